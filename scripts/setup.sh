@@ -1,0 +1,73 @@
+#!/usr/bin/env bash
+# Orvane's set-up on a fresh Debian 12 machine (run as root or through sudo).
+#
+#   scripts/setup.sh run [--virtual [--screenshot FILE]] [FOLDER]
+#       installs what is needed, builds, and starts Orvane. Without a display it says so; with
+#       --virtual it runs on a virtual display (Xvfb) and saves a screenshot of the main window.
+#   scripts/setup.sh test
+#       installs what is needed, builds, and runs the whole test suite (ctest's summary last).
+set -euo pipefail
+here=$(cd "$(dirname "$0")/.." && pwd)
+cd "$here"
+mode=${1:-}
+[ -n "$mode" ] && shift || true
+
+as_root() {
+    if [ "$(id -u)" = 0 ]; then "$@"; elif command -v sudo >/dev/null; then sudo "$@"; else
+        echo "Orvane: installing packages needs root (run as root or install sudo)." >&2; exit 1; fi
+}
+
+install_deps() {
+    local pkgs missing=()
+    pkgs=$(grep -v -E '^\s*(#|$)' scripts/deps.txt)
+    for p in $pkgs; do
+        dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q 'install ok installed' || missing+=("$p")
+    done
+    if [ ${#missing[@]} -gt 0 ]; then
+        echo "Orvane: installing ${missing[*]}"
+        as_root apt-get update -qq
+        as_root env DEBIAN_FRONTEND=noninteractive apt-get install -y -qq --no-install-recommends "${missing[@]}" >/dev/null
+    fi
+}
+
+build() {
+    cmake -S . -B build -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
+    cmake --build build -j2
+}
+
+case "$mode" in
+run)
+    install_deps
+    build
+    virtual=0; shot=""; args=()
+    while [ $# -gt 0 ]; do
+        case "$1" in
+        --virtual) virtual=1 ;;
+        --screenshot) shot=$2; shift ;;
+        *) args+=("$1") ;;
+        esac
+        shift
+    done
+    if [ $virtual = 1 ]; then
+        shot=${shot:-orvane-screenshot.png}
+        xvfb-run -a -s "-screen 0 1280x800x24" build/bin/Orvane --screenshot "$shot" "${args[@]}"
+        echo "Orvane: screenshot saved to $shot"
+    elif [ -z "${DISPLAY:-}" ] && [ -z "${WAYLAND_DISPLAY:-}" ]; then
+        echo "Orvane: there is no display to show the window on (DISPLAY is not set)."
+        echo "        Run it on a desktop, or use: scripts/setup.sh run --virtual [--screenshot FILE]"
+        exit 2
+    else
+        exec build/bin/Orvane "${args[@]}"
+    fi
+    ;;
+test)
+    install_deps
+    build
+    # A virtual display for the few tests that need a real window system.
+    xvfb-run -a -s "-screen 0 1280x800x24" ctest --test-dir build --output-on-failure -j2
+    ;;
+*)
+    echo "usage: scripts/setup.sh run [--virtual [--screenshot FILE]] [FOLDER] | scripts/setup.sh test" >&2
+    exit 2
+    ;;
+esac

@@ -1,0 +1,27 @@
+#pragma once
+
+#include <QString>
+
+// Where the program keeps its files.
+//
+//   settings  $XDG_CONFIG_HOME/Orvane   config.qvc, link.qvl, filter.qvf, Orvane.conf, ...
+//   cache     $XDG_CACHE_HOME/Orvane    thumbnail cache
+//   data home $XDG_DATA_HOME/Orvane     undo journal
+//   data      ../share/orvane beside the program (read-only resources: help, icon strip)
+//
+// ORVANE_HOME, when set, replaces the first three with that one folder (tests and portable use).
+// Portable mode is also on when the program's own folder holds a writable "config.qvc"; then the
+// program's folder serves as all three. Folders are created on first use (mode 0700).
+// Call after QCoreApplication exists; results are computed once and cached (UI thread).
+class AppPaths {
+public:
+    static QString SettingsDir();
+    static QString CacheDir();
+    static QString DataHomeDir();
+    static QString DataDir();
+    static QString RuntimeDir(); // $XDG_RUNTIME_DIR, else a private folder under /tmp
+    static bool IsPortable();
+    static QString SettingsFile(const QString& name) { return SettingsDir() + '/' + name; }
+    // Forgets the cached answers (tests change the environment between cases).
+    static void Reset();
+};

@@ -1,0 +1,79 @@
+#pragma once
+
+#include "CSetting.h"
+
+#include <QObject>
+#include <QStringList>
+
+// A link item of "link.qvl" and an extension group of "filter.qvf". Their full meaning belongs to
+// the link bar and the filter table; here they are kept as ordered key/value sections so that the
+// files load and save losslessly until those owners arrive.
+struct IniSectionData {
+    QString name;
+    QStringList keys;
+    QStringList values;
+};
+
+// The option object: owns the current CSetting, the link items and the extension filters, and
+// their files in the settings folder. Lives on the UI thread for the whole run (owned by the
+// application object). Windows learn of changed options through optionsApplied(group).
+class COption : public QObject {
+    Q_OBJECT
+public:
+    explicit COption(QObject* parent = nullptr);
+    ~COption() override;
+
+    // The published option object (set by the application at start-up). Never null while the
+    // program runs; before that it is a default instance.
+    static COption& Current();
+    static const CSetting& Settings() { return Current().m_setting; }
+    static void Publish(COption* option);
+
+    CSetting& Setting() { return m_setting; }
+    const CSetting& Setting() const { return m_setting; }
+
+    QString ConfigPath() const;  // settings folder + "/config.qvc"
+    QString LinksPath() const;   // settings folder + "/link.qvl"
+    QString FiltersPath() const; // settings folder + "/filter.qvf"
+
+    // Start-up: each file is loaded; a missing or unreadable one is written with defaults (an
+    // unreadable existing file is first kept as NAME.bak).
+    void LoadAll();
+    bool LoadConfig();
+    bool SaveOptions();
+    bool SaveLayout();
+    bool LoadLinks();
+    bool SaveLinks();
+    bool LoadFilters();
+    bool SaveFilters();
+    bool SaveAll();
+    void ResetToDefaults();
+
+    // Re-applies one option group (0 general, 1 contents, 2 display, 3 advanced, 5 thumbnails)
+    // to every window: emits optionsApplied(group); group 3 also runs ApplyAdvanced.
+    void Apply(int group, bool initial = false);
+    void ApplyAdvanced(int group);
+
+    bool Reloaded() const { return m_reloaded; }
+
+    QList<IniSectionData>& Links() { return m_links; }
+    QList<IniSectionData>& Filters() { return m_filters; }
+
+    // The folder verb "Orvane로 열기": a .desktop file in $XDG_DATA_HOME/applications.
+    // Returns the file's path; programPath is quoted by the Desktop Entry rules.
+    static QString ShellVerbDesktopPath();
+    static bool RegisterShellVerb(bool on, const QString& programPath);
+
+signals:
+    // Emitted after the options of a group were confirmed; panes and trees re-apply them.
+    void optionsApplied(int group, bool initial);
+    // Group 3 actions that belong to the application (tray icon, single instance, one folder
+    // pane, drag images); the application connects to these.
+    void advancedApplied();
+
+private:
+    CSetting m_setting;
+    bool m_reloaded = false;
+    QList<IniSectionData> m_links;
+    QList<IniSectionData> m_filters;
+};

@@ -1,0 +1,3 @@
+# The options dialog and its pages.
+target_sources(orvane_ui PRIVATE
+)
