@@ -1,0 +1,117 @@
+#include "CAboutDlg.h"
+
+#include "BuildInfo.h"
+#include "pictures/CImageLib.h"
+#include "platform/Launcher.h"
+#include "platform/Profile.h"
+#include "settings/CSetting.h"
+
+#include <QDialogButtonBox>
+#include <QGridLayout>
+#include <QHeaderView>
+#include <QLabel>
+#include <QPushButton>
+#include <QSysInfo>
+#include <QTreeWidget>
+#include <QUrl>
+#include <QUrlQuery>
+#include <QVBoxLayout>
+
+#include <pwd.h>
+#include <unistd.h>
+
+#include <vector>
+
+QString CAboutDlg::UserName() {
+    struct passwd pw {};
+    struct passwd* result = nullptr;
+    long size = ::sysconf(_SC_GETPW_R_SIZE_MAX);
+    std::vector<char> buf(size > 0 ? size_t(size) : 16384);
+    if (::getpwuid_r(::getuid(), &pw, buf.data(), buf.size(), &result) != 0 || !result)
+        return qEnvironmentVariable("USER");
+    QString gecos = QString::fromLocal8Bit(pw.pw_gecos ? pw.pw_gecos : "").section(',', 0, 0).trimmed();
+    return gecos.isEmpty() ? QString::fromLocal8Bit(pw.pw_name) : gecos;
+}
+
+QString CAboutDlg::SystemLine() {
+    return QStringLiteral("%1 (%2 %3)")
+        .arg(QSysInfo::prettyProductName(), QSysInfo::kernelType(), QSysInfo::kernelVersion());
+}
+
+QString CAboutDlg::VersionLine() {
+    return QString::asprintf("version %d.%02d build %04d, %s", CSetting::VersionMajor, CSetting::VersionMinor,
+                             CSetting::VersionBuild, "Unicode");
+}
+
+QString CAboutDlg::BugReportSubject() {
+    return QStringLiteral("Orvane v%1 버그입니다.").arg(QStringLiteral(ORVANE_FILE_VERSION));
+}
+
+QString CAboutDlg::SupportMailbox() {
+    return Profile::Instance().GetString(QStringLiteral("Settings"), QStringLiteral("Support Mailbox"),
+                                         QStringLiteral("orvane-bugs@localhost"));
+}
+
+void CAboutDlg::SendBugReport() {
+    QUrl url;
+    url.setScheme(QStringLiteral("mailto"));
+    url.setPath(SupportMailbox());
+    QUrlQuery query;
+    query.addQueryItem(QStringLiteral("subject"), BugReportSubject());
+    url.setQuery(query);
+    launcher::OpenUrl(url.toString(QUrl::FullyEncoded));
+}
+
+CAboutDlg::CAboutDlg(QWidget* parent) : QDialog(parent) {
+    setWindowTitle(QStringLiteral("Orvane 정보"));
+
+    auto* title = new QLabel(QStringLiteral("Orvane"));
+    QFont f = title->font();
+    f.setBold(true);
+    f.setPointSizeF(f.pointSizeF() * 1.6);
+    title->setFont(f);
+
+    auto* info = new QGridLayout;
+    int row = 0;
+    auto addRow = [&](const QString& label, const QString& value) {
+        auto* l = new QLabel(label);
+        auto* v = new QLabel(value);
+        v->setTextInteractionFlags(Qt::TextSelectableByMouse);
+        info->addWidget(l, row, 0);
+        info->addWidget(v, row, 1);
+        ++row;
+    };
+    addRow(QStringLiteral("사용자:"), UserName());
+    addRow(QStringLiteral("시스템:"), SystemLine());
+    addRow(QStringLiteral("버전:"), VersionLine());
+    info->setColumnStretch(1, 1);
+
+    auto* modules = new QTreeWidget;
+    modules->setRootIsDecorated(false);
+    modules->setHeaderLabels({QStringLiteral("모듈명"), QStringLiteral("버전")});
+    const QString gm = CImageLib::Version();
+    const QList<QStringList> rows = {
+        {QStringLiteral("Corewright"), QStringLiteral("1.27")},
+        {QStringLiteral("GraphicsMagick"), gm.isEmpty() ? QStringLiteral("-") : gm},
+        {QStringLiteral("shell version"), QStringLiteral("Unknown")},
+        {QStringLiteral("Qt"), QString::fromLatin1(qVersion())},
+    };
+    for (const QStringList& r : rows)
+        modules->addTopLevelItem(new QTreeWidgetItem(r));
+    modules->header()->setSectionResizeMode(0, QHeaderView::ResizeToContents);
+    modules->setMinimumHeight(120);
+
+    auto* buttons = new QDialogButtonBox;
+    auto* ok = buttons->addButton(QStringLiteral("확인"), QDialogButtonBox::AcceptRole);
+    auto* bug = buttons->addButton(QStringLiteral("버그 신고(&B)..."), QDialogButtonBox::ActionRole);
+    ok->setDefault(true);
+    connect(ok, &QPushButton::clicked, this, &QDialog::accept);
+    connect(bug, &QPushButton::clicked, this, [] { SendBugReport(); });
+
+    auto* layout = new QVBoxLayout(this);
+    layout->addWidget(title);
+    layout->addLayout(info);
+    layout->addWidget(modules, 1);
+    layout->addWidget(buttons);
+    resize(520, 340);
+}

@@ -1,0 +1,468 @@
+#include "CExplorerApp.h"
+
+#include "CAboutDlg.h"
+#include "CMainFrame.h"
+#include "CTipDlg.h"
+#include "app/WindowPlacement.h"
+#include "pictures/CImageLib.h"
+#include "platform/AppPaths.h"
+#include "platform/Fs.h"
+#include "platform/IPrompt.h"
+#include "platform/Launcher.h"
+#include "platform/Profile.h"
+#include "platform/SingleInstance.h"
+
+#include <QApplication>
+#include <QDir>
+#include <QFileInfo>
+#include <QMenu>
+#include <QPainter>
+#include <QPalette>
+#include <QScreen>
+#include <QSessionManager>
+#include <QSocketNotifier>
+#include <QStandardPaths>
+#include <QStyle>
+#include <QSystemTrayIcon>
+#include <QUrl>
+
+#include <csignal>
+#include <sys/socket.h>
+#include <unistd.h>
+
+namespace {
+
+CExplorerApp* g_app = nullptr;
+int g_signalFds[2] = {-1, -1};
+
+const QString kFrameWnd = QStringLiteral("FrameWnd");
+
+void OnTerminateSignal(int) {
+    const char c = 1;
+    [[maybe_unused]] ssize_t n = ::write(g_signalFds[0], &c, 1);
+}
+
+// The program's icon, drawn so that a bare system and the tests look the same.
+QIcon AppIcon() {
+    QIcon fromTheme = QIcon::fromTheme(QStringLiteral("system-file-manager"));
+    if (!fromTheme.isNull())
+        return fromTheme;
+    QPixmap pm(32, 32);
+    pm.fill(Qt::transparent);
+    QPainter p(&pm);
+    p.setRenderHint(QPainter::Antialiasing);
+    p.setPen(QColor(120, 90, 20));
+    p.setBrush(QColor(240, 190, 70));
+    p.drawRoundedRect(QRectF(2, 9, 28, 19), 3, 3);
+    p.setBrush(QColor(250, 215, 110));
+    p.drawRoundedRect(QRectF(2, 5, 12, 6), 2, 2);
+    p.setPen(QColor(40, 110, 40));
+    p.setBrush(QColor(48, 192, 48));
+    p.drawRect(QRectF(8, 15, 7, 9));
+    p.drawRect(QRectF(17, 15, 7, 9));
+    return QIcon(pm);
+}
+
+} // namespace
+
+CExplorerApp::CExplorerApp(QObject* parent)
+    : QObject(parent), m_single(std::make_unique<CSingleInstance>()) {
+    g_app = this;
+    connect(m_single.get(), &CSingleInstance::wakeUpRequested, this, &CExplorerApp::OnWakeUp);
+}
+
+CExplorerApp::~CExplorerApp() {
+    Shutdown();
+    delete m_frame;
+    if (&COption::Current() == &m_option)
+        COption::Publish(nullptr);
+    if (g_app == this)
+        g_app = nullptr;
+}
+
+CExplorerApp* CExplorerApp::Instance() {
+    return g_app;
+}
+
+CExplorerApp::StartResult CExplorerApp::Start(const QString& commandLine, bool showTipOfTheDay) {
+    // The system colours stand in for "system window colour" defaults of the options.
+    const QPalette pal = QGuiApplication::palette();
+    CSetting::SetSystemColors(pal.color(QPalette::Base), pal.color(QPalette::Text));
+
+    // Options, link items and filters; published for every other part of the program.
+    m_option.LoadAll();
+    COption::Publish(&m_option);
+
+    // Single instance: a second start wakes the first and ends. If the lock cannot be had for
+    // another reason the run goes on as if the option were off.
+    if (m_option.Setting().singleInstance && !m_single->Acquire()) {
+        m_single->NotifyOwner();
+        return SecondInstance;
+    }
+
+    m_recent.Load(Profile::Instance());
+
+    m_frame = new CMainFrame;
+    m_frame->setWindowIcon(AppIcon());
+    m_frame->closeHandler = [this] {
+        const bool close = OnCloseRequest();
+        if (close)
+            QMetaObject::invokeMethod(qApp, &QCoreApplication::quit, Qt::QueuedConnection);
+        return close;
+    };
+    connect(m_frame, &CMainFrame::minimizeToTrayRequested, this, &CExplorerApp::MinimizeToTray);
+    connect(m_frame, &CMainFrame::optionsRequested, this, &CExplorerApp::ShowOptions);
+    connect(m_frame, &CMainFrame::tipRequested, this, &CExplorerApp::ShowTip);
+    connect(m_frame, &CMainFrame::aboutRequested, this, &CExplorerApp::ShowAbout);
+    connect(m_frame, &CMainFrame::helpRequested, this, &CExplorerApp::OpenHelp);
+    connect(m_frame, &CMainFrame::homepageRequested, this, &CExplorerApp::OpenHomepage);
+    connect(m_frame, &CMainFrame::mailRequested, this, [] { CAboutDlg::SendBugReport(); });
+    connect(m_frame, &CMainFrame::recentFileChosen, this, &CExplorerApp::OpenRecentFile);
+    connect(&m_option, &COption::advancedApplied, this, &CExplorerApp::ApplyAdvanced);
+    if (auto* gui = qobject_cast<QGuiApplication*>(QCoreApplication::instance())) {
+        connect(gui, &QGuiApplication::commitDataRequest, this, [this](QSessionManager&) { OnSessionEnd(); },
+                Qt::DirectConnection);
+    }
+
+    m_frame->SetSplitMode(m_option.Setting().splitView);
+    m_commandLine = commandLine;
+    QString first = TakeCommandLineFolder();
+    if (first.isEmpty())
+        first = StartFolderForPane(0);
+    m_frame->SetPaneFolder(0, first);
+
+    PlaceWindow();
+    UpdateTrayIcon();
+    m_frame->raise();
+    m_frame->activateWindow();
+    m_started = true;
+
+    if (showTipOfTheDay && CTipDlg::ShowAtStartup(Profile::Instance()))
+        ShowTip();
+    return Started;
+}
+
+QString CExplorerApp::StartFolderForPane(int pane) {
+    const CSetting& s = m_option.Setting();
+    const int mode = pane == 0 ? s.initFolder1 : s.initFolder2;
+    QString folder;
+    if (mode == 1)
+        folder = pane == 0 ? s.initFolderPath1 : s.initFolderPath2;
+    else if (mode == 2)
+        folder = pane == 0 ? s.lastFolder1 : s.lastFolder2;
+    if (!folder.isEmpty() && fs::IsDir(folder))
+        return folder;
+    const QString docs = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
+    return !docs.isEmpty() && fs::IsDir(docs) ? docs : QDir::homePath();
+}
+
+void CExplorerApp::PlaceWindow() {
+    Profile& profile = Profile::Instance();
+    PlacementInput in;
+    in.status = profile.GetInt(kFrameWnd, QStringLiteral("Status"), -1);
+    in.position = profile.GetString(kFrameWnd, QStringLiteral("Position"));
+    QScreen* primary = QGuiApplication::primaryScreen();
+    if (primary) {
+        in.workArea = primary->availableGeometry();
+        in.screen = primary->geometry();
+        for (QScreen* s : QGuiApplication::screens())
+            in.screens.append(s->geometry());
+    } else {
+        in.workArea = in.screen = QRect(0, 0, 1024, 768);
+    }
+    const int icon = m_frame->style()->pixelMetric(QStyle::PM_LargeIconSize);
+    in.icon = QSize(icon, icon);
+    const Placement p = ComputeWindowPlacement(in);
+    if (p.useDefault) {
+        QRect r(0, 0, qMin(1100, in.workArea.width()), qMin(720, in.workArea.height()));
+        r.moveCenter(in.workArea.center());
+        m_frame->setGeometry(r);
+        m_frame->show();
+        return;
+    }
+    m_frame->setGeometry(p.rect);
+    if (p.maximized)
+        m_frame->showMaximized();
+    else
+        m_frame->show();
+}
+
+void CExplorerApp::Shutdown() {
+    if (m_shutDown || !m_started)
+        return;
+    m_shutDown = true;
+    if (!m_stateSaved)
+        SaveState();
+    // Workers first (none of their own yet), then the image library, then the files.
+    if (m_ownsImageLib)
+        CImageLib::Exit();
+    m_option.SaveLayout();
+    if (m_tray)
+        m_tray->hide();
+    m_single->Release();
+    m_recent.Save(Profile::Instance());
+    Profile::Instance().Sync();
+}
+
+bool CExplorerApp::EnableSingleInstance(bool on) {
+    if (on)
+        return m_single->IsHeld() || m_single->Acquire();
+    return m_single->Release();
+}
+
+bool CExplorerApp::SingleInstanceHeld() const {
+    return m_single->IsHeld();
+}
+
+bool CExplorerApp::TrayAvailable() const {
+    if (m_trayOverride)
+        return *m_trayOverride;
+    return QSystemTrayIcon::isSystemTrayAvailable();
+}
+
+bool CExplorerApp::TrayInEffect() const {
+    return m_option.Setting().tray != 0 && TrayAvailable();
+}
+
+bool CExplorerApp::TrayIconVisible() const {
+    return m_tray && m_tray->isVisible();
+}
+
+void CExplorerApp::UpdateTrayIcon() {
+    if (!TrayInEffect()) {
+        if (m_tray && (m_frame && m_frame->isVisible()))
+            m_tray->hide();
+        return;
+    }
+    if (!m_tray) {
+        m_tray = new QSystemTrayIcon(AppIcon(), this);
+        m_tray->setToolTip(QStringLiteral("Orvane"));
+        m_trayMenu = new QMenu;
+        connect(m_trayMenu->addAction(QStringLiteral("열기(&O)")), &QAction::triggered, this, &CExplorerApp::Restore);
+        connect(m_trayMenu->addAction(QStringLiteral("도움말(&H)")), &QAction::triggered, this,
+                [this] { OpenHelp(QStringLiteral("index.html")); });
+        connect(m_trayMenu->addAction(QStringLiteral("홈페이지(&W)")), &QAction::triggered, this,
+                &CExplorerApp::OpenHomepage);
+        connect(m_trayMenu->addAction(QStringLiteral("Orvane 정보(&A)")), &QAction::triggered, this,
+                &CExplorerApp::ShowAbout);
+        m_trayMenu->addSeparator();
+        connect(m_trayMenu->addAction(QStringLiteral("종료(&X)")), &QAction::triggered, this,
+                &CExplorerApp::RequestExit);
+        m_tray->setContextMenu(m_trayMenu);
+        connect(m_tray, &QSystemTrayIcon::activated, this, [this](QSystemTrayIcon::ActivationReason why) {
+            if (why == QSystemTrayIcon::DoubleClick)
+                Restore();
+            else if (why == QSystemTrayIcon::Trigger && m_frame && m_frame->isVisible()) {
+                m_frame->raise();
+                m_frame->activateWindow();
+            }
+        });
+        connect(this, &QObject::destroyed, m_trayMenu, &QObject::deleteLater);
+    }
+    m_tray->show();
+}
+
+void CExplorerApp::MinimizeToTray() {
+    if (!m_frame)
+        return;
+    if (!TrayAvailable()) {
+        // Nowhere to hide to: an ordinary minimise keeps the window reachable.
+        m_frame->showMinimized();
+        return;
+    }
+    if (!m_tray) {
+        // Show the icon even when the option is off; Restore takes it away again.
+        const int tray = m_option.Setting().tray;
+        m_option.Setting().tray = 1;
+        UpdateTrayIcon();
+        m_option.Setting().tray = tray;
+    } else {
+        m_tray->show();
+    }
+    m_frame->hide();
+}
+
+void CExplorerApp::Restore() {
+    if (!m_frame)
+        return;
+    if (m_frame->isMinimized())
+        m_frame->showNormal();
+    else
+        m_frame->show();
+    m_frame->raise();
+    m_frame->activateWindow();
+    if (!TrayInEffect() && m_tray)
+        m_tray->hide();
+}
+
+void CExplorerApp::OnWakeUp() {
+    if (!m_frame)
+        return;
+    // The plain show: a window hidden in the tray becomes visible, a minimised one stays so.
+    m_frame->show();
+    m_frame->raise();
+    m_frame->activateWindow();
+    m_frame->update();
+}
+
+void CExplorerApp::RequestExit() {
+    m_exitRequested = true;
+    if (m_frame)
+        m_frame->close();
+}
+
+bool CExplorerApp::OnCloseRequest() {
+    const CSetting& s = m_option.Setting();
+    const bool exitRequested = m_exitRequested;
+    m_exitRequested = false;
+    if (TrayInEffect() && s.closeToTray && !exitRequested) {
+        MinimizeToTray();
+        return false;
+    }
+    const int running = m_runningOps ? m_runningOps() : 0;
+    if (running > 0) {
+        const QString text = QString::fromUtf8("파일 복사 및 이동 등의 작업이 현재 %1개가 처리되고 있습니다.").arg(running) +
+                             QString::fromUtf8("\n처리하는 중에는 종료하지 않기를 권장합니다.") +
+                             QString::fromUtf8("\n\n그래도 종료하시겠습니까?\n");
+        if (IPrompt::Current().Ask(text, IPrompt::YesNo, IPrompt::Warning) != IPrompt::AnswerYes)
+            return false;
+    }
+    if (s.confirmExit &&
+        IPrompt::Current().Ask(QStringLiteral("정말로 종료하시겠습니까?"), IPrompt::YesNo, IPrompt::Question, true) !=
+            IPrompt::AnswerYes)
+        return false;
+    // Running operations are stopped at a safe point before anything is saved: a move never
+    // loses its source half-way.
+    if (running > 0 && m_cancelOps)
+        m_cancelOps();
+    SaveState();
+    return true;
+}
+
+void CExplorerApp::SaveState() {
+    if (!m_frame)
+        return;
+    CSetting& s = m_option.Setting();
+    s.splitView = m_frame->SplitMode();
+    Profile& profile = Profile::Instance();
+    int status = 1;
+    if (m_frame->isMaximized())
+        status = 3;
+    else if (m_frame->isMinimized())
+        status = 2;
+    profile.SetInt(kFrameWnd, QStringLiteral("Status"), status);
+    QScreen* screen = QGuiApplication::primaryScreen();
+    const QRect workArea = screen ? screen->availableGeometry() : QRect();
+    profile.SetString(kFrameWnd, QStringLiteral("Position"), FormatWindowPosition(m_frame->normalGeometry(), workArea));
+    profile.Sync();
+    m_stateSaved = true;
+}
+
+void CExplorerApp::OnSessionEnd() {
+    if (m_shutDown)
+        return;
+    if (m_cancelOps && m_runningOps && m_runningOps() > 0)
+        m_cancelOps();
+    SaveState();
+    m_option.SaveLayout();
+    Shutdown();
+    QMetaObject::invokeMethod(qApp, &QCoreApplication::quit, Qt::QueuedConnection);
+}
+
+void CExplorerApp::SetOperationHooks(std::function<int()> running, std::function<void()> cancelAndWait) {
+    m_runningOps = std::move(running);
+    m_cancelOps = std::move(cancelAndWait);
+}
+
+QString CExplorerApp::NormalizeCommandLineFolder(const QString& arg, const QString& currentDir) {
+    QString path = arg;
+    if (path.startsWith('"'))
+        path.remove(0, 1);
+    if (path.endsWith('"'))
+        path.chop(1);
+    if (path.isEmpty())
+        return {};
+    if (!fs::IsAbsolute(path))
+        path = fs::Join(currentDir, path);
+    path = fs::Clean(path);
+    return fs::IsDir(path) ? path : QString();
+}
+
+QString CExplorerApp::TakeCommandLineFolder() {
+    const QString folder = NormalizeCommandLineFolder(m_commandLine, QDir::currentPath());
+    m_commandLine.clear();
+    return folder;
+}
+
+void CExplorerApp::ShowTip() {
+    auto* dlg = new CTipDlg(Profile::Instance(), m_frame);
+    dlg->setAttribute(Qt::WA_DeleteOnClose);
+    dlg->show();
+}
+
+void CExplorerApp::ShowAbout() {
+    CAboutDlg dlg(m_frame);
+    dlg.exec();
+}
+
+void CExplorerApp::ShowOptions() {
+    if (optionsDialog)
+        optionsDialog(m_frame);
+}
+
+void CExplorerApp::OpenHelp(const QString& page) {
+    const QString path = AppPaths::DataDir() + QStringLiteral("/help/") + page;
+    if (QFileInfo::exists(path))
+        launcher::OpenUrl(QUrl::fromLocalFile(path).toString());
+}
+
+void CExplorerApp::OpenHomepage() {
+    const QString url = Profile::Instance().GetString(QStringLiteral("Settings"), QStringLiteral("Homepage"));
+    if (!url.isEmpty())
+        launcher::OpenUrl(url);
+    else
+        OpenHelp(QStringLiteral("index.html"));
+}
+
+void CExplorerApp::OpenRecentFile(int index) {
+    const QString path = m_recent.Path(index);
+    if (path.isEmpty())
+        return;
+    if (!fs::Exists(path)) {
+        m_recent.Remove(index);
+        return;
+    }
+    if (launcher::OpenItem(path))
+        m_recent.Add(path);
+}
+
+void CExplorerApp::AddToRecentFiles(const QString& path) {
+    m_recent.Add(path);
+}
+
+void CExplorerApp::ApplyAdvanced() {
+    const CSetting& s = m_option.Setting();
+    UpdateTrayIcon();
+    EnableSingleInstance(s.singleInstance != 0);
+}
+
+void CExplorerApp::InstallSignalHandlers() {
+    if (g_signalFds[0] >= 0 || ::socketpair(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0, g_signalFds) != 0)
+        return;
+    auto* notifier = new QSocketNotifier(g_signalFds[1], QSocketNotifier::Read, qApp);
+    QObject::connect(notifier, &QSocketNotifier::activated, qApp, [notifier] {
+        char c;
+        [[maybe_unused]] ssize_t n = ::read(g_signalFds[1], &c, 1);
+        notifier->setEnabled(false);
+        if (g_app)
+            g_app->OnSessionEnd();
+        else
+            QCoreApplication::quit();
+    });
+    struct sigaction sa {};
+    sa.sa_handler = OnTerminateSignal;
+    sigemptyset(&sa.sa_mask);
+    sa.sa_flags = SA_RESTART;
+    ::sigaction(SIGTERM, &sa, nullptr);
+    ::sigaction(SIGHUP, &sa, nullptr);
+}

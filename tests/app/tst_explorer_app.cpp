@@ -1,0 +1,222 @@
+// The application object on the offscreen platform: the close path with its questions, the tray
+// fallback, the wake-up, the command-line folder and the tip dialog's persisted state.
+#include "app/TipState.h"
+#include "app/ui/CExplorerApp.h"
+#include "app/ui/CMainFrame.h"
+#include "app/ui/CTipDlg.h"
+#include "platform/IPrompt.h"
+#include "platform/Profile.h"
+
+#include <QApplication>
+#include <QCheckBox>
+#include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
+#include <QtTest>
+
+class TestExplorerApp : public QObject {
+    Q_OBJECT
+private slots:
+    void init();
+    void cleanup();
+    void closePath_data();
+    void closePath();
+    void minimizeWithoutTrayHostKeepsWindowReachable();
+    void wakeUpShowsHiddenWindow();
+    void commandLineFolder_data();
+    void commandLineFolder();
+    void commandLineOpensPaneOne();
+    void tipDialogAdvancesAndStores();
+
+private:
+    CScriptedPrompt m_prompt;
+};
+
+void TestExplorerApp::init() {
+    m_prompt = CScriptedPrompt();
+    IPrompt::Install(&m_prompt);
+    Profile::Instance().Remove(QStringLiteral("FrameWnd"));
+    Profile::Instance().SetInt(QStringLiteral("FrameWnd"), QStringLiteral("Tip, Startup"), 1);
+}
+
+void TestExplorerApp::cleanup() {
+    IPrompt::Install(nullptr);
+}
+
+void TestExplorerApp::closePath_data() {
+    QTest::addColumn<int>("tray");
+    QTest::addColumn<int>("closeToTray");
+    QTest::addColumn<bool>("trayHost");
+    QTest::addColumn<bool>("exitFlag");
+    QTest::addColumn<int>("running");
+    QTest::addColumn<int>("confirmExit");
+    QTest::addColumn<QList<int>>("answers");
+    QTest::addColumn<QString>("outcome"); // hidden, cancelled, closed
+    QTest::addColumn<int>("questions");
+
+    const int Y = IPrompt::AnswerYes, N = IPrompt::AnswerNo;
+    QTest::newRow("plain close") << 0 << 0 << true << false << 0 << 0 << QList<int>{} << "closed" << 0;
+    QTest::newRow("tray+close hides") << 1 << 1 << true << false << 0 << 1 << QList<int>{} << "hidden" << 0;
+    QTest::newRow("tray+close, exit command ends") << 1 << 1 << true << true << 0 << 0 << QList<int>{} << "closed"
+                                                   << 0;
+    QTest::newRow("tray+close, no tray host ends") << 1 << 1 << false << false << 0 << 0 << QList<int>{}
+                                                   << "closed" << 0;
+    QTest::newRow("close without tray ends") << 0 << 1 << true << false << 0 << 0 << QList<int>{} << "closed" << 0;
+    QTest::newRow("2 running, No") << 0 << 0 << true << false << 2 << 0 << QList<int>{N} << "cancelled" << 1;
+    QTest::newRow("2 running, Yes") << 0 << 0 << true << false << 2 << 0 << QList<int>{Y} << "closed" << 1;
+    QTest::newRow("2 running, Yes, confirm No") << 0 << 0 << true << false << 2 << 1 << QList<int>{Y, N}
+                                                << "cancelled" << 2;
+    QTest::newRow("2 running, Yes, confirm Yes") << 0 << 0 << true << false << 2 << 1 << QList<int>{Y, Y}
+                                                 << "closed" << 2;
+    QTest::newRow("confirm No") << 0 << 0 << true << false << 0 << 1 << QList<int>{N} << "cancelled" << 1;
+    QTest::newRow("confirm Yes") << 0 << 0 << true << false << 0 << 1 << QList<int>{Y} << "closed" << 1;
+    QTest::newRow("tray exit asks too") << 1 << 1 << true << true << 2 << 1 << QList<int>{Y, N} << "cancelled" << 2;
+}
+
+void TestExplorerApp::closePath() {
+    QFETCH(int, tray);
+    QFETCH(int, closeToTray);
+    QFETCH(bool, trayHost);
+    QFETCH(bool, exitFlag);
+    QFETCH(int, running);
+    QFETCH(int, confirmExit);
+    QFETCH(QList<int>, answers);
+    QFETCH(QString, outcome);
+    QFETCH(int, questions);
+
+    for (int a : answers)
+        m_prompt.answers.append(IPrompt::Answer(a));
+    CExplorerApp app;
+    app.SetTrayAvailableForTesting(trayHost);
+    QCOMPARE(app.Start(QString(), false), CExplorerApp::Started);
+    CSetting& s = app.Option().Setting();
+    s.tray = tray;
+    s.closeToTray = closeToTray;
+    s.confirmExit = confirmExit;
+    int cancelled = 0;
+    app.SetOperationHooks([running] { return running; }, [&cancelled] { ++cancelled; });
+    CMainFrame* frame = app.MainFrame();
+    QVERIFY(frame->isVisible());
+
+    if (exitFlag)
+        app.RequestExit();
+    else
+        frame->close();
+
+    QCOMPARE(m_prompt.asked.size(), questions);
+    if (running > 0 && questions > 0)
+        QVERIFY(m_prompt.asked.first().contains(QStringLiteral("현재 2개가 처리되고")));
+    const bool saved = Profile::Instance().Contains(QStringLiteral("FrameWnd"), QStringLiteral("Position"));
+    if (outcome == "hidden") {
+        QVERIFY(!frame->isVisible());
+        QVERIFY(!saved);
+    } else if (outcome == "cancelled") {
+        QVERIFY(frame->isVisible());
+        QVERIFY(!saved);
+        QCOMPARE(cancelled, 0);
+        // A refused close leaves no exit request behind: the next plain close hides into the tray
+        // when that is in effect, and otherwise asks again.
+        m_prompt.asked.clear();
+        frame->close();
+        const bool hides = tray && closeToTray && trayHost;
+        QCOMPARE(m_prompt.asked.size(), hides ? 0 : (running > 0 ? 1 : questions));
+        QCOMPARE(frame->isVisible(), !hides);
+    } else {
+        QVERIFY(!frame->isVisible());
+        QVERIFY(saved);
+        QCOMPARE(Profile::Instance().GetInt(QStringLiteral("FrameWnd"), QStringLiteral("Status"), -1), 1);
+        QCOMPARE(cancelled, running > 0 ? 1 : 0);
+    }
+}
+
+void TestExplorerApp::minimizeWithoutTrayHostKeepsWindowReachable() {
+    CExplorerApp app;
+    app.SetTrayAvailableForTesting(false);
+    QCOMPARE(app.Start(QString(), false), CExplorerApp::Started);
+    app.Option().Setting().tray = 1;
+    app.MinimizeToTray();
+    QVERIFY(app.MainFrame()->isVisible());
+    QVERIFY(app.MainFrame()->windowState() & Qt::WindowMinimized);
+    QVERIFY(!app.TrayIconVisible());
+}
+
+void TestExplorerApp::wakeUpShowsHiddenWindow() {
+    CExplorerApp app;
+    app.SetTrayAvailableForTesting(true);
+    QCOMPARE(app.Start(QString(), false), CExplorerApp::Started);
+    app.MinimizeToTray();
+    QVERIFY(!app.MainFrame()->isVisible());
+    app.OnWakeUp();
+    QVERIFY(app.MainFrame()->isVisible());
+}
+
+void TestExplorerApp::commandLineFolder_data() {
+    QTest::addColumn<QString>("arg");
+    QTest::addColumn<QString>("expected"); // relative to the temporary folder, "" for none
+    QTest::newRow("absolute folder") << "@/sub" << "sub";
+    QTest::newRow("quoted folder") << "\"@/sub\"" << "sub";
+    QTest::newRow("relative folder") << "sub" << "sub";
+    QTest::newRow("relative with dots") << "./sub/../sub/" << "sub";
+    QTest::newRow("a file") << "@/file.txt" << "";
+    QTest::newRow("missing") << "@/nothing" << "";
+    QTest::newRow("empty") << "" << "";
+}
+
+void TestExplorerApp::commandLineFolder() {
+    QFETCH(QString, arg);
+    QFETCH(QString, expected);
+    QTemporaryDir dir;
+    QDir(dir.path()).mkdir(QStringLiteral("sub"));
+    QFile f(dir.filePath(QStringLiteral("file.txt")));
+    QVERIFY(f.open(QIODevice::WriteOnly));
+    f.close();
+    arg.replace('@', dir.path());
+    const QString got = CExplorerApp::NormalizeCommandLineFolder(arg, dir.path());
+    QCOMPARE(got, expected.isEmpty() ? QString() : dir.filePath(expected));
+}
+
+void TestExplorerApp::commandLineOpensPaneOne() {
+    QTemporaryDir dir;
+    CExplorerApp app;
+    QCOMPARE(app.Start(dir.path(), false), CExplorerApp::Started);
+    QCOMPARE(app.MainFrame()->PaneFolder(0), dir.path());
+    // Taken once: nothing is left for a later pane.
+    QVERIFY(app.TakeCommandLineFolder().isEmpty());
+
+    CExplorerApp other;
+    QCOMPARE(other.Start(dir.filePath(QStringLiteral("missing")), false), CExplorerApp::Started);
+    QVERIFY(!other.MainFrame()->PaneFolder(0).isEmpty());
+    QVERIFY(other.MainFrame()->PaneFolder(0) != dir.filePath(QStringLiteral("missing")));
+}
+
+void TestExplorerApp::tipDialogAdvancesAndStores() {
+    Profile& profile = Profile::Instance();
+    profile.Remove(QStringLiteral("FrameWnd"), QStringLiteral("Tip"));
+    profile.SetInt(QStringLiteral("FrameWnd"), QStringLiteral("Tip, Startup"), 0);
+    QVERIFY(CTipDlg::ShowAtStartup(profile));
+
+    TipState shown;
+    {
+        CTipDlg dlg(profile);
+        shown = dlg.State();
+        dlg.ShowNextTip();
+        QCOMPARE(dlg.State().index, 1);
+        auto* box = dlg.findChild<QCheckBox*>();
+        QVERIFY(box);
+        QCOMPARE(box->text(), QStringLiteral("프로그램 시작시 띄우지 않기"));
+        box->setChecked(true);
+        dlg.accept();
+    }
+    TipState stored;
+    QVERIFY(TipState::Parse(profile.GetBinary(QStringLiteral("FrameWnd"), QStringLiteral("Tip")), &stored));
+    QCOMPARE(stored.order, shown.order);
+    QCOMPARE(stored.index, 2); // one "next" and the close
+    QVERIFY(!CTipDlg::ShowAtStartup(profile));
+
+    CTipDlg again(profile);
+    QCOMPARE(again.State().index, 2);
+    QCOMPARE(again.State().order, shown.order);
+}
+
+QTEST_MAIN(TestExplorerApp)
+#include "tst_explorer_app.moc"
