@@ -1,36 +1,64 @@
 #pragma once
 
+#include <QByteArray>
 #include <QColor>
+#include <QList>
 #include <QString>
 #include <QStringList>
-#include <QList>
 
 class QIODevice;
 
 // Reader and writer of the program's own settings files ("config.qvc", "filter.qvf", "link.qvl",
 // "fileclt_group.qcg"): UTF-16LE with a byte-order mark, CR LF line ends, "[section]" headers,
 // key=value lines and ";" comments. The whole file is held in memory, in order. Section and key
-// names compare with ASCII-only case folding; the first spelling is kept and the last value wins.
-// Short-lived, UI thread only.
+// names compare with ASCII-only case folding (A-Z only: "Ä" and "ä" stay distinct); the first
+// spelling is kept and the last value wins. Names and values are kept verbatim, nothing trimmed.
+//
+// A short-lived object: each reading or writing of a file makes its own instance, on the UI
+// thread. Typed lookups never fail: a missing key, or a value that does not parse, gives the
+// default or 0 as described at each getter.
 class CIniFile {
 public:
     explicit CIniFile(const QString& path);
     virtual ~CIniFile();
 
+    // Merges the file into what the object holds. Returns true when at least one section exists
+    // afterwards. A file that cannot be opened or does not start with the byte-order mark FF FE is
+    // ignored entirely (false, nothing changes).
     bool Load();
-    bool Save();
+    // True when the last Load found a readable file with the byte-order mark, even one that held
+    // no section (an empty list that the user saved is not an unreadable file).
+    bool FileRead() const { return m_fileRead; }
+
+    // Writes everything held to the path: to a temporary file renamed over the old one only when
+    // every byte was written. False on any error; the old file is then untouched.
+    bool Save() const;
+    // Writes the same bytes to an open device; false on any write error, a short one included.
+    bool SaveTo(QIODevice& device) const;
+    // The bytes Save writes: BOM, comments as ";text", an empty line after them (only when there
+    // are comments), then every section as "[name]", its "key=value" lines and an empty line.
+    QByteArray Serialize() const;
 
     int FindSection(const QString& section) const;
     int FindKey(int sectionIndex, const QString& key) const;
+    // Index of the section of that name, appended empty when missing; -1 for a name that cannot
+    // be written back (CR, LF, NUL or "]").
     int AddSection(const QString& section);
     int GetSectionCount() const;
-    QString GetSectionName(int sectionIndex) const; // null when out of range
-    int GetKeyCount(const QString& section) const;
+    QString GetSectionName(int sectionIndex) const;           // null when out of range
+    int GetKeyCount(const QString& section) const;            // 0 when there is no such section
     QString GetKeyName(int sectionIndex, int keyIndex) const; // null when out of range
 
+    // The stored value (an empty value is present and returned as empty, not as the default), or
+    // def when the section or key is missing.
     QString GetString(const QString& section, const QString& key, const QString& def = QString()) const;
+    // Leading white space, optional sign, digits up to the first other character; no digits gives
+    // 0; values beyond the 32-bit range saturate to INT_MIN / INT_MAX.
     int GetInt(const QString& section, const QString& key, int def) const;
+    // "red,green,blue"; each component keeps its low 8 bits and a missing component is 0.
     QColor GetColor(const QString& section, const QString& key, const QColor& def) const;
+    // A decimal number with "." whatever the locale; "nan", "inf", hex and overflowing numbers
+    // read as 0.0, as does any text that is not a number.
     double GetDouble(const QString& section, const QString& key, double def) const;
 
     // Returns 1 on success, 0 when the section or key is missing and create is 0, and 0 when the
@@ -39,6 +67,7 @@ public:
     int SetString(const QString& section, const QString& key, const QString& value, int create = 1);
     void SetInt(const QString& section, const QString& key, int value);
     void SetColor(const QString& section, const QString& key, const QColor& value);
+    // Written as "%f" with "." whatever the locale: one half is "0.500000".
     void SetDouble(const QString& section, const QString& key, double value);
 
     void AddComment(const QString& text);
@@ -46,14 +75,24 @@ public:
     QStringList Comments() const;
     int RemoveSection(const QString& section);
 
+    // The text forms of the typed values, shared with callers that parse values of their own.
+    static int ParseInt(QStringView text);
+    static QColor ParseColor(QStringView text);
+    static double ParseDouble(QStringView text);
+    static QString FormatDouble(double value);
+    static QString FormatColor(const QColor& value);
+
 private:
     struct Section {
         QString name;
         QStringList keys;
         QStringList values;
     };
+    bool NamesEqual(QStringView a, QStringView b) const;
+
     QString m_path;
     bool m_caseFold = true;
+    bool m_fileRead = false;
     QList<Section> m_sections;
     QStringList m_comments;
 };

@@ -12,6 +12,8 @@ struct IniSectionData {
     QString name;
     QStringList keys;
     QStringList values;
+
+    bool operator==(const IniSectionData&) const = default;
 };
 
 // The option object: owns the current CSetting, the link items and the extension filters, and

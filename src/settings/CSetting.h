@@ -36,6 +36,10 @@ struct CSetting {
     // file needs no GUI (tests); the program sets them from QPalette::Base and QPalette::Text.
     static void SetSystemColors(const QColor& window, const QColor& windowText);
     static QColor DefaultColor(ColorDefault which);
+    // The file's name of a section ("Main", "General", ...).
+    static QString SectionName(OptionSection section);
+    // Default of "Custom Icon Path": the icon strip among the program's resources.
+    static QString DefaultCustomIconPath();
 
     CSetting(); // every field at its default
 
@@ -47,6 +51,8 @@ struct CSetting {
     // file could not be written.
     bool Write(const QString& path, bool layoutOnly) const;
 
-    // Resets every field to its default.
+    // Resets every field to its default ("Main" included).
     void ResetToDefaults();
+
+    bool operator==(const CSetting&) const = default;
 };
