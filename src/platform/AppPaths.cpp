@@ -28,6 +28,25 @@ QString EnsureDir(const QString& path) {
     return QDir::cleanPath(path);
 }
 
+// True when path is a real folder (not a symlink) owned by this user that nobody else may enter.
+// The runtime folder holds the single-instance lock and socket: a folder another user controls
+// could hand us a planted socket or hold our lock.
+bool IsPrivateFolder(const QString& path) {
+    struct stat st;
+    return ::lstat(QFile::encodeName(path).constData(), &st) == 0 && S_ISDIR(st.st_mode) &&
+           st.st_uid == ::geteuid() && (st.st_mode & 077) == 0;
+}
+
+// $XDG_RUNTIME_DIR when it is private as it should be, else "orvane-runtime-UID" in the temporary
+// folder, created 0700. A fallback folder that exists but fails the check is refused: the answer
+// is then empty and the features that need the folder stay off.
+QString SecureRuntimeDir(const QString& candidate) {
+    if (candidate.isEmpty())
+        return QString();
+    ::mkdir(QFile::encodeName(candidate).constData(), 0700); // fails harmlessly when it exists
+    return IsPrivateFolder(candidate) ? candidate : QString();
+}
+
 QString XdgDir(const char* var, const QString& fallbackBelowHome) {
     QString v = qEnvironmentVariable(var);
     if (!v.isEmpty() && QDir::isAbsolutePath(v))
@@ -56,10 +75,11 @@ void Compute() {
     }
     // Resources: the installed layout (bin/../share/orvane) also holds in the build tree.
     c.data = QDir::cleanPath(appDir + "/../share/orvane");
-    QString rt = qEnvironmentVariable("XDG_RUNTIME_DIR");
-    if (rt.isEmpty() || !QFileInfo(rt).isDir())
-        rt = QDir::tempPath() + QStringLiteral("/orvane-runtime-%1").arg(::getuid());
-    c.runtime = rt;
+    const QString rt = qEnvironmentVariable("XDG_RUNTIME_DIR");
+    if (!rt.isEmpty() && QDir::isAbsolutePath(rt) && IsPrivateFolder(rt))
+        c.runtime = QDir::cleanPath(rt);
+    else
+        c.runtime = QDir::cleanPath(QDir::tempPath()) + QStringLiteral("/orvane-runtime-%1").arg(::geteuid());
 }
 
 } // namespace
@@ -86,7 +106,7 @@ QString AppPaths::DataDir() {
 
 QString AppPaths::RuntimeDir() {
     Compute();
-    return EnsureDir(TheCache().runtime);
+    return SecureRuntimeDir(TheCache().runtime);
 }
 
 bool AppPaths::IsPortable() {

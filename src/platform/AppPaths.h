@@ -19,7 +19,9 @@ public:
     static QString CacheDir();
     static QString DataHomeDir();
     static QString DataDir();
-    static QString RuntimeDir(); // $XDG_RUNTIME_DIR, else a private folder under /tmp
+    // $XDG_RUNTIME_DIR, else "orvane-runtime-UID" under the temporary folder. Only a folder that is
+    // ours and closed to everyone else (0700, not a symlink) is returned; otherwise "".
+    static QString RuntimeDir();
     static bool IsPortable();
     static QString SettingsFile(const QString& name) { return SettingsDir() + '/' + name; }
     // Forgets the cached answers (tests change the environment between cases).

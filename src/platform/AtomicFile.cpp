@@ -4,6 +4,8 @@
 #include <QFileInfo>
 #include <QSaveFile>
 
+#include <cstdio>
+
 namespace atomicfile {
 
 bool WriteTo(QIODevice& device, const QByteArray& data) {
@@ -29,12 +31,20 @@ bool WriteFile(const QString& path, const QByteArray& data) {
 }
 
 bool KeepAsBackup(const QString& path) {
-    QFileInfo info(path);
-    if (!info.exists() || info.size() == 0)
+    const QFileInfo info(path);
+    if (!info.isFile() || info.size() == 0)
         return false;
-    const QString bak = path + ".bak";
-    QFile::remove(bak);
-    return QFile::copy(path, bak);
+    const QString bak = path + QStringLiteral(".bak");
+    QFile file(path);
+    if (file.open(QIODevice::ReadOnly)) {
+        const QByteArray data = file.readAll();
+        // The older backup is replaced only once the new one is complete.
+        if (file.error() == QFile::NoError && WriteFile(bak, data))
+            return true;
+    }
+    // A file that cannot even be read is moved aside whole (over the older backup), so that
+    // what replaces it cannot destroy it.
+    return ::rename(QFile::encodeName(path).constData(), QFile::encodeName(bak).constData()) == 0;
 }
 
 } // namespace atomicfile

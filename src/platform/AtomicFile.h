@@ -17,8 +17,9 @@ bool WriteFile(const QString& path, const QByteArray& data);
 bool WriteTo(QIODevice& device, const QByteArray& data);
 
 // An existing file that the program could not read is kept as "NAME.bak" (replacing an older
-// .bak) before defaults overwrite it. Returns true when a copy was kept. Nothing happens when the
-// file does not exist or is empty.
+// .bak) before defaults overwrite it. Returns true when a copy was kept; a file that cannot be
+// opened at all is moved to "NAME.bak" instead. Nothing happens when the file does not exist or
+// is empty.
 bool KeepAsBackup(const QString& path);
 
 } // namespace atomicfile

@@ -71,9 +71,12 @@ int CreateFileExclusive(const QString& path, const QByteArray& data = {}, std::u
 QString Join(const QString& folder, const QString& name);
 QString Parent(const QString& path);      // "/a/b" -> "/a", "/a" -> "/", "/" -> ""
 QString FileName(const QString& path);    // last component
-QString Clean(const QString& path);       // collapses "//", "/./", a trailing "/"; turns "\" into "/"
+// Collapses "//", "/./", a trailing "/"; turns "\" into "/" (for typed paths); ".." takes back the
+// component before it, lexically ("/.." is "/").
+QString Clean(const QString& path);
 bool IsAbsolute(const QString& path);
-// True when 'path' is 'folder' itself or lies below it (component-wise, exact case).
+// True when 'path' is 'folder' itself or lies below it (component-wise, exact case, after the
+// clean-up of Clean except that "\" stays an ordinary character).
 bool IsSameOrBelow(const QString& path, const QString& folder);
 
 // The error text of an errno value, in Korean where the program has one.

@@ -5,7 +5,7 @@ namespace {
 // Length of the valid UTF-8 sequence starting at p (1..4), or 0 when it is not valid:
 // overlong forms, surrogates and code points above U+10FFFF are invalid.
 int ValidSequenceLength(const unsigned char* p, const unsigned char* end, char32_t* cp) {
-    unsigned char c = p[0];
+    const unsigned char c = p[0];
     if (c < 0x80) {
         *cp = c;
         return 1;
@@ -41,69 +41,84 @@ int ValidSequenceLength(const unsigned char* p, const unsigned char* end, char32
 
 } // namespace
 
+// Every input byte yields at most one UTF-16 unit (a 4-byte sequence yields two), so the result
+// never needs more units than there are bytes: it is written straight into a buffer of that size.
 QString PathCodec::Decode(const char* bytes, qsizetype length) {
-    QString out;
-    out.reserve(length);
     const auto* p = reinterpret_cast<const unsigned char*>(bytes);
     const auto* end = p + length;
+    const auto* ascii = p;
+    while (ascii < end && *ascii < 0x80)
+        ++ascii;
+    if (ascii == end) // the common case of a plain ASCII name
+        return QString::fromLatin1(bytes, length);
+
+    QString out(length, Qt::Uninitialized);
+    char16_t* o = reinterpret_cast<char16_t*>(out.data());
+    char16_t* const begin = o;
     while (p < end) {
         char32_t cp = 0;
-        int n = ValidSequenceLength(p, end, &cp);
+        const int n = ValidSequenceLength(p, end, &cp);
         if (n == 0) {
-            out.append(QChar(char16_t(0xDC00 + *p)));
+            *o++ = char16_t(0xDC00 + *p); // an escaped raw byte (always 0x80..0xFF)
             ++p;
             continue;
         }
         if (cp >= 0x10000) {
-            out.append(QChar(char16_t(0xD800 + ((cp - 0x10000) >> 10))));
-            out.append(QChar(char16_t(0xDC00 + ((cp - 0x10000) & 0x3FF))));
+            *o++ = char16_t(0xD800 + ((cp - 0x10000) >> 10));
+            *o++ = char16_t(0xDC00 + ((cp - 0x10000) & 0x3FF));
         } else {
-            out.append(QChar(char16_t(cp)));
+            *o++ = char16_t(cp);
         }
         p += n;
     }
+    out.truncate(o - begin);
     return out;
 }
 
+// A UTF-16 unit turns into at most three bytes (a surrogate pair into four), hence the buffer.
 QByteArray PathCodec::Encode(const QString& text) {
-    QByteArray out;
-    out.reserve(text.size() * 3);
     const char16_t* s = reinterpret_cast<const char16_t*>(text.constData());
     const qsizetype n = text.size();
+    QByteArray out(n * 3, Qt::Uninitialized);
+    char* o = out.data();
+    char* const begin = o;
     for (qsizetype i = 0; i < n; ++i) {
         char32_t c = s[i];
+        if (c < 0x80) {
+            *o++ = char(c);
+            continue;
+        }
         if (c >= 0xD800 && c <= 0xDBFF && i + 1 < n && s[i + 1] >= 0xDC00 && s[i + 1] <= 0xDFFF) {
             c = 0x10000 + ((c - 0xD800) << 10) + (s[i + 1] - 0xDC00);
             ++i;
         } else if (c >= 0xDC80 && c <= 0xDCFF) {
-            out.append(char(c - 0xDC00)); // an escaped raw byte
+            *o++ = char(c - 0xDC00); // an escaped raw byte
             continue;
         } else if (c >= 0xD800 && c <= 0xDFFF) {
             c = 0xFFFD; // a lone surrogate that is not one of ours cannot be named on disk
         }
-        if (c < 0x80) {
-            out.append(char(c));
-        } else if (c < 0x800) {
-            out.append(char(0xC0 | (c >> 6)));
-            out.append(char(0x80 | (c & 0x3F)));
+        if (c < 0x800) {
+            *o++ = char(0xC0 | (c >> 6));
+            *o++ = char(0x80 | (c & 0x3F));
         } else if (c < 0x10000) {
-            out.append(char(0xE0 | (c >> 12)));
-            out.append(char(0x80 | ((c >> 6) & 0x3F)));
-            out.append(char(0x80 | (c & 0x3F)));
+            *o++ = char(0xE0 | (c >> 12));
+            *o++ = char(0x80 | ((c >> 6) & 0x3F));
+            *o++ = char(0x80 | (c & 0x3F));
         } else {
-            out.append(char(0xF0 | (c >> 18)));
-            out.append(char(0x80 | ((c >> 12) & 0x3F)));
-            out.append(char(0x80 | ((c >> 6) & 0x3F)));
-            out.append(char(0x80 | (c & 0x3F)));
+            *o++ = char(0xF0 | (c >> 18));
+            *o++ = char(0x80 | ((c >> 12) & 0x3F));
+            *o++ = char(0x80 | ((c >> 6) & 0x3F));
+            *o++ = char(0x80 | (c & 0x3F));
         }
     }
+    out.truncate(o - begin);
     return out;
 }
 
 bool PathCodec::HasEscapes(const QString& text) {
     const char16_t* s = reinterpret_cast<const char16_t*>(text.constData());
     for (qsizetype i = 0; i < text.size(); ++i) {
-        char16_t c = s[i];
+        const char16_t c = s[i];
         if (c >= 0xD800 && c <= 0xDBFF && i + 1 < text.size() && s[i + 1] >= 0xDC00 && s[i + 1] <= 0xDFFF) {
             ++i;
             continue;

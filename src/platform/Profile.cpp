@@ -1,6 +1,7 @@
 #include "Profile.h"
 
 #include "AppPaths.h"
+#include "AtomicFile.h"
 
 namespace {
 std::unique_ptr<Profile> g_profile;
@@ -17,7 +18,12 @@ void Profile::ResetInstance() {
 }
 
 Profile::Profile(const QString& filePath)
-    : m_settings(std::make_unique<QSettings>(filePath, QSettings::IniFormat)) {}
+    : m_settings(std::make_unique<QSettings>(filePath, QSettings::IniFormat)) {
+    // QSettings keeps what it could parse of a damaged file and, at the next write, replaces the
+    // file with that: the rest would be lost without a word. The original is kept as "NAME.bak".
+    if (m_settings->status() == QSettings::FormatError)
+        atomicfile::KeepAsBackup(filePath);
+}
 
 Profile::~Profile() {
     m_settings->sync();
