@@ -95,7 +95,8 @@ CExplorerApp::StartResult CExplorerApp::Start(const QString& commandLine, bool s
 
     // Single instance: a second start wakes the first and ends. If the lock cannot be had for
     // another reason the run goes on as if the option were off.
-    if (m_option.Setting().singleInstance && !m_single->Acquire()) {
+    if (m_option.Setting().singleInstance &&
+        m_single->TryAcquire() == CSingleInstance::AcquireResult::HeldElsewhere) {
         m_single->NotifyOwner();
         return SecondInstance;
     }
@@ -206,7 +207,7 @@ void CExplorerApp::Shutdown() {
 
 bool CExplorerApp::EnableSingleInstance(bool on) {
     if (on)
-        return m_single->IsHeld() || m_single->Acquire();
+        return m_single->IsHeld() || m_single->TryAcquire() != CSingleInstance::AcquireResult::HeldElsewhere;
     return m_single->Release();
 }
 
