@@ -1,0 +1,58 @@
+#pragma once
+
+#include "Fs.h"
+
+#include <QDateTime>
+#include <QList>
+#include <QString>
+#include <QStringList>
+
+#include <optional>
+
+// The freedesktop trash: the home trash ($XDG_DATA_HOME/Trash) and, on other volumes,
+// $topdir/.Trash/$uid (only when .Trash is a real, sticky folder that is not a symlink) or else
+// $topdir/.Trash-$uid. Each trashed item is files/NAME with its record info/NAME.trashinfo.
+// A planted symlink is never followed. Functions are thread-safe and never throw.
+namespace trash {
+
+struct Entry {
+    QString trashDir;       // the trash folder holding the item (…/Trash or …/.Trash-1000)
+    QString name;           // NAME under files/ (and NAME.trashinfo under info/)
+    QString filesPath;      // trashDir/files/NAME: the item's parsing name
+    QString infoPath;       // trashDir/info/NAME.trashinfo
+    QString originalPath;   // "원래 위치" + name: the absolute path it was deleted from
+    QDateTime deletionDate; // "삭제한 날짜" (local time)
+    fs::Stat st;            // lstat of filesPath
+};
+
+// Every trash folder of the user that exists now (home first, then by mount point).
+QStringList TrashDirs();
+// The trash folder an item at path would go to (home trash for the home volume), or empty when
+// no trash can be had on its volume.
+QString TrashDirFor(const QString& path);
+
+// Parses a .trashinfo file's text. trashTopDir is the volume top for relative paths ("" for the
+// home trash, whose paths are absolute). Returns nullopt for a malformed record.
+std::optional<Entry> ParseInfo(const QByteArray& text, const QString& topDir);
+// Lists one trash folder / every trash folder. Items without a valid record are listed with an
+// empty original path (they are still in the trash and take space).
+QList<Entry> List(const QString& trashDir);
+QList<Entry> ListAll();
+
+// Writing (moving in, restoring, emptying) comes with the file-operation engine.
+enum class Result { Ok, NoTrash, Failed, Exists };
+// Moves path into the trash: the record is created first (exclusively), then the item is renamed
+// into files/. Returns the entry made. Never crosses devices (NoTrash then).
+Result MoveToTrash(const QString& path, Entry* made = nullptr);
+// Puts an item back at its original path, never replacing what is there (Exists).
+Result Restore(const Entry& entry);
+// Removes an item and its record for good.
+Result Erase(const Entry& entry);
+struct Totals {
+    qint64 items = 0;
+    qint64 bytes = 0;
+};
+Totals Count();
+Result EmptyAll();
+
+} // namespace trash
