@@ -21,8 +21,10 @@
 #include <QHeaderView>
 #include <QLabel>
 #include <QPushButton>
+#include <QScreen>
 #include <QScrollArea>
 #include <QStackedWidget>
+#include <QStyledItemDelegate>
 #include <QTreeWidget>
 #include <QVBoxLayout>
 
@@ -42,6 +44,17 @@ constexpr PageEntry Pages[CConfigurationDlg::PageCount] = {
     {"분할 창", 9}, {"파일 수집", 9}, {"창 스타일", -1}, {"고급", -1},
 };
 
+// Page titles with some air between them.
+class CPageItemDelegate : public QStyledItemDelegate {
+public:
+    using QStyledItemDelegate::QStyledItemDelegate;
+    QSize sizeHint(const QStyleOptionViewItem& option, const QModelIndex& index) const override {
+        QSize size = QStyledItemDelegate::sizeHint(option, index);
+        size.rheight() += 6;
+        return size;
+    }
+};
+
 // The groups re-applied after the record was reset to its defaults (group 4 is never used).
 constexpr int AllGroups[] = {0, 1, 2, 3, 5};
 
@@ -58,6 +71,7 @@ CConfigurationDlg::CConfigurationDlg(COption& option, QWidget* parent) : QDialog
     m_tree->setHeaderHidden(true);
     m_tree->setColumnCount(1);
     m_tree->setIndentation(16);
+    m_tree->setItemDelegate(new CPageItemDelegate(m_tree));
     for (int id = 0; id < PageCount; ++id) {
         const PageEntry& entry = Pages[id];
         const QString title = QString::fromUtf8(entry.title);
@@ -122,10 +136,18 @@ CConfigurationDlg::CConfigurationDlg(COption& option, QWidget* parent) : QDialog
     }
     auto* layout = new QVBoxLayout(this);
     layout->addLayout(body, 1);
+    layout->addSpacing(4);
     layout->addLayout(buttons);
 
     ShowPage(GeneralPage);
-    resize(760, 580);
+    // Large enough for the first (and tallest) page without scrolling, within the screen; a
+    // smaller window scrolls the page instead of squeezing it.
+    setMinimumSize(560, 420);
+    const QSize chrome = sizeHint() - m_holders[GeneralPage]->sizeHint();
+    QSize size = (m_pages[GeneralPage]->sizeHint() + chrome + QSize(24, 8)).expandedTo(QSize(780, 650));
+    if (const QScreen* where = screen())
+        size = size.boundedTo(where->availableSize() * 9 / 10);
+    resize(size);
 }
 
 CConfigurationDlg::~CConfigurationDlg() = default;

@@ -49,7 +49,8 @@ CDragDropPage::CDragDropPage(QWidget* parent) : COptionPage(3, parent) {
         auto* label = new QLabel(text);
         label->setBuddy(control);
         grid->addWidget(label, row, 0);
-        grid->addWidget(control, row, 1);
+        // Number boxes keep their own width instead of taking the combo boxes' width.
+        grid->addWidget(control, row, 1, qobject_cast<QSpinBox*>(control) ? Qt::AlignLeft : Qt::Alignment());
         if (!unit.isEmpty()) {
             auto* unitLabel = new QLabel(unit);
             unitLabel->setBuddy(control);

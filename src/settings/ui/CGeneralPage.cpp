@@ -34,6 +34,7 @@ CGeneralPage::CGeneralPage(QWidget* parent) : COptionPage(0, parent) {
     QBoxLayout* page = PageLayout();
 
     auto* open = new QHBoxLayout(AddGroup(page, QStringLiteral("항목 열기")));
+    open->setSpacing(18);
     for (QAbstractButton* radio : m_mouse->buttons())
         open->addWidget(radio);
     open->addStretch();
@@ -52,7 +53,9 @@ CGeneralPage::CGeneralPage(QWidget* parent) : COptionPage(0, parent) {
     auto* height = new QHBoxLayout;
     height->addWidget(m_itemHeight);
     height->addWidget(m_itemHeightSize);
-    height->addWidget(new QLabel(QStringLiteral("픽셀 (10~50)")));
+    auto* heightUnit = new QLabel(QStringLiteral("픽셀 (10~50)"));
+    heightUnit->setBuddy(m_itemHeightSize);
+    height->addWidget(heightUnit);
     height->addStretch();
     list->addLayout(height);
 
@@ -90,5 +93,5 @@ void CGeneralPage::RestorePageDefaults() {
 
 void CGeneralPage::UpdateEnabled() {
     m_toolTipFileName->setEnabled(m_toolTip->isChecked());
-    m_itemHeightSize->setEnabled(m_itemHeight->isChecked());
+    SetControlEnabled(m_itemHeightSize, m_itemHeight->isChecked());
 }

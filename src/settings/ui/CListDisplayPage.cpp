@@ -80,6 +80,7 @@ CListDisplayPage::CListDisplayPage(QWidget* parent) : COptionPage(2, parent) {
     list->addLayout(checks);
 
     auto* drives = new QHBoxLayout(AddGroup(page, QStringLiteral("드라이브")));
+    drives->setSpacing(18);
     drives->addWidget(showDrive);
     drives->addWidget(driveItem);
     drives->addWidget(driveSize);

@@ -5,6 +5,7 @@
 #include <QProxyStyle>
 #include <QStyleOptionButton>
 #include <QStyleOptionViewItem>
+#include <QStyledItemDelegate>
 
 #include <functional>
 
@@ -15,11 +16,14 @@ constexpr int RadioGroupRole = Qt::UserRole + 1;
 // Item data: the check state last reported, to tell check changes from other item changes.
 constexpr int LastStateRole = Qt::UserRole + 2;
 
-// Draws the check indicator of radio items as a radio button; everything else as the base style.
+// Draws the check indicator of radio items as a radio button and no expand arrows; everything
+// else as the base style.
 class CRadioItemStyle : public QProxyStyle {
 public:
     void drawPrimitive(PrimitiveElement element, const QStyleOption* option, QPainter* painter,
                        const QWidget* widget) const override {
+        if (element == PE_IndicatorBranch)
+            return; // every item stays expanded: no arrows
         if (element == PE_IndicatorItemViewItemCheck) {
             const auto* item = qstyleoption_cast<const QStyleOptionViewItem*>(option);
             if (item && item->index.data(RadioGroupRole).isValid()) {
@@ -32,6 +36,17 @@ public:
             }
         }
         QProxyStyle::drawPrimitive(element, option, painter, widget);
+    }
+};
+
+// Rows a little taller than the text, so that check boxes and radio buttons do not touch.
+class CRowDelegate : public QStyledItemDelegate {
+public:
+    using QStyledItemDelegate::QStyledItemDelegate;
+    QSize sizeHint(const QStyleOptionViewItem& option, const QModelIndex& index) const override {
+        QSize size = QStyledItemDelegate::sizeHint(option, index);
+        size.rheight() += 6;
+        return size;
     }
 };
 
@@ -48,6 +63,7 @@ COptionsPanel::COptionsPanel(QWidget* parent) : QTreeWidget(parent) {
     setIndentation(22);
     setSelectionMode(QAbstractItemView::SingleSelection);
     setUniformRowHeights(true);
+    setItemDelegate(new CRowDelegate(this));
     connect(this, &QTreeWidget::itemChanged, this, &COptionsPanel::OnItemChanged);
 }
 
