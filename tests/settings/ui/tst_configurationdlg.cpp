@@ -450,7 +450,10 @@ private slots:
         QVERIFY(COptionsPanel::IsChecked(page->RecentFileItem()));
         QVERIFY(COptionsPanel::IsChecked(page->NoTrayItem()));
         QVERIFY(!COptionsPanel::IsItemEnabled(page->CloseToTrayItem()));
+        QSignalSpy applied(m_option, &COption::optionsApplied);
         dlg.ApplyChanges();
+        QCOMPARE(applied.count(), 1);
+        QCOMPARE(applied[0][0].toInt(), 3);
         QCOMPARE(s.singleInstance + s.confirmExit + s.otherMouseGoButton + s.regShellContextMenu + s.tray +
                      s.closeToTray,
                  0);
