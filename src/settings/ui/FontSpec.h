@@ -1,0 +1,29 @@
+#pragma once
+
+#include <QFont>
+#include <QString>
+
+#include <optional>
+
+// The custom list font as the option "Custom Font Name" stores it:
+// "face,size,bold,italic,strikeOut,underline" (size in points, the four flags 0 or 1).
+// A face may itself contain commas, so the five numbers are taken from the right.
+// Plain value type, any thread.
+struct FontSpec {
+    QString face;
+    int pointSize = 0;
+    bool bold = false;
+    bool italic = false;
+    bool strikeOut = false;
+    bool underline = false;
+
+    bool operator==(const FontSpec&) const = default;
+
+    // nullopt when the text is not in that form (fewer than five numbers, an empty face, a size
+    // that is not positive).
+    static std::optional<FontSpec> Parse(const QString& text);
+    QString ToString() const;
+
+    QFont ToFont() const;
+    static FontSpec FromFont(const QFont& font);
+};
