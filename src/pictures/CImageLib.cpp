@@ -5,8 +5,8 @@
 #include "platform/Fs.h"
 #include "platform/PathCodec.h"
 
+#include <QHash>
 #include <QRandomGenerator>
-#include <QtDebug>
 
 #include <Magick++.h>
 
@@ -154,18 +154,51 @@ void FillInfo(const Image* image, bool pinged, int formatIndex, ImageFileInfo& i
     Classify(image, pinged, info.type, info.bitsPerPixel, info.colourCount);
 }
 
-// Decodes the first frame of 'data' with the coder of our table that the data (or with
-// LoadByExtension the name) selects. 'sizeHint' lets JPEG decode at a reduced scale no smaller
-// than the hint.
-int Decode(const QByteArray& data, const QString& name, unsigned flags, bool ping, QSize sizeHint,
-           OwnedImage& out, int& formatIndex) {
+// The format index our table gives 'head' (the first bytes of a file) named 'name'; -1 when the
+// content is no readable format of the table.
+int Recognise(const QByteArray& head, const QString& name, unsigned flags) {
     if (!g_ready.load())
-        return CImageLib::ErrFormat;
+        return -1;
     const QString ext = CImageFormats::ExtensionOf(name);
-    formatIndex = (flags & CImageLib::LoadByExtension) ? CImageFormats::FromExtension(ext)
-                                                       : CImageFormats::Sniff(data.left(512), ext);
-    if (formatIndex < 0 || !g_readable[size_t(formatIndex)])
+    const int index = (flags & CImageLib::LoadByExtension) ? CImageFormats::FromExtension(ext)
+                                                           : CImageFormats::Sniff(head.left(512), ext);
+    return index >= 0 && g_readable[size_t(index)] ? index : -1;
+}
+
+// Reads a user's file for decoding. The first bytes are checked before the whole file is read, so
+// a large file of another kind costs one small read; only regular files are opened for reading
+// (O_NONBLOCK keeps a named pipe from blocking the worker).
+int ReadPictureFile(const QString& path, unsigned flags, QByteArray& data, int& formatIndex) {
+    formatIndex = -1;
+    const int fd = fs::Open(path, O_RDONLY | O_NOCTTY | O_NONBLOCK);
+    if (fd < 0)
+        return CImageLib::ErrRead;
+    struct stat st {};
+    QByteArray head(512, Qt::Uninitialized);
+    ssize_t got = -1;
+    if (::fstat(fd, &st) == 0 && S_ISREG(st.st_mode)) {
+        do {
+            got = ::read(fd, head.data(), size_t(head.size()));
+        } while (got < 0 && errno == EINTR);
+    }
+    ::close(fd);
+    if (got < 0)
+        return CImageLib::ErrRead;
+    head.resize(got);
+    formatIndex = Recognise(head, path, flags);
+    if (formatIndex < 0)
         return CImageLib::ErrFormat;
+    if (st.st_size > kMaxFileBytes)
+        return CImageLib::ErrTooLarge;
+    const int err = fs::ReadFile(path, data, kMaxFileBytes);
+    if (err == EFBIG)
+        return CImageLib::ErrTooLarge;
+    return err == 0 ? CImageLib::Ok : CImageLib::ErrRead;
+}
+
+// Decodes the first frame of 'data' with the reader of format 'formatIndex'. 'sizeHint' lets JPEG
+// decode at a reduced scale no smaller than the hint.
+int Decode(const QByteArray& data, int formatIndex, bool ping, QSize sizeHint, OwnedImage& out) {
     OwnedImageInfo info = InfoFor(CImageFormats::At(formatIndex)->reader);
     if (!info)
         return CImageLib::ErrTooLarge;
@@ -197,13 +230,6 @@ int Decode(const QByteArray& data, const QString& name, unsigned flags, bool pin
     return CImageLib::Ok;
 }
 
-int ReadUserFile(const QString& path, QByteArray& data) {
-    const int err = fs::ReadFile(path, data, kMaxFileBytes);
-    if (err == EFBIG)
-        return CImageLib::ErrTooLarge;
-    return err == 0 ? CImageLib::Ok : CImageLib::ErrRead;
-}
-
 // The decoded picture as a QImage: Format_ARGB32 with alpha, else Format_RGB32.
 int ToQImage(Image* image, bool keepAlpha, QImage& out) {
     if (!IsRgbLike(image) && !TransformColorspace(image, RGBColorspace))
@@ -225,12 +251,46 @@ int ToQImage(Image* image, bool keepAlpha, QImage& out) {
     return CImageLib::Ok;
 }
 
+// The picture as Format_Indexed8 with its own colours as the table, when it has at most 256 of
+// them (alpha counted); a null image otherwise.
+QImage ExactIndexed(const QImage& image) {
+    const QImage src =
+        image.convertToFormat(image.hasAlphaChannel() ? QImage::Format_ARGB32 : QImage::Format_RGB32);
+    QImage out(src.size(), QImage::Format_Indexed8);
+    if (src.isNull() || out.isNull())
+        return {};
+    QHash<QRgb, int> index;
+    QList<QRgb> table;
+    for (int y = 0; y < src.height(); ++y) {
+        const QRgb* in = reinterpret_cast<const QRgb*>(src.constScanLine(y));
+        uchar* o = out.scanLine(y);
+        for (int x = 0; x < src.width(); ++x) {
+            auto it = index.constFind(in[x]);
+            if (it == index.constEnd()) {
+                if (table.size() == 256)
+                    return {};
+                it = index.insert(in[x], int(table.size()));
+                table.append(in[x]);
+            }
+            o[x] = uchar(*it);
+        }
+    }
+    out.setColorTable(table);
+    return out;
+}
+
 // A library picture from a QImage: direct colour from 32-bit pixels, or a palette picture with the
 // QImage's colour table for indexed images (so GIF and PNG keep the palette as it is).
 OwnedImage FromQImage(const ImageBitmap& bitmap, int transparentIndex) {
     QImage src = bitmap.image;
-    if (src.format() == QImage::Format_Mono || src.format() == QImage::Format_MonoLSB)
+    if (src.format() == QImage::Format_Mono || src.format() == QImage::Format_MonoLSB) {
         src = src.convertToFormat(QImage::Format_Indexed8);
+    } else if (src.format() != QImage::Format_Indexed8 && bitmap.type != ColourType::TrueColour) {
+        // A palette picture held in 32 bits (as loads give): hand over its exact palette, so palette
+        // formats write its colours as they are instead of quantizing them again.
+        if (QImage indexed = ExactIndexed(src); !indexed.isNull())
+            src = indexed;
+    }
     CExceptionScope ex;
     const bool grey = bitmap.type == ColourType::Grey || bitmap.type == ColourType::Binary;
     if (src.format() == QImage::Format_Indexed8 && src.colorCount() > 0 && src.colorCount() <= 256) {
@@ -498,11 +558,11 @@ int CImageLib::FormatFromExtension(const QString& extension) {
 int CImageLib::GetFileInfo(const QString& path, ImageFileInfo& info, unsigned loadFlags) {
     info = ImageFileInfo();
     QByteArray data;
-    if (const int r = ReadUserFile(path, data))
+    int index = -1;
+    if (const int r = ReadPictureFile(path, loadFlags, data, index))
         return r;
     OwnedImage image;
-    int index = -1;
-    if (const int r = Decode(data, path, loadFlags, true, {}, image, index))
+    if (const int r = Decode(data, index, true, {}, image))
         return r;
     FillInfo(image.get(), true, index, info);
     if (!WithinLimits(info.width, info.height)) {
@@ -518,11 +578,11 @@ int CImageLib::LoadPreview(const QString& path, int boxWidth, int boxHeight, QIm
     if (boxWidth < 1 || boxHeight < 1)
         return ErrParams;
     QByteArray data;
-    if (const int r = ReadUserFile(path, data))
+    int index = -1;
+    if (const int r = ReadPictureFile(path, loadFlags, data, index))
         return r;
     OwnedImage image;
-    int index = -1;
-    if (const int r = Decode(data, path, loadFlags, false, QSize(boxWidth, boxHeight), image, index))
+    if (const int r = Decode(data, index, false, QSize(boxWidth, boxHeight), image))
         return r;
     ImageFileInfo full;
     FillInfo(image.get(), false, index, full);
@@ -550,17 +610,24 @@ int CImageLib::LoadPreview(const QString& path, int boxWidth, int boxHeight, QIm
 int CImageLib::Load(const QString& path, ImageBitmap& out, unsigned loadFlags) {
     out = ImageBitmap();
     QByteArray data;
-    if (const int r = ReadUserFile(path, data))
+    int index = -1;
+    if (const int r = ReadPictureFile(path, loadFlags, data, index))
         return r;
-    return LoadFromData(data, path, out, loadFlags);
+    return LoadData(data, index, loadFlags, out);
 }
 
 int CImageLib::LoadFromData(const QByteArray& data, const QString& nameForExtension, ImageBitmap& out,
                             unsigned loadFlags) {
     out = ImageBitmap();
+    const int index = Recognise(data, nameForExtension, loadFlags);
+    if (index < 0)
+        return ErrFormat;
+    return LoadData(data, index, loadFlags, out);
+}
+
+int CImageLib::LoadData(const QByteArray& data, int index, unsigned loadFlags, ImageBitmap& out) {
     OwnedImage image;
-    int index = -1;
-    if (const int r = Decode(data, nameForExtension, loadFlags, false, {}, image, index))
+    if (const int r = Decode(data, index, false, {}, image))
         return r;
     ImageFileInfo info;
     FillInfo(image.get(), false, index, info);

@@ -189,4 +189,7 @@ public:
                     QString* writtenPath = nullptr);
     // 'path' with its extension replaced by the format's usual one (added when it has none).
     static QString PathWithFormatExtension(const QString& path, int formatIndex);
+
+private:
+    static int LoadData(const QByteArray& data, int formatIndex, unsigned loadFlags, ImageBitmap& out);
 };

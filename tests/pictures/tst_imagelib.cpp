@@ -334,10 +334,15 @@ private slots:
         QVERIFY(info.width > 0 && info.height > 0);
     }
 
-    void missingFileIsAReadError() {
+    void onlyRegularFilesAreRead() {
         ImageFileInfo info;
         QCOMPARE(CImageLib::GetFileInfo(Path("does-not-exist.png"), info), int(CImageLib::ErrRead));
         QCOMPARE(CImageLib::GetFileInfo(m_dir.path(), info), int(CImageLib::ErrRead)); // a folder
+        // A named pipe without a writer would block a plain open for reading for ever.
+        QCOMPARE(::mkfifo(QFile::encodeName(Path("pipe.png")).constData(), 0600), 0);
+        QCOMPARE(CImageLib::GetFileInfo(Path("pipe.png"), info), int(CImageLib::ErrRead));
+        ImageBitmap bitmap;
+        QCOMPARE(CImageLib::Load(Path("pipe.png"), bitmap), int(CImageLib::ErrRead));
     }
 
     void fileInfoColourModel() {
@@ -871,6 +876,35 @@ private slots:
             CImageLib::LoadFromData(bytes, QStringLiteral("x.") + CImageLib::FormatExtension(format), again),
             0);
         QCOMPARE(again.image.size(), QSize(64, 48));
+    }
+
+    // A palette picture read back keeps its colour model, and saving it again to a palette format
+    // needs no colour-depth change and loses nothing, transparency included.
+    void paletteFileRoundTrip() {
+        QImage img(30, 20, QImage::Format_ARGB32);
+        for (int y = 0; y < 20; ++y)
+            for (int x = 0; x < 30; ++x)
+                img.setPixel(x, y, qRgb((x * 37) % 256, (y * 53) % 256, ((x ^ y) * 11) % 256));
+        img.setPixel(4, 4, qRgba(0, 0, 0, 0));
+        ImageBitmap reduced;
+        QCOMPARE(CImageLib::ChangeColourDepth(ImageBitmap::FromImage(img), 18, 0, reduced), 0);
+        const QList<QRgb> palette = reduced.image.colorTable();
+        const int clear = reduced.image.pixelIndex(4, 4);
+        SaveParams gif = CImageLib::DefaultSaveParams(kGif);
+        gif.transparentIndex = clear;
+        QCOMPARE(CImageLib::Save(Path("palette.gif"), reduced, gif), 0);
+        ImageBitmap loaded;
+        QCOMPARE(CImageLib::Load(Path("palette.gif"), loaded), 0);
+        QCOMPARE(loaded.type, ColourType::ColourMapped);
+        QVERIFY(loaded.colourCount <= 256);
+        QCOMPARE(qAlpha(loaded.image.pixel(4, 4)), 0);
+        QCOMPARE(loaded.image.pixel(5, 4) | 0xFF000000u,
+                 palette[reduced.image.pixelIndex(5, 4)] | 0xFF000000u);
+        gif.transparentIndex = -1;
+        QCOMPARE(CImageLib::Save(Path("again.gif"), loaded, gif), 0);
+        ImageBitmap again;
+        QCOMPARE(CImageLib::Load(Path("again.gif"), again), 0);
+        QCOMPARE(MaxDifference(again.image, loaded.image), 0);
     }
 
     void jpegQualityChangesSize() {
