@@ -148,7 +148,9 @@ public:
     static int FormatFromExtension(const QString& extension);
 
     // File information: Ok when the file is a picture we can read (width, height and colour model
-    // filled in), otherwise a Result. Reads the whole file but decodes only its header.
+    // filled in), otherwise a Result. A file whose first bytes are no picture format is refused
+    // after one small read; a picture is read whole but only its header is decoded. Only regular
+    // files are read (a named pipe or a device answers ErrRead at once).
     static int GetFileInfo(const QString& path, ImageFileInfo& info, unsigned loadFlags = 0);
     static bool IsPicture(const QString& path, unsigned loadFlags = 0) {
         ImageFileInfo info;
@@ -172,10 +174,13 @@ public:
     // others true colour.
     static int Resize(const ImageBitmap& in, int width, int height, ImageBitmap& out);
     // A new picture in the given colour mode with the given dither mode. Transparent areas are laid
-    // on white first, except for true colour, which keeps alpha.
+    // on white first, except for true colour, which keeps alpha. Grey levels are evenly spaced from
+    // black to white; colour palettes are adaptive (median cut), and a picture that already has no
+    // more colours than asked keeps them exactly. Every dither mode works with every colour mode.
     static int ChangeColourDepth(const ImageBitmap& in, int colourMode, int ditherMode, ImageBitmap& out);
 
-    // Library defaults for SaveParams with the given format.
+    // Library defaults for SaveParams with the given format (call again when the format changes:
+    // PCX and DCX default to RLE packing, which their readers expect).
     static SaveParams DefaultSaveParams(int formatIndex = 0);
     // True when the format (with those options) can hold the bitmap's colours as they are.
     static bool FormatCanHold(const SaveParams& params, const ImageBitmap& bitmap);

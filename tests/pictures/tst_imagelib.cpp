@@ -394,6 +394,41 @@ private slots:
         QCOMPARE(MaxDifference(bitmap.image, TinyGrid()), 0);
     }
 
+    // Checked-in pictures made by another encoder: a CMYK JPEG comes back in RGB, and of a
+    // two-frame GIF and a two-page TIFF only the first frame is read.
+    void fixtures_data() {
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<QSize>("size");
+        QTest::addColumn<QList<QRgb>>("samples"); // pixels at (4 + 8 i, 4)
+        QTest::addColumn<int>("tolerance");
+        QTest::newRow("cmyk jpeg") << "cmyk.jpg" << QSize(32, 8)
+                                   << QList<QRgb>{qRgb(255, 0, 0), qRgb(0, 255, 0), qRgb(0, 0, 255),
+                                                  qRgb(255, 255, 255)}
+                                   << 24;
+        QTest::newRow("two-frame gif")
+            << "two-frames.gif" << QSize(8, 8) << QList<QRgb>{qRgb(255, 0, 0)} << 0;
+        QTest::newRow("two-page tiff") << "two-pages.tif" << QSize(8, 8) << QList<QRgb>{qRgb(0, 255, 0)} << 0;
+    }
+    void fixtures() {
+        QFETCH(QString, name);
+        QFETCH(QSize, size);
+        QFETCH(QList<QRgb>, samples);
+        QFETCH(int, tolerance);
+        const QString path = QStringLiteral(ORVANE_TEST_DATA "/pictures/") + name;
+        ImageBitmap bitmap;
+        QCOMPARE(CImageLib::Load(path, bitmap), 0);
+        QCOMPARE(bitmap.image.size(), size);
+        QImage thumb;
+        QCOMPARE(CImageLib::LoadPreview(path, 64, 64, thumb), 0);
+        for (int i = 0; i < samples.size(); ++i) {
+            QImage want(1, 1, QImage::Format_RGB32);
+            want.fill(samples[i]);
+            QVERIFY2(MaxDifference(bitmap.image.copy(4 + 8 * i, 4, 1, 1), want) <= tolerance,
+                     qPrintable(name));
+            QVERIFY2(MaxDifference(thumb.copy(4 + 8 * i, 4, 1, 1), want) <= tolerance, qPrintable(name));
+        }
+    }
+
     void loadKeepsOrSkipsAlpha() {
         QImage img(4, 4, QImage::Format_ARGB32);
         img.fill(qRgba(200, 10, 20, 255));
