@@ -11,6 +11,7 @@
 #include "platform/Launcher.h"
 #include "platform/Profile.h"
 #include "platform/SingleInstance.h"
+#include "settings/ui/CConfigurationDlg.h"
 
 #include <QApplication>
 #include <QDir>
@@ -407,8 +408,12 @@ void CExplorerApp::ShowAbout() {
 }
 
 void CExplorerApp::ShowOptions() {
-    if (optionsDialog)
-        optionsDialog(m_frame);
+    CConfigurationDlg dlg(m_option, m_frame);
+    connect(&dlg, &CConfigurationDlg::clearRecentFilesRequested, this, [this] {
+        m_recent.Clear();
+        m_recent.Save(Profile::Instance());
+    });
+    dlg.exec();
 }
 
 void CExplorerApp::OpenHelp(const QString& page) {

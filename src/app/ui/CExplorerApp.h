@@ -83,9 +83,6 @@ public:
     // An item was opened successfully somewhere in the program.
     void AddToRecentFiles(const QString& path);
 
-    // Opens the options dialog (installed by the settings UI; the app does not depend on it).
-    std::function<void(QWidget* parent)> optionsDialog;
-
     // SIGTERM and SIGHUP end the session the same way as a log-out.
     static void InstallSignalHandlers();
 
