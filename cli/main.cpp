@@ -53,7 +53,8 @@ int main(int argc, char** argv) {
     const std::string name = args.takeFirst().toStdString();
     const auto it = Registry().find(name);
     if (it == Registry().end()) {
-        Err(QStringLiteral("orvane-tool: unknown command '%1' (see --help)").arg(QString::fromStdString(name)));
+        Err(QStringLiteral("orvane-tool: unknown command '%1' (see --help)")
+                .arg(QString::fromStdString(name)));
         return 2;
     }
     std::setvbuf(stdout, nullptr, _IOFBF, 1 << 16);

@@ -56,5 +56,9 @@ Placement ComputeWindowPlacement(const PlacementInput& in) {
 QString FormatWindowPosition(const QRect& normal, const QRect& workArea) {
     const int left = normal.left() - workArea.left();
     const int top = normal.top() - workArea.top();
-    return QStringLiteral("%1,%2,%3,%4").arg(left).arg(top).arg(left + normal.width()).arg(top + normal.height());
+    return QStringLiteral("%1,%2,%3,%4")
+        .arg(left)
+        .arg(top)
+        .arg(left + normal.width())
+        .arg(top + normal.height());
 }

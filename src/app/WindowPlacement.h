@@ -10,16 +10,16 @@
 // ("left,top,right,bottom" of the normal rectangle, relative to the work area's origin).
 struct PlacementInput {
     int status = -1;
-    QString position;        // empty when absent
-    QRect workArea;          // available area of the primary screen
-    QRect screen;            // whole primary screen
-    QList<QRect> screens;    // every screen's whole area (to find a rectangle that is off all)
-    QSize icon{32, 32};      // one large icon: how far a window may hang off the right/bottom
+    QString position;     // empty when absent
+    QRect workArea;       // available area of the primary screen
+    QRect screen;         // whole primary screen
+    QList<QRect> screens; // every screen's whole area (to find a rectangle that is off all)
+    QSize icon{32, 32};   // one large icon: how far a window may hang off the right/bottom
 };
 
 struct Placement {
-    bool useDefault = true;  // no stored placement: the program's default size and position
-    QRect rect;              // the normal rectangle in screen coordinates
+    bool useDefault = true; // no stored placement: the program's default size and position
+    QRect rect;             // the normal rectangle in screen coordinates
     bool maximized = false;
 };
 

@@ -62,8 +62,8 @@ int main(int argc, char** argv) {
     parser.setApplicationDescription(QStringLiteral("Orvane 파일 관리자"));
     parser.addHelpOption();
     parser.addOption({QStringLiteral("self-test"), QStringLiteral("Build the main window, then quit.")});
-    parser.addOption({QStringLiteral("screenshot"), QStringLiteral("Save a picture of the main window and quit."),
-                      QStringLiteral("file")});
+    parser.addOption({QStringLiteral("screenshot"),
+                      QStringLiteral("Save a picture of the main window and quit."), QStringLiteral("file")});
     parser.addPositionalArgument(QStringLiteral("folder"), QStringLiteral("The folder to open in pane #1."));
     parser.process(qapp);
     const QStringList positional = parser.positionalArguments();

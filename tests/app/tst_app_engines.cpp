@@ -35,14 +35,16 @@ void TestAppEngines::placement_data() {
     QTest::newRow("normal 800x600") << 1 << "10,20,810,620" << false << QRect(10, 50, 800, 600) << false;
     QTest::newRow("too few numbers") << 1 << "10,20" << false << QRect(0, 30, 640, 480) << false;
     QTest::newRow("junk numbers") << 1 << "a,b,c,d" << false << QRect(0, 30, 640, 480) << false;
-    QTest::newRow("minimised opens normal") << 2 << "10,20,810,620" << false << QRect(10, 50, 800, 600) << false;
+    QTest::newRow("minimised opens normal")
+        << 2 << "10,20,810,620" << false << QRect(10, 50, 800, 600) << false;
     QTest::newRow("maximised") << 3 << "10,20,810,620" << false << QRect(10, 50, 800, 600) << true;
     QTest::newRow("hidden opens normal") << 0 << "10,20,810,620" << false << QRect(10, 50, 800, 600) << false;
     QTest::newRow("junk show command") << 77 << "10,20,810,620" << false << QRect(10, 50, 800, 600) << false;
     QTest::newRow("no area") << 1 << "100,100,100,300" << false << QRect(0, 30, 640, 480) << false;
     QTest::newRow("inverted") << 1 << "500,500,100,100" << false << QRect(0, 30, 640, 480) << false;
     QTest::newRow("off every screen") << 1 << "5000,100,5800,700" << false << QRect(0, 30, 640, 480) << false;
-    QTest::newRow("left pulled back") << 1 << "1270,20,1900,500" << false << QRect(1248, 50, 630, 480) << false;
+    QTest::newRow("left pulled back")
+        << 1 << "1270,20,1900,500" << false << QRect(1248, 50, 630, 480) << false;
     QTest::newRow("top pulled back") << 1 << "10,760,500,1000" << false << QRect(10, 768, 490, 240) << false;
 }
 
@@ -190,13 +192,20 @@ void TestAppEngines::recentDisplayNames_data() {
     QTest::addColumn<QString>("cwd");
     QTest::addColumn<QString>("shown");
     const QString e = QString(QChar(0x2026));
-    QTest::newRow("in current folder") << "/home/u/a.txt" << "/home/u" << "a.txt";
-    QTest::newRow("current folder with slash") << "/home/u/a.txt" << "/home/u/" << "a.txt";
-    QTest::newRow("short full path") << "/home/u/a.txt" << "/tmp" << "/home/u/a.txt";
-    QTest::newRow("long path") << "/home/someone/projects/deep/report.txt" << "/tmp"
+    QTest::newRow("in current folder") << "/home/u/a.txt"
+                                       << "/home/u"
+                                       << "a.txt";
+    QTest::newRow("current folder with slash") << "/home/u/a.txt"
+                                               << "/home/u/"
+                                               << "a.txt";
+    QTest::newRow("short full path") << "/home/u/a.txt"
+                                     << "/tmp"
+                                     << "/home/u/a.txt";
+    QTest::newRow("long path") << "/home/someone/projects/deep/report.txt"
+                               << "/tmp"
                                << "/home/" + e + "/report.txt";
-    QTest::newRow("long first folder") << "/averyveryverylongfoldername/x/y/report.txt" << "/tmp"
-                                       << e + "/report.txt";
+    QTest::newRow("long first folder") << "/averyveryverylongfoldername/x/y/report.txt"
+                                       << "/tmp" << e + "/report.txt";
 }
 
 void TestAppEngines::recentDisplayNames() {

@@ -57,20 +57,22 @@ void TestExplorerApp::closePath_data() {
     const int Y = IPrompt::AnswerYes, N = IPrompt::AnswerNo;
     QTest::newRow("plain close") << 0 << 0 << true << false << 0 << 0 << QList<int>{} << "closed" << 0;
     QTest::newRow("tray+close hides") << 1 << 1 << true << false << 0 << 1 << QList<int>{} << "hidden" << 0;
-    QTest::newRow("tray+close, exit command ends") << 1 << 1 << true << true << 0 << 0 << QList<int>{} << "closed"
-                                                   << 0;
-    QTest::newRow("tray+close, no tray host ends") << 1 << 1 << false << false << 0 << 0 << QList<int>{}
-                                                   << "closed" << 0;
-    QTest::newRow("close without tray ends") << 0 << 1 << true << false << 0 << 0 << QList<int>{} << "closed" << 0;
+    QTest::newRow("tray+close, exit command ends")
+        << 1 << 1 << true << true << 0 << 0 << QList<int>{} << "closed" << 0;
+    QTest::newRow("tray+close, no tray host ends")
+        << 1 << 1 << false << false << 0 << 0 << QList<int>{} << "closed" << 0;
+    QTest::newRow("close without tray ends")
+        << 0 << 1 << true << false << 0 << 0 << QList<int>{} << "closed" << 0;
     QTest::newRow("2 running, No") << 0 << 0 << true << false << 2 << 0 << QList<int>{N} << "cancelled" << 1;
     QTest::newRow("2 running, Yes") << 0 << 0 << true << false << 2 << 0 << QList<int>{Y} << "closed" << 1;
-    QTest::newRow("2 running, Yes, confirm No") << 0 << 0 << true << false << 2 << 1 << QList<int>{Y, N}
-                                                << "cancelled" << 2;
-    QTest::newRow("2 running, Yes, confirm Yes") << 0 << 0 << true << false << 2 << 1 << QList<int>{Y, Y}
-                                                 << "closed" << 2;
+    QTest::newRow("2 running, Yes, confirm No")
+        << 0 << 0 << true << false << 2 << 1 << QList<int>{Y, N} << "cancelled" << 2;
+    QTest::newRow("2 running, Yes, confirm Yes")
+        << 0 << 0 << true << false << 2 << 1 << QList<int>{Y, Y} << "closed" << 2;
     QTest::newRow("confirm No") << 0 << 0 << true << false << 0 << 1 << QList<int>{N} << "cancelled" << 1;
     QTest::newRow("confirm Yes") << 0 << 0 << true << false << 0 << 1 << QList<int>{Y} << "closed" << 1;
-    QTest::newRow("tray exit asks too") << 1 << 1 << true << true << 2 << 1 << QList<int>{Y, N} << "cancelled" << 2;
+    QTest::newRow("tray exit asks too")
+        << 1 << 1 << true << true << 2 << 1 << QList<int>{Y, N} << "cancelled" << 2;
 }
 
 void TestExplorerApp::closePath() {
@@ -153,13 +155,20 @@ void TestExplorerApp::wakeUpShowsHiddenWindow() {
 void TestExplorerApp::commandLineFolder_data() {
     QTest::addColumn<QString>("arg");
     QTest::addColumn<QString>("expected"); // relative to the temporary folder, "" for none
-    QTest::newRow("absolute folder") << "@/sub" << "sub";
-    QTest::newRow("quoted folder") << "\"@/sub\"" << "sub";
-    QTest::newRow("relative folder") << "sub" << "sub";
-    QTest::newRow("relative with dots") << "./sub/../sub/" << "sub";
-    QTest::newRow("a file") << "@/file.txt" << "";
-    QTest::newRow("missing") << "@/nothing" << "";
-    QTest::newRow("empty") << "" << "";
+    QTest::newRow("absolute folder") << "@/sub"
+                                     << "sub";
+    QTest::newRow("quoted folder") << "\"@/sub\""
+                                   << "sub";
+    QTest::newRow("relative folder") << "sub"
+                                     << "sub";
+    QTest::newRow("relative with dots") << "./sub/../sub/"
+                                        << "sub";
+    QTest::newRow("a file") << "@/file.txt"
+                            << "";
+    QTest::newRow("missing") << "@/nothing"
+                             << "";
+    QTest::newRow("empty") << ""
+                           << "";
 }
 
 void TestExplorerApp::commandLineFolder() {

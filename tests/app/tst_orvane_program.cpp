@@ -43,11 +43,12 @@ void TestOrvaneProgram::selfTestLeavesSettingsFiles() {
     QVERIFY(f.open(QIODevice::ReadOnly));
     const QByteArray bytes = f.readAll();
     QVERIFY(bytes.startsWith("\xFF\xFE"));
-    const QString text = QString::fromUtf16(reinterpret_cast<const char16_t*>(bytes.constData() + 2),
-                                            (bytes.size() - 2) / 2);
+    const QString text =
+        QString::fromUtf16(reinterpret_cast<const char16_t*>(bytes.constData() + 2), (bytes.size() - 2) / 2);
     QVERIFY(text.startsWith(QStringLiteral(";Orvane Configuration File\r\n")));
     qsizetype at = 0;
-    for (const char* section : {"[General]", "[Contents]", "[Explorer]", "[Thumbnail]", "[Style]", "[Advanced]"}) {
+    for (const char* section :
+         {"[General]", "[Contents]", "[Explorer]", "[Thumbnail]", "[Style]", "[Advanced]"}) {
         const qsizetype next = text.indexOf(QString::fromLatin1(section) + "\r\n", at);
         QVERIFY2(next > at, section);
         at = next;
@@ -87,7 +88,8 @@ void TestOrvaneProgram::singleInstanceSimultaneousStarts() {
         b.start(QStringLiteral(ORVANE_BIN), {});
         QVERIFY(a.waitForStarted() && b.waitForStarted());
         // One of them ends by itself (the second start); the other keeps running.
-        QTRY_VERIFY_WITH_TIMEOUT(a.state() == QProcess::NotRunning || b.state() == QProcess::NotRunning, 30000);
+        QTRY_VERIFY_WITH_TIMEOUT(a.state() == QProcess::NotRunning || b.state() == QProcess::NotRunning,
+                                 30000);
         QProcess& ended = a.state() == QProcess::NotRunning ? a : b;
         QProcess& running = &ended == &a ? b : a;
         QCOMPARE(ended.exitCode(), 0);

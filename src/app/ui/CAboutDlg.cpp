@@ -89,7 +89,8 @@ CAboutDlg::CAboutDlg(QWidget* parent) : QDialog(parent) {
     auto* modules = new QTreeWidget;
     modules->setRootIsDecorated(false);
     modules->setHeaderLabels({QStringLiteral("모듈명"), QStringLiteral("버전")});
-    const QString gm = CImageLib::Version();
+    // The library's version text ends with its web address; the row shows the name and version.
+    const QString gm = CImageLib::Version().section(QStringLiteral(" http"), 0, 0).trimmed();
     const QList<QStringList> rows = {
         {QStringLiteral("Corewright"), QStringLiteral("1.27")},
         {QStringLiteral("GraphicsMagick"), gm.isEmpty() ? QStringLiteral("-") : gm},

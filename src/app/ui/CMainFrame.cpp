@@ -61,10 +61,26 @@ void CMainFrame::BuildMenus() {
 
     // Edit
     QMenu* edit = bar->addMenu(QStringLiteral("편집(&E)"));
-    for (const char* t : {"실행 취소(&U)", "", "잘라내기(&T)", "복사(&C)", "이름 복사(&N)", "경로명 복사(&T)",
-                          "개발자 경로명 복사(&D)", "붙여넣기(&P)", "사본 붙여넣기(&Y)", "바로 가기 붙여넣기(&S)",
-                          "", "폴더에 이동(&M)...", "폴더에 복사(&V)...", "", "이름으로 선택(&N)",
-                          "이름으로 해제(&Q)", "같은 종류 선택(&E)...", "", "모두 선택(&A)", "모두 선택 해제(&L)",
+    for (const char* t : {"실행 취소(&U)",
+                          "",
+                          "잘라내기(&T)",
+                          "복사(&C)",
+                          "이름 복사(&N)",
+                          "경로명 복사(&T)",
+                          "개발자 경로명 복사(&D)",
+                          "붙여넣기(&P)",
+                          "사본 붙여넣기(&Y)",
+                          "바로 가기 붙여넣기(&S)",
+                          "",
+                          "폴더에 이동(&M)...",
+                          "폴더에 복사(&V)...",
+                          "",
+                          "이름으로 선택(&N)",
+                          "이름으로 해제(&Q)",
+                          "같은 종류 선택(&E)...",
+                          "",
+                          "모두 선택(&A)",
+                          "모두 선택 해제(&L)",
                           "선택 영역 반전(&I)"}) {
         if (!*t)
             edit->addSeparator();
@@ -85,16 +101,17 @@ void CMainFrame::BuildMenus() {
     status->setChecked(true);
     connect(status, &QAction::toggled, statusBar(), &QWidget::setVisible);
     view->addSeparator();
-    for (const char* t : {"큰 아이콘(&G)", "작은 아이콘(&M)", "간단히(&L)", "자세히(&D)", "썸네일 이미지(&H)"})
+    for (const char* t :
+         {"큰 아이콘(&G)", "작은 아이콘(&M)", "간단히(&L)", "자세히(&D)", "썸네일 이미지(&H)"})
         AddDisabled(view, QString::fromUtf8(t));
     view->addSeparator();
     AddDisabled(view, QStringLiteral("새로 고침(&R)"));
 
     // Go
     QMenu* go = bar->addMenu(QStringLiteral("이동(&G)"));
-    for (const char* t : {"뒤로(&B)", "앞으로(&F)", "한 수준 위로(&U)", "루트로 이동(&R)", "", "드라이브 상자(&D)...",
-                          "드라이브 상세 정보(&D)...", "", "연결 항목(&L)", "연결 항목 추가(&A)...",
-                          "연결 항목 편집(&E)...", "", "경로 이동(&G)..."}) {
+    for (const char* t : {"뒤로(&B)", "앞으로(&F)", "한 수준 위로(&U)", "루트로 이동(&R)", "",
+                          "드라이브 상자(&D)...", "드라이브 상세 정보(&D)...", "", "연결 항목(&L)",
+                          "연결 항목 추가(&A)...", "연결 항목 편집(&E)...", "", "경로 이동(&G)..."}) {
         if (!*t)
             go->addSeparator();
         else
@@ -124,11 +141,13 @@ void CMainFrame::BuildMenus() {
     connect(help->addAction(QStringLiteral("단축키 모음(&K)")), &QAction::triggered, this,
             [this] { emit helpRequested(QStringLiteral("html/shortkey.htm")); });
     help->addSeparator();
-    connect(help->addAction(QStringLiteral("오늘의 팁(&T)...")), &QAction::triggered, this, &CMainFrame::tipRequested);
+    connect(help->addAction(QStringLiteral("오늘의 팁(&T)...")), &QAction::triggered, this,
+            &CMainFrame::tipRequested);
     help->addSeparator();
     connect(help->addAction(QStringLiteral("홈페이지(&W)")), &QAction::triggered, this,
             &CMainFrame::homepageRequested);
-    connect(help->addAction(QStringLiteral("전자 우편(&E)")), &QAction::triggered, this, &CMainFrame::mailRequested);
+    connect(help->addAction(QStringLiteral("전자 우편(&E)")), &QAction::triggered, this,
+            &CMainFrame::mailRequested);
     help->addSeparator();
     connect(help->addAction(QStringLiteral("Orvane 정보(&A)...")), &QAction::triggered, this,
             &CMainFrame::aboutRequested);
