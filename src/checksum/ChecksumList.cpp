@@ -5,6 +5,7 @@
 #include "platform/PathCodec.h"
 
 #include <algorithm>
+#include <cctype>
 #include <cerrno>
 #include <cstring>
 #include <iconv.h>
@@ -43,6 +44,13 @@ bool SfvShaped(QByteArrayView line) {
 
 bool Md5Shaped(QByteArrayView line) {
     return line.size() + 1 >= 33 && line.size() > 32 && line[32] == ' '; // index 32 is the line feed when size is 32
+}
+
+bool IsHex(QByteArrayView text) {
+    for (char c : text)
+        if (!std::isxdigit(static_cast<unsigned char>(c)))
+            return false;
+    return true;
 }
 
 QString DecodeCp949(const QByteArray& bytes, bool* ok) {
@@ -85,16 +93,24 @@ ParsedChecksumList ParseChecksumList(const QByteArray& bytes) {
     ParsedChecksumList parsed;
     const std::vector<QByteArrayView> lines = SplitLines(bytes);
 
-    int examined = 0, sfvShaped = 0, md5Shaped = 0;
+    // A tie is SFV, unless the checksum fields tell the forms apart: md5sum's "hash  my file.txt"
+    // is shaped both ways (a space stands 9 from its end), but only its MD5 field is hexadecimal.
+    int examined = 0, sfvShaped = 0, md5Shaped = 0, sfvHex = 0, md5Hex = 0;
     for (QByteArrayView line : lines) {
         if (IsComment(line))
             continue;
         if (examined++ == 21)
             break;
-        sfvShaped += SfvShaped(line) ? 1 : 0;
-        md5Shaped += Md5Shaped(line) ? 1 : 0;
+        if (SfvShaped(line)) {
+            ++sfvShaped;
+            sfvHex += IsHex(line.last(8)) ? 1 : 0;
+        }
+        if (Md5Shaped(line)) {
+            ++md5Shaped;
+            md5Hex += IsHex(line.first(32)) ? 1 : 0;
+        }
     }
-    parsed.md5 = md5Shaped > sfvShaped;
+    parsed.md5 = md5Shaped > sfvShaped || (md5Shaped == sfvShaped && md5Hex > sfvHex);
 
     for (QByteArrayView line : lines) {
         if (line.size() + 1 < 8 || IsComment(line))

@@ -10,7 +10,8 @@
 //
 // The form is recognised from the first 21 lines that are not ";" comments: a line is SFV-shaped
 // when a space stands right before its last 8 characters, MD5-shaped when its 33rd character is a
-// space; the list is MD5 when MD5-shaped lines outnumber SFV-shaped ones (a tie is SFV). Then
+// space; the list is MD5 when MD5-shaped lines outnumber SFV-shaped ones. A tie is SFV unless more
+// of the MD5-shaped lines than of the SFV-shaped ones carry a hexadecimal checksum there. Then
 // every line of at least 7 characters that is not a comment gives an entry:
 //   SFV: the name is everything before that space, the checksum the last 8 characters;
 //   MD5: the checksum is the first 32 characters, the name everything after the 33rd.
