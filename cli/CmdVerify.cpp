@@ -56,7 +56,8 @@ int RunVerify(const QStringList& args) {
 
     const VerifyResult result = CChecksumVerifier::Run(base, files);
     for (std::size_t i = 0; i < result.results.size(); ++i)
-        orvanetool::Out(QStringLiteral("%1: %2").arg(rows[i]->displayName, texts::EntryResultText(result.results[i])));
+        orvanetool::Out(
+            QStringLiteral("%1: %2").arg(rows[i]->displayName, texts::EntryResultText(result.results[i])));
     orvanetool::Out(texts::VerifyResultText(result));
     return result.outcome == VerifyOutcome::Done && result.errors == 0 && result.failures == 0 ? 0 : 1;
 }

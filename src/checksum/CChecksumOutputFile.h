@@ -38,6 +38,6 @@ private:
     QByteArray m_nativeTemp;
     QByteArray m_data;
     int m_fd = -1;
-    bool m_replaces = false;    // the destination existed when the file was opened
-    unsigned m_keepMode = 0;    // its permission bits, given to the new file
+    bool m_replaces = false; // the destination existed when the file was opened
+    unsigned m_keepMode = 0; // its permission bits, given to the new file
 };

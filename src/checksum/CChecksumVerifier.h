@@ -17,10 +17,10 @@ enum class VerifyOutcome : int { Done = 0, Stopped = 1 };
 
 struct VerifyResult {
     VerifyOutcome outcome = VerifyOutcome::Done;
-    int rows = 0;     // entries of all lists
-    int checked = 0;  // entries checked before the end or the stop
-    int errors = 0;   // checksum differs
-    int failures = 0; // file could not be read (or its name was refused)
+    int rows = 0;                     // entries of all lists
+    int checked = 0;                  // entries checked before the end or the stop
+    int errors = 0;                   // checksum differs
+    int failures = 0;                 // file could not be read (or its name was refused)
     std::vector<EntryResult> results; // one per checked entry, in row order
     int Successes() const { return checked - errors - failures; }
 };

@@ -21,7 +21,8 @@ class CFileHasher;
 // until it says no.
 class CHashPool {
 public:
-    using Work = std::function<FileDigest(std::size_t index, CFileHasher& hasher, const std::stop_token& stop)>;
+    using Work =
+        std::function<FileDigest(std::size_t index, CFileHasher& hasher, const std::stop_token& stop)>;
     using Consume = std::function<bool(std::size_t index, const FileDigest& digest)>;
 
     static void Run(std::size_t count, const Work& work, const Consume& consume, const std::stop_token& stop,

@@ -17,9 +17,17 @@ inline std::uint32_t Load32(const unsigned char* p) {
 // The four round functions, in the forms with the fewest operations and the shortest dependency on
 // the running value b.
 #define MD5_F(x, y, z) ((z) ^ ((x) & ((y) ^ (z))))
-#define MD5_G(x, y, z) ((y) ^ ((z) & ((x) ^ (y))))
 #define MD5_H(x, y, z) ((x) ^ (y) ^ (z))
 #define MD5_I(x, y, z) ((y) ^ ((x) | ~(z)))
+
+// G in its additive form: (b & d) and (c & ~d) have no bit in common, so they can be added
+// separately, and the part without b is added before b is known (one step less on the chain).
+#define MD5_STEP_G(a, b, c, d, w, t, s)                                                                      \
+    do {                                                                                                     \
+        (a) += ((w) + (t)) + ((c) & ~(d));                                                                   \
+        (a) += (b) & (d);                                                                                    \
+        (a) = std::rotl((a), (s)) + (b);                                                                     \
+    } while (0)
 
 #define MD5_STEP(f, a, b, c, d, w, t, s)                                                                     \
     do {                                                                                                     \
@@ -33,8 +41,10 @@ void CMd5::Blocks(std::uint32_t state[4], const unsigned char* p, std::size_t co
     std::uint32_t a = state[0], b = state[1], c = state[2], d = state[3];
     while (count--) {
         const std::uint32_t w0 = Load32(p), w1 = Load32(p + 4), w2 = Load32(p + 8), w3 = Load32(p + 12);
-        const std::uint32_t w4 = Load32(p + 16), w5 = Load32(p + 20), w6 = Load32(p + 24), w7 = Load32(p + 28);
-        const std::uint32_t w8 = Load32(p + 32), w9 = Load32(p + 36), w10 = Load32(p + 40), w11 = Load32(p + 44);
+        const std::uint32_t w4 = Load32(p + 16), w5 = Load32(p + 20), w6 = Load32(p + 24),
+                            w7 = Load32(p + 28);
+        const std::uint32_t w8 = Load32(p + 32), w9 = Load32(p + 36), w10 = Load32(p + 40),
+                            w11 = Load32(p + 44);
         const std::uint32_t w12 = Load32(p + 48), w13 = Load32(p + 52), w14 = Load32(p + 56),
                             w15 = Load32(p + 60);
         const std::uint32_t aa = a, bb = b, cc = c, dd = d;
@@ -56,22 +66,22 @@ void CMd5::Blocks(std::uint32_t state[4], const unsigned char* p, std::size_t co
         MD5_STEP(MD5_F, c, d, a, b, w14, 0xa679438eu, 17);
         MD5_STEP(MD5_F, b, c, d, a, w15, 0x49b40821u, 22);
 
-        MD5_STEP(MD5_G, a, b, c, d, w1, 0xf61e2562u, 5);
-        MD5_STEP(MD5_G, d, a, b, c, w6, 0xc040b340u, 9);
-        MD5_STEP(MD5_G, c, d, a, b, w11, 0x265e5a51u, 14);
-        MD5_STEP(MD5_G, b, c, d, a, w0, 0xe9b6c7aau, 20);
-        MD5_STEP(MD5_G, a, b, c, d, w5, 0xd62f105du, 5);
-        MD5_STEP(MD5_G, d, a, b, c, w10, 0x02441453u, 9);
-        MD5_STEP(MD5_G, c, d, a, b, w15, 0xd8a1e681u, 14);
-        MD5_STEP(MD5_G, b, c, d, a, w4, 0xe7d3fbc8u, 20);
-        MD5_STEP(MD5_G, a, b, c, d, w9, 0x21e1cde6u, 5);
-        MD5_STEP(MD5_G, d, a, b, c, w14, 0xc33707d6u, 9);
-        MD5_STEP(MD5_G, c, d, a, b, w3, 0xf4d50d87u, 14);
-        MD5_STEP(MD5_G, b, c, d, a, w8, 0x455a14edu, 20);
-        MD5_STEP(MD5_G, a, b, c, d, w13, 0xa9e3e905u, 5);
-        MD5_STEP(MD5_G, d, a, b, c, w2, 0xfcefa3f8u, 9);
-        MD5_STEP(MD5_G, c, d, a, b, w7, 0x676f02d9u, 14);
-        MD5_STEP(MD5_G, b, c, d, a, w12, 0x8d2a4c8au, 20);
+        MD5_STEP_G(a, b, c, d, w1, 0xf61e2562u, 5);
+        MD5_STEP_G(d, a, b, c, w6, 0xc040b340u, 9);
+        MD5_STEP_G(c, d, a, b, w11, 0x265e5a51u, 14);
+        MD5_STEP_G(b, c, d, a, w0, 0xe9b6c7aau, 20);
+        MD5_STEP_G(a, b, c, d, w5, 0xd62f105du, 5);
+        MD5_STEP_G(d, a, b, c, w10, 0x02441453u, 9);
+        MD5_STEP_G(c, d, a, b, w15, 0xd8a1e681u, 14);
+        MD5_STEP_G(b, c, d, a, w4, 0xe7d3fbc8u, 20);
+        MD5_STEP_G(a, b, c, d, w9, 0x21e1cde6u, 5);
+        MD5_STEP_G(d, a, b, c, w14, 0xc33707d6u, 9);
+        MD5_STEP_G(c, d, a, b, w3, 0xf4d50d87u, 14);
+        MD5_STEP_G(b, c, d, a, w8, 0x455a14edu, 20);
+        MD5_STEP_G(a, b, c, d, w13, 0xa9e3e905u, 5);
+        MD5_STEP_G(d, a, b, c, w2, 0xfcefa3f8u, 9);
+        MD5_STEP_G(c, d, a, b, w7, 0x676f02d9u, 14);
+        MD5_STEP_G(b, c, d, a, w12, 0x8d2a4c8au, 20);
 
         MD5_STEP(MD5_H, a, b, c, d, w5, 0xfffa3942u, 4);
         MD5_STEP(MD5_H, d, a, b, c, w8, 0x8771f681u, 11);

@@ -43,7 +43,8 @@ bool SfvShaped(QByteArrayView line) {
 }
 
 bool Md5Shaped(QByteArrayView line) {
-    return line.size() + 1 >= 33 && line.size() > 32 && line[32] == ' '; // index 32 is the line feed when size is 32
+    return line.size() + 1 >= 33 && line.size() > 32 &&
+           line[32] == ' '; // index 32 is the line feed when size is 32
 }
 
 bool IsHex(QByteArrayView text) {
@@ -91,7 +92,9 @@ QString DecodeListText(const QByteArray& bytes, bool* legacy) {
 
 ParsedChecksumList ParseChecksumList(const QByteArray& bytes) {
     ParsedChecksumList parsed;
-    const std::vector<QByteArrayView> lines = SplitLines(bytes);
+    // A byte-order mark some Windows editors put before UTF-8 text is not part of the first name.
+    const QByteArray text = bytes.startsWith("\xEF\xBB\xBF") ? bytes.mid(3) : bytes;
+    const std::vector<QByteArrayView> lines = SplitLines(text);
 
     // A tie is SFV, unless the checksum fields tell the forms apart: md5sum's "hash  my file.txt"
     // is shaped both ways (a space stands 9 from its end), but only its MD5 field is hexadecimal.

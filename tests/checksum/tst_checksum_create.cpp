@@ -28,7 +28,8 @@ QByteArray Golden(const char* name) {
     return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
 }
 
-CreateRequest Request(const QStringList& items, ChecksumType type, const QString& output, bool perFile = false) {
+CreateRequest Request(const QStringList& items, ChecksumType type, const QString& output,
+                      bool perFile = false) {
     CreateRequest r;
     r.items = items;
     r.type = type;
@@ -76,26 +77,41 @@ void TestChecksumCreate::outputNames_data() {
     QTest::addColumn<QStringList>("items");
     QTest::addColumn<QString>("arg"); // current folder or type
     QTest::addColumn<QString>("expected");
-    QTest::newRow("one file") << "default" << QStringList{"/w/a.txt"} << "/w" << "/w/a.sfv";
-    QTest::newRow("one file, no extension") << "default" << QStringList{"/x/data"} << "/x" << "/x/data.sfv";
+    QTest::newRow("one file") << "default" << QStringList{"/w/a.txt"} << "/w"
+                              << "/w/a.sfv";
+    QTest::newRow("one file, no extension") << "default" << QStringList{"/x/data"} << "/x"
+                                            << "/x/data.sfv";
     QTest::newRow("one file, dot in folder only") << "default" << QStringList{"/my.dir/data"} << "/my.dir"
                                                   << "/my.dir/data.sfv";
     QTest::newRow("several files") << "default" << QStringList{"/work/photos/1.jpg", "/work/photos/2.jpg"}
-                                   << "/work/photos" << "/work/photos/photos.sfv";
-    QTest::newRow("several, trailing slash") << "default" << QStringList{"/w/a", "/w/b"} << "/w/" << "/w/w.sfv";
-    QTest::newRow("several at the root") << "default" << QStringList{"/a", "/b"} << "/" << "/root.sfv";
-    QTest::newRow("per-file sfv") << "perfile" << QStringList{"/w/a.txt"} << "sfv" << "/w/a.sfv";
-    QTest::newRow("per-file no extension") << "perfile" << QStringList{"/w/readme"} << "sfv" << "/w/readme.sfv";
+                                   << "/work/photos"
+                                   << "/work/photos/photos.sfv";
+    QTest::newRow("several, trailing slash") << "default" << QStringList{"/w/a", "/w/b"} << "/w/"
+                                             << "/w/w.sfv";
+    QTest::newRow("several at the root") << "default" << QStringList{"/a", "/b"} << "/"
+                                         << "/root.sfv";
+    QTest::newRow("per-file sfv") << "perfile" << QStringList{"/w/a.txt"} << "sfv"
+                                  << "/w/a.sfv";
+    QTest::newRow("per-file no extension") << "perfile" << QStringList{"/w/readme"} << "sfv"
+                                           << "/w/readme.sfv";
     QTest::newRow("per-file dotted folder") << "perfile" << QStringList{"/my.dir/file.txt"} << "md5"
                                             << "/my.dir/file.md5";
-    QTest::newRow("per-file dot-file") << "perfile" << QStringList{"/w/.profile"} << "sfv" << "/w/.sfv";
-    QTest::newRow("per-file two dots") << "perfile" << QStringList{"/w/a.tar.gz"} << "md5" << "/w/a.tar.md5";
-    QTest::newRow("switch to md5") << "switch" << QStringList{"/w/w.sfv"} << "md5" << "/w/w.md5";
-    QTest::newRow("switch to sfv") << "switch" << QStringList{"/w/w.md5"} << "sfv" << "/w/w.sfv";
-    QTest::newRow("switch, no extension") << "switch" << QStringList{"/my.dir/w"} << "md5" << "/my.dir/w";
-    QTest::newRow("chosen .MD5") << "chosen" << QStringList{"/w/x.MD5"} << "" << "md5";
-    QTest::newRow("chosen .sfv") << "chosen" << QStringList{"/w/x.sfv"} << "" << "sfv";
-    QTest::newRow("chosen, none") << "chosen" << QStringList{"/md5.d/x"} << "" << "sfv";
+    QTest::newRow("per-file dot-file") << "perfile" << QStringList{"/w/.profile"} << "sfv"
+                                       << "/w/.sfv";
+    QTest::newRow("per-file two dots") << "perfile" << QStringList{"/w/a.tar.gz"} << "md5"
+                                       << "/w/a.tar.md5";
+    QTest::newRow("switch to md5") << "switch" << QStringList{"/w/w.sfv"} << "md5"
+                                   << "/w/w.md5";
+    QTest::newRow("switch to sfv") << "switch" << QStringList{"/w/w.md5"} << "sfv"
+                                   << "/w/w.sfv";
+    QTest::newRow("switch, no extension") << "switch" << QStringList{"/my.dir/w"} << "md5"
+                                          << "/my.dir/w";
+    QTest::newRow("chosen .MD5") << "chosen" << QStringList{"/w/x.MD5"} << ""
+                                 << "md5";
+    QTest::newRow("chosen .sfv") << "chosen" << QStringList{"/w/x.sfv"} << ""
+                                 << "sfv";
+    QTest::newRow("chosen, none") << "chosen" << QStringList{"/md5.d/x"} << ""
+                                  << "sfv";
 }
 
 void TestChecksumCreate::outputNames() {
@@ -128,11 +144,11 @@ void TestChecksumCreate::exactBytes() {
     QFETCH(QString, golden);
     const QString out = m_w + QLatin1Char('/') + golden;
     std::vector<int> progress;
-    const CreateResult r = CChecksumCreator::Run(Request({A(), B()}, type, out), {},
-                                                 [&](int done, int total) {
-                                                     QCOMPARE(total, 2);
-                                                     progress.push_back(done);
-                                                 });
+    const CreateResult r =
+        CChecksumCreator::Run(Request({A(), B()}, type, out), {}, [&](int done, int total) {
+            QCOMPARE(total, 2);
+            progress.push_back(done);
+        });
     QCOMPARE(r.outcome, CreateOutcome::Done);
     QCOMPARE(r.position, 2);
     QCOMPARE(r.Failures(), 0);
@@ -265,11 +281,11 @@ void TestChecksumCreate::stopKeepsWhatWasListed() {
     }
     const QString out = m_w + QStringLiteral("/w.sfv");
     std::stop_source source;
-    CreateResult r = CChecksumCreator::Run(Request(items, ChecksumType::Sfv, out), source.get_token(),
-                                           [&](int done, int) {
-                                               if (done == 3)
-                                                   source.request_stop();
-                                           });
+    CreateResult r =
+        CChecksumCreator::Run(Request(items, ChecksumType::Sfv, out), source.get_token(), [&](int done, int) {
+            if (done == 3)
+                source.request_stop();
+        });
     QCOMPARE(r.outcome, CreateOutcome::Stopped);
     QCOMPARE(r.position, 3);
     QCOMPARE(texts::CreateResultText(r), QStringLiteral("3개 생성하였습니다."));
@@ -315,7 +331,8 @@ void TestChecksumCreate::rawNameBytesAreWritten() {
     // Qt's own removal of the temporary folder cannot name these files.
     ::unlink((folder + "/" + cp949).constData());
     ::unlink((folder + "/\xB0\xA1.sfv").constData());
-    QCOMPARE(written, kHeader + cp949 + " 352441C2\r\n" + QStringLiteral("한글 이름.txt").toUtf8() + " CBF43926\r\n");
+    QCOMPARE(written,
+             kHeader + cp949 + " 352441C2\r\n" + QStringLiteral("한글 이름.txt").toUtf8() + " CBF43926\r\n");
 }
 
 // md5sum -c and rhash -c read our lists as they are (uppercase digests, one space, CR LF).

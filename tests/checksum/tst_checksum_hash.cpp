@@ -72,15 +72,16 @@ void TestChecksumHash::knownVectors_data() {
                          << QByteArray("900150983CD24FB0D6963F7D28E17F72");
     QTest::newRow("123456789") << QByteArray("123456789") << QByteArray("CBF43926")
                                << QByteArray("25F9E794323B453885F5181F1B624D0B");
-    QTest::newRow("a") << QByteArray("a") << QByteArray("E8B7BE43") << QByteArray("0CC175B9C0F1B6A831C399E269772661");
+    QTest::newRow("a") << QByteArray("a") << QByteArray("E8B7BE43")
+                       << QByteArray("0CC175B9C0F1B6A831C399E269772661");
     QTest::newRow("message digest") << QByteArray("message digest") << QByteArray("20159D7F")
                                     << QByteArray("F96B697D7CB7938D525A2F31AAF161D0");
     QTest::newRow("alphabet") << QByteArray("abcdefghijklmnopqrstuvwxyz") << QByteArray("4C2750BD")
                               << QByteArray("C3FCD3D76192E4007DFB496CCA67E13B");
     QTest::newRow("80 digits") << QByteArray("1234567890").repeated(8) << QByteArray("7CA94A72")
                                << QByteArray("57EDF4A22BE3C955AC49DA2E2107B67A");
-    QTest::newRow("fox") << QByteArray("The quick brown fox jumps over the lazy dog") << QByteArray("414FA339")
-                         << QByteArray("9E107D9D372BB6826BD81D3542A419D6");
+    QTest::newRow("fox") << QByteArray("The quick brown fox jumps over the lazy dog")
+                         << QByteArray("414FA339") << QByteArray("9E107D9D372BB6826BD81D3542A419D6");
 }
 
 void TestChecksumHash::knownVectors() {
@@ -216,31 +217,38 @@ void TestChecksumHash::poolDeliversInOrderAndStops() {
         return d;
     };
     std::vector<std::size_t> seen;
-    CHashPool::Run(count, work, [&](std::size_t i, const FileDigest& d) {
-        seen.push_back(i);
-        return d.hex == QByteArray::number(qulonglong(i));
-    }, {});
+    CHashPool::Run(count, work,
+                   [&](std::size_t i, const FileDigest& d) {
+                       seen.push_back(i);
+                       return d.hex == QByteArray::number(qulonglong(i));
+                   },
+                   {});
     QCOMPARE(seen.size(), count);
     for (std::size_t i = 0; i < count; ++i)
         QCOMPARE(seen[i], i);
 
     seen.clear();
-    CHashPool::Run(count, work, [&](std::size_t i, const FileDigest&) {
-        seen.push_back(i);
-        return i < 9;
-    }, {});
+    CHashPool::Run(count, work,
+                   [&](std::size_t i, const FileDigest&) {
+                       seen.push_back(i);
+                       return i < 9;
+                   },
+                   {});
     QCOMPARE(seen.size(), std::size_t(10));
 
     // A stop from outside: items already done still come through, every later one is Stopped,
     // and the sequence has no gap.
     std::stop_source source;
     std::vector<HashStatus> statuses;
-    CHashPool::Run(count, work, [&](std::size_t i, const FileDigest& d) {
-        statuses.push_back(d.status);
-        if (i == 20)
-            source.request_stop();
-        return true;
-    }, source.get_token());
+    CHashPool::Run(
+        count, work,
+        [&](std::size_t i, const FileDigest& d) {
+            statuses.push_back(d.status);
+            if (i == 20)
+                source.request_stop();
+            return true;
+        },
+        source.get_token());
     QCOMPARE(statuses.size(), count);
     for (std::size_t i = 0; i <= 20; ++i)
         QCOMPARE(statuses[i], HashStatus::Ok);

@@ -56,7 +56,7 @@ void TestChecksumVerify::init() {
     QVERIFY(Write(m_base + QStringLiteral("/a.txt"), "abc"));
     QVERIFY(Write(m_base + QStringLiteral("/b.txt"), "123456789"));
     QVERIFY(Write(m_base + QStringLiteral("/my file.txt"), "abc"));
-    QVERIFY(Write(m_base + QStringLiteral("/가.txt"), "abc"));     // UTF-8 name on disk
+    QVERIFY(Write(m_base + QStringLiteral("/가.txt"), "abc"));                // UTF-8 name on disk
     QVERIFY(WriteNative(QFile::encodeName(m_base) + "/\xB0\xA2.txt", "abc")); // CP949 "각" on disk
     QVERIFY(Write(m_base + QStringLiteral("/sub/c.txt"), "abc"));
     QVERIFY(Write(m_dir->filePath(QStringLiteral("outside.txt")), "abc")); // beside the base folder
@@ -89,35 +89,39 @@ void TestChecksumVerify::parse_data() {
         << QByteArray("a.txt") << QByteArray("352441C2");
     QTest::newRow("sfv without final line feed") << QByteArray("a.txt 352441C2\nb.txt CBF43926") << false << 2
                                                  << QByteArray("a.txt") << QByteArray("352441C2");
-    QTest::newRow("only line, no line feed") << QByteArray("a.txt 352441C2") << false << 1 << QByteArray("a.txt")
-                                             << QByteArray("352441C2");
-    QTest::newRow("md5 without final line feed") << QByteArray(h + " a.txt") << true << 1 << QByteArray("a.txt")
-                                                 << h;
+    QTest::newRow("only line, no line feed")
+        << QByteArray("a.txt 352441C2") << false << 1 << QByteArray("a.txt") << QByteArray("352441C2");
+    QTest::newRow("md5 without final line feed")
+        << QByteArray(h + " a.txt") << true << 1 << QByteArray("a.txt") << h;
     QTest::newRow("tie reads as sfv") << QByteArray("a.txt 352441C2\n" + h + " b.txt\n") << false << 2
                                       << QByteArray("a.txt") << QByteArray("352441C2");
     QTest::newRow("md5 majority") << QByteArray(h + " a.txt\n" + h + " b.txt\nc.txt 352441C2\n") << true << 3
                                   << QByteArray("a.txt") << h;
-    QTest::newRow("md5sum name shaped like sfv") << QByteArray(h + "  my file.txt\n") << true << 1
-                                                 << QByteArray(" my file.txt") << h;
+    QTest::newRow("md5sum name shaped like sfv")
+        << QByteArray(h + "  my file.txt\n") << true << 1 << QByteArray(" my file.txt") << h;
     QTest::newRow("space in name kept") << QByteArray("my file.txt 352441C2\n") << false << 1
                                         << QByteArray("my file.txt") << QByteArray("352441C2");
     QTest::newRow("6 characters skipped") << QByteArray("abcdef\na.txt 352441C2\n") << false << 1
                                           << QByteArray("a.txt") << QByteArray("352441C2");
-    QTest::newRow("7 characters kept") << QByteArray("abcdefg\n") << false << 1 << QByteArray()
-                                       << QByteArray("abcdefg");
-    QTest::newRow("md5sum two spaces") << QByteArray(h + "  a.txt\n") << true << 1 << QByteArray(" a.txt") << h;
+    QTest::newRow("7 characters kept")
+        << QByteArray("abcdefg\n") << false << 1 << QByteArray() << QByteArray("abcdefg");
+    QTest::newRow("md5sum two spaces")
+        << QByteArray(h + "  a.txt\n") << true << 1 << QByteArray(" a.txt") << h;
     QTest::newRow("md5sum asterisk") << QByteArray(h + " *a.txt\n") << true << 1 << QByteArray("*a.txt") << h;
     QTest::newRow("long line whole") << QByteArray(QByteArray(300, 'n') + " 352441C2\n") << false << 1
                                      << QByteArray(300, 'n') << QByteArray("352441C2");
     QTest::newRow("first 21 lines decide")
-        << QByteArray(QByteArray("a.txt 352441C2\n").repeated(21) + QByteArray(h + " b.txt\n").repeated(30)) << false
-        << 51 << QByteArray("a.txt") << QByteArray("352441C2");
+        << QByteArray(QByteArray("a.txt 352441C2\n").repeated(21) + QByteArray(h + " b.txt\n").repeated(30))
+        << false << 51 << QByteArray("a.txt") << QByteArray("352441C2");
     // 10 MD5-shaped, 10 SFV-shaped and a blank line are the 21 examined; the MD5 lines after them
     // would tip the balance if they were looked at.
     QTest::newRow("22nd line not examined")
-        << QByteArray(QByteArray(h + " b.txt\n").repeated(10) + QByteArray("a.txt 352441C2\n").repeated(10) + "\n" +
-                      QByteArray(h + " c.txt\n").repeated(5))
+        << QByteArray(QByteArray(h + " b.txt\n").repeated(10) + QByteArray("a.txt 352441C2\n").repeated(10) +
+                      "\n" + QByteArray(h + " c.txt\n").repeated(5))
         << false << 25 << QByteArray() << QByteArray();
+    QTest::newRow("utf-8 byte-order mark") << QByteArray("\xEF\xBB\xBF"
+                                                         "a.txt 352441C2\n")
+                                           << false << 1 << QByteArray("a.txt") << QByteArray("352441C2");
     QTest::newRow("comments only") << QByteArray("; one\n;two") << false << 0 << QByteArray() << QByteArray();
     QTest::newRow("empty") << QByteArray() << false << 0 << QByteArray() << QByteArray();
 }
@@ -158,12 +162,14 @@ void TestChecksumVerify::verify_data() {
     QTest::addColumn<QString>("shown"); // the name as the list shows it
     const QByteArray h = kMd5Abc;
     QTest::newRow("sfv match") << QByteArray("a.txt 352441C2\n") << EntryResult::Match << "a.txt";
-    QTest::newRow("sfv lowercase expected") << QByteArray("a.txt 352441c2\n") << EntryResult::Match << "a.txt";
+    QTest::newRow("sfv lowercase expected")
+        << QByteArray("a.txt 352441c2\n") << EntryResult::Match << "a.txt";
     QTest::newRow("sfv mismatch") << QByteArray("a.txt 00000000\n") << EntryResult::Mismatch << "a.txt";
     QTest::newRow("missing file") << QByteArray("zzz.txt 352441C2\n") << EntryResult::Unreadable << "zzz.txt";
     QTest::newRow("a folder") << QByteArray("sub 00000000\n") << EntryResult::Unreadable << "sub";
     // @OUTSIDE@ becomes the absolute path of a file beside the base folder (see verify()).
-    QTest::newRow("absolute name") << QByteArray("@OUTSIDE@ 352441C2\n") << EntryResult::Unreadable << "@OUTSIDE@";
+    QTest::newRow("absolute name") << QByteArray("@OUTSIDE@ 352441C2\n") << EntryResult::Unreadable
+                                   << "@OUTSIDE@";
     QTest::newRow("parent folder") << QByteArray("../outside.txt 352441C2\n") << EntryResult::Unreadable
                                    << "../outside.txt";
     QTest::newRow("dot-dot inside") << QByteArray("sub/../a.txt 352441C2\n") << EntryResult::Unreadable
@@ -171,27 +177,29 @@ void TestChecksumVerify::verify_data() {
     QTest::newRow("backslash dot-dot") << QByteArray("sub\\..\\..\\outside.txt 352441C2\n")
                                        << EntryResult::Unreadable << "sub\\..\\..\\outside.txt";
     QTest::newRow("subfolder") << QByteArray("sub/c.txt 352441C2\n") << EntryResult::Match << "sub/c.txt";
-    QTest::newRow("backslash separator") << QByteArray("sub\\c.txt 352441C2\n") << EntryResult::Match
-                                         << "sub\\c.txt";
-    QTest::newRow("dots in a name") << QByteArray("..a.txt 352441C2\n") << EntryResult::Unreadable << "..a.txt";
-    QTest::newRow("no final line feed") << QByteArray("b.txt 00000000\na.txt 352441C2") << EntryResult::Match
-                                        << "a.txt";
+    QTest::newRow("backslash separator")
+        << QByteArray("sub\\c.txt 352441C2\n") << EntryResult::Match << "sub\\c.txt";
+    QTest::newRow("dots in a name") << QByteArray("..a.txt 352441C2\n") << EntryResult::Unreadable
+                                    << "..a.txt";
+    QTest::newRow("no final line feed")
+        << QByteArray("b.txt 00000000\na.txt 352441C2") << EntryResult::Match << "a.txt";
     QTest::newRow("crlf") << QByteArray("a.txt 352441C2\r\n") << EntryResult::Match << "a.txt";
-    QTest::newRow("space in name") << QByteArray("my file.txt 352441C2\n") << EntryResult::Match << "my file.txt";
+    QTest::newRow("space in name") << QByteArray("my file.txt 352441C2\n") << EntryResult::Match
+                                   << "my file.txt";
     QTest::newRow("md5 uppercase") << QByteArray(h.toUpper() + " a.txt\r\n") << EntryResult::Match << "a.txt";
     QTest::newRow("md5 no final line feed") << QByteArray(h + " a.txt") << EntryResult::Match << "a.txt";
     QTest::newRow("md5 mismatch") << QByteArray("d41d8cd98f00b204e9800998ecf8427e a.txt\n")
                                   << EntryResult::Mismatch << "a.txt";
     QTest::newRow("md5sum text form") << QByteArray(h + "  a.txt\n") << EntryResult::Match << " a.txt";
     QTest::newRow("md5sum binary form") << QByteArray(h + " *a.txt\n") << EntryResult::Match << "*a.txt";
-    QTest::newRow("md5sum space in name") << QByteArray(h + "  my file.txt\n") << EntryResult::Match
-                                          << " my file.txt";
-    QTest::newRow("md5sum binary parent") << QByteArray(h + " *../outside.txt\n") << EntryResult::Unreadable
-                                          << "*../outside.txt";
-    QTest::newRow("cp949 list, utf-8 name on disk") << QByteArray("\xB0\xA1.txt 352441C2\n") << EntryResult::Match
-                                                    << QStringLiteral("가.txt");
-    QTest::newRow("cp949 list, cp949 name on disk") << QByteArray("\xB0\xA2.txt 352441C2\n") << EntryResult::Match
-                                                    << QStringLiteral("각.txt");
+    QTest::newRow("md5sum space in name")
+        << QByteArray(h + "  my file.txt\n") << EntryResult::Match << " my file.txt";
+    QTest::newRow("md5sum binary parent")
+        << QByteArray(h + " *../outside.txt\n") << EntryResult::Unreadable << "*../outside.txt";
+    QTest::newRow("cp949 list, utf-8 name on disk")
+        << QByteArray("\xB0\xA1.txt 352441C2\n") << EntryResult::Match << QStringLiteral("가.txt");
+    QTest::newRow("cp949 list, cp949 name on disk")
+        << QByteArray("\xB0\xA2.txt 352441C2\n") << EntryResult::Match << QStringLiteral("각.txt");
     QTest::newRow("utf-8 list") << QStringLiteral("가.txt 352441C2\n").toUtf8() << EntryResult::Match
                                 << QStringLiteral("가.txt");
 }
@@ -219,18 +227,21 @@ void TestChecksumVerify::verify() {
 // The worked example: a ";" header, blank lines, one good and one wrong line.
 void TestChecksumVerify::summaryCountsAndTexts() {
     std::vector<ChecksumListFile> files;
-    const VerifyResult r =
-        VerifyBytes("; Generated by hand\r\n\r\na.txt 352441C2\r\n\r\nb.txt 00000000\r\nzzz 00000000\r\n", &files);
+    const VerifyResult r = VerifyBytes(
+        "; Generated by hand\r\n\r\na.txt 352441C2\r\n\r\nb.txt 00000000\r\nzzz 00000000\r\n", &files);
     QCOMPARE(r.rows, 3);
     QCOMPARE(r.checked, 3);
-    QCOMPARE(r.results, (std::vector<EntryResult>{EntryResult::Match, EntryResult::Mismatch, EntryResult::Unreadable}));
+    QCOMPARE(r.results,
+             (std::vector<EntryResult>{EntryResult::Match, EntryResult::Mismatch, EntryResult::Unreadable}));
     QCOMPARE(texts::EntryResultText(r.results[0]), QStringLiteral("성공"));
     QCOMPARE(texts::EntryResultText(r.results[1]), QStringLiteral("오류"));
     QCOMPARE(texts::EntryResultText(r.results[2]), QStringLiteral("파일 읽기 실패"));
-    QCOMPARE(texts::VerifyResultText(r), QStringLiteral("모두 완료되었습니다. (총: 3, 성공: 1, 오류: 1, 실패: 1)"));
+    QCOMPARE(texts::VerifyResultText(r),
+             QStringLiteral("모두 완료되었습니다. (총: 3, 성공: 1, 오류: 1, 실패: 1)"));
 
     const VerifyResult two = VerifyBytes("; header\n\na.txt 352441C2\n\nb.txt 00000000\n");
-    QCOMPARE(texts::VerifyResultText(two), QStringLiteral("모두 완료되었습니다. (총: 2, 성공: 1, 오류: 1, 실패: 0)"));
+    QCOMPARE(texts::VerifyResultText(two),
+             QStringLiteral("모두 완료되었습니다. (총: 2, 성공: 1, 오류: 1, 실패: 0)"));
     QCOMPARE(texts::ProgressText(1, 3), QStringLiteral("1 / 3 처리 중... 33%"));
 }
 
@@ -277,7 +288,8 @@ void TestChecksumVerify::stopAfterFiveOfTwelve() {
     QCOMPARE(r.checked, 5);
     QCOMPARE(r.results.size(), std::size_t(5));
     QCOMPARE(progress, (std::vector<int>{1, 2, 3, 4, 5}));
-    QCOMPARE(texts::VerifyResultText(r), QStringLiteral("중지되었습니다. (검사: 5 개, 성공: 5, 오류: 0, 실패: 0)"));
+    QCOMPARE(texts::VerifyResultText(r),
+             QStringLiteral("중지되었습니다. (검사: 5 개, 성공: 5, 오류: 0, 실패: 0)"));
 
     r = CChecksumVerifier::Run(m_base, files);
     QCOMPARE(r.checked, 12);
@@ -287,13 +299,14 @@ void TestChecksumVerify::stopAfterFiveOfTwelve() {
 // What the creator writes, the verifier reads back, names with spaces, Hangul and CP949 bytes included.
 void TestChecksumVerify::roundTripWithCreator() {
     const QString cp949 = PathCodec::Decode(QFile::encodeName(m_base) + "/\xB0\xA2.txt");
-    const QStringList items{m_base + "/a.txt", m_base + "/my file.txt", m_base + QStringLiteral("/가.txt"), cp949,
-                            m_base + "/b.txt"};
+    const QStringList items{m_base + "/a.txt", m_base + "/my file.txt", m_base + QStringLiteral("/가.txt"),
+                            cp949, m_base + "/b.txt"};
     for (ChecksumType type : {ChecksumType::Sfv, ChecksumType::Md5}) {
         CreateRequest req;
         req.items = items;
         req.type = type;
-        req.outputPath = m_base + (type == ChecksumType::Sfv ? QStringLiteral("/all.sfv") : QStringLiteral("/all.md5"));
+        req.outputPath =
+            m_base + (type == ChecksumType::Sfv ? QStringLiteral("/all.sfv") : QStringLiteral("/all.md5"));
         QCOMPARE(CChecksumCreator::Run(req).Failures(), 0);
         const std::vector<ChecksumListFile> files = LoadChecksumLists({req.outputPath});
         QCOMPARE(files.front().list.md5, type == ChecksumType::Md5);
