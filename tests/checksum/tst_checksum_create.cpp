@@ -55,6 +55,7 @@ private slots:
     void stopKeepsWhatWasListed();
     void rawNameBytesAreWritten();
     void outsideToolsAcceptOurFiles();
+    void fullDiskIsReported();
 
 private:
     std::unique_ptr<QTemporaryDir> m_dir;
@@ -356,6 +357,29 @@ void TestChecksumCreate::outsideToolsAcceptOurFiles() {
         QVERIFY2(rhash.exitCode == 0, rhash.out.constData());
         QVERIFY2(rhash.out.contains("Everything OK"), rhash.out.constData());
     }
+}
+
+// A checksum file that does not fit on its disk is a creation failure, not "done": nothing is
+// left behind, neither the list nor its temporary file. Runs as root in a private mount namespace
+// holding a 64 KiB tmpfs; the list of 400 long names needs about 80 KiB.
+void TestChecksumCreate::fullDiskIsReported() {
+    if (::geteuid() != 0 || !checksumtest::HasTool(QStringLiteral("unshare")))
+        QSKIP("needs root and unshare for a private tmpfs");
+    for (int i = 0; i < 400; ++i)
+        QVERIFY(Write(m_w + QStringLiteral("/%1%2.txt").arg(QString(180, QLatin1Char('n'))).arg(i), ""));
+    const QString small = m_dir->filePath(QStringLiteral("small"));
+    QVERIFY(QDir().mkpath(small));
+    const QString script = QStringLiteral("mount -t tmpfs -o size=64k tmpfs \"$1\" || exit 77\n"
+                                          "\"$2\" sfv --output \"$1/out.sfv\" \"$3\"/*.txt; rc=$?\n"
+                                          "echo left: $(ls -A \"$1\"); exit $rc\n");
+    const auto run = checksumtest::RunTool(
+        QStringLiteral("unshare"),
+        {"-m", "sh", "-c", script, "sh", small, QStringLiteral(ORVANE_TOOL_BIN), m_w}, m_w);
+    if (run.exitCode == 77 || run.out.contains("unshare failed"))
+        QSKIP("no private mount namespace here");
+    QCOMPARE(run.exitCode, 1);
+    QVERIFY2(run.out.contains(QStringLiteral("파일 생성을 실패하였습니다.").toUtf8()), run.out.constData());
+    QVERIFY2(run.out.trimmed().endsWith("left:"), run.out.constData());
 }
 
 QTEST_GUILESS_MAIN(TestChecksumCreate)
