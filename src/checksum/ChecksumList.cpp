@@ -78,6 +78,8 @@ QString DecodeCp949(const QByteArray& bytes, bool* ok) {
 QString DecodeListText(const QByteArray& bytes, bool* legacy) {
     if (legacy)
         *legacy = false;
+    if (std::all_of(bytes.begin(), bytes.end(), [](char c) { return static_cast<unsigned char>(c) < 0x80; }))
+        return QString::fromLatin1(bytes); // plain ASCII, the common case in long lists
     const QString utf8 = PathCodec::Decode(bytes);
     if (!PathCodec::HasEscapes(utf8))
         return utf8;
@@ -115,6 +117,7 @@ ParsedChecksumList ParseChecksumList(const QByteArray& bytes) {
     }
     parsed.md5 = md5Shaped > sfvShaped || (md5Shaped == sfvShaped && md5Hex > sfvHex);
 
+    parsed.entries.reserve(lines.size());
     for (QByteArrayView line : lines) {
         if (line.size() + 1 < 8 || IsComment(line))
             continue;
