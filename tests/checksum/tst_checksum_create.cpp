@@ -199,8 +199,11 @@ void TestChecksumCreate::perFileOutputsShareAName() {
     QVERIFY(Write(readme, ""));
     QVERIFY(Write(dotX, "abc"));
     QVERIFY(Write(dotY, "abc"));
-    const CreateResult r =
-        CChecksumCreator::Run(Request({A(), readme, dotX, jpg, dotY}, ChecksumType::Sfv, {}, true));
+    const CreateRequest request = Request({A(), readme, dotX, jpg, dotY}, ChecksumType::Sfv, {}, true);
+    QVERIFY(Write(m_w + "/readme.sfv", "old"));
+    QCOMPARE(CChecksumCreator::ExistingOutputs(request),
+             QStringList{m_w + "/readme.sfv"}); // asked about once
+    const CreateResult r = CChecksumCreator::Run(request);
     QCOMPARE(r.outcome, CreateOutcome::Done);
     QCOMPARE(r.position, 5);
     QCOMPARE(r.outputs.size(), 3);
