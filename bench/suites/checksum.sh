@@ -1,0 +1,45 @@
+# Checksums: 512 MB in 32 files of 16 MiB under $BENCH_DATA/checksum (made once, reused), read
+# from the page cache.
+#   checksum.sfv     an SFV file over the files   vs rhash --crc32, cksum
+#   checksum.md5     an MD5 file over the files   vs md5sum
+#   checksum.verify  verifying that SFV file      vs rhash -c
+# Sourced by bench/compare.sh, which provides bench_time, bench_line, $BENCH_DATA, $ORVANE_TOOL.
+
+checksum_rhash_check() { (cd "$1" && rhash -c "$2"); }
+
+suite_checksum() {
+    local dir="$BENCH_DATA/checksum/files" i f t_own t_tool
+    mkdir -p "$dir"
+    for i in $(seq -w 1 32); do
+        f="$dir/f$i.bin"
+        if [ ! -f "$f" ] || [ "$(stat -c %s "$f")" != 16777216 ]; then
+            head -c 16777216 /dev/urandom > "$f.part" && mv "$f.part" "$f"
+        fi
+    done
+    cat "$dir"/f*.bin > /dev/null # into the page cache
+
+    local sfv="$dir/all.sfv" md5="$dir/all.md5"
+    t_own=$(bench_time "$ORVANE_TOOL" sfv --output "$sfv" "$dir"/f*.bin)
+    if command -v rhash > /dev/null; then
+        t_tool=$(bench_time rhash --crc32 "$dir"/f*.bin)
+        bench_line checksum.sfv "$t_own" rhash "$t_tool"
+    else
+        echo "checksum: rhash is not installed; skipping its comparisons" >&2
+    fi
+    t_tool=$(bench_time cksum "$dir"/f*.bin)
+    bench_line checksum.sfv "$t_own" cksum "$t_tool"
+
+    t_own=$(bench_time "$ORVANE_TOOL" md5 --output "$md5" "$dir"/f*.bin)
+    t_tool=$(bench_time md5sum "$dir"/f*.bin)
+    bench_line checksum.md5 "$t_own" md5sum "$t_tool"
+
+    "$ORVANE_TOOL" sfv --output "$sfv" "$dir"/f*.bin > /dev/null
+    if ! "$ORVANE_TOOL" verify --base "$dir" "$sfv" > /dev/null; then
+        echo "checksum: orvane-tool verify failed on its own SFV file" >&2
+    fi
+    t_own=$(bench_time "$ORVANE_TOOL" verify --base "$dir" "$sfv")
+    if command -v rhash > /dev/null; then
+        t_tool=$(bench_time checksum_rhash_check "$dir" all.sfv)
+        bench_line checksum.verify "$t_own" rhash "$t_tool"
+    fi
+}
