@@ -600,9 +600,9 @@ private:
         while (true) {
             targetDir = m_targetDirs.Get(targetParent);
             int err = targetDir >= 0 ? 0 : errno;
-            if (err == ENOENT && m_req.OneTargetPerSource()) {
-                // One full target per source (only undo builds these): the folder the item came
-                // from may be gone since; make it again.
+            if (err == ENOENT) {
+                // A destination folder that does not exist yet is made, as the shell always did
+                // (and an undo's full target path may name a folder that is gone since).
                 err = fs::MakeDirs(targetParent, 0777);
                 if (!err)
                     continue;
