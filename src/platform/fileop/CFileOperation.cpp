@@ -651,6 +651,14 @@ private:
             m_ctx.hooks->beforeEntry(sourcePath);
         Current(sourcePath);
         const bool renameOnCollision = depth == 0 && m_req.Has(FOF_RENAMEONCOLLISION);
+        QString base, ext; // of the name asked for: candidates are "base (n).ext" from n = 2
+        if (node.IsDir())
+            base = fs::FileName(targetPath);
+        else
+            SplitExtension(fs::FileName(targetPath), &base, &ext);
+        int nextIndex = 2;
+        // The line of this entry goes before the lines of what is inside it.
+        const std::size_t line = m_res.items.size();
         for (int attempt = 0;; ++attempt) {
             if (Stopped()) {
                 Report(sourcePath, targetPath, Outcome::Skipped, ECANCELED, depth);
@@ -670,20 +678,17 @@ private:
                     return Status::Failed;
                 }
                 if (renameOnCollision) {
-                    QString base, ext;
-                    const QString name = fs::FileName(targetPath);
-                    if (node.IsDir()) {
-                        base = name;
-                    } else {
-                        SplitExtension(name, &base, &ext);
+                    QString free;
+                    for (; nextIndex <= 999 && free.isEmpty(); ++nextIndex) {
+                        const QString candidate = UniqueCandidate(targetFolder, base, ext, nextIndex);
+                        if (!fs::Exists(candidate))
+                            free = candidate;
                     }
-                    const auto free = FirstFreeName(
-                        targetFolder, base, ext, [](const QString& p) { return fs::Exists(p); }, 2);
-                    if (!free) {
+                    if (free.isEmpty()) {
                         Report(sourcePath, targetPath, Outcome::Failed, ErrNoFreeName, depth);
                         return Status::Failed;
                     }
-                    targetPath = *free;
+                    targetPath = free;
                     targetName = PathCodec::Encode(fs::FileName(targetPath));
                     continue;
                 }
@@ -728,6 +733,7 @@ private:
                 const bool partial = step.status == Status::Cancelled || step.error == ErrNotMoved;
                 Report(sourcePath, targetPath, Outcome::Failed, step.error ? step.error : ErrNotMoved, depth, partial,
                        step.id);
+                std::rotate(m_res.items.begin() + std::ptrdiff_t(line), m_res.items.end() - 1, m_res.items.end());
                 return step.status == Status::Cancelled ? Status::Cancelled : Status::Failed;
             }
             if (step.status == Status::Failed) {
@@ -750,9 +756,11 @@ private:
                 return Status::Cancelled;
             }
             // Done, Partial, or Cancelled inside a folder that now exists.
-            if (reportAll)
+            if (reportAll) {
                 Report(sourcePath, targetPath, replace ? Outcome::Replaced : Outcome::Created, 0, depth,
                        step.status != Status::Done, step.id);
+                std::rotate(m_res.items.begin() + std::ptrdiff_t(line), m_res.items.end() - 1, m_res.items.end());
+            }
             return step.status;
         }
     }
