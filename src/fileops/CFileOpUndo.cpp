@@ -318,13 +318,14 @@ std::optional<FileOpRequest> CFileOpUndo::TakeUndoRequest() {
     return std::nullopt;
 }
 
-void CFileOpUndo::Undo() {
+CFileOpThread* CFileOpUndo::Undo() {
     auto request = TakeUndoRequest();
     if (!request)
-        return;
+        return nullptr;
     auto* op = new CFileOpThread;
     op->SetRecordUndo(false);
     op->Start(std::move(*request));
+    return op;
 }
 
 QString CFileOpUndo::GetLastOpName() {

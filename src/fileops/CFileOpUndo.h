@@ -29,6 +29,8 @@
 // One process-wide instance; every method takes the one lock (records come from the UI thread
 // and may come from workers). The reversing operation runs on its own worker after the lock is
 // released.
+class CFileOpThread;
+
 class CFileOpUndo {
 public:
     static CFileOpUndo& Instance();
@@ -55,8 +57,9 @@ public:
     // that fails validation is dropped and gives nothing. A record is dropped even when its
     // reversal later fails: it is undone at most once.
     std::optional<fileop::FileOpRequest> TakeUndoRequest();
-    // TakeUndoRequest, run through the engine (without recording) on a worker.
-    void Undo();
+    // TakeUndoRequest, run through the engine (without recording) on a worker. Returns the started
+    // operation (it deletes itself when done), or null when there was nothing to reverse.
+    CFileOpThread* Undo();
 
     // "복사", "이동", "이름 바꾸기", "삭제" for the top record, else "실행".
     QString GetLastOpName();
