@@ -84,9 +84,10 @@ QString Absolute(const QString& path) {
 }
 
 int Usage(const char* name) {
-    orvanetool::Err(QStringLiteral("usage: orvane-tool %1 [--on-conflict skip|replace|rename] SOURCES... DEST\n"
-                                   "       orvane-tool delete|trash SOURCES...")
-                        .arg(QString::fromLatin1(name)));
+    orvanetool::Err(
+        QStringLiteral("usage: orvane-tool %1 [--on-conflict skip|replace|rename] SOURCES... DEST\n"
+                       "       orvane-tool delete|trash SOURCES...")
+            .arg(QString::fromLatin1(name)));
     return 2;
 }
 
@@ -115,7 +116,8 @@ private:
         while (!m_cv.wait_for(lock, std::chrono::milliseconds(500), [this] { return m_done; })) {
             const auto s = m_progress.Take();
             std::fprintf(stderr, "\r\033[K%lld/%lld items, %lld/%lld MiB", (long long)s.itemsDone,
-                         (long long)s.itemsTotal, (long long)(s.bytesDone >> 20), (long long)(s.bytesTotal >> 20));
+                         (long long)s.itemsTotal, (long long)(s.bytesDone >> 20),
+                         (long long)(s.bytesTotal >> 20));
             std::fflush(stderr);
         }
     }
@@ -161,7 +163,8 @@ int RunOperation(const char* name, std::uint32_t kind, bool toTrash, const QStri
             return Usage(name);
         const QString dest = paths.takeLast();
         const std::uint16_t flags = conflict == Conflict::Rename ? FOF_RENAMEONCOLLISION : 0;
-        request = kind == FO_COPY ? FileOpRequest::Copy(paths, dest, flags) : FileOpRequest::Move(paths, dest, flags);
+        request = kind == FO_COPY ? FileOpRequest::Copy(paths, dest, flags)
+                                  : FileOpRequest::Move(paths, dest, flags);
     }
     CToolAnswers answers(conflict);
     CFileOpProgress progress;
@@ -200,10 +203,10 @@ int RunTrash(const QStringList& args) {
     return RunOperation("trash", FO_DELETE, true, args);
 }
 
-const orvanetool::CommandRegistrar g_copy("copy", RunCopy,
-                                          "[--on-conflict skip|replace|rename] SOURCES... DEST  copy into DEST");
-const orvanetool::CommandRegistrar g_move("move", RunMove,
-                                          "[--on-conflict skip|replace|rename] SOURCES... DEST  move into DEST");
+const orvanetool::CommandRegistrar
+    g_copy("copy", RunCopy, "[--on-conflict skip|replace|rename] SOURCES... DEST  copy into DEST");
+const orvanetool::CommandRegistrar
+    g_move("move", RunMove, "[--on-conflict skip|replace|rename] SOURCES... DEST  move into DEST");
 const orvanetool::CommandRegistrar g_delete("delete", RunDelete, "SOURCES...  delete for good");
 const orvanetool::CommandRegistrar g_trash("trash", RunTrash, "SOURCES...  move to the trash");
 

@@ -45,7 +45,8 @@ QStringList FileOpDoneInfo::SelectPaths() const {
     for (const ItemResult& item : result.items) {
         if (item.depth != 0 || item.target.isEmpty())
             continue;
-        if (item.outcome == Outcome::Created || item.outcome == Outcome::Replaced || item.outcome == Outcome::Merged)
+        if (item.outcome == Outcome::Created || item.outcome == Outcome::Replaced ||
+            item.outcome == Outcome::Merged)
             out.append(item.target);
     }
     return out;
@@ -119,7 +120,8 @@ CFileOpThread* CFileOpThread::CopyOrMove(bool copy, const QStringList& sources, 
     if (forceRename)
         flags |= FOF_RENAMEONCOLLISION;
     auto* op = new CFileOpThread;
-    op->Start(copy ? FileOpRequest::Copy(sources, destFolder, flags) : FileOpRequest::Move(sources, destFolder, flags),
+    op->Start(copy ? FileOpRequest::Copy(sources, destFolder, flags)
+                   : FileOpRequest::Move(sources, destFolder, flags),
               notifyTarget, std::move(onDone));
     return op;
 }

@@ -59,7 +59,8 @@ public:
     // makes numbered duplicates (FOF_RENAMEONCOLLISION), as does forceRename; several sources carry
     // FOF_MULTIDESTFILES. Returns the started operation.
     static CFileOpThread* CopyOrMove(bool copy, const QStringList& sources, const QString& destFolder,
-                                     bool forceRename = false, QObject* notifyTarget = nullptr, DoneCallback onDone = {});
+                                     bool forceRename = false, QObject* notifyTarget = nullptr,
+                                     DoneCallback onDone = {});
 
     static int RunningCount();
     static int GetRunningCount() { return RunningCount(); }

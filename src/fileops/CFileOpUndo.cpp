@@ -72,7 +72,8 @@ std::optional<UndoRecord> CFileOpUndo::RecordFor(const FileOpRequest& request, c
         QStringList folders;
         bool sameNames = true;
         for (const ItemResult& item : result.items) {
-            if ((item.outcome != Outcome::Created && item.outcome != Outcome::Replaced) || item.target.isEmpty())
+            if ((item.outcome != Outcome::Created && item.outcome != Outcome::Replaced) ||
+                item.target.isEmpty())
                 continue;
             rec.listA.append(item.source);
             info.places.append(item.target);
@@ -87,7 +88,7 @@ std::optional<UndoRecord> CFileOpUndo::RecordFor(const FileOpRequest& request, c
         if (sameNames && distinct.size() == 1)
             rec.listB = distinct; // one destination folder, as every plain move has
         else
-            rec.listB = folders;  // one folder per item
+            rec.listB = folders; // one folder per item
     } else if (request.kind == FO_DELETE && request.Has(FOF_ALLOWUNDO)) {
         rec.kind = UndoRecord::Delete;
         for (const ItemResult& item : result.items) {

@@ -33,7 +33,8 @@ bool CTrashIndex::Matches(const QString& trashDir, const QString& name, const QS
     return st && fileop::ToFileTime(st->mtimeNs) == fileTime;
 }
 
-bool CTrashIndex::FindEntry(const QString& path, std::int64_t fileTime, QString* out, const QString& hint) const {
+bool CTrashIndex::FindEntry(const QString& path, std::int64_t fileTime, QString* out,
+                            const QString& hint) const {
     if (!hint.isEmpty()) {
         const QString trashDir = fs::Parent(fs::Parent(hint));
         if (fs::FileName(fs::Parent(hint)) == u"files" && m_dirs.contains(trashDir) &&

@@ -20,11 +20,13 @@ class CTrashIndex {
 public:
     bool Open(const QString& path);
     // out receives the path of the trash file (…/files/NAME).
-    bool FindEntry(const QString& path, std::int64_t fileTime, QString* out, const QString& hint = QString()) const;
+    bool FindEntry(const QString& path, std::int64_t fileTime, QString* out,
+                   const QString& hint = QString()) const;
     void Close() { m_dirs.clear(); }
     const QStringList& Dirs() const { return m_dirs; }
 
 private:
-    bool Matches(const QString& trashDir, const QString& name, const QString& path, std::int64_t fileTime) const;
+    bool Matches(const QString& trashDir, const QString& name, const QString& path,
+                 std::int64_t fileTime) const;
     QStringList m_dirs;
 };

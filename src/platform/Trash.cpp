@@ -46,7 +46,8 @@ QByteArray Native(const QString& path) {
 }
 
 bool ValidName(const QString& name) {
-    return !name.isEmpty() && name != u"." && name != u".." && !name.contains(u'/') && !name.contains(QChar(0));
+    return !name.isEmpty() && name != u"." && name != u".." && !name.contains(u'/') &&
+           !name.contains(QChar(0));
 }
 
 // The real path of the nearest existing folder at or above path (symlinks resolved).
@@ -102,7 +103,8 @@ QString SharedTrashOf(const QString& top, bool create) {
         return QString();
     const QString mine = fs::Join(shared, QString::number(::geteuid()));
     if (::lstat(Native(mine).constData(), &st) != 0) {
-        if (!create || ::mkdir(Native(mine).constData(), 0700) != 0 || ::lstat(Native(mine).constData(), &st) != 0)
+        if (!create || ::mkdir(Native(mine).constData(), 0700) != 0 ||
+            ::lstat(Native(mine).constData(), &st) != 0)
             return QString();
     }
     return IsOwnPlainFolder(st) ? mine : QString();
@@ -113,7 +115,8 @@ QString OwnTrashOf(const QString& top, bool create) {
     const QString mine = fs::Join(top, QStringLiteral(".Trash-%1").arg(::geteuid()));
     struct stat st;
     if (::lstat(Native(mine).constData(), &st) != 0) {
-        if (!create || ::mkdir(Native(mine).constData(), 0700) != 0 || ::lstat(Native(mine).constData(), &st) != 0)
+        if (!create || ::mkdir(Native(mine).constData(), 0700) != 0 ||
+            ::lstat(Native(mine).constData(), &st) != 0)
             return QString();
     }
     return IsOwnPlainFolder(st) ? mine : QString();
@@ -169,7 +172,8 @@ int OpenTrashRoot(const QString& trashDir, bool isHome) {
         return -1;
     // The home trash is the user's own (a symlink there is the user's choice); a volume's trash
     // may have been prepared by someone else and is never followed through a symlink.
-    return ::open(Native(trashDir).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC | (isHome ? 0 : O_NOFOLLOW));
+    return ::open(Native(trashDir).constData(),
+                  O_RDONLY | O_DIRECTORY | O_CLOEXEC | (isHome ? 0 : O_NOFOLLOW));
 }
 
 // NAME for the i-th attempt: the item's own name, then "base.i.ext"; shortened to fit.
@@ -264,10 +268,10 @@ bool EntryIsSane(const Entry& e) {
 }
 
 bool SkippedFsType(const QByteArray& type) {
-    static const char* const kTypes[] = {"proc",   "sysfs",     "cgroup",     "cgroup2",    "devpts",  "mqueue",
-                                         "debugfs", "tracefs",  "securityfs", "pstore",     "bpf",     "autofs",
-                                         "fusectl", "configfs", "hugetlbfs",  "binfmt_misc", "nsfs",   "rpc_pipefs",
-                                         "efivarfs", "devtmpfs", "selinuxfs"};
+    static const char* const kTypes[] = {
+        "proc",      "sysfs",       "cgroup", "cgroup2",    "devpts",   "mqueue",   "debugfs",
+        "tracefs",   "securityfs",  "pstore", "bpf",        "autofs",   "fusectl",  "configfs",
+        "hugetlbfs", "binfmt_misc", "nsfs",   "rpc_pipefs", "efivarfs", "devtmpfs", "selinuxfs"};
     for (const char* t : kTypes)
         if (type == t)
             return true;
@@ -323,8 +327,8 @@ QByteArray EncodeInfoPath(const QString& path) {
     out.reserve(bytes.size() * 2);
     for (const char ch : bytes) {
         const unsigned char c = static_cast<unsigned char>(ch);
-        if ((c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '-' || c == '.' ||
-            c == '_' || c == '~' || c == '/') {
+        if ((c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '-' ||
+            c == '.' || c == '_' || c == '~' || c == '/') {
             out.append(char(c));
         } else {
             out.append('%');
@@ -548,8 +552,8 @@ Result MoveToTrash(const QString& rawPath, Entry* made, int* error) {
                 ::unlinkat(info.get(), infoName.constData(), 0);
                 break;
             }
-            int rc = ::syscall(SYS_renameat2, AT_FDCWD, nativePath.constData(), files.get(), nativeName.constData(),
-                               RENAME_NOREPLACE) == 0
+            int rc = ::syscall(SYS_renameat2, AT_FDCWD, nativePath.constData(), files.get(),
+                               nativeName.constData(), RENAME_NOREPLACE) == 0
                          ? 0
                          : errno;
             if (rc == EINVAL || rc == ENOSYS) {
@@ -557,15 +561,17 @@ Result MoveToTrash(const QString& rawPath, Entry* made, int* error) {
                 // file put into files/ by hand in this instant could be in the way.
                 struct stat again;
                 rc = ::fstatat(files.get(), nativeName.constData(), &again, AT_SYMLINK_NOFOLLOW) == 0 ? EEXIST
-                     : ::renameat(AT_FDCWD, nativePath.constData(), files.get(), nativeName.constData()) == 0 ? 0
-                                                                                                               : errno;
+                     : ::renameat(AT_FDCWD, nativePath.constData(), files.get(), nativeName.constData()) == 0
+                         ? 0
+                         : errno;
             }
             if (rc == 0) {
                 if (made) {
                     made->trashDir = trashDir;
                     made->name = trashName;
                     made->filesPath = fs::Join(fs::Join(trashDir, QStringLiteral("files")), trashName);
-                    made->infoPath = fs::Join(fs::Join(trashDir, QStringLiteral("info")), trashName + ".trashinfo");
+                    made->infoPath =
+                        fs::Join(fs::Join(trashDir, QStringLiteral("info")), trashName + ".trashinfo");
                     made->originalPath = path;
                     made->deletionDate = QDateTime::currentDateTime();
                     made->st = fs::LStat(made->filesPath).value_or(fs::Stat{});
@@ -585,7 +591,8 @@ Result MoveToTrash(const QString& rawPath, Entry* made, int* error) {
 }
 
 Result Restore(const Entry& entry) {
-    if (!EntryIsSane(entry) || !fs::IsAbsolute(entry.originalPath) || fs::FileName(entry.originalPath).isEmpty())
+    if (!EntryIsSane(entry) || !fs::IsAbsolute(entry.originalPath) ||
+        fs::FileName(entry.originalPath).isEmpty())
         return Result::Failed;
     if (!fs::Exists(entry.filesPath))
         return Result::Failed;

@@ -146,11 +146,10 @@ struct Run {
 // "outcome source -> target" lines with root removed from the paths, for readable comparisons.
 inline QStringList Lines(const fileop::FileOpResult& result, const QString& root) {
     QStringList out;
-    auto rel = [&root](const QString& p) {
-        return p.startsWith(root + u'/') ? p.mid(root.size() + 1) : p;
-    };
+    auto rel = [&root](const QString& p) { return p.startsWith(root + u'/') ? p.mid(root.size() + 1) : p; };
     for (const fileop::ItemResult& item : result.items) {
-        QString line = QString(item.depth, u' ') + fileop::OutcomeName(item.outcome) + u' ' + rel(item.source);
+        QString line =
+            QString(item.depth, u' ') + fileop::OutcomeName(item.outcome) + u' ' + rel(item.source);
         if (!item.target.isEmpty() && item.outcome != fileop::Outcome::Trashed)
             line += QStringLiteral(" -> ") + rel(item.target);
         if (item.incomplete)
@@ -170,10 +169,10 @@ inline QString ChildRole() {
 }
 
 struct ChildSetup {
-    QString tmpfsAt;      // mount a tmpfs there first (inside a private mount namespace)
+    QString tmpfsAt; // mount a tmpfs there first (inside a private mount namespace)
     QString tmpfsSize = QStringLiteral("1m");
     bool dropPrivileges = false; // run as nobody (65534)
-    QStringList env;      // extra NAME=value
+    QStringList env;             // extra NAME=value
 };
 
 // Runs this test program's function `function` in a child: under `unshare -m` with a tmpfs and/or
@@ -182,8 +181,8 @@ struct ChildSetup {
 inline bool RunChild(const QString& function, const ChildSetup& setup, QString* output) {
     QStringList inner;
     if (setup.dropPrivileges)
-        inner << QStringLiteral("setpriv") << QStringLiteral("--reuid=65534") << QStringLiteral("--regid=65534")
-              << QStringLiteral("--clear-groups");
+        inner << QStringLiteral("setpriv") << QStringLiteral("--reuid=65534")
+              << QStringLiteral("--regid=65534") << QStringLiteral("--clear-groups");
     inner << QCoreApplication::applicationFilePath() << function;
     QString program;
     QStringList args;

@@ -68,15 +68,16 @@ void TestFileOpEngine::copyIntoOwnFolderMakesNumberedDuplicates_data() {
     QTest::addColumn<QStringList>("sources");
     QTest::addColumn<QStringList>("mappings"); // "old => new", relative
 
-    QTest::newRow("one file") << QStringList{"a.txt"} << QStringList{"a.txt"} << QStringList{"a.txt => a (2).txt"};
+    QTest::newRow("one file") << QStringList{"a.txt"} << QStringList{"a.txt"}
+                              << QStringList{"a.txt => a (2).txt"};
     QTest::newRow("two items") << QStringList{"a.txt", "d/x"} << QStringList{"a.txt", "d"}
                                << QStringList{"a.txt => a (2).txt", "d => d (2)"};
-    QTest::newRow("next free number") << QStringList{"a.txt", "a (2).txt"} << QStringList{"a.txt"}
-                                      << QStringList{"a.txt => a (3).txt"};
-    QTest::newRow("dot file has no extension") << QStringList{".bashrc"} << QStringList{".bashrc"}
-                                               << QStringList{".bashrc => .bashrc (2)"};
-    QTest::newRow("folder with a dot") << QStringList{"v1.0/x"} << QStringList{"v1.0"}
-                                       << QStringList{"v1.0 => v1.0 (2)"};
+    QTest::newRow("next free number")
+        << QStringList{"a.txt", "a (2).txt"} << QStringList{"a.txt"} << QStringList{"a.txt => a (3).txt"};
+    QTest::newRow("dot file has no extension")
+        << QStringList{".bashrc"} << QStringList{".bashrc"} << QStringList{".bashrc => .bashrc (2)"};
+    QTest::newRow("folder with a dot")
+        << QStringList{"v1.0/x"} << QStringList{"v1.0"} << QStringList{"v1.0 => v1.0 (2)"};
 }
 
 void TestFileOpEngine::copyIntoOwnFolderMakesNumberedDuplicates() {
@@ -102,7 +103,8 @@ void TestFileOpEngine::copyIntoOwnFolderMakesNumberedDuplicates() {
     for (auto it = before.cbegin(); it != before.cend(); ++it)
         QCOMPARE(after.value(it.key()), it.value());
     for (const NameMapping& m : r.mappings) {
-        const QString oldRel = m.oldPath.mid(t.path().size() + 1), newRel = m.newPath.mid(t.path().size() + 1);
+        const QString oldRel = m.oldPath.mid(t.path().size() + 1),
+                      newRel = m.newPath.mid(t.path().size() + 1);
         for (auto it = before.cbegin(); it != before.cend(); ++it)
             if (it.key() == oldRel || it.key().startsWith(oldRel + '/'))
                 QCOMPARE(after.value(newRel + it.key().mid(oldRel.size())), it.value());
@@ -126,16 +128,21 @@ void TestFileOpEngine::conflictAnswers_data() {
     QTest::addColumn<QStringList>("lines");
 
     using A = FileOpAnswer;
-    QTest::newRow("replace each") << QList<A>{A::Yes, A::Yes} << "new x" << "new y" << 2 << false
-                                  << QStringList{"replaced s/x.txt -> d/x.txt", "replaced s/y.txt -> d/y.txt"};
-    QTest::newRow("skip then replace") << QList<A>{A::No, A::Yes} << "old x" << "new y" << 2 << false
-                                       << QStringList{"skipped s/x.txt -> d/x.txt", "replaced s/y.txt -> d/y.txt"};
-    QTest::newRow("replace all") << QList<A>{A::YesToAll} << "new x" << "new y" << 1 << false
+    QTest::newRow("replace each") << QList<A>{A::Yes, A::Yes} << "new x"
+                                  << "new y" << 2 << false
+                                  << QStringList{"replaced s/x.txt -> d/x.txt",
+                                                 "replaced s/y.txt -> d/y.txt"};
+    QTest::newRow("skip then replace")
+        << QList<A>{A::No, A::Yes} << "old x"
+        << "new y" << 2 << false << QStringList{"skipped s/x.txt -> d/x.txt", "replaced s/y.txt -> d/y.txt"};
+    QTest::newRow("replace all") << QList<A>{A::YesToAll} << "new x"
+                                 << "new y" << 1 << false
                                  << QStringList{"replaced s/x.txt -> d/x.txt", "replaced s/y.txt -> d/y.txt"};
-    QTest::newRow("skip all") << QList<A>{A::NoToAll} << "old x" << "old y" << 1 << false
+    QTest::newRow("skip all") << QList<A>{A::NoToAll} << "old x"
+                              << "old y" << 1 << false
                               << QStringList{"skipped s/x.txt -> d/x.txt", "skipped s/y.txt -> d/y.txt"};
-    QTest::newRow("cancel") << QList<A>{A::Cancel} << "old x" << "old y" << 1 << true
-                            << QStringList{"skipped s/x.txt -> d/x.txt"};
+    QTest::newRow("cancel") << QList<A>{A::Cancel} << "old x"
+                            << "old y" << 1 << true << QStringList{"skipped s/x.txt -> d/x.txt"};
 }
 
 void TestFileOpEngine::conflictAnswers() {
@@ -146,8 +153,11 @@ void TestFileOpEngine::conflictAnswers() {
     QFETCH(bool, cancelled);
     QFETCH(QStringList, lines);
     TempDir t;
-    fotest::MakeTree(t.path(), {{"s/x.txt", "new x"}, {"s/y.txt", "new y"}, {"s/z.txt", "new z"},
-                                {"d/x.txt", "old x"}, {"d/y.txt", "old y"}});
+    fotest::MakeTree(t.path(), {{"s/x.txt", "new x"},
+                                {"s/y.txt", "new y"},
+                                {"s/z.txt", "new z"},
+                                {"d/x.txt", "old x"},
+                                {"d/y.txt", "old y"}});
     fotest::Run run;
     run.ui.answers = answers;
     const FileOpRequest req = FileOpRequest::Copy({t("s/x.txt"), t("s/y.txt")}, t("d"));
@@ -167,8 +177,12 @@ void TestFileOpEngine::conflictAnswers() {
 
 void TestFileOpEngine::mergeRecordsOnlyNewEntries() {
     TempDir t;
-    fotest::MakeTree(t.path(), {{"s/D/new.txt", "n"}, {"s/D/old.txt", "theirs"}, {"s/D/sub/n2", "n2"},
-                                {"d/D/old.txt", "mine"}, {"d/D/sub/", ""}, {"d/D/keep", "k"}});
+    fotest::MakeTree(t.path(), {{"s/D/new.txt", "n"},
+                                {"s/D/old.txt", "theirs"},
+                                {"s/D/sub/n2", "n2"},
+                                {"d/D/old.txt", "mine"},
+                                {"d/D/sub/", ""},
+                                {"d/D/keep", "k"}});
     CPolicyUi ui;
     ui.byKind[FileOpQuestion::Merge] = FileOpAnswer::Yes;
     ui.byKind[FileOpQuestion::Replace] = FileOpAnswer::No;
@@ -178,7 +192,8 @@ void TestFileOpEngine::mergeRecordsOnlyNewEntries() {
     const FileOpResult r = CFileOperation::Run(req, ctx);
     QCOMPARE(Sorted(fotest::Lines(r, t.path())),
              Sorted({"merged s/D -> d/D (incomplete)", " created s/D/new.txt -> d/D/new.txt",
-                     " skipped s/D/old.txt -> d/D/old.txt", " merged s/D/sub -> d/D/sub", "  created s/D/sub/n2 -> d/D/sub/n2"}));
+                     " skipped s/D/old.txt -> d/D/old.txt", " merged s/D/sub -> d/D/sub",
+                     "  created s/D/sub/n2 -> d/D/sub/n2"}));
     QCOMPARE(fotest::Read(t("d/D/old.txt")), QByteArray("mine"));
     const auto rec = CFileOpUndo::RecordFor(req, r, nullptr);
     QVERIFY(rec);
@@ -228,13 +243,20 @@ void TestFileOpEngine::refusals_data() {
     QTest::addColumn<bool>("hardLink");
     QTest::addColumn<int>("error");
 
-    QTest::newRow("copy folder into its child") << int(FO_COPY) << "d" << "d/sub" << false << int(ErrIntoItself);
-    QTest::newRow("move folder into its child") << int(FO_MOVE) << "d" << "d/sub" << false << int(ErrIntoItself);
-    QTest::newRow("copy folder into itself") << int(FO_COPY) << "d" << "d" << false << int(ErrIntoItself);
-    QTest::newRow("copy onto itself") << int(FO_COPY) << "a.txt" << "" << false << int(ErrSameFile);
-    QTest::newRow("move onto itself") << int(FO_MOVE) << "a.txt" << "" << false << int(ErrSameFile);
-    QTest::newRow("same file through a hard link") << int(FO_COPY) << "a.txt" << "other" << true << int(ErrSameFile);
-    QTest::newRow("folder onto a file") << int(FO_COPY) << "other2/a.txt" << "d" << false << int(ErrTypeClash);
+    QTest::newRow("copy folder into its child") << int(FO_COPY) << "d"
+                                                << "d/sub" << false << int(ErrIntoItself);
+    QTest::newRow("move folder into its child") << int(FO_MOVE) << "d"
+                                                << "d/sub" << false << int(ErrIntoItself);
+    QTest::newRow("copy folder into itself") << int(FO_COPY) << "d"
+                                             << "d" << false << int(ErrIntoItself);
+    QTest::newRow("copy onto itself") << int(FO_COPY) << "a.txt"
+                                      << "" << false << int(ErrSameFile);
+    QTest::newRow("move onto itself") << int(FO_MOVE) << "a.txt"
+                                      << "" << false << int(ErrSameFile);
+    QTest::newRow("same file through a hard link") << int(FO_COPY) << "a.txt"
+                                                   << "other" << true << int(ErrSameFile);
+    QTest::newRow("folder onto a file") << int(FO_COPY) << "other2/a.txt"
+                                        << "d" << false << int(ErrTypeClash);
 }
 
 void TestFileOpEngine::refusals() {
@@ -244,14 +266,18 @@ void TestFileOpEngine::refusals() {
     QFETCH(bool, hardLink);
     QFETCH(int, error);
     TempDir t;
-    fotest::MakeTree(t.path(), {{"a.txt", "precious"}, {"d/sub/x", "x"}, {"d/a.txt/", ""}, {"other/", ""},
-                                {"other2/a.txt", "f"}});
+    fotest::MakeTree(
+        t.path(),
+        {{"a.txt", "precious"}, {"d/sub/x", "x"}, {"d/a.txt/", ""}, {"other/", ""}, {"other2/a.txt", "f"}});
     if (hardLink)
-        QCOMPARE(::link(PathCodec::Encode(t("a.txt")).constData(), PathCodec::Encode(t("other/a.txt")).constData()), 0);
+        QCOMPARE(::link(PathCodec::Encode(t("a.txt")).constData(),
+                        PathCodec::Encode(t("other/a.txt")).constData()),
+                 0);
     const auto before = fotest::Snapshot(t.path());
     fotest::Run run;
-    FileOpRequest req = kind == FO_COPY ? FileOpRequest::Copy({t(source)}, dest.isEmpty() ? t.path() : t(dest))
-                                        : FileOpRequest::Move({t(source)}, dest.isEmpty() ? t.path() : t(dest));
+    FileOpRequest req = kind == FO_COPY
+                            ? FileOpRequest::Copy({t(source)}, dest.isEmpty() ? t.path() : t(dest))
+                            : FileOpRequest::Move({t(source)}, dest.isEmpty() ? t.path() : t(dest));
     const FileOpResult r = run(req);
     QCOMPARE(int(r.items.size()), 1);
     QCOMPARE(r.items[0].outcome, Outcome::Failed);
@@ -261,8 +287,14 @@ void TestFileOpEngine::refusals() {
 
 void TestFileOpEngine::copyKeepsModesTimesLinksAndFifos() {
     TempDir t;
-    fotest::MakeTree(t.path(), {{"s/f", "data"}, {"s/suid", "x"}, {"s/sub/g", "g"}, {"s/rel@", "../outside"},
-                                {"s/dangling@", "/nonexistent/x"}, {"s/loop@", "."}, {"s/a@", "b"}, {"s/b@", "a"},
+    fotest::MakeTree(t.path(), {{"s/f", "data"},
+                                {"s/suid", "x"},
+                                {"s/sub/g", "g"},
+                                {"s/rel@", "../outside"},
+                                {"s/dangling@", "/nonexistent/x"},
+                                {"s/loop@", "."},
+                                {"s/a@", "b"},
+                                {"s/b@", "a"},
                                 {"s/fifo|", ""}});
     fs::SetMode(t("s/f"), 0640);
     fs::SetMode(t("s/suid"), 04755);
@@ -287,8 +319,11 @@ void TestFileOpEngine::copyKeepsModesTimesLinksAndFifos() {
 
 void TestFileOpEngine::deleteForGoodNeverFollowsSymlinks() {
     TempDir t;
-    fotest::MakeTree(t.path(), {{"outside/keep.txt", "keep"}, {"victim/f", "f"}, {"victim/deep/g", "g"},
-                                {"victim/link@", "../outside"}, {"victim/deep/file-link@", "../../outside/keep.txt"},
+    fotest::MakeTree(t.path(), {{"outside/keep.txt", "keep"},
+                                {"victim/f", "f"},
+                                {"victim/deep/g", "g"},
+                                {"victim/link@", "../outside"},
+                                {"victim/deep/file-link@", "../../outside/keep.txt"},
                                 {"toplink@", "outside"}});
     fotest::Run run;
     const FileOpResult r = run(FileOpRequest::Delete({t("victim"), t("toplink")}, false, FOF_NOCONFIRMATION));
@@ -320,11 +355,16 @@ void TestFileOpEngine::renameNeverReplaces_data() {
     QTest::addColumn<QString>("from");
     QTest::addColumn<QString>("to");
     QTest::addColumn<int>("error");
-    QTest::newRow("plain") << "a.txt" << "c.txt" << 0;
-    QTest::newRow("case only") << "a.txt" << "A.txt" << 0;
-    QTest::newRow("onto a file") << "a.txt" << "b.txt" << int(EEXIST);
-    QTest::newRow("folder onto an empty folder") << "d" << "e" << int(EEXIST);
-    QTest::newRow("missing") << "nothing" << "x" << int(ENOENT);
+    QTest::newRow("plain") << "a.txt"
+                           << "c.txt" << 0;
+    QTest::newRow("case only") << "a.txt"
+                               << "A.txt" << 0;
+    QTest::newRow("onto a file") << "a.txt"
+                                 << "b.txt" << int(EEXIST);
+    QTest::newRow("folder onto an empty folder") << "d"
+                                                 << "e" << int(EEXIST);
+    QTest::newRow("missing") << "nothing"
+                             << "x" << int(ENOENT);
 }
 
 void TestFileOpEngine::renameNeverReplaces() {
@@ -352,8 +392,11 @@ void TestFileOpEngine::renameNeverReplaces() {
 
 void TestFileOpEngine::progressCountsEverything() {
     TempDir t;
-    fotest::MakeTree(t.path(), {{"s/a", QByteArray(10, 'a')}, {"s/d/b", QByteArray(20, 'b')},
-                                {"s/d/e/c", QByteArray(30, 'c')}, {"s/l@", "a"}, {"top", QByteArray(40, 't')}});
+    fotest::MakeTree(t.path(), {{"s/a", QByteArray(10, 'a')},
+                                {"s/d/b", QByteArray(20, 'b')},
+                                {"s/d/e/c", QByteArray(30, 'c')},
+                                {"s/l@", "a"},
+                                {"top", QByteArray(40, 't')}});
     fotest::Run run;
     run(FileOpRequest::Copy({t("s"), t("top")}, t("dest")));
     const auto p = run.progress.Take();
@@ -415,11 +458,16 @@ void TestFileOpEngine::uniqueCandidate_data() {
     QTest::addColumn<QString>("ext");
     QTest::addColumn<int>("i");
     QTest::addColumn<QString>("name");
-    QTest::newRow("first") << "새 폴더" << "" << 1 << "새 폴더";
-    QTest::newRow("second") << "새 폴더" << "" << 2 << "새 폴더 (2)";
-    QTest::newRow("with extension") << "새 텍스트 문서" << ".txt" << 3 << "새 텍스트 문서 (3).txt";
-    QTest::newRow("fiftieth") << "a" << ".txt" << 50 << "a (50) ^^.txt";
-    QTest::newRow("hundredth") << "a" << ".txt" << 100 << "a (100) 만들기 힘들어~ 휴~ ^^.txt";
+    QTest::newRow("first") << "새 폴더"
+                           << "" << 1 << "새 폴더";
+    QTest::newRow("second") << "새 폴더"
+                            << "" << 2 << "새 폴더 (2)";
+    QTest::newRow("with extension") << "새 텍스트 문서"
+                                    << ".txt" << 3 << "새 텍스트 문서 (3).txt";
+    QTest::newRow("fiftieth") << "a"
+                              << ".txt" << 50 << "a (50) ^^.txt";
+    QTest::newRow("hundredth") << "a"
+                               << ".txt" << 100 << "a (100) 만들기 힘들어~ 휴~ ^^.txt";
     QTest::newRow("long base is cut, extension kept")
         << QString(300, 'x') << ".txt" << 2 << QString(255 - 8, 'x') + " (2).txt";
     QTest::newRow("long hangul base is cut by whole characters")
@@ -454,14 +502,22 @@ void TestFileOpEngine::createUniqueNeverTruncates() {
 void TestFileOpEngine::safeBaseName_data() {
     QTest::addColumn<QString>("name");
     QTest::addColumn<QString>("safe");
-    QTest::newRow("plain") << "a.txt" << "a.txt";
-    QTest::newRow("climbing") << "../../x" << "x";
-    QTest::newRow("absolute") << "/etc/passwd" << "passwd";
-    QTest::newRow("trailing slash") << "dir/" << "dir";
-    QTest::newRow("dot dot") << ".." << "";
-    QTest::newRow("dot") << "a/." << "";
-    QTest::newRow("empty") << "" << "";
-    QTest::newRow("nul") << QString("a") + QChar(0) + "b" << "";
+    QTest::newRow("plain") << "a.txt"
+                           << "a.txt";
+    QTest::newRow("climbing") << "../../x"
+                              << "x";
+    QTest::newRow("absolute") << "/etc/passwd"
+                              << "passwd";
+    QTest::newRow("trailing slash") << "dir/"
+                                    << "dir";
+    QTest::newRow("dot dot") << ".."
+                             << "";
+    QTest::newRow("dot") << "a/."
+                         << "";
+    QTest::newRow("empty") << ""
+                           << "";
+    QTest::newRow("nul") << QString("a") + QChar(0) + "b"
+                         << "";
 }
 
 void TestFileOpEngine::safeBaseName() {

@@ -32,7 +32,8 @@ QByteArray Noise(qsizetype n, quint32 seed) {
 // Every file of the source tree as it was (before, relative to the item's parent srcParent) is
 // whole at its source or whole under destParent; every file under destParent that stands for a
 // source file is whole; no temporary file remains.
-bool CheckInvariant(const QMap<QString, QString>& before, const QString& srcParent, const QString& destParent) {
+bool CheckInvariant(const QMap<QString, QString>& before, const QString& srcParent,
+                    const QString& destParent) {
     const auto src = fotest::Snapshot(srcParent);
     const auto dst = fotest::Snapshot(destParent);
     bool ok = true;
@@ -48,7 +49,8 @@ bool CheckInvariant(const QMap<QString, QString>& before, const QString& srcPare
         if (fs::FileName(it.key()).startsWith(QStringLiteral(".orvane-part-"))) {
             qWarning() << "temporary file left:" << it.key();
             ok = false;
-        } else if (it.value().startsWith(u"f:") && before.contains(it.key()) && before.value(it.key()) != it.value()) {
+        } else if (it.value().startsWith(u"f:") && before.contains(it.key()) &&
+                   before.value(it.key()) != it.value()) {
             qWarning() << "incomplete file under its final name:" << it.key();
             ok = false;
         }
@@ -81,16 +83,17 @@ bool JournalListsOnlyWhatWasDone(const FileOpRequest& req, const FileOpResult& r
     return true;
 }
 
-#define RUN_IN_CHILD(setup)                                                                                      \
-    do {                                                                                                         \
-        if (!fotest::IsRoot())                                                                                   \
-            QSKIP("needs root (a private mount namespace or dropping privileges)");                             \
-        QString out;                                                                                             \
-        const bool passed = fotest::RunChild(QString::fromLatin1(QTest::currentTestFunction()), setup, &out);    \
-        if (!passed)                                                                                             \
-            qWarning().noquote() << out;                                                                         \
-        QVERIFY(passed);                                                                                         \
-        return;                                                                                                  \
+#define RUN_IN_CHILD(setup)                                                                                  \
+    do {                                                                                                     \
+        if (!fotest::IsRoot())                                                                               \
+            QSKIP("needs root (a private mount namespace or dropping privileges)");                          \
+        QString out;                                                                                         \
+        const bool passed =                                                                                  \
+            fotest::RunChild(QString::fromLatin1(QTest::currentTestFunction()), setup, &out);                \
+        if (!passed)                                                                                         \
+            qWarning().noquote() << out;                                                                     \
+        QVERIFY(passed);                                                                                     \
+        return;                                                                                              \
     } while (0)
 
 } // namespace
@@ -117,13 +120,15 @@ void TestFileOpReliability::diskFullPartWay() {
     const QString mnt = qEnvironmentVariable("ORVANE_FILEOP_MNT");
     if (fotest::ChildRole() != QLatin1String(QTest::currentTestFunction())) {
         TempDir mountPoint;
-        RUN_IN_CHILD((fotest::ChildSetup{mountPoint.path(), "1m", false, {"ORVANE_FILEOP_MNT=" + mountPoint.path()}}));
+        RUN_IN_CHILD(
+            (fotest::ChildSetup{mountPoint.path(), "1m", false, {"ORVANE_FILEOP_MNT=" + mountPoint.path()}}));
     }
     TempDir t;
     QStringList files;
     for (int i = 1; i <= 5; ++i) {
         files.append(t(QStringLiteral("s/f%1").arg(i)));
-        fotest::Write(files.last(), Noise(300 * 1024, quint32(i))); // three fit into 1 MiB, the fourth does not
+        fotest::Write(files.last(),
+                      Noise(300 * 1024, quint32(i))); // three fit into 1 MiB, the fourth does not
     }
     const auto before = fotest::Snapshot(t("s"));
     fotest::Run run;
@@ -173,7 +178,8 @@ void TestFileOpReliability::cancelPartWayThroughCopy() {
 
     // Between the files of a tree: what was copied is whole, the folder is reported as incomplete
     // (and is what an undo would remove: the copy made it).
-    fotest::MakeTree(t("tree"), {{"T/1", "one"}, {"T/2", "two"}, {"T/3", "three"}, {"T/4", "four"}, {"T/5", "five"}});
+    fotest::MakeTree(t("tree"),
+                     {{"T/1", "one"}, {"T/2", "two"}, {"T/3", "three"}, {"T/4", "four"}, {"T/5", "five"}});
     const auto before = fotest::Snapshot(t("tree"));
     fotest::Run run2;
     int seen = 0;
@@ -195,7 +201,8 @@ void TestFileOpReliability::cancelPartWayThroughCrossDeviceMove() {
     const QString mnt = qEnvironmentVariable("ORVANE_FILEOP_MNT");
     if (fotest::ChildRole() != QLatin1String(QTest::currentTestFunction())) {
         TempDir mountPoint;
-        RUN_IN_CHILD((fotest::ChildSetup{mountPoint.path(), "128m", false, {"ORVANE_FILEOP_MNT=" + mountPoint.path()}}));
+        RUN_IN_CHILD((fotest::ChildSetup{
+            mountPoint.path(), "128m", false, {"ORVANE_FILEOP_MNT=" + mountPoint.path()}}));
     }
     TempDir t;
     QVERIFY(fs::LStat(t.path())->dev != fs::LStat(mnt)->dev);
@@ -240,11 +247,17 @@ void TestFileOpReliability::crossDeviceMoveOfLoopsAndFifos() {
     const QString mnt = qEnvironmentVariable("ORVANE_FILEOP_MNT");
     if (fotest::ChildRole() != QLatin1String(QTest::currentTestFunction())) {
         TempDir mountPoint;
-        RUN_IN_CHILD((fotest::ChildSetup{mountPoint.path(), "16m", false, {"ORVANE_FILEOP_MNT=" + mountPoint.path()}}));
+        RUN_IN_CHILD((
+            fotest::ChildSetup{mountPoint.path(), "16m", false, {"ORVANE_FILEOP_MNT=" + mountPoint.path()}}));
     }
     TempDir t;
-    fotest::MakeTree(t("s"), {{"T/f", "f"}, {"T/loop@", "."}, {"T/a@", "b"}, {"T/b@", "a"}, {"T/up@", ".."},
-                              {"T/fifo|", ""}, {"T/sub/g", "g"}});
+    fotest::MakeTree(t("s"), {{"T/f", "f"},
+                              {"T/loop@", "."},
+                              {"T/a@", "b"},
+                              {"T/b@", "a"},
+                              {"T/up@", ".."},
+                              {"T/fifo|", ""},
+                              {"T/sub/g", "g"}});
     const auto before = fotest::Snapshot(t("s"));
     fotest::Run run;
     const FileOpRequest move = FileOpRequest::Move({t("s/T")}, mnt);
@@ -261,7 +274,9 @@ void TestFileOpReliability::permissionDenied() {
         if (!fotest::IsRoot())
             QSKIP("needs root to drop privileges");
         TempDir f(QString(), 0755);
-        fotest::MakeTree(f.path(), {{"src/readable.txt", "open"}, {"src/secret.txt", "closed"}, {"dst/", ""}, {"ro/", ""}});
+        fotest::MakeTree(
+            f.path(),
+            {{"src/readable.txt", "open"}, {"src/secret.txt", "closed"}, {"dst/", ""}, {"ro/", ""}});
         fs::SetMode(f("src/secret.txt"), 0600); // root's, unreadable for nobody
         QCOMPARE(::chown(PathCodec::Encode(f("dst")).constData(), 65534, 65534), 0);
         RUN_IN_CHILD((fotest::ChildSetup{QString(), QString(), true, {"ORVANE_FILEOP_FIXTURE=" + f.path()}}));
@@ -270,8 +285,8 @@ void TestFileOpReliability::permissionDenied() {
     const auto before = fotest::Snapshot(fs::Join(fix, "src"));
     fotest::Run run;
     FileOpRequest copy =
-        FileOpRequest::Copy({fs::Join(fix, "src/readable.txt"), fs::Join(fix, "src/secret.txt")}, fs::Join(fix, "dst"),
-                            FOF_NOERRORUI);
+        FileOpRequest::Copy({fs::Join(fix, "src/readable.txt"), fs::Join(fix, "src/secret.txt")},
+                            fs::Join(fix, "dst"), FOF_NOERRORUI);
     FileOpResult r = run(copy);
     QCOMPARE(fotest::Lines(r, fix), (QStringList{"created src/readable.txt -> dst/readable.txt",
                                                  "failed src/secret.txt -> dst/secret.txt"}));
@@ -302,8 +317,11 @@ void TestFileOpReliability::crossDeviceMoveWithReadOnlySource() {
         TempDir f(QString(), 0755);
         TempDir mountPoint;
         fotest::MakeTree(f.path(), {{"src/a.txt", "stays"}});
-        RUN_IN_CHILD((fotest::ChildSetup{mountPoint.path(), "4m", true,
-                                         {"ORVANE_FILEOP_FIXTURE=" + f.path(), "ORVANE_FILEOP_MNT=" + mountPoint.path()}}));
+        RUN_IN_CHILD((fotest::ChildSetup{
+            mountPoint.path(),
+            "4m",
+            true,
+            {"ORVANE_FILEOP_FIXTURE=" + f.path(), "ORVANE_FILEOP_MNT=" + mountPoint.path()}}));
     }
     const auto before = fotest::Snapshot(fs::Join(fix, "src"));
     fotest::Run run;
@@ -339,10 +357,12 @@ void TestFileOpReliability::nameAppearsBetweenCheckAndCreate_data() {
     QTest::addColumn<QString>("source");
     QTest::addColumn<QStringList>("lines");
     QTest::addColumn<QString>("ours");
-    QTest::newRow("asks, then skip") << false << "s/a.txt" << QStringList{"skipped s/a.txt -> d/a.txt"} << QString();
+    QTest::newRow("asks, then skip") << false << "s/a.txt" << QStringList{"skipped s/a.txt -> d/a.txt"}
+                                     << QString();
     QTest::newRow("takes the next free name")
         << true << "s/a.txt" << QStringList{"created s/a.txt -> d/a (3).txt"} << "d/a (3).txt";
-    QTest::newRow("a file where a folder goes") << false << "s/F" << QStringList{"failed s/F -> d/F"} << QString();
+    QTest::newRow("a file where a folder goes")
+        << false << "s/F" << QStringList{"failed s/F -> d/F"} << QString();
 }
 
 void TestFileOpReliability::nameAppearsBetweenCheckAndCreate() {

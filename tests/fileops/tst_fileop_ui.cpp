@@ -55,10 +55,11 @@ void TestFileOpUi::questionButtons_data() {
     QTest::newRow("replace, more to come")
         << int(FileOpQuestion::Replace) << true
         << QStringList{"바꾸기(&Y)", "모두 바꾸기(&A)", "건너뛰기(&N)", "모두 건너뛰기(&S)", "취소"};
-    QTest::newRow("replace, last item") << int(FileOpQuestion::Replace) << false
-                                        << QStringList{"바꾸기(&Y)", "건너뛰기(&N)", "취소"};
+    QTest::newRow("replace, last item")
+        << int(FileOpQuestion::Replace) << false << QStringList{"바꾸기(&Y)", "건너뛰기(&N)", "취소"};
     QTest::newRow("merge") << int(FileOpQuestion::Merge) << true
-                           << QStringList{"합치기(&Y)", "모두 합치기(&A)", "건너뛰기(&N)", "모두 건너뛰기(&S)", "취소"};
+                           << QStringList{"합치기(&Y)", "모두 합치기(&A)", "건너뛰기(&N)",
+                                          "모두 건너뛰기(&S)", "취소"};
     QTest::newRow("no trash here") << int(FileOpQuestion::DeletePermanently) << false
                                    << QStringList{"삭제(&Y)", "건너뛰기(&N)", "취소"};
     QTest::newRow("error") << int(FileOpQuestion::Error) << true

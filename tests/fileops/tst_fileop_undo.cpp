@@ -108,8 +108,8 @@ void TestFileOpUndo::goldenRecords_data() {
     QTest::newRow("move") << "undo_move.dat" << Make(1, {"/a/1.txt", "/b/2.txt"}, {"/d"});
     QTest::newRow("rename") << "undo_rename.dat" << Make(2, {"/t/a.txt"}, {"/t/b.txt"});
     QTest::newRow("delete") << "undo_delete.dat"
-                            << Make(3, {QString::fromUtf8("/t/\U0001F600.txt"), QString::fromUtf8("/t/한글")}, {},
-                                    {133000000000000000LL, 1});
+                            << Make(3, {QString::fromUtf8("/t/\U0001F600.txt"), QString::fromUtf8("/t/한글")},
+                                    {}, {133000000000000000LL, 1});
 }
 
 void TestFileOpUndo::goldenRecords() {
@@ -214,8 +214,9 @@ void TestFileOpUndo::copyIntoSameFolderThenUndoRemovesOnlyTheCopy() {
     fotest::Write(t("a.txt"), "original");
     QObject list;
     QStringList selected;
-    CFileOpThread* op = CFileOpThread::CopyOrMove(true, {t("a.txt")}, t.path(), false, &list,
-                                                  [&](const FileOpDoneInfo& info) { selected = info.SelectPaths(); });
+    CFileOpThread* op =
+        CFileOpThread::CopyOrMove(true, {t("a.txt")}, t.path(), false, &list,
+                                  [&](const FileOpDoneInfo& info) { selected = info.SelectPaths(); });
     QCOMPARE(op->Request().flags & FOF_RENAMEONCOLLISION, int(FOF_RENAMEONCOLLISION));
     QCOMPARE(op->Request().flags & FOF_MULTIDESTFILES, 0);
     QVERIFY(Finish(op));
@@ -239,7 +240,8 @@ void TestFileOpUndo::undoOfCopyLeavesWhatChanged() {
     FileOpResult undone;
     QVERIFY(Finish(CFileOpUndo::Instance().Undo(), &undone));
     QCOMPARE(undone.items[0].error, int(ErrChanged));
-    QCOMPARE(fotest::Snapshot(t("d")), (QMap<QString, QString>{{"a", "f:edited since the copy"}, {"b", "f:mine"}}));
+    QCOMPARE(fotest::Snapshot(t("d")),
+             (QMap<QString, QString>{{"a", "f:edited since the copy"}, {"b", "f:mine"}}));
 }
 
 void TestFileOpUndo::moveFromTwoFoldersThenUndo() {
@@ -307,7 +309,8 @@ void TestFileOpUndo::permanentDeleteWritesNoRecord() {
     op->Start(FileOpRequest::Delete({t("b")}, false));
     QVERIFY(Finish(op));
     QVERIFY(!fs::Exists(t("b")));
-    QCOMPARE(CFileOpUndo::Instance().MenuLabel(), QStringLiteral("복사 취소(&U)")); // the copy is still on top
+    QCOMPARE(CFileOpUndo::Instance().MenuLabel(),
+             QStringLiteral("복사 취소(&U)")); // the copy is still on top
     QCOMPARE(CFileOpUndo::Instance().TopNumber(), 0);
 }
 
@@ -338,14 +341,16 @@ void TestFileOpUndo::concurrentRecordsGetTheirOwnNumbers() {
     CFileOpUndo& j = CFileOpUndo::Instance();
     auto worker = [&](char side) {
         for (int i = 0; i < 50; ++i)
-            j.RecordRename(QStringLiteral("/%1/%2").arg(side).arg(i), QStringLiteral("/%1/%2b").arg(side).arg(i));
+            j.RecordRename(QStringLiteral("/%1/%2").arg(side).arg(i),
+                           QStringLiteral("/%1/%2b").arg(side).arg(i));
     };
     std::thread a(worker, 'a'), b(worker, 'b');
     a.join();
     b.join();
     QCOMPARE(j.TopNumber(), 99);
     for (int i = 0; i < 100; ++i)
-        QVERIFY(UndoRecord::Decode(fotest::Read(fs::Join(j.FolderPath(), QString::asprintf("undo%04d.dat", i)))));
+        QVERIFY(
+            UndoRecord::Decode(fotest::Read(fs::Join(j.FolderPath(), QString::asprintf("undo%04d.dat", i)))));
 }
 
 void TestFileOpUndo::runningCountAndGuardedNotice() {
@@ -364,10 +369,10 @@ void TestFileOpUndo::runningCountAndGuardedNotice() {
     bool goneCalled = false, keptCalled = false;
     QObject kept;
     QList<CFileOpThread*> ops;
-    ops << CFileOpThread::CopyOrMove(true, {t("a")}, t("d1"), false, gone, [&](const FileOpDoneInfo&) { goneCalled = true; });
-    ops << CFileOpThread::CopyOrMove(true, {t("b")}, t("d2"), false, &kept, [&](const FileOpDoneInfo& i) {
-        keptCalled = i.Folder() == t("d2");
-    });
+    ops << CFileOpThread::CopyOrMove(true, {t("a")}, t("d1"), false, gone,
+                                     [&](const FileOpDoneInfo&) { goneCalled = true; });
+    ops << CFileOpThread::CopyOrMove(true, {t("b")}, t("d2"), false, &kept,
+                                     [&](const FileOpDoneInfo& i) { keptCalled = i.Folder() == t("d2"); });
     ops << CFileOpThread::CopyOrMove(true, {t("c")}, t("d3"));
     QCOMPARE(CFileOpThread::GetRunningCount(), 3);
     delete gone; // the pane that asked closes before its operation ends

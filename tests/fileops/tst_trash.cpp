@@ -82,7 +82,8 @@ void TestTrash::moveInWritesThePercentEncodedPath() {
     QCOMPARE(e.trashDir, trash::HomeTrashDir());
     QCOMPARE(fotest::Read(e.filesPath), QByteArray("x"));
     const QByteArray info = InfoOf(e);
-    QVERIFY2(info.startsWith("[Trash Info]\nPath=" + trash::EncodeInfoPath(t.path()) + "/" + encoded + "\nDeletionDate="),
+    QVERIFY2(info.startsWith("[Trash Info]\nPath=" + trash::EncodeInfoPath(t.path()) + "/" + encoded +
+                             "\nDeletionDate="),
              info.constData());
     const auto parsed = trash::ParseInfo(info, QString());
     QVERIFY(parsed);
@@ -113,7 +114,8 @@ void TestTrash::equalNamesGetTheirOwnEntries() {
         originals.insert(e.originalPath);
     }
     QCOMPARE(originals.size(), 2 * kRounds);
-    QCOMPARE(fotest::Snapshot(fs::Join(trash::HomeTrashDir(), "info")).size(), 2 * kRounds); // no stray record
+    QCOMPARE(fotest::Snapshot(fs::Join(trash::HomeTrashDir(), "info")).size(),
+             2 * kRounds); // no stray record
     QVERIFY(entries.front().name == "x.txt" || entries.front().name.startsWith("x."));
 }
 
@@ -124,8 +126,9 @@ void TestTrash::failedRenameLeavesNoRecord() {
             QSKIP("needs root (a private mount namespace)");
         TempDir mountPoint; // on the home trash's volume
         QString out;
-        const bool ok = fotest::RunChild(QTest::currentTestFunction(),
-                                         {mountPoint.path(), "1m", false, {"ORVANE_FILEOP_MNT=" + mountPoint.path()}}, &out);
+        const bool ok = fotest::RunChild(
+            QTest::currentTestFunction(),
+            {mountPoint.path(), "1m", false, {"ORVANE_FILEOP_MNT=" + mountPoint.path()}}, &out);
         if (!ok)
             qWarning().noquote() << out;
         QVERIFY(ok);
@@ -199,8 +202,9 @@ void TestTrash::volumeTrashes() {
             QSKIP("needs root (a private mount namespace)");
         TempDir mountPoint;
         QString out;
-        const bool ok = fotest::RunChild(QTest::currentTestFunction(),
-                                         {mountPoint.path(), "4m", false, {"ORVANE_FILEOP_MNT=" + mountPoint.path()}}, &out);
+        const bool ok = fotest::RunChild(
+            QTest::currentTestFunction(),
+            {mountPoint.path(), "4m", false, {"ORVANE_FILEOP_MNT=" + mountPoint.path()}}, &out);
         if (!ok)
             qWarning().noquote() << out;
         QVERIFY(ok);
@@ -254,19 +258,29 @@ void TestTrash::parseInfo_data() {
     QTest::addColumn<QByteArray>("text");
     QTest::addColumn<QString>("topDir");
     QTest::addColumn<QString>("path"); // "" = rejected
-    QTest::newRow("plain") << QByteArray("[Trash Info]\nPath=/a/b.txt\nDeletionDate=2024-01-02T03:04:05\n") << ""
+    QTest::newRow("plain") << QByteArray("[Trash Info]\nPath=/a/b.txt\nDeletionDate=2024-01-02T03:04:05\n")
+                           << ""
                            << "/a/b.txt";
-    QTest::newRow("escapes") << QByteArray("[Trash Info]\nPath=/a/x%20y%25%0A%ED%95%9C\n") << "" << "/a/x y%\n한";
+    QTest::newRow("escapes") << QByteArray("[Trash Info]\nPath=/a/x%20y%25%0A%ED%95%9C\n") << ""
+                             << "/a/x y%\n한";
     QTest::newRow("relative in a volume trash") << QByteArray("[Trash Info]\nPath=sub/f\n") << "/media/usb"
                                                 << "/media/usb/sub/f";
-    QTest::newRow("relative in the home trash") << QByteArray("[Trash Info]\nPath=sub/f\n") << "" << "";
-    QTest::newRow("no group") << QByteArray("Path=/a\n") << "" << "";
-    QTest::newRow("other group") << QByteArray("[Other]\nPath=/a\n") << "" << "";
-    QTest::newRow("bad escape") << QByteArray("[Trash Info]\nPath=/a%zz\n") << "" << "";
-    QTest::newRow("cut escape") << QByteArray("[Trash Info]\nPath=/a%2\n") << "" << "";
-    QTest::newRow("nul") << QByteArray("[Trash Info]\nPath=/a%00b\n") << "" << "";
-    QTest::newRow("no path") << QByteArray("[Trash Info]\nDeletionDate=2024-01-02T03:04:05\n") << "" << "";
-    QTest::newRow("crlf and comment") << QByteArray("# note\r\n[Trash Info]\r\nPath=/c\r\n") << "" << "/c";
+    QTest::newRow("relative in the home trash") << QByteArray("[Trash Info]\nPath=sub/f\n") << ""
+                                                << "";
+    QTest::newRow("no group") << QByteArray("Path=/a\n") << ""
+                              << "";
+    QTest::newRow("other group") << QByteArray("[Other]\nPath=/a\n") << ""
+                                 << "";
+    QTest::newRow("bad escape") << QByteArray("[Trash Info]\nPath=/a%zz\n") << ""
+                                << "";
+    QTest::newRow("cut escape") << QByteArray("[Trash Info]\nPath=/a%2\n") << ""
+                                << "";
+    QTest::newRow("nul") << QByteArray("[Trash Info]\nPath=/a%00b\n") << ""
+                         << "";
+    QTest::newRow("no path") << QByteArray("[Trash Info]\nDeletionDate=2024-01-02T03:04:05\n") << ""
+                             << "";
+    QTest::newRow("crlf and comment") << QByteArray("# note\r\n[Trash Info]\r\nPath=/c\r\n") << ""
+                                      << "/c";
 }
 
 void TestTrash::parseInfo() {
@@ -294,7 +308,8 @@ void TestTrash::indexFindsByPathAndStamp() {
     QCOMPARE(trash::MoveToTrash(p, &e2), trash::Result::Ok);
     // Noise: a record without its file, a file without a record, a different path.
     const QString home = trash::HomeTrashDir();
-    fotest::Write(fs::Join(home, "info/orphan.trashinfo"), "[Trash Info]\nPath=" + PathCodec::Encode(p) + "\n");
+    fotest::Write(fs::Join(home, "info/orphan.trashinfo"),
+                  "[Trash Info]\nPath=" + PathCodec::Encode(p) + "\n");
     fotest::Write(fs::Join(home, "files/loose"), "loose");
     fotest::Write(fs::Join(home, "info/bad.trashinfo"), "garbage");
 

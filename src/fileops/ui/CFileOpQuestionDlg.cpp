@@ -19,8 +19,8 @@ CFileOpQuestionDlg::CFileOpQuestionDlg(const FileOpQuestion& q, QWidget* parent)
     auto* layout = new QVBoxLayout(this);
     auto* top = new QHBoxLayout;
     auto* icon = new QLabel(this);
-    const auto pixmap = style()->standardIcon(q.kind == FileOpQuestion::Error ? QStyle::SP_MessageBoxWarning
-                                                                             : QStyle::SP_MessageBoxQuestion);
+    const auto pixmap = style()->standardIcon(
+        q.kind == FileOpQuestion::Error ? QStyle::SP_MessageBoxWarning : QStyle::SP_MessageBoxQuestion);
     icon->setPixmap(pixmap.pixmap(32, 32));
     icon->setAlignment(Qt::AlignTop);
     top->addWidget(icon);

@@ -26,7 +26,8 @@ public:
         QPointer<CFileOpProgressDlg> progress = m_progress;
         return AskOnUiThread<FileOpAnswer>(
             [q, owner, progress]() {
-                QWidget* parent = progress && progress->isVisible() ? static_cast<QWidget*>(progress) : owner.data();
+                QWidget* parent =
+                    progress && progress->isVisible() ? static_cast<QWidget*>(progress) : owner.data();
                 return CFileOpQuestionDlg::Ask(q, parent);
             },
             m_stop, FileOpAnswer::Cancel);

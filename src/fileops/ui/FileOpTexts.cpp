@@ -18,7 +18,8 @@ QString Size(qint64 bytes) {
 }
 
 QString Describe(const fs::Stat& st) {
-    const QString when = QDateTime::fromMSecsSinceEpoch(st.mtimeNs / 1000000).toString(QStringLiteral("yyyy-MM-dd HH:mm"));
+    const QString when =
+        QDateTime::fromMSecsSinceEpoch(st.mtimeNs / 1000000).toString(QStringLiteral("yyyy-MM-dd HH:mm"));
     return QStringLiteral("    크기: %1, 수정한 날짜: %2").arg(Size(qint64(st.size)), when);
 }
 
@@ -46,7 +47,8 @@ QString Cancelling() {
 }
 
 QString Counts(qint64 done, qint64 total) {
-    return total > 0 ? QStringLiteral("%1 / %2개 항목").arg(done).arg(total) : QStringLiteral("%1개 항목").arg(done);
+    return total > 0 ? QStringLiteral("%1 / %2개 항목").arg(done).arg(total)
+                     : QStringLiteral("%1개 항목").arg(done);
 }
 
 QString Bytes(qint64 done, qint64 total) {
@@ -74,11 +76,12 @@ QString QuestionTitle(const FileOpQuestion& q) {
 }
 
 QString QuestionText(const FileOpQuestion& q) {
-    const QString name = fs::FileName(q.kind == FileOpQuestion::Replace || q.kind == FileOpQuestion::Merge ? q.target
-                                                                                                         : q.path);
+    const QString name = fs::FileName(
+        q.kind == FileOpQuestion::Replace || q.kind == FileOpQuestion::Merge ? q.target : q.path);
     switch (q.kind) {
     case FileOpQuestion::Replace:
-        return QStringLiteral("이 위치에 이미 '%1' 파일이 있습니다.\n\n기존 파일을\n%2\n\n다음 파일로 바꾸시겠습니까?\n%3")
+        return QStringLiteral("이 위치에 이미 '%1' 파일이 있습니다.\n\n기존 파일을\n%2\n\n다음 파일로 "
+                              "바꾸시겠습니까?\n%3")
             .arg(name, Describe(q.targetStat), Describe(q.sourceStat));
     case FileOpQuestion::Merge:
         return QStringLiteral("이 위치에 이미 '%1' 폴더가 있습니다.\n\n두 폴더를 합치시겠습니까?\n"
@@ -91,7 +94,8 @@ QString QuestionText(const FileOpQuestion& q) {
         return q.count > 1 ? QStringLiteral("이 %1개 항목을 휴지통으로 옮기시겠습니까?").arg(q.count)
                            : QStringLiteral("'%1'을(를) 휴지통으로 옮기시겠습니까?").arg(name);
     case FileOpQuestion::DeletePermanently:
-        return QStringLiteral("'%1'은(는) 이 위치에서 휴지통으로 옮길 수 없습니다.\n영구히 삭제하시겠습니까?").arg(name);
+        return QStringLiteral("'%1'은(는) 이 위치에서 휴지통으로 옮길 수 없습니다.\n영구히 삭제하시겠습니까?")
+            .arg(name);
     case FileOpQuestion::Error:
         return QStringLiteral("'%1'을(를) 처리할 수 없습니다.\n\n%2").arg(q.path, fileop::ErrorText(q.error));
     }
@@ -123,7 +127,8 @@ QString YesToAllButton(FileOpQuestion::Kind kind) {
 }
 
 QString NoButton(FileOpQuestion::Kind kind) {
-    return kind == FileOpQuestion::ConfirmDelete ? QStringLiteral("아니요(&N)") : QStringLiteral("건너뛰기(&N)");
+    return kind == FileOpQuestion::ConfirmDelete ? QStringLiteral("아니요(&N)")
+                                                 : QStringLiteral("건너뛰기(&N)");
 }
 
 QString NoToAllButton(FileOpQuestion::Kind) {

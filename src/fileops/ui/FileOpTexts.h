@@ -8,11 +8,11 @@
 namespace fileoptexts {
 
 QString ProgressTitle(std::uint32_t kind, bool toTrash);
-QString Scanning();          // "항목을 세는 중..."
-QString Cancelling();        // "취소하는 중..."
+QString Scanning();   // "항목을 세는 중..."
+QString Cancelling(); // "취소하는 중..."
 QString Counts(qint64 done, qint64 total);
 QString Bytes(qint64 done, qint64 total);
-QString Cancel();            // "취소"
+QString Cancel(); // "취소"
 
 QString QuestionTitle(const fileop::FileOpQuestion& q);
 QString QuestionText(const fileop::FileOpQuestion& q);

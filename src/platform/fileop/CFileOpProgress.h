@@ -14,12 +14,12 @@ namespace fileop {
 class CFileOpProgress {
 public:
     struct Snapshot {
-        QString current;         // the item being worked on
+        QString current; // the item being worked on
         std::int64_t itemsDone = 0;
-        std::int64_t itemsTotal = 0;   // entries of every level, as far as counted
+        std::int64_t itemsTotal = 0; // entries of every level, as far as counted
         std::int64_t bytesDone = 0;
         std::int64_t bytesTotal = 0;
-        bool scanning = false;   // still counting what is to be done
+        bool scanning = false; // still counting what is to be done
         bool finished = false;
     };
 

@@ -644,9 +644,9 @@ private:
     // asks, creates. depth 0 is a listed item; reportAll says whether successes at this level get
     // a line of their own (the listed items and the entries of a merged folder), while skips and
     // failures always do. finalTarget receives the path used (after a collision rename).
-    Status Place(int sourceDir, Node& node, const QString& sourcePath, int targetDir, const QString& targetFolder,
-                 QByteArray targetName, QString targetPath, int depth, bool move, QString* finalTarget = nullptr,
-                 bool reportAll = true) {
+    Status Place(int sourceDir, Node& node, const QString& sourcePath, int targetDir,
+                 const QString& targetFolder, QByteArray targetName, QString targetPath, int depth, bool move,
+                 QString* finalTarget = nullptr, bool reportAll = true) {
         if (m_ctx.hooks && m_ctx.hooks->beforeEntry)
             m_ctx.hooks->beforeEntry(sourcePath);
         Current(sourcePath);
@@ -701,8 +701,9 @@ private:
                     Report(sourcePath, targetPath, Outcome::Failed, ErrTypeClash, depth);
                     return Status::Failed;
                 }
-                const FileOpAnswer a = AskConflict(sourceIsDir ? FileOpQuestion::Merge : FileOpQuestion::Replace,
-                                                   sourcePath, targetPath, ts, node);
+                const FileOpAnswer a =
+                    AskConflict(sourceIsDir ? FileOpQuestion::Merge : FileOpQuestion::Replace, sourcePath,
+                                targetPath, ts, node);
                 if (a == FileOpAnswer::Cancel) {
                     Report(sourcePath, targetPath, Outcome::Skipped, ECANCELED, depth);
                     return Status::Cancelled;
@@ -721,27 +722,30 @@ private:
                 m_ctx.hooks->beforeCreate(targetPath);
             }
 
-            Step step = move ? MoveEntry(sourceDir, node, sourcePath, targetDir, targetName, targetPath, depth,
-                                         replace)
-                             : CopyEntry(sourceDir, node, sourcePath, targetDir, targetName, targetPath, depth,
-                                         replace);
+            Step step = move ? MoveEntry(sourceDir, node, sourcePath, targetDir, targetName, targetPath,
+                                         depth, replace)
+                             : CopyEntry(sourceDir, node, sourcePath, targetDir, targetName, targetPath,
+                                         depth, replace);
             if (step.status == Status::Raced)
                 continue; // the name was taken between the look and the create: look again
             if (move && step.created && step.status != Status::Done) {
                 // A move across devices that did not complete: the source stays whole; the copy
                 // made so far stays too (whole when only the removal of the source failed).
                 const bool partial = step.status == Status::Cancelled || step.error == ErrNotMoved;
-                Report(sourcePath, targetPath, Outcome::Failed, step.error ? step.error : ErrNotMoved, depth, partial,
-                       step.id);
-                std::rotate(m_res.items.begin() + std::ptrdiff_t(line), m_res.items.end() - 1, m_res.items.end());
+                Report(sourcePath, targetPath, Outcome::Failed, step.error ? step.error : ErrNotMoved, depth,
+                       partial, step.id);
+                std::rotate(m_res.items.begin() + std::ptrdiff_t(line), m_res.items.end() - 1,
+                            m_res.items.end());
                 return step.status == Status::Cancelled ? Status::Cancelled : Status::Failed;
             }
             if (step.status == Status::Failed) {
-                const Action a = step.error == ErrSpecialFile ? Action::Skip : OnError(sourcePath, step.error);
+                const Action a =
+                    step.error == ErrSpecialFile ? Action::Skip : OnError(sourcePath, step.error);
                 if (a == Action::Retry)
                     continue;
                 Report(sourcePath, targetPath,
-                       a == Action::Cancel || step.error == ErrSpecialFile ? Outcome::Skipped : Outcome::Failed,
+                       a == Action::Cancel || step.error == ErrSpecialFile ? Outcome::Skipped
+                                                                           : Outcome::Failed,
                        step.error, depth);
                 return a == Action::Cancel ? Status::Cancelled : Status::Failed;
             }
@@ -759,7 +763,8 @@ private:
             if (reportAll) {
                 Report(sourcePath, targetPath, replace ? Outcome::Replaced : Outcome::Created, 0, depth,
                        step.status != Status::Done, step.id);
-                std::rotate(m_res.items.begin() + std::ptrdiff_t(line), m_res.items.end() - 1, m_res.items.end());
+                std::rotate(m_res.items.begin() + std::ptrdiff_t(line), m_res.items.end() - 1,
+                            m_res.items.end());
             }
             return step.status;
         }
@@ -767,8 +772,8 @@ private:
 
     // A folder into an existing folder: each entry is placed inside it (with its own questions);
     // for a move the emptied source folder goes at the end.
-    Status Merge(int sourceDir, Node& node, const QString& sourcePath, int targetDir, const QByteArray& targetName,
-                 const QString& targetPath, int depth, bool move) {
+    Status Merge(int sourceDir, Node& node, const QString& sourcePath, int targetDir,
+                 const QByteArray& targetName, const QString& targetPath, int depth, bool move) {
         const std::size_t line = Report(sourcePath, targetPath, Outcome::Merged, 0, depth);
         Fd src(OpenDirAt(sourceDir, node.name.constData()));
         Fd dst(OpenDirAt(targetDir, targetName.constData()));
@@ -809,13 +814,14 @@ private:
         return complete ? Status::Done : Status::Partial;
     }
 
-    Step MoveEntry(int sourceDir, Node& node, const QString& sourcePath, int targetDir, const QByteArray& targetName,
-                   const QString& targetPath, int depth, bool replace) {
+    Step MoveEntry(int sourceDir, Node& node, const QString& sourcePath, int targetDir,
+                   const QByteArray& targetName, const QString& targetPath, int depth, bool replace) {
         Step step;
-        const int rc = replace ? (::renameat(sourceDir, node.name.constData(), targetDir, targetName.constData()) == 0
-                                      ? 0
-                                      : errno)
-                               : RenameAtNoReplace(sourceDir, node.name.constData(), targetDir, targetName.constData());
+        const int rc =
+            replace ? (::renameat(sourceDir, node.name.constData(), targetDir, targetName.constData()) == 0
+                           ? 0
+                           : errno)
+                    : RenameAtNoReplace(sourceDir, node.name.constData(), targetDir, targetName.constData());
         if (rc == 0) {
             struct stat st;
             if (::fstatat(targetDir, targetName.constData(), &st, AT_SYMLINK_NOFOLLOW) == 0)
@@ -892,8 +898,8 @@ private:
         return first;
     }
 
-    Step CopyEntry(int sourceDir, Node& node, const QString& sourcePath, int targetDir, const QByteArray& targetName,
-                   const QString& targetPath, int depth, bool replace) {
+    Step CopyEntry(int sourceDir, Node& node, const QString& sourcePath, int targetDir,
+                   const QByteArray& targetName, const QString& targetPath, int depth, bool replace) {
         if (S_ISREG(node.mode))
             return CopyFile(sourceDir, node, sourcePath, targetDir, targetName, replace);
         if (S_ISDIR(node.mode))
@@ -914,7 +920,8 @@ private:
             QByteArray n(kTempPrefix);
             for (int i = 0; i < 6; ++i)
                 n.append(kChars[pick(m_random)]);
-            const int fd = OpenAt(targetDir, n.constData(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_NOCTTY, 0600);
+            const int fd =
+                OpenAt(targetDir, n.constData(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_NOCTTY, 0600);
             if (fd >= 0) {
                 *name = n;
                 return fd;
@@ -936,7 +943,8 @@ private:
             if (kernelCopy) {
                 n = ::copy_file_range(in, nullptr, out, nullptr, kChunk, 0);
                 if (n < 0 && done == 0 &&
-                    (errno == EXDEV || errno == EINVAL || errno == ENOSYS || errno == EOPNOTSUPP || errno == EBADF)) {
+                    (errno == EXDEV || errno == EINVAL || errno == ENOSYS || errno == EOPNOTSUPP ||
+                     errno == EBADF)) {
                     kernelCopy = false;
                     continue;
                 }
@@ -1024,8 +1032,11 @@ private:
             step.status = err == ECANCELED ? Status::Cancelled : Status::Failed;
             return step;
         }
-        const int rc = replace ? (::renameat(targetDir, temp.constData(), targetDir, targetName.constData()) == 0 ? 0 : errno)
-                               : RenameAtNoReplace(targetDir, temp.constData(), targetDir, targetName.constData());
+        const int rc =
+            replace
+                ? (::renameat(targetDir, temp.constData(), targetDir, targetName.constData()) == 0 ? 0
+                                                                                                   : errno)
+                : RenameAtNoReplace(targetDir, temp.constData(), targetDir, targetName.constData());
         if (rc) {
             ::unlinkat(targetDir, temp.constData(), 0);
             step.status = rc == EEXIST ? Status::Raced : Status::Failed;
@@ -1042,7 +1053,8 @@ private:
 
     // A symlink (copied as a symlink) or a FIFO (made anew). With replace it is made under a
     // temporary name and renamed over the old item.
-    Step CopySpecial(int sourceDir, const Node& node, int targetDir, const QByteArray& targetName, bool replace) {
+    Step CopySpecial(int sourceDir, const Node& node, int targetDir, const QByteArray& targetName,
+                     bool replace) {
         Step step;
         QByteArray linkTarget;
         if (S_ISLNK(node.mode)) {
@@ -1106,8 +1118,8 @@ private:
         return step;
     }
 
-    Step CopyFolder(int sourceDir, Node& node, const QString& sourcePath, int targetDir, const QByteArray& targetName,
-                    const QString& targetPath, int depth) {
+    Step CopyFolder(int sourceDir, Node& node, const QString& sourcePath, int targetDir,
+                    const QByteArray& targetName, const QString& targetPath, int depth) {
         Step step;
         Fd src(OpenDirAt(sourceDir, node.name.constData()));
         if (!src.ok()) {
@@ -1147,8 +1159,9 @@ private:
                 break;
             }
             const QString childName = PathCodec::Decode(child.name);
-            const Status st = Place(src.get(), child, fs::Join(sourcePath, childName), dst.get(), targetPath,
-                                    child.name, fs::Join(targetPath, childName), depth + 1, false, nullptr, false);
+            const Status st =
+                Place(src.get(), child, fs::Join(sourcePath, childName), dst.get(), targetPath, child.name,
+                      fs::Join(targetPath, childName), depth + 1, false, nullptr, false);
             if (st != Status::Done)
                 complete = false;
             if (st == Status::Cancelled) {
@@ -1307,7 +1320,8 @@ private:
         m_res.changedFolders.append(fs::Parent(to));
         if (!m_req.expect.empty() && m_req.expect.front().valid) {
             struct stat st;
-            if (::lstat(PathCodec::Encode(from).constData(), &st) != 0 || !Matches(m_req.expect.front(), st)) {
+            if (::lstat(PathCodec::Encode(from).constData(), &st) != 0 ||
+                !Matches(m_req.expect.front(), st)) {
                 Report(from, to, Outcome::Skipped, ErrChanged, 0);
                 return;
             }
@@ -1318,7 +1332,9 @@ private:
                 // A case-only rename on a file system that ignores case finds the item itself.
                 const auto a = fs::LStat(from), b = fs::LStat(to);
                 if (a && b && a->dev == b->dev && a->ino == b->ino)
-                    rc = ::rename(PathCodec::Encode(from).constData(), PathCodec::Encode(to).constData()) == 0 ? 0 : errno;
+                    rc = ::rename(PathCodec::Encode(from).constData(), PathCodec::Encode(to).constData()) == 0
+                             ? 0
+                             : errno;
             }
             if (rc == 0) {
                 ItemIdentity id;

@@ -42,8 +42,8 @@ struct FileOpHooks {
 };
 
 struct FileOpContext {
-    IFileOpUi* ui = nullptr;            // null: no questions; conflicts are skipped, errors counted,
-                                        // deletes go ahead, the trash fallback is refused
+    IFileOpUi* ui = nullptr; // null: no questions; conflicts are skipped, errors counted,
+                             // deletes go ahead, the trash fallback is refused
     CFileOpProgress* progress = nullptr;
     std::stop_token stop;
     const FileOpHooks* hooks = nullptr;

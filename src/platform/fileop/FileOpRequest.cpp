@@ -16,7 +16,8 @@ QString FileOpRequest::TargetFor(int i) const {
 }
 
 namespace {
-FileOpRequest Make(std::uint32_t kind, const QStringList& sources, const QStringList& dests, std::uint16_t flags) {
+FileOpRequest Make(std::uint32_t kind, const QStringList& sources, const QStringList& dests,
+                   std::uint16_t flags) {
     FileOpRequest r;
     r.kind = kind;
     r.sources = sources;
@@ -28,11 +29,13 @@ FileOpRequest Make(std::uint32_t kind, const QStringList& sources, const QString
 }
 } // namespace
 
-FileOpRequest FileOpRequest::Copy(const QStringList& sources, const QString& destFolder, std::uint16_t extraFlags) {
+FileOpRequest FileOpRequest::Copy(const QStringList& sources, const QString& destFolder,
+                                  std::uint16_t extraFlags) {
     return Make(FO_COPY, sources, {destFolder}, extraFlags);
 }
 
-FileOpRequest FileOpRequest::Move(const QStringList& sources, const QString& destFolder, std::uint16_t extraFlags) {
+FileOpRequest FileOpRequest::Move(const QStringList& sources, const QString& destFolder,
+                                  std::uint16_t extraFlags) {
     return Make(FO_MOVE, sources, {destFolder}, extraFlags);
 }
 

@@ -21,13 +21,13 @@ enum Kind : std::uint32_t {
 
 // Request flags, with the program's historical values.
 enum Flag : std::uint16_t {
-    FOF_MULTIDESTFILES = 0x0001,     // several items; with one destination per source see TargetFor
-    FOF_SILENT = 0x0004,             // no progress window
-    FOF_RENAMEONCOLLISION = 0x0008,  // a listed item whose name is taken gets "NAME (2).ext" instead
-    FOF_NOCONFIRMATION = 0x0010,     // no "delete these items?" question
-    FOF_WANTMAPPINGHANDLE = 0x0020,  // report the names chosen by FOF_RENAMEONCOLLISION
-    FOF_ALLOWUNDO = 0x0040,          // a delete goes to the trash
-    FOF_NOERRORUI = 0x0400,          // errors are not asked about: the item is skipped and counted
+    FOF_MULTIDESTFILES = 0x0001,    // several items; with one destination per source see TargetFor
+    FOF_SILENT = 0x0004,            // no progress window
+    FOF_RENAMEONCOLLISION = 0x0008, // a listed item whose name is taken gets "NAME (2).ext" instead
+    FOF_NOCONFIRMATION = 0x0010,    // no "delete these items?" question
+    FOF_WANTMAPPINGHANDLE = 0x0020, // report the names chosen by FOF_RENAMEONCOLLISION
+    FOF_ALLOWUNDO = 0x0040,         // a delete goes to the trash
+    FOF_NOERRORUI = 0x0400,         // errors are not asked about: the item is skipped and counted
 };
 
 // What a path must still be for an undo to touch it: the object the operation made (or moved).
@@ -64,8 +64,10 @@ struct FileOpRequest {
 
     // Builders for the common requests. FOF_MULTIDESTFILES is set when there is more than one
     // source, as every submitter always did.
-    static FileOpRequest Copy(const QStringList& sources, const QString& destFolder, std::uint16_t extraFlags = 0);
-    static FileOpRequest Move(const QStringList& sources, const QString& destFolder, std::uint16_t extraFlags = 0);
+    static FileOpRequest Copy(const QStringList& sources, const QString& destFolder,
+                              std::uint16_t extraFlags = 0);
+    static FileOpRequest Move(const QStringList& sources, const QString& destFolder,
+                              std::uint16_t extraFlags = 0);
     // toTrash adds FOF_ALLOWUNDO (the normal Delete key; Shift+Delete passes false).
     static FileOpRequest Delete(const QStringList& sources, bool toTrash, std::uint16_t extraFlags = 0);
     static FileOpRequest Rename(const QString& from, const QString& to);

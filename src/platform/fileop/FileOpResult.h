@@ -23,9 +23,9 @@ enum class Outcome {
 
 struct ItemResult {
     QString source;
-    QString target;  // where the item is now (empty for Deleted and for most failures)
+    QString target; // where the item is now (empty for Deleted and for most failures)
     Outcome outcome = Outcome::Failed;
-    int error = 0;   // errno value or one of the engine's codes (Errors.h); 0 when none
+    int error = 0; // errno value or one of the engine's codes (Errors.h); 0 when none
     // 0 for a listed item; entries inside a merged folder are reported with depth + 1. Created
     // entries are never reported below a created folder, so every Created line is one whole
     // thing the operation made.
@@ -45,7 +45,7 @@ struct NameMapping {
 struct FileOpResult {
     std::vector<ItemResult> items;
     std::vector<NameMapping> mappings;
-    bool cancelled = false;  // the user (or program exit) stopped it, or refused the confirmation
+    bool cancelled = false;     // the user (or program exit) stopped it, or refused the confirmation
     QStringList changedFolders; // folders whose contents changed, for the change hub
 
     int Count(Outcome o) const;

@@ -17,17 +17,18 @@ struct FileOpQuestion {
         Replace,           // a file of that name exists: Yes replace, YesToAll, No skip, NoToAll, Cancel
         Merge,             // a folder of that name exists: Yes merge, YesToAll, No skip, NoToAll, Cancel
         ConfirmDelete,     // delete these items? (permanent says for good): Yes, No (= cancel)
-        DeletePermanently, // the trash is impossible here; delete for good? Yes, YesToAll, No, NoToAll, Cancel
+        DeletePermanently, // the trash is impossible here; delete for good? Yes, YesToAll, No, NoToAll,
+                           // Cancel
         Error,             // an error: Retry, No skip, NoToAll skip all, Cancel
     };
     Kind kind = Error;
-    QString path;     // the item concerned (the source; for ConfirmDelete the first item)
-    QString target;   // Replace/Merge: the existing item
+    QString path;   // the item concerned (the source; for ConfirmDelete the first item)
+    QString target; // Replace/Merge: the existing item
     fs::Stat sourceStat;
     fs::Stat targetStat;
-    int error = 0;    // Error: the code (fileop::ErrorText)
-    int count = 1;    // ConfirmDelete: how many items
-    bool permanent = false; // ConfirmDelete: for good rather than to the trash
+    int error = 0;           // Error: the code (fileop::ErrorText)
+    int count = 1;           // ConfirmDelete: how many items
+    bool permanent = false;  // ConfirmDelete: for good rather than to the trash
     bool moreToCome = false; // the "all" answers make sense (more items follow)
 };
 

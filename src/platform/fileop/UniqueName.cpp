@@ -77,7 +77,8 @@ std::optional<QString> CreateUniqueFolder(const QString& folder, const QString& 
     return std::nullopt;
 }
 
-std::optional<QString> CreateUniqueFile(const QString& folder, const QString& base, const QString& ext, int* err) {
+std::optional<QString> CreateUniqueFile(const QString& folder, const QString& base, const QString& ext,
+                                        int* err) {
     int last = ENOENT;
     for (int i = 1; i <= kMaxIndex; ++i) {
         const QString candidate = UniqueCandidate(folder, base, ext, i);

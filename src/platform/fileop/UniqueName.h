@@ -18,7 +18,8 @@ QString UniqueCandidate(const QString& folder, const QString& base, const QStrin
 
 // The first candidate for which taken() is false (i from firstIndex to 999), or nullopt.
 std::optional<QString> FirstFreeName(const QString& folder, const QString& base, const QString& ext,
-                                     const std::function<bool(const QString& path)>& taken, int firstIndex = 1);
+                                     const std::function<bool(const QString& path)>& taken,
+                                     int firstIndex = 1);
 
 // Splits a file name into base and extension (from the last "." that is not the first character):
 // "a.tar.gz" -> "a.tar" + ".gz", ".bashrc" -> ".bashrc" + "", "x." -> "x" + ".".
