@@ -55,4 +55,21 @@ struct Totals {
 Totals Count();
 Result EmptyAll();
 
+// The same as MoveToTrash, with the errno of a failure (when Failed) in *error.
+Result MoveToTrash(const QString& path, Entry* made, int* error);
+// The home trash folder ($XDG_DATA_HOME/Trash), whether or not it exists yet.
+QString HomeTrashDir();
+// Every existing trash folder that can hold items deleted from path's volume: the home trash and
+// the volume's own ones. path itself need not exist any more (its nearest folder decides).
+QStringList TrashDirsForVolumeOf(const QString& path);
+// The volume top that relative Path= values of a trash folder are relative to ("" for the home
+// trash, whose paths are absolute).
+QString TopDirOf(const QString& trashDir);
+// For a trash item …/files/NAME, its record …/info/NAME.trashinfo; "" when filesPath is not of
+// that form.
+QString InfoPathFor(const QString& filesPath);
+// Percent-encodes the bytes of a path as a .trashinfo Path= value ("/" and unreserved characters
+// stay as they are).
+QByteArray EncodeInfoPath(const QString& path);
+
 } // namespace trash

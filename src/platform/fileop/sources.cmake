@@ -1,0 +1,10 @@
+# The file-operation engine (included from src/platform/CMakeLists.txt).
+target_sources(orvane_platform PRIVATE
+  fileop/CFileOperation.cpp fileop/CFileOperation.h
+  fileop/CFileOpProgress.h
+  fileop/Errors.cpp fileop/Errors.h
+  fileop/FileOpRequest.cpp fileop/FileOpRequest.h
+  fileop/FileOpResult.h
+  fileop/IFileOpUi.h
+  fileop/UniqueName.cpp fileop/UniqueName.h
+)

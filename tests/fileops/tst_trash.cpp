@@ -1,0 +1,395 @@
+// The freedesktop trash: moving in (record first, then the rename), listing, restoring without
+// replacing, erasing, counting, emptying, planted symlinks, volume trashes, the trash index that
+// the undo of a delete uses, and the interplay with gio and trash-cli. The home trash lives in the
+// private XDG_DATA_HOME every test gets.
+#include "FileOpTestUtil.h"
+
+#include "fileops/CFileOpUndo.h"
+#include "fileops/CTrashIndex.h"
+#include "platform/Trash.h"
+
+#include <QStandardPaths>
+
+#include <thread>
+
+using namespace fileop;
+using fotest::TempDir;
+
+namespace {
+
+QByteArray InfoOf(const trash::Entry& e) {
+    return fotest::Read(e.infoPath);
+}
+
+bool HaveTool(const char* name) {
+    return !QStandardPaths::findExecutable(QString::fromLatin1(name)).isEmpty();
+}
+
+QString RunTool(const QString& program, const QStringList& args) {
+    QProcess p;
+    p.start(program, args);
+    p.waitForFinished(60000);
+    return QString::fromUtf8(p.readAllStandardOutput());
+}
+
+std::int64_t StampOf(const QString& path) {
+    return ToFileTime(fs::LStat(path)->mtimeNs);
+}
+
+} // namespace
+
+class TestTrash : public QObject {
+    Q_OBJECT
+private slots:
+    void init();
+    void moveInWritesThePercentEncodedPath_data();
+    void moveInWritesThePercentEncodedPath();
+    void equalNamesGetTheirOwnEntries();
+    void failedRenameLeavesNoRecord();
+    void listRestoreEraseCountEmpty();
+    void plantedSymlinksAreNeverFollowed();
+    void volumeTrashes();
+    void parseInfo_data();
+    void parseInfo();
+    void indexFindsByPathAndStamp();
+    void engineDeleteToTrashAndUndo();
+    void trashCliListsOurItems();
+    void gioTrashedItemIsRestoredByUndo();
+};
+
+void TestTrash::init() {
+    fileop::RemoveTree(trash::HomeTrashDir());
+}
+
+void TestTrash::moveInWritesThePercentEncodedPath_data() {
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<QByteArray>("encoded");
+    QTest::newRow("plain") << "a.txt" << QByteArray("a.txt");
+    QTest::newRow("space and percent") << "50% off.txt" << QByteArray("50%25%20off.txt");
+    QTest::newRow("newline") << "two\nlines" << QByteArray("two%0Alines");
+    QTest::newRow("hangul") << "한글" << QByteArray("%ED%95%9C%EA%B8%80");
+    QTest::newRow("invalid byte") << PathCodec::Decode(QByteArray("cp\xC7\xD1")) << QByteArray("cp%C7%D1");
+}
+
+void TestTrash::moveInWritesThePercentEncodedPath() {
+    QFETCH(QString, name);
+    QFETCH(QByteArray, encoded);
+    TempDir t;
+    fotest::Write(t(name), "x");
+    trash::Entry e;
+    QCOMPARE(trash::MoveToTrash(t(name), &e), trash::Result::Ok);
+    QVERIFY(!fs::Exists(t(name)));
+    QCOMPARE(e.trashDir, trash::HomeTrashDir());
+    QCOMPARE(fotest::Read(e.filesPath), QByteArray("x"));
+    const QByteArray info = InfoOf(e);
+    QVERIFY2(info.startsWith("[Trash Info]\nPath=" + trash::EncodeInfoPath(t.path()) + "/" + encoded +
+                             "\nDeletionDate="),
+             info.constData());
+    const auto parsed = trash::ParseInfo(info, QString());
+    QVERIFY(parsed);
+    QCOMPARE(parsed->originalPath, t(name));
+    QVERIFY(parsed->deletionDate.isValid());
+}
+
+void TestTrash::equalNamesGetTheirOwnEntries() {
+    TempDir t;
+    constexpr int kRounds = 40;
+    for (int i = 0; i < kRounds; ++i) {
+        fotest::Write(t(QStringLiteral("a%1/x.txt").arg(i)), QByteArray::number(i));
+        fotest::Write(t(QStringLiteral("b%1/x.txt").arg(i)), QByteArray::number(i));
+    }
+    // Two threads trash equal names at once: every item gets its own file and record.
+    auto worker = [&](char side) {
+        for (int i = 0; i < kRounds; ++i)
+            QCOMPARE(trash::MoveToTrash(t(QStringLiteral("%1%2/x.txt").arg(side).arg(i))), trash::Result::Ok);
+    };
+    std::thread a(worker, 'a'), b(worker, 'b');
+    a.join();
+    b.join();
+    const auto entries = trash::List(trash::HomeTrashDir());
+    QCOMPARE(entries.size(), 2 * kRounds);
+    QSet<QString> originals;
+    for (const trash::Entry& e : entries) {
+        QVERIFY(!e.originalPath.isEmpty()); // every file has its record
+        originals.insert(e.originalPath);
+    }
+    QCOMPARE(originals.size(), 2 * kRounds);
+    QCOMPARE(fotest::Snapshot(fs::Join(trash::HomeTrashDir(), "info")).size(),
+             2 * kRounds); // no stray record
+    QVERIFY(entries.front().name == "x.txt" || entries.front().name.startsWith("x."));
+}
+
+void TestTrash::failedRenameLeavesNoRecord() {
+    const QString mnt = qEnvironmentVariable("ORVANE_FILEOP_MNT");
+    if (fotest::ChildRole() != QLatin1String(QTest::currentTestFunction())) {
+        if (!fotest::IsRoot())
+            QSKIP("needs root (a private mount namespace)");
+        TempDir mountPoint; // on the home trash's volume
+        QString out;
+        const bool ok = fotest::RunChild(
+            QTest::currentTestFunction(),
+            {mountPoint.path(), "1m", false, {"ORVANE_FILEOP_MNT=" + mountPoint.path()}}, &out);
+        if (!ok)
+            qWarning().noquote() << out;
+        QVERIFY(ok);
+        return;
+    }
+    // A mount point cannot be renamed (EBUSY): the record made first goes again.
+    int err = 0;
+    QCOMPARE(trash::MoveToTrash(mnt, nullptr, &err), trash::Result::Failed);
+    QCOMPARE(err, EBUSY);
+    QCOMPARE(fotest::Snapshot(fs::Join(trash::HomeTrashDir(), "info")), (QMap<QString, QString>{}));
+    QVERIFY(fs::IsDir(mnt));
+}
+
+void TestTrash::listRestoreEraseCountEmpty() {
+    TempDir t;
+    fotest::MakeTree(t.path(), {{"a.txt", "0123456789"}, {"d/x", "12345"}, {"d/y", "67890"}});
+    trash::Entry a, d;
+    QCOMPARE(trash::MoveToTrash(t("a.txt"), &a), trash::Result::Ok);
+    QCOMPARE(trash::MoveToTrash(t("d"), &d), trash::Result::Ok);
+    const trash::Totals totals = trash::Count();
+    QCOMPARE(totals.items, 2);
+    QVERIFY(totals.bytes >= 20); // the files, plus what folders take on this file system
+    QCOMPARE(trash::TrashDirs().first(), trash::HomeTrashDir());
+    const auto listed = trash::ListAll();
+    QCOMPARE(listed.size(), 2);
+    for (const trash::Entry& e : listed)
+        QVERIFY(e.originalPath == t("a.txt") || e.originalPath == t("d"));
+
+    // Restoring never replaces: a new a.txt stays, and so does the trashed one.
+    fotest::Write(t("a.txt"), "new");
+    QCOMPARE(trash::Restore(a), trash::Result::Exists);
+    QCOMPARE(fotest::Read(t("a.txt")), QByteArray("new"));
+    QVERIFY(fs::Exists(a.filesPath) && fs::Exists(a.infoPath));
+    fs::Unlink(t("a.txt"));
+    QCOMPARE(trash::Restore(a), trash::Result::Ok);
+    QCOMPARE(fotest::Read(t("a.txt")), QByteArray("0123456789"));
+    QVERIFY(!fs::Exists(a.infoPath)); // no ghost entry left
+
+    QCOMPARE(trash::Erase(d), trash::Result::Ok);
+    QVERIFY(!fs::Exists(d.filesPath) && !fs::Exists(d.infoPath));
+    QCOMPARE(trash::Count().items, 0);
+
+    QCOMPARE(trash::MoveToTrash(t("a.txt")), trash::Result::Ok);
+    QCOMPARE(trash::EmptyAll(), trash::Result::Ok);
+    QCOMPARE(trash::Count().items, 0);
+    QCOMPARE(fotest::Snapshot(fs::Join(trash::HomeTrashDir(), "info")), (QMap<QString, QString>{}));
+}
+
+void TestTrash::plantedSymlinksAreNeverFollowed() {
+    TempDir t;
+    fotest::MakeTree(t.path(), {{"outside/keep.txt", QByteArray(5000, 'k')}});
+    const QString home = trash::HomeTrashDir();
+    fotest::MakeTree(home, {{"files/evil@", t("outside").toUtf8()},
+                            {"info/evil.trashinfo", "[Trash Info]\nPath=/somewhere/evil\n"},
+                            {"files/dir/inner@", t("outside").toUtf8()}});
+    QVERIFY(trash::Count().bytes < 5000); // the link's own size, not what it points to
+    const auto entries = trash::List(home);
+    QCOMPARE(entries.size(), 2);
+    for (const trash::Entry& e : entries)
+        if (e.name == "evil")
+            QCOMPARE(trash::Erase(e), trash::Result::Ok);
+    QCOMPARE(trash::EmptyAll(), trash::Result::Ok);
+    QCOMPARE(fotest::Read(t("outside/keep.txt")), QByteArray(5000, 'k'));
+    QCOMPARE(fotest::Snapshot(fs::Join(home, "files")), (QMap<QString, QString>{}));
+}
+
+void TestTrash::volumeTrashes() {
+    const QString mnt = qEnvironmentVariable("ORVANE_FILEOP_MNT");
+    if (fotest::ChildRole() != QLatin1String(QTest::currentTestFunction())) {
+        if (!fotest::IsRoot())
+            QSKIP("needs root (a private mount namespace)");
+        TempDir mountPoint;
+        QString out;
+        const bool ok = fotest::RunChild(
+            QTest::currentTestFunction(),
+            {mountPoint.path(), "4m", false, {"ORVANE_FILEOP_MNT=" + mountPoint.path()}}, &out);
+        if (!ok)
+            qWarning().noquote() << out;
+        QVERIFY(ok);
+        return;
+    }
+    const QString uid = QString::number(::geteuid());
+    // A .Trash that is not sticky is not used: the item goes to .Trash-UID, with a relative Path.
+    fotest::MakeTree(mnt, {{".Trash/", ""}, {"sub/a.txt", "a"}});
+    trash::Entry e;
+    QCOMPARE(trash::MoveToTrash(fs::Join(mnt, "sub/a.txt"), &e), trash::Result::Ok);
+    QCOMPARE(e.trashDir, fs::Join(mnt, ".Trash-" + uid));
+    QVERIFY(InfoOf(e).contains("\nPath=sub/a.txt\n"));
+    QCOMPARE(fs::LStat(e.trashDir)->mode & 0777, 0700u);
+    QCOMPARE(trash::List(e.trashDir).first().originalPath, fs::Join(mnt, "sub/a.txt"));
+    QVERIFY(trash::TrashDirs().contains(e.trashDir));
+    QCOMPARE(trash::Restore(trash::List(e.trashDir).first()), trash::Result::Ok);
+    QCOMPARE(fotest::Read(fs::Join(mnt, "sub/a.txt")), QByteArray("a"));
+    // A sticky .Trash is used, through its UID folder.
+    fs::SetMode(fs::Join(mnt, ".Trash"), 01777);
+    QCOMPARE(trash::MoveToTrash(fs::Join(mnt, "sub/a.txt"), &e), trash::Result::Ok);
+    QCOMPARE(e.trashDir, fs::Join(mnt, ".Trash/" + uid));
+    // A .Trash that is a symlink is never used.
+    QCOMPARE(RemoveTree(fs::Join(mnt, ".Trash")), 0);
+    fs::MakeDirs(fs::Join(mnt, "elsewhere"));
+    fs::SetMode(fs::Join(mnt, "elsewhere"), 01777);
+    fs::MakeSymlink("elsewhere", fs::Join(mnt, ".Trash"));
+    fotest::Write(fs::Join(mnt, "b.txt"), "b");
+    QCOMPARE(trash::MoveToTrash(fs::Join(mnt, "b.txt"), &e), trash::Result::Ok);
+    QCOMPARE(e.trashDir, fs::Join(mnt, ".Trash-" + uid));
+    QCOMPARE(fotest::Snapshot(fs::Join(mnt, "elsewhere")), (QMap<QString, QString>{}));
+    // Through the engine, a volume whose trash cannot be made asks before deleting for good.
+    fileop::RemoveTree(fs::Join(mnt, ".Trash-" + uid));
+    fotest::Write(fs::Join(mnt, ".Trash-" + uid), "a file in the way");
+    fotest::Write(fs::Join(mnt, "c.txt"), "c");
+    fotest::Run run;
+    run.ui.answers = {FileOpAnswer::Yes, FileOpAnswer::No};
+    FileOpResult r = run(FileOpRequest::Delete({fs::Join(mnt, "c.txt")}, true));
+    QCOMPARE(run.ui.asked.size(), 2);
+    QCOMPARE(run.ui.asked[1].kind, FileOpQuestion::DeletePermanently);
+    QCOMPARE(r.items[0].outcome, Outcome::Skipped);
+    QCOMPARE(r.items[0].error, int(ErrNoTrash));
+    QVERIFY(fs::Exists(fs::Join(mnt, "c.txt")));
+    run.ui.answers = {FileOpAnswer::Yes, FileOpAnswer::Yes};
+    r = run(FileOpRequest::Delete({fs::Join(mnt, "c.txt")}, true));
+    QCOMPARE(r.items[0].outcome, Outcome::Deleted);
+    QVERIFY(!fs::Exists(fs::Join(mnt, "c.txt")));
+    QVERIFY(!CFileOpUndo::RecordFor(FileOpRequest::Delete({fs::Join(mnt, "c.txt")}, true), r, nullptr));
+}
+
+void TestTrash::parseInfo_data() {
+    QTest::addColumn<QByteArray>("text");
+    QTest::addColumn<QString>("topDir");
+    QTest::addColumn<QString>("path"); // "" = rejected
+    QTest::newRow("plain") << QByteArray("[Trash Info]\nPath=/a/b.txt\nDeletionDate=2024-01-02T03:04:05\n")
+                           << ""
+                           << "/a/b.txt";
+    QTest::newRow("escapes") << QByteArray("[Trash Info]\nPath=/a/x%20y%25%0A%ED%95%9C\n") << ""
+                             << "/a/x y%\n한";
+    QTest::newRow("relative in a volume trash") << QByteArray("[Trash Info]\nPath=sub/f\n") << "/media/usb"
+                                                << "/media/usb/sub/f";
+    QTest::newRow("relative in the home trash") << QByteArray("[Trash Info]\nPath=sub/f\n") << ""
+                                                << "";
+    QTest::newRow("no group") << QByteArray("Path=/a\n") << ""
+                              << "";
+    QTest::newRow("other group") << QByteArray("[Other]\nPath=/a\n") << ""
+                                 << "";
+    QTest::newRow("bad escape") << QByteArray("[Trash Info]\nPath=/a%zz\n") << ""
+                                << "";
+    QTest::newRow("cut escape") << QByteArray("[Trash Info]\nPath=/a%2\n") << ""
+                                << "";
+    QTest::newRow("nul") << QByteArray("[Trash Info]\nPath=/a%00b\n") << ""
+                         << "";
+    QTest::newRow("no path") << QByteArray("[Trash Info]\nDeletionDate=2024-01-02T03:04:05\n") << ""
+                             << "";
+    QTest::newRow("crlf and comment") << QByteArray("# note\r\n[Trash Info]\r\nPath=/c\r\n") << ""
+                                      << "/c";
+}
+
+void TestTrash::parseInfo() {
+    QFETCH(QByteArray, text);
+    QFETCH(QString, topDir);
+    QFETCH(QString, path);
+    const auto e = trash::ParseInfo(text, topDir);
+    QCOMPARE(e.has_value(), !path.isEmpty());
+    if (e)
+        QCOMPARE(e->originalPath, path);
+}
+
+void TestTrash::indexFindsByPathAndStamp() {
+    TempDir t;
+    const QString p = t("report.txt");
+    // The same path deleted twice, with different modification times.
+    fotest::Write(p, "first");
+    fs::SetTimes(p, -1, std::int64_t(1000000000) * 1000000000);
+    const std::int64_t first = StampOf(p);
+    trash::Entry e1, e2;
+    QCOMPARE(trash::MoveToTrash(p, &e1), trash::Result::Ok);
+    fotest::Write(p, "second");
+    fs::SetTimes(p, -1, std::int64_t(1100000000) * 1000000000);
+    const std::int64_t second = StampOf(p);
+    QCOMPARE(trash::MoveToTrash(p, &e2), trash::Result::Ok);
+    // Noise: a record without its file, a file without a record, a different path.
+    const QString home = trash::HomeTrashDir();
+    fotest::Write(fs::Join(home, "info/orphan.trashinfo"),
+                  "[Trash Info]\nPath=" + PathCodec::Encode(p) + "\n");
+    fotest::Write(fs::Join(home, "files/loose"), "loose");
+    fotest::Write(fs::Join(home, "info/bad.trashinfo"), "garbage");
+
+    CTrashIndex index;
+    QVERIFY(index.Open(p));
+    QString found;
+    QVERIFY(index.FindEntry(p, first, &found));
+    QCOMPARE(fotest::Read(found), QByteArray("first"));
+    QVERIFY(index.FindEntry(p, second, &found));
+    QCOMPARE(fotest::Read(found), QByteArray("second"));
+    QVERIFY(index.FindEntry(p, second, &found, e2.filesPath)); // the fast path
+    QCOMPARE(found, e2.filesPath);
+    QVERIFY(index.FindEntry(p, second, &found, e1.filesPath)); // a wrong hint falls back to the scan
+    QCOMPARE(found, e2.filesPath);
+    QVERIFY(!index.FindEntry(p, first + 1, &found));
+    QVERIFY(!index.FindEntry(t("REPORT.txt"), first, &found)); // exact, case-sensitive
+}
+
+void TestTrash::engineDeleteToTrashAndUndo() {
+    TempDir t;
+    fotest::MakeTree(t.path(), {{"a.txt", "a"}, {"d/x", "x"}, {"gone", ""}});
+    fs::Unlink(t("gone"));
+    fotest::Run run;
+    run.ui.answers = {FileOpAnswer::Yes};
+    const FileOpRequest req = FileOpRequest::Delete({t("a.txt"), t("d"), t("gone")}, true);
+    const FileOpResult r = run(req);
+    QCOMPARE(run.ui.asked[0].kind, FileOpQuestion::ConfirmDelete);
+    QVERIFY(!run.ui.asked[0].permanent);
+    QCOMPARE(r.Count(Outcome::Trashed), 2);
+    QCOMPARE(r.items[2].outcome, Outcome::Failed);
+    CFileOpUndo::SideInfo side;
+    const auto rec = CFileOpUndo::RecordFor(req, r, &side);
+    QVERIFY(rec);
+    QCOMPARE(rec->listA, (QStringList{t("a.txt"), t("d")})); // only what went into the trash
+    // The reverse finds both in the trash and puts them back, removing their records.
+    const auto back = CFileOpUndo::ReverseOf(*rec, &side);
+    QVERIFY(back);
+    QCOMPARE(back->dests, rec->listA);
+    const FileOpResult restored = run(*back);
+    QCOMPARE(restored.Count(Outcome::Created), 2);
+    QCOMPARE(fotest::Read(t("d/x")), QByteArray("x"));
+    QCOMPARE(trash::Count().items, 0);
+    QCOMPARE(fotest::Snapshot(fs::Join(trash::HomeTrashDir(), "info")), (QMap<QString, QString>{}));
+}
+
+void TestTrash::trashCliListsOurItems() {
+    if (!HaveTool("trash-list"))
+        QSKIP("trash-cli is not installed");
+    TempDir t;
+    fotest::Write(t("listed by trash-cli.txt"), "x");
+    QCOMPARE(trash::MoveToTrash(t("listed by trash-cli.txt")), trash::Result::Ok);
+    QVERIFY(RunTool("trash-list", {}).contains(t("listed by trash-cli.txt")));
+    // And after our restore it is gone from its list.
+    QCOMPARE(trash::Restore(trash::List(trash::HomeTrashDir()).first()), trash::Result::Ok);
+    QVERIFY(!RunTool("trash-list", {}).contains(t("listed by trash-cli.txt")));
+}
+
+void TestTrash::gioTrashedItemIsRestoredByUndo() {
+    if (!HaveTool("gio"))
+        QSKIP("gio is not installed");
+    TempDir t;
+    fotest::Write(t("by gio.txt"), "gio");
+    const std::int64_t stamp = StampOf(t("by gio.txt"));
+    RunTool("gio", {"trash", t("by gio.txt")});
+    if (fs::Exists(t("by gio.txt")))
+        QSKIP("gio could not trash here");
+    // A delete record as the journal keeps it, without side information (as after gio).
+    UndoRecord rec;
+    rec.kind = UndoRecord::Delete;
+    rec.listA = {t("by gio.txt")};
+    rec.times = {stamp};
+    const auto back = CFileOpUndo::ReverseOf(rec, nullptr);
+    QVERIFY(back);
+    fotest::Run run;
+    const FileOpResult r = run(*back);
+    QCOMPARE(r.Count(Outcome::Created), 1);
+    QCOMPARE(fotest::Read(t("by gio.txt")), QByteArray("gio"));
+    QCOMPARE(trash::List(trash::HomeTrashDir()).size(), 0);
+    QCOMPARE(fotest::Snapshot(fs::Join(trash::HomeTrashDir(), "info")), (QMap<QString, QString>{}));
+}
+
+QTEST_GUILESS_MAIN(TestTrash)
+#include "tst_trash.moc"
