@@ -4,6 +4,9 @@
 #include "CMainFrame.h"
 #include "CTipDlg.h"
 #include "app/WindowPlacement.h"
+#include "fileops/CFileOpThread.h"
+#include "fileops/CFileOpUndo.h"
+#include "fileops/ui/CFileOpWindows.h"
 #include "pictures/CImageLib.h"
 #include "platform/AppPaths.h"
 #include "platform/Fs.h"
@@ -126,6 +129,7 @@ CExplorerApp::StartResult CExplorerApp::Start(const QString& commandLine, bool s
             Qt::DirectConnection);
     }
 
+    CFileOpWindows::Install(m_frame);
     m_frame->SetSplitMode(m_option.Setting().splitView);
     m_commandLine = commandLine;
     QString first = TakeCommandLineFolder();
@@ -195,7 +199,10 @@ void CExplorerApp::Shutdown() {
     m_shutDown = true;
     if (!m_stateSaved)
         SaveState();
-    // Workers first (none of their own yet), then the image library, then the files.
+    // Workers first, then the image library, then the files. The undo journal lives for one run.
+    if (m_runningOps && m_runningOps() > 0 && m_cancelOps)
+        m_cancelOps();
+    CFileOpUndo::Instance().RemoveFolder();
     if (m_ownsImageLib)
         CImageLib::Exit();
     m_option.SaveLayout();
