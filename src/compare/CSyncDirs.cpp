@@ -1,0 +1,281 @@
+#include "CSyncDirs.h"
+
+#include "platform/Fs.h"
+#include "search/CDirWalker.h"
+
+#include <algorithm>
+#include <cerrno>
+#include <cstring>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+#include <unordered_map>
+
+namespace {
+
+// Large blocks: the comparison reads whole files of equal size, and big reads keep the system-call
+// count (and the time) close to what a plain sequential read costs.
+constexpr qsizetype kBlock = 256 * 1024;
+
+inline char16_t FoldAscii(char16_t c) {
+    return (c >= u'A' && c <= u'Z') ? char16_t(c + 32) : c;
+}
+
+QString FoldAscii(const QString& s) {
+    QString out = s;
+    for (QChar& c : out)
+        c = QChar(FoldAscii(c.unicode()));
+    return out;
+}
+
+// Order of a side's list: by name ignoring ASCII case, exact order among names equal that way.
+bool LessIgnoringCase(const QString& a, const QString& b) {
+    const qsizetype n = std::min(a.size(), b.size());
+    for (qsizetype i = 0; i < n; ++i) {
+        const char16_t x = FoldAscii(a[i].unicode());
+        const char16_t y = FoldAscii(b[i].unicode());
+        if (x != y)
+            return x < y;
+    }
+    if (a.size() != b.size())
+        return a.size() < b.size();
+    return a < b;
+}
+
+qsizetype ReadBlock(int fd, char* buf, qsizetype want) {
+    qsizetype done = 0;
+    while (done < want) {
+        const ssize_t n = ::read(fd, buf + done, size_t(want - done));
+        if (n < 0 && errno == EINTR)
+            continue;
+        if (n < 0)
+            return -1;
+        if (n == 0)
+            break;
+        done += n;
+    }
+    return done;
+}
+
+int OpenRegular(const QString& path, struct stat& st) {
+    const int fd = fs::Open(path, O_RDONLY | O_NONBLOCK | O_NOCTTY);
+    if (fd < 0)
+        return -1;
+    if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
+        ::close(fd);
+        return -1;
+    }
+    return fd;
+}
+
+} // namespace
+
+CSyncDirs::CSyncDirs(const QString& first, const QString& second) : m_folder{first, second} {}
+
+CSyncDirs::~CSyncDirs() = default;
+
+bool CSyncDirs::List(int side, const std::stop_token& stop, std::vector<Item>& out) {
+    const QString& folder = m_folder[side];
+    if (folder.isEmpty())
+        return false;
+    QString root = folder;
+    while (root.size() > 1 && root.endsWith(u'/'))
+        root.chop(1);
+    const QString prefix = folder.endsWith(u'/') ? folder : folder + u'/';
+    CDirWalker::Options opt;
+    opt.recursive = m_recursive;
+    CDirWalker walker(opt);
+    const int rc = walker.Walk(root, stop, [&](const WalkEntry& e) {
+        if (e.kind == fs::Kind::Dir)
+            return true;
+        struct stat st {};
+        if (::fstatat(e.dirFd, e.nativeName, &st, 0) != 0 &&
+            ::fstatat(e.dirFd, e.nativeName, &st, AT_SYMLINK_NOFOLLOW) != 0)
+            return true; // vanished meanwhile
+        if (S_ISDIR(st.st_mode))
+            return true; // a link to a folder is a folder
+        Item item;
+        if (e.depth == 0) {
+            item.relative = e.name;
+        } else {
+            const qsizetype skip = root == QLatin1String("/") ? 1 : root.size() + 1;
+            item.relative = e.folder.mid(skip) + u'/' + e.name;
+        }
+        item.entry.path = prefix + item.relative;
+        item.entry.size = std::uint64_t(st.st_size);
+        item.entry.modifiedNs = std::int64_t(st.st_mtim.tv_sec) * 1000000000 + st.st_mtim.tv_nsec;
+        item.entry.attributes = st.st_mode;
+        out.push_back(std::move(item));
+        return true;
+    });
+    if (rc != 0 && rc != ECANCELED)
+        return false;
+    std::sort(out.begin(), out.end(),
+              [](const Item& a, const Item& b) { return LessIgnoringCase(a.relative, b.relative); });
+    return true;
+}
+
+int CSyncDirs::SameContents(const QString& a, const QString& b, const std::stop_token& stop,
+                            const Progress& progress) {
+    struct stat sa {
+    }, sb{};
+    const int fa = OpenRegular(a, sa);
+    if (fa < 0)
+        return -1;
+    const int fb = OpenRegular(b, sb);
+    if (fb < 0) {
+        ::close(fa);
+        return -1;
+    }
+    int result = 1;
+    if (sa.st_dev == sb.st_dev && sa.st_ino == sb.st_ino) {
+        m_bytesDone += std::uint64_t(sa.st_size);
+    } else {
+        if (qsizetype(m_blocks.size()) < 2 * kBlock)
+            m_blocks.resize(size_t(2 * kBlock));
+        char* ba = m_blocks.data();
+        char* bb = ba + kBlock;
+        while (true) {
+            if (stop.stop_requested()) {
+                result = -1;
+                break;
+            }
+            const qsizetype na = ReadBlock(fa, ba, kBlock);
+            const qsizetype nb = ReadBlock(fb, bb, kBlock);
+            if (na < 0 || nb < 0) {
+                result = -1;
+                break;
+            }
+            if (na != nb || std::memcmp(ba, bb, size_t(na)) != 0) {
+                result = 0;
+                break;
+            }
+            m_bytesDone += std::uint64_t(na);
+            if (progress && na == kBlock)
+                progress(m_bytesDone, m_bytesTotal);
+            if (na < kBlock)
+                break;
+        }
+    }
+    ::close(fa);
+    ::close(fb);
+    return result;
+}
+
+int CSyncDirs::Compare(const std::stop_token& stop, const Progress& progress) {
+    m_entries[0].clear();
+    m_entries[1].clear();
+    std::vector<Item> items[2];
+    if (!List(0, stop, items[0]) || !List(1, stop, items[1]))
+        return 0;
+
+    // Pairing: exact names first, then names equal ignoring ASCII case among those left; each
+    // entry has at most one partner.
+    std::vector<int> pairOf[2] = {std::vector<int>(items[0].size(), -1),
+                                  std::vector<int>(items[1].size(), -1)};
+    {
+        std::unordered_map<QString, int> exact;
+        exact.reserve(items[1].size());
+        for (int j = int(items[1].size()) - 1; j >= 0; --j)
+            exact[items[1][size_t(j)].relative] = j;
+        for (size_t i = 0; i < items[0].size(); ++i) {
+            const auto it = exact.find(items[0][i].relative);
+            if (it != exact.end() && pairOf[1][size_t(it->second)] < 0) {
+                pairOf[0][i] = it->second;
+                pairOf[1][size_t(it->second)] = int(i);
+            }
+        }
+        std::unordered_map<QString, std::vector<int>> folded; // in list order, taken from the front
+        for (size_t j = 0; j < items[1].size(); ++j) {
+            if (pairOf[1][j] < 0)
+                folded[FoldAscii(items[1][j].relative)].push_back(int(j));
+        }
+        std::unordered_map<QString, size_t> nextTaken;
+        for (size_t i = 0; i < items[0].size(); ++i) {
+            if (pairOf[0][i] >= 0)
+                continue;
+            const QString key = FoldAscii(items[0][i].relative);
+            const auto it = folded.find(key);
+            if (it == folded.end())
+                continue;
+            size_t& next = nextTaken[key];
+            if (next < it->second.size()) {
+                const int j = it->second[next++];
+                pairOf[0][i] = j;
+                pairOf[1][size_t(j)] = int(i);
+            }
+        }
+    }
+
+    m_bytesDone = 0;
+    m_bytesTotal = 0;
+    for (size_t i = 0; i < items[0].size(); ++i) {
+        const int j = pairOf[0][i];
+        if (j >= 0) {
+            const SyncEntry& e = items[0][i].entry;
+            const SyncEntry& f = items[1][size_t(j)].entry;
+            if (e.size == f.size && e.modifiedNs == f.modifiedNs)
+                m_bytesTotal += e.size;
+        }
+    }
+
+    for (int s = 0; s < 2; ++s) {
+        m_entries[s].reserve(items[s].size());
+        for (Item& item : items[s])
+            m_entries[s].push_back(std::move(item.entry));
+    }
+    for (size_t i = 0; i < m_entries[0].size(); ++i) {
+        if (stop.stop_requested())
+            return 1;
+        SyncEntry& e = m_entries[0][i];
+        const int j = pairOf[0][i];
+        if (j < 0) {
+            e.state = SyncOnlyHere;
+            continue;
+        }
+        SyncEntry& f = m_entries[1][size_t(j)];
+        e.partner = j;
+        f.partner = int(i);
+        if (e.modifiedNs > f.modifiedNs) {
+            e.state = SyncNewerLeft;
+            f.state = SyncOlder;
+        } else if (e.modifiedNs < f.modifiedNs) {
+            e.state = SyncOlder;
+            f.state = SyncNewerRight;
+        } else if (e.size != f.size) {
+            e.state = f.state = SyncDifferent;
+        } else {
+            // Equal size and time: only the contents decide. Unreadable counts as different.
+            const int same = SameContents(e.path, f.path, stop, progress);
+            if (same < 0 && stop.stop_requested())
+                return 1;
+            e.state = f.state = same == 1 ? SyncSame : SyncDifferent;
+        }
+    }
+    for (SyncEntry& f : m_entries[1]) {
+        if (f.partner < 0)
+            f.state = SyncOnlyHere;
+    }
+    if (progress)
+        progress(m_bytesDone, m_bytesTotal);
+    return 1;
+}
+
+int CSyncDirs::CountDifferences() const {
+    int n = 0;
+    for (const auto& list : m_entries) {
+        for (const SyncEntry& e : list)
+            n += e.state != SyncSame ? 1 : 0;
+    }
+    return n;
+}
+
+QStringList CSyncDirs::SelectedPaths(int side) const {
+    QStringList out;
+    const int newer = side == 0 ? SyncNewerLeft : SyncNewerRight;
+    for (const SyncEntry& e : m_entries[side]) {
+        if (e.state == SyncOnlyHere || e.state == newer)
+            out.append(e.path);
+    }
+    return out;
+}
