@@ -244,7 +244,8 @@ bool CDirWalker::WalkFolder(int fd, const QString& folder, int depth, const std:
             go_on = false;
             break;
         }
-        if (m_options.recursive && kind == fs::Kind::Dir && !stop.stop_requested()) {
+        if (m_options.recursive && kind == fs::Kind::Dir && !stop.stop_requested() &&
+            (m_options.maxDepth < 0 || depth < m_options.maxDepth)) {
             int sub;
             do {
                 sub =

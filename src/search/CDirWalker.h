@@ -39,6 +39,7 @@ public:
     struct Options {
         bool recursive = true;
         bool pruneVirtualFileSystems = true;
+        int maxDepth = -1; // with recursive: deepest depth listed (0 = the root's entries only); -1 no limit
     };
     // Returns false to end the whole walk.
     using Visitor = std::function<bool(const WalkEntry&)>;
