@@ -79,30 +79,52 @@ void TestSearch::wildcard_data() {
     QTest::addColumn<int>("result");
     const uint fold = WILDCARD_CASEFOLD | WILDCARD_LEADING_PERIOD; // 20
     const uint exact = WILDCARD_LEADING_PERIOD;                    // 4
-    QTest::newRow("** skips dot name") << "**" << ".profile" << fold << 1;
-    QTest::newRow(".* dot name") << ".*" << ".profile" << fold << 0;
-    QTest::newRow("*profile* leading period") << "*profile*" << ".profile" << fold << 1;
-    QTest::newRow("?profile leading period") << "?profile" << ".profile" << fold << 1;
-    QTest::newRow("period rule off") << "*profile" << ".profile" << 16u << 0;
-    QTest::newRow("inner dot matched by *") << "a*c" << "a.c" << fold << 0;
-    QTest::newRow("brackets literal") << "file[1].txt" << "file[1].txt" << fold << 0;
-    QTest::newRow("brackets no class") << "file[1].txt" << "file1.txt" << fold << 1;
-    QTest::newRow("backslash literal") << "a\\b" << "a\\b" << fold << 0;
-    QTest::newRow("TXT folded") << "TXT" << "txt" << fold << 0;
-    QTest::newRow("TXT exact") << "TXT" << "txt" << exact << 1;
-    QTest::newRow("*? empty") << "*?" << "" << fold << 1;
-    QTest::newRow("*? one") << "*?" << "a" << fold << 0;
-    QTest::newRow("a*b*c") << "a*b*c" << "aXbYc" << fold << 0;
+    QTest::newRow("** skips dot name") << "**"
+                                       << ".profile" << fold << 1;
+    QTest::newRow(".* dot name") << ".*"
+                                 << ".profile" << fold << 0;
+    QTest::newRow("*profile* leading period") << "*profile*"
+                                              << ".profile" << fold << 1;
+    QTest::newRow("?profile leading period") << "?profile"
+                                             << ".profile" << fold << 1;
+    QTest::newRow("period rule off") << "*profile"
+                                     << ".profile" << 16u << 0;
+    QTest::newRow("inner dot matched by *") << "a*c"
+                                            << "a.c" << fold << 0;
+    QTest::newRow("brackets literal") << "file[1].txt"
+                                      << "file[1].txt" << fold << 0;
+    QTest::newRow("brackets no class") << "file[1].txt"
+                                       << "file1.txt" << fold << 1;
+    QTest::newRow("backslash literal") << "a\\b"
+                                       << "a\\b" << fold << 0;
+    QTest::newRow("TXT folded") << "TXT"
+                                << "txt" << fold << 0;
+    QTest::newRow("TXT exact") << "TXT"
+                               << "txt" << exact << 1;
+    QTest::newRow("*? empty") << "*?"
+                              << "" << fold << 1;
+    QTest::newRow("*? one") << "*?"
+                            << "a" << fold << 0;
+    QTest::newRow("a*b*c") << "a*b*c"
+                           << "aXbYc" << fold << 0;
     QTest::newRow("non-ASCII not folded") << QStringLiteral("É") << QStringLiteral("é") << fold << 1;
     QTest::newRow("Hangul equal") << QStringLiteral("*사진*") << QStringLiteral("여름 사진.jpg") << fold << 0;
-    QTest::newRow("empty both") << "" << "" << fold << 0;
-    QTest::newRow("empty pattern") << "" << "a" << fold << 1;
-    QTest::newRow("star run") << "a***b" << "ab" << fold << 0;
-    QTest::newRow("trailing star") << "abc*" << "abcdef" << fold << 0;
-    QTest::newRow("must end together") << "abc" << "abcd" << fold << 1;
-    QTest::newRow("? after * needs a char") << "ab*?" << "ab" << fold << 1;
-    QTest::newRow("backtrack") << "*ab*abc" << "xababxabc" << fold << 0;
-    QTest::newRow("backtrack fails") << "*ab*abd" << "xababxabc" << fold << 1;
+    QTest::newRow("empty both") << ""
+                                << "" << fold << 0;
+    QTest::newRow("empty pattern") << ""
+                                   << "a" << fold << 1;
+    QTest::newRow("star run") << "a***b"
+                              << "ab" << fold << 0;
+    QTest::newRow("trailing star") << "abc*"
+                                   << "abcdef" << fold << 0;
+    QTest::newRow("must end together") << "abc"
+                                       << "abcd" << fold << 1;
+    QTest::newRow("? after * needs a char") << "ab*?"
+                                            << "ab" << fold << 1;
+    QTest::newRow("backtrack") << "*ab*abc"
+                               << "xababxabc" << fold << 0;
+    QTest::newRow("backtrack fails") << "*ab*abd"
+                                     << "xababxabc" << fold << 1;
     QTest::newRow("? is one surrogate pair") << "a?b" << QStringLiteral("a\U0001F600b") << fold << 0;
     const QString longA(5000, u'a');
     QTest::newRow("pathological no match") << "*a*a*a*a*a*b" << longA << fold << 1;
@@ -157,26 +179,42 @@ void TestSearch::contentScan_data() {
             QByteArray d = QByteArray(chunk - shift, 'x') + "needle" + pad;
             QTest::addRow("narrow across %d, %d before", chunk, shift) << "needle" << d << chunk << true;
         }
-        QTest::addRow("narrow at end of chunk %d", chunk) << "needle" << (QByteArray(chunk - 6, 'x') + "needle") << chunk << true;
-        QTest::addRow("narrow cut by EOF %d", chunk) << "needle" << (QByteArray(chunk - 3, 'x') + "nee") << chunk << false;
-        QTest::addRow("near miss across %d", chunk) << "needle" << (QByteArray(chunk - 3, 'x') + "neeDLx" + pad) << chunk << false;
+        QTest::addRow("narrow at end of chunk %d", chunk)
+            << "needle" << (QByteArray(chunk - 6, 'x') + "needle") << chunk << true;
+        QTest::addRow("narrow cut by EOF %d", chunk)
+            << "needle" << (QByteArray(chunk - 3, 'x') + "nee") << chunk << false;
+        QTest::addRow("near miss across %d", chunk)
+            << "needle" << (QByteArray(chunk - 3, 'x') + "neeDLx" + pad) << chunk << false;
         // UTF-16: the boundary in units; the text starts at an odd unit so a half unit crosses too.
         for (int shift = 1; shift < 6; ++shift) {
             const QString before(chunk / 2 - 1 - shift, u'x');
             QTest::addRow("utf16 across %d, %d before", chunk, shift)
-                << "needle" << Utf16File(before + QStringLiteral("NEEDLE") + QString(9000, u'y')) << chunk << true;
+                << "needle" << Utf16File(before + QStringLiteral("NEEDLE") + QString(9000, u'y')) << chunk
+                << true;
         }
         QTest::addRow("utf16 third chunk %d", chunk)
-            << QStringLiteral("한글") << Utf16File(QString(chunk + chunk / 2 - 2, u'z') + QStringLiteral("한글")) << chunk << true;
+            << QStringLiteral("한글")
+            << Utf16File(QString(chunk + chunk / 2 - 2, u'z') + QStringLiteral("한글")) << chunk << true;
     }
     QTest::newRow("case ignored") << "HeLLo" << QByteArray("say hello there") << 10240 << true;
     QTest::newRow("non-ASCII case kept") << QStringLiteral("É") << QByteArray("\xc3\xa9") << 10240 << false;
-    QTest::newRow("Korean UTF-8") << QStringLiteral("안녕하세요") << QStringLiteral("인사: 안녕하세요!").toUtf8() << 10240 << true;
-    QTest::newRow("UTF-16 file with Korean") << QStringLiteral("세요") << Utf16File(QStringLiteral("안녕하세요")) << 10240 << true;
+    QTest::newRow("Korean UTF-8") << QStringLiteral("안녕하세요")
+                                  << QStringLiteral("인사: 안녕하세요!").toUtf8() << 10240 << true;
+    QTest::newRow("UTF-16 file with Korean")
+        << QStringLiteral("세요") << Utf16File(QStringLiteral("안녕하세요")) << 10240 << true;
     QTest::newRow("UTF-16 text not found as bytes") << "abc" << Utf16File("xyz") << 10240 << false;
-    QTest::newRow("BOM file, text only in bytes") << "ab" << QByteArray("\xFF\xFE" "ab", 4) << 10240 << false;
+    QTest::newRow("BOM file, text only in bytes") << "ab"
+                                                  << QByteArray("\xFF\xFE"
+                                                                "ab",
+                                                                4)
+                                                  << 10240 << false;
     QTest::newRow("UTF-8 file found by bytes") << "abc" << QByteArray("--abc--") << 10240 << true;
-    QTest::newRow("odd trailing byte") << "a" << QByteArray("\xFF\xFE" "a\x00" "b", 5) << 10240 << true;
+    QTest::newRow("odd trailing byte") << "a"
+                                       << QByteArray("\xFF\xFE"
+                                                     "a\x00"
+                                                     "b",
+                                                     5)
+                                       << 10240 << true;
     QTest::newRow("empty file") << "a" << QByteArray() << 10240 << false;
     QTest::newRow("one byte file") << "a" << QByteArray("A") << 10240 << true;
 }
@@ -224,7 +262,8 @@ void TestSearch::walkerSymlinkLoopEndsWithoutDuplicates() {
     MakeDir(root + "/a/b");
     WriteFile(root + "/a/b/f.txt", "x");
     QCOMPARE(::symlink("..", PathCodec::Encode(root + "/a/b/up").constData()), 0);
-    QCOMPARE(::symlink(PathCodec::Encode(root).constData(), PathCodec::Encode(root + "/a/top").constData()), 0);
+    QCOMPARE(::symlink(PathCodec::Encode(root).constData(), PathCodec::Encode(root + "/a/top").constData()),
+             0);
     QCOMPARE(::symlink("nowhere", PathCodec::Encode(root + "/dangling").constData()), 0);
 
     std::multiset<QString> seen;
@@ -236,8 +275,8 @@ void TestSearch::walkerSymlinkLoopEndsWithoutDuplicates() {
         return true;
     });
     QCOMPARE(rc, 0);
-    const std::multiset<QString> expected{root + "/a", root + "/a/b", root + "/a/b/f.txt", root + "/a/b/up",
-                                          root + "/a/top", root + "/dangling"};
+    const std::multiset<QString> expected{root + "/a",      root + "/a/b",   root + "/a/b/f.txt",
+                                          root + "/a/b/up", root + "/a/top", root + "/dangling"};
     QCOMPARE(seen, expected);
     QCOMPARE(kinds[root + "/a/b/up"], fs::Kind::Symlink);
     QCOMPARE(kinds[root + "/a/b"], fs::Kind::Dir);
@@ -254,7 +293,7 @@ void TestSearch::walkerSymlinkLoopEndsWithoutDuplicates() {
 }
 
 void TestSearch::walkerPrunesPseudoFileSystems() {
-    struct statfs sfs{};
+    struct statfs sfs {};
     if (::statfs("/proc", &sfs) != 0 || !CDirWalker::IsVirtualFileSystemMagic(long(sfs.f_type)))
         QSKIP("no proc file system mounted at /proc");
     QVERIFY(CDirWalker::IsVirtualFileSystemType("devtmpfs"));
@@ -306,21 +345,33 @@ void TestSearch::searchCriteria_data() {
     QTest::addColumn<int>("kind");
     QTest::addColumn<bool>("subfolders");
     QTest::addColumn<QStringList>("expected"); // relative paths, in walk order sorted for comparison
-    QTest::newRow("contains, folded") << "TXT" << "" << false << false << 0 << true
-                                      << QStringList{"Notes.TXT", "sub/txt", "sub/x.txt"};
-    QTest::newRow("case sensitive") << "TXT" << "" << false << true << 0 << true << QStringList{"Notes.TXT"};
-    QTest::newRow("exact name") << "txt" << "" << true << false << 0 << true << QStringList{"sub/txt"};
-    QTest::newRow("folders only") << "" << "" << false << false << 1 << true << QStringList{"link", "sub", "sub/txt"};
-    QTest::newRow("files only") << "" << "" << false << false << 2 << true
+    QTest::newRow("contains, folded")
+        << "TXT"
+        << "" << false << false << 0 << true << QStringList{"Notes.TXT", "sub/txt", "sub/x.txt"};
+    QTest::newRow("case sensitive") << "TXT"
+                                    << "" << false << true << 0 << true << QStringList{"Notes.TXT"};
+    QTest::newRow("exact name") << "txt"
+                                << "" << true << false << 0 << true << QStringList{"sub/txt"};
+    QTest::newRow("folders only") << ""
+                                  << "" << false << false << 1 << true
+                                  << QStringList{"link", "sub", "sub/txt"};
+    QTest::newRow("files only") << ""
+                                << "" << false << false << 2 << true
                                 << QStringList{"Notes.TXT", "sub/x.txt", "sub/y.dat"};
-    QTest::newRow("no subfolders") << "" << "" << false << false << 0 << false << QStringList{"Notes.TXT", "link", "sub"};
-    QTest::newRow("dot names need a dot") << ".*" << "" << false << false << 0 << true << QStringList{".hidden"};
-    QTest::newRow("text, empty pattern: files only") << "" << "alpha" << false << false << 0 << true
-                                                     << QStringList{"Notes.TXT", "sub/y.dat"};
-    QTest::newRow("text and pattern") << "*.dat;*.txt" << "ALPHA" << false << false << 0 << true
-                                   << QStringList{"Notes.TXT", "sub/y.dat"};
-    QTest::newRow("list, first match wins") << "x.*;*.txt" << "" << false << false << 2 << true
-                                            << QStringList{"Notes.TXT", "sub/x.txt"};
+    QTest::newRow("no subfolders") << ""
+                                   << "" << false << false << 0 << false
+                                   << QStringList{"Notes.TXT", "link", "sub"};
+    QTest::newRow("dot names need a dot") << ".*"
+                                          << "" << false << false << 0 << true << QStringList{".hidden"};
+    QTest::newRow("text, empty pattern: files only")
+        << ""
+        << "alpha" << false << false << 0 << true << QStringList{"Notes.TXT", "sub/y.dat"};
+    QTest::newRow("text and pattern")
+        << "*.dat;*.txt"
+        << "ALPHA" << false << false << 0 << true << QStringList{"Notes.TXT", "sub/y.dat"};
+    QTest::newRow("list, first match wins")
+        << "x.*;*.txt"
+        << "" << false << false << 2 << true << QStringList{"Notes.TXT", "sub/x.txt"};
 }
 
 void TestSearch::searchCriteria() {
