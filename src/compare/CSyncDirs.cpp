@@ -1,6 +1,7 @@
 #include "CSyncDirs.h"
 
 #include "platform/Fs.h"
+#include "platform/PathCodec.h"
 #include "search/CDirWalker.h"
 
 #include <algorithm>
@@ -42,6 +43,7 @@ bool LessIgnoringCase(const QString& a, const QString& b) {
     return a < b;
 }
 
+// Reads exactly want bytes unless the file ends first; returns the count or -1.
 qsizetype ReadBlock(int fd, char* buf, qsizetype want) {
     qsizetype done = 0;
     while (done < want) {
@@ -57,14 +59,13 @@ qsizetype ReadBlock(int fd, char* buf, qsizetype want) {
     return done;
 }
 
-int OpenRegular(const QString& path, struct stat& st) {
-    const int fd = fs::Open(path, O_RDONLY | O_NONBLOCK | O_NOCTTY);
-    if (fd < 0)
-        return -1;
-    if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
-        ::close(fd);
-        return -1;
-    }
+// O_NONBLOCK: a FIFO or device put in a file's place after the listing never blocks the read.
+int OpenAt(int folderFd, const QString& relative) {
+    const QByteArray native = PathCodec::Encode(relative);
+    int fd;
+    do {
+        fd = ::openat(folderFd, native.constData(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
+    } while (fd < 0 && errno == EINTR);
     return fd;
 }
 
@@ -105,6 +106,8 @@ bool CSyncDirs::List(int side, const std::stop_token& stop, std::vector<Item>& o
         item.entry.size = std::uint64_t(st.st_size);
         item.entry.modifiedNs = std::int64_t(st.st_mtim.tv_sec) * 1000000000 + st.st_mtim.tv_nsec;
         item.entry.attributes = st.st_mode;
+        item.entry.device = std::uint64_t(st.st_dev);
+        item.entry.inode = std::uint64_t(st.st_ino);
         out.push_back(std::move(item));
         return true;
     });
@@ -115,47 +118,50 @@ bool CSyncDirs::List(int side, const std::stop_token& stop, std::vector<Item>& o
     return true;
 }
 
-int CSyncDirs::SameContents(const QString& a, const QString& b, const std::stop_token& stop,
-                            const Progress& progress) {
-    struct stat sa {
-    }, sb{};
-    const int fa = OpenRegular(a, sa);
+int CSyncDirs::SameContents(const SyncEntry& a, const QString& relA, const SyncEntry& b, const QString& relB,
+                            const std::stop_token& stop, const Progress& progress) {
+    // Only regular files are read (the listing followed symlinks); anything else is unreadable.
+    if (!S_ISREG(a.attributes) || !S_ISREG(b.attributes))
+        return -1;
+    if (a.device == b.device && a.inode == b.inode) {
+        m_bytesDone += a.size;
+        return 1;
+    }
+    const int fa = OpenAt(m_folderFd[0], relA);
     if (fa < 0)
         return -1;
-    const int fb = OpenRegular(b, sb);
+    const int fb = OpenAt(m_folderFd[1], relB);
     if (fb < 0) {
         ::close(fa);
         return -1;
     }
+    if (qsizetype(m_blocks.size()) < 2 * kBlock)
+        m_blocks.resize(size_t(2 * kBlock));
+    char* ba = m_blocks.data();
+    char* bb = ba + kBlock;
+    // Both sizes are equal and known: reading exactly that much spares the read that finds the end.
     int result = 1;
-    if (sa.st_dev == sb.st_dev && sa.st_ino == sb.st_ino) {
-        m_bytesDone += std::uint64_t(sa.st_size);
-    } else {
-        if (qsizetype(m_blocks.size()) < 2 * kBlock)
-            m_blocks.resize(size_t(2 * kBlock));
-        char* ba = m_blocks.data();
-        char* bb = ba + kBlock;
-        while (true) {
-            if (stop.stop_requested()) {
-                result = -1;
-                break;
-            }
-            const qsizetype na = ReadBlock(fa, ba, kBlock);
-            const qsizetype nb = ReadBlock(fb, bb, kBlock);
-            if (na < 0 || nb < 0) {
-                result = -1;
-                break;
-            }
-            if (na != nb || std::memcmp(ba, bb, size_t(na)) != 0) {
-                result = 0;
-                break;
-            }
-            m_bytesDone += std::uint64_t(na);
-            if (progress && na == kBlock)
-                progress(m_bytesDone, m_bytesTotal);
-            if (na < kBlock)
-                break;
+    std::uint64_t left = a.size;
+    while (left > 0) {
+        if (stop.stop_requested()) {
+            result = -1;
+            break;
         }
+        const qsizetype want = qsizetype(std::min<std::uint64_t>(left, std::uint64_t(kBlock)));
+        const qsizetype na = ReadBlock(fa, ba, want);
+        const qsizetype nb = ReadBlock(fb, bb, want);
+        if (na != want || nb != want) {
+            result = -1; // unreadable, or shrunk since the listing
+            break;
+        }
+        if (std::memcmp(ba, bb, size_t(want)) != 0) {
+            result = 0;
+            break;
+        }
+        left -= std::uint64_t(want);
+        m_bytesDone += std::uint64_t(want);
+        if (progress && want == kBlock)
+            progress(m_bytesDone, m_bytesTotal);
     }
     ::close(fa);
     ::close(fb);
@@ -223,10 +229,20 @@ int CSyncDirs::Compare(const std::stop_token& stop, const Progress& progress) {
         m_entries[s].reserve(items[s].size());
         for (Item& item : items[s])
             m_entries[s].push_back(std::move(item.entry));
+        m_folderFd[s] = fs::Open(m_folder[s], O_RDONLY | O_DIRECTORY);
     }
+    const auto closeFolders = [this] {
+        for (int& fd : m_folderFd) {
+            if (fd >= 0)
+                ::close(fd);
+            fd = -1;
+        }
+    };
     for (size_t i = 0; i < m_entries[0].size(); ++i) {
-        if (stop.stop_requested())
+        if (stop.stop_requested()) {
+            closeFolders();
             return 1;
+        }
         SyncEntry& e = m_entries[0][i];
         const int j = pairOf[0][i];
         if (j < 0) {
@@ -246,12 +262,16 @@ int CSyncDirs::Compare(const std::stop_token& stop, const Progress& progress) {
             e.state = f.state = SyncDifferent;
         } else {
             // Equal size and time: only the contents decide. Unreadable counts as different.
-            const int same = SameContents(e.path, f.path, stop, progress);
-            if (same < 0 && stop.stop_requested())
+            const int same =
+                SameContents(e, items[0][i].relative, f, items[1][size_t(j)].relative, stop, progress);
+            if (same < 0 && stop.stop_requested()) {
+                closeFolders();
                 return 1;
+            }
             e.state = f.state = same == 1 ? SyncSame : SyncDifferent;
         }
     }
+    closeFolders();
     for (SyncEntry& f : m_entries[1]) {
         if (f.partner < 0)
             f.state = SyncOnlyHere;

@@ -15,7 +15,9 @@ struct SyncEntry {
     std::int64_t modifiedNs = 0;  // last-write time, nanoseconds since the epoch
     std::uint32_t attributes = 0; // st_mode of the file (symlinks followed)
     int state = 0;                // SyncState
-    int partner = -1;             // index of the paired entry on the other side, for pairs that differ
+    int partner = -1;             // index of the paired entry on the other side
+    std::uint64_t device = 0;     // st_dev and st_ino: the same file seen from both sides
+    std::uint64_t inode = 0;
 };
 
 // States of an entry. 5 occurs only on the first side and 4 only on the second.
@@ -63,14 +65,15 @@ private:
         QString relative;
     };
     bool List(int side, const std::stop_token& stop, std::vector<Item>& out);
-    // 1 equal, 0 different, -1 unreadable.
-    int SameContents(const QString& a, const QString& b, const std::stop_token& stop,
-                     const Progress& progress);
+    // 1 equal, 0 different, -1 unreadable. Opens the files by their names relative to the two folders.
+    int SameContents(const SyncEntry& a, const QString& relA, const SyncEntry& b, const QString& relB,
+                     const std::stop_token& stop, const Progress& progress);
 
     QString m_folder[2];
     bool m_recursive = false;
     std::vector<SyncEntry> m_entries[2];
     std::vector<char> m_blocks;
+    int m_folderFd[2] = {-1, -1};
     std::uint64_t m_bytesDone = 0;
     std::uint64_t m_bytesTotal = 0;
 };
