@@ -366,6 +366,9 @@ void TestSearch::searchCriteria_data() {
     QTest::newRow("text, empty pattern: files only")
         << ""
         << "alpha" << false << false << 0 << true << QStringList{"Notes.TXT", "sub/y.dat"};
+    QTest::newRow("text ignores case even when names do not")
+        << ""
+        << "ALPHA" << false << true << 0 << true << QStringList{"Notes.TXT", "sub/y.dat"};
     QTest::newRow("text and pattern")
         << "*.dat;*.txt"
         << "ALPHA" << false << false << 0 << true << QStringList{"Notes.TXT", "sub/y.dat"};
