@@ -257,6 +257,8 @@ bool CDirWalker::WalkFolder(int fd, const QString& folder, int depth, const std:
         if (stop.stop_requested())
             go_on = false;
     }
+    if (m_folderDone)
+        m_folderDone(folder, ::dirfd(dir));
     m_ancestors.pop_back();
     ::closedir(dir);
     return go_on;

@@ -44,8 +44,14 @@ public:
     // Returns false to end the whole walk.
     using Visitor = std::function<bool(const WalkEntry&)>;
 
+    // Called when a folder's entries are all visited, just before it is closed (also when the walk
+    // ends early), with the folder and its descriptor.
+    using FolderDone = std::function<void(const QString& folder, int dirFd)>;
+
     CDirWalker();
     explicit CDirWalker(Options options);
+
+    void SetFolderDoneHandler(FolderDone handler) { m_folderDone = std::move(handler); }
 
     // Walks root (a symlink given as the root is followed). Returns 0, ENOTDIR/ENOENT/... when the
     // root itself cannot be listed, or ECANCELED when stopped or ended by the visitor.
@@ -75,6 +81,7 @@ private:
     void LoadVirtualMounts();
 
     Options m_options;
+    FolderDone m_folderDone;
     std::unordered_set<std::uint64_t> m_virtualDevices;
     std::vector<DirId> m_ancestors;
 };

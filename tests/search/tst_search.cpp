@@ -67,6 +67,7 @@ private slots:
     void nonUtf8NamesFoundLosslessly();
     void searchCriteria_data();
     void searchCriteria();
+    void contentHitsKeepWalkOrder();
     void stoppedSearchEndsEarly();
     void timeTexts_data();
     void timeTexts();
@@ -407,6 +408,31 @@ void TestSearch::searchCriteria() {
         got.append(p.mid(root.size() + 1));
     got.sort();
     QCOMPARE(got, expected);
+}
+
+void TestSearch::contentHitsKeepWalkOrder() {
+    // Enough files in one folder to be scanned in several parts, on both cores.
+    QTemporaryDir tmp;
+    MakeDir(tmp.path() + "/a");
+    MakeDir(tmp.path() + "/b");
+    for (int i = 0; i < 1300; ++i) {
+        const QString folder = tmp.path() + (i % 2 ? "/a" : "/b");
+        WriteFile(folder + QStringLiteral("/f%1").arg(i),
+                  i % 7 ? QByteArray("plain") : QByteArray("has KEY inside"));
+    }
+    SearchCriteria names;
+    names.locations = {tmp.path()};
+    names.kind = 2;
+    QStringList expected;
+    for (const QString& p : RunSearch(names)) {
+        if (p.mid(p.lastIndexOf(u'f') + 1).toInt() % 7 == 0)
+            expected.append(p);
+    }
+    QCOMPARE(expected.size(), 186);
+    SearchCriteria content = names;
+    content.kind = 0;
+    content.containedText = QStringLiteral("key");
+    QCOMPARE(RunSearch(content), expected);
 }
 
 void TestSearch::stoppedSearchEndsEarly() {
