@@ -22,8 +22,8 @@ void SetTime(const QByteArray& path, qint64 sec, bool follow = true) {
 
 // Builds a folder from a description: "name=content@hh:mm;..." where content may also be
 // "dir" (a subfolder), "fifo", "dangling" (a symlink to nowhere) or "sparse:N" (N bytes, no data).
-void Build(const QString& folder, const QString& spec) {
-    for (const QString& item : spec.split(u';', Qt::SkipEmptyParts)) {
+void Build(const QString& folder, const QString& layout) {
+    for (const QString& item : layout.split(u';', Qt::SkipEmptyParts)) {
         const qsizetype eq = item.indexOf(u'=');
         const QString name = item.left(eq);
         QString rest = item.mid(eq + 1);
