@@ -6,6 +6,7 @@
 #include <cerrno>
 #include <cstring>
 #include <fcntl.h>
+#include <iconv.h>
 #include <string_view>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -32,17 +33,43 @@ qsizetype ReadSome(int fd, char* into, qsizetype want) {
     return qsizetype(n);
 }
 
+// The CP949 bytes of a UTF-8 text, or empty when it has no complete CP949 form.
+QByteArray ToCp949(const QByteArray& utf8) {
+    iconv_t cd = ::iconv_open("CP949", "UTF-8");
+    if (cd == iconv_t(-1))
+        return {};
+    QByteArray out(utf8.size() * 2 + 8, Qt::Uninitialized);
+    char* in = const_cast<char*>(utf8.constData());
+    size_t inLeft = size_t(utf8.size());
+    char* o = out.data();
+    size_t outLeft = size_t(out.size());
+    const size_t rc = ::iconv(cd, &in, &inLeft, &o, &outLeft);
+    ::iconv_close(cd);
+    if (rc == size_t(-1) || inLeft != 0)
+        return {};
+    out.truncate(out.size() - qsizetype(outLeft));
+    return out;
+}
+
 } // namespace
 
 CContentScanner::CContentScanner(const QString& text, qsizetype chunkBytes) {
     m_narrow = text.toUtf8();
     FoldAsciiBytes(m_narrow.data(), m_narrow.size());
+    const bool ascii =
+        std::all_of(m_narrow.cbegin(), m_narrow.cend(), [](char c) { return (c & 0x80) == 0; });
+    if (!ascii) {
+        m_legacy = ToCp949(m_narrow);
+        FoldAsciiBytes(m_legacy.data(), m_legacy.size());
+        if (m_legacy == m_narrow)
+            m_legacy.clear();
+    }
     m_wide.assign(reinterpret_cast<const char16_t*>(text.constData()), size_t(text.size()));
     for (char16_t& c : m_wide)
         c = FoldAscii16(c);
     // The buffer must hold the carried-over tail plus a useful amount of new data.
     const qsizetype minimum =
-        2 * qsizetype(std::max<size_t>(size_t(m_narrow.size()), 2 * m_wide.size())) + 16;
+        2 * qsizetype(std::max<size_t>(size_t(m_narrow.size()), 2 * m_wide.size())) + m_legacy.size() + 16;
     m_chunk = std::max(chunkBytes, minimum);
 }
 
@@ -91,16 +118,14 @@ bool CContentScanner::ScanDescriptor(int fd, qint64 knownSize) {
 // Byte scan. buf[0, have) holds unscanned data just read (not yet folded).
 bool CContentScanner::ScanNarrow(qsizetype have, qint64 total, qint64 knownSize, int fd) {
     char* buf = m_buffer.data();
-    const qsizetype n = m_narrow.size();
-    const std::string_view needle(m_narrow.constData(), size_t(n));
+    const qsizetype n = std::max(m_narrow.size(), m_legacy.size());
     qsizetype folded = 0; // buf[0, folded) is the carried-over, already folded tail
     while (true) {
         FoldAsciiBytes(buf + folded, have - folded);
-        if (have >= n) {
-            const void* hit = ::memmem(buf, size_t(have), needle.data(), needle.size());
-            if (hit)
-                return true;
-        }
+        if (::memmem(buf, size_t(have), m_narrow.constData(), size_t(m_narrow.size())))
+            return true;
+        if (!m_legacy.isEmpty() && ::memmem(buf, size_t(have), m_legacy.constData(), size_t(m_legacy.size())))
+            return true;
         if (knownSize >= 0 && total >= knownSize)
             return false;
         // Keep the last n-1 bytes: a match can start there and end in the next chunk.

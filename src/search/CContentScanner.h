@@ -8,8 +8,9 @@
 
 // Looks for a text inside files, for the search's "contained text". A file starting with the bytes
 // FF FE is scanned as UTF-16 (little endian) for the text's UTF-16 form; any other file is scanned
-// byte by byte for its UTF-8 form. ASCII letters are compared ignoring case (always, whatever the
-// name matching does); other characters must be equal.
+// byte by byte for its UTF-8 form and, when the text has Korean or other non-ASCII characters, also
+// for its CP949 form (old Korean text files). ASCII letters are compared ignoring case (always,
+// whatever the name matching does); other characters must be equal.
 //
 // The file is read in chunks; the last n-1 units of a chunk stay in front of the next one, so a match
 // across a chunk boundary is found. The chunk size is a parameter only so that tests can place a match
@@ -31,6 +32,7 @@ public:
     bool ScanFile(const QString& path);
 
     const QByteArray& NarrowText() const { return m_narrow; }
+    const QByteArray& LegacyText() const { return m_legacy; } // CP949 form, empty when not needed
     const std::u16string& WideText() const { return m_wide; }
 
 private:
@@ -38,6 +40,7 @@ private:
     bool ScanWide(qsizetype start, qsizetype have, qint64 total, qint64 knownSize, int fd);
 
     QByteArray m_narrow;   // UTF-8, ASCII letters lower-cased
+    QByteArray m_legacy;   // CP949, ASCII letters lower-cased; empty for ASCII text or no CP949 form
     std::u16string m_wide; // UTF-16, ASCII letters lower-cased
     qsizetype m_chunk;
     std::vector<char> m_buffer;

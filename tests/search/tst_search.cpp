@@ -201,6 +201,13 @@ void TestSearch::contentScan_data() {
     QTest::newRow("non-ASCII case kept") << QStringLiteral("É") << QByteArray("\xc3\xa9") << 10240 << false;
     QTest::newRow("Korean UTF-8") << QStringLiteral("안녕하세요")
                                   << QStringLiteral("인사: 안녕하세요!").toUtf8() << 10240 << true;
+    QTest::newRow("Korean CP949 file")
+        << QStringLiteral("안녕") << QByteArray("old \xbe\xc8\xb3\xe7 text") << 10240 << true;
+    QTest::newRow("Korean CP949 across chunk")
+        << QStringLiteral("가나다라마바사아자차")
+        << (QByteArray(10240 - 5, 'x') +
+            QByteArray("\xb0\xa1\xb3\xaa\xb4\xd9\xb6\xf3\xb8\xb6\xb9\xd9\xbb\xe7\xbe\xc6\xc0\xda\xc2\xf7"))
+        << 10240 << true;
     QTest::newRow("UTF-16 file with Korean")
         << QStringLiteral("세요") << Utf16File(QStringLiteral("안녕하세요")) << 10240 << true;
     QTest::newRow("UTF-16 text not found as bytes") << "abc" << Utf16File("xyz") << 10240 << false;
