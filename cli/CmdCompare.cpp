@@ -6,8 +6,9 @@
 
 namespace {
 
-int RunCompare(const QStringList& args) {
+int RunCompare(const QStringList& rawArgs) {
     using namespace orvanetool;
+    const QStringList args = NativeArguments(rawArgs);
     QStringList positional;
     bool recursive = false;
     for (const QString& a : args) {

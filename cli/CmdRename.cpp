@@ -29,8 +29,9 @@ QString FolderOf(const QString& path) {
     return slash < 0 ? QString() : path.left(slash + 1);
 }
 
-int RunRename(const QStringList& args) {
+int RunRename(const QStringList& rawArgs) {
     using namespace orvanetool;
+    const QStringList args = NativeArguments(rawArgs);
     QString format;
     QString batch;
     int start = 1;
@@ -85,7 +86,9 @@ int RunRename(const QStringList& args) {
     QSet<QString> targets;
     for (const RenameRow& row : engine.Rows()) {
         const QString target = FolderOf(row.fullPath) + row.newName;
-        Out(row.fullPath + QStringLiteral(" -> ") + target);
+        // As the bytes on disk, so that names that are not UTF-8 print as they are.
+        const QByteArray line = PathCodec::Encode(row.fullPath + QStringLiteral(" -> ") + target) + '\n';
+        std::fwrite(line.constData(), 1, size_t(line.size()), stdout);
         if (IsRenameErrorText(row.newName) || row.newName.isEmpty() || targets.contains(target))
             failed = true;
         targets.insert(target);

@@ -8,8 +8,9 @@
 
 namespace {
 
-int RunSearch(const QStringList& args) {
+int RunSearch(const QStringList& rawArgs) {
     using namespace orvanetool;
+    const QStringList args = NativeArguments(rawArgs);
     SearchCriteria c;
     QStringList positional;
     for (qsizetype i = 0; i < args.size(); ++i) {
