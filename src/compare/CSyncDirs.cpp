@@ -60,8 +60,7 @@ qsizetype ReadBlock(int fd, char* buf, qsizetype want) {
 }
 
 // O_NONBLOCK: a FIFO or device put in a file's place after the listing never blocks the read.
-int OpenAt(int folderFd, const QString& relative) {
-    const QByteArray native = PathCodec::Encode(relative);
+int OpenAt(int folderFd, const QByteArray& native) {
     int fd;
     do {
         fd = ::openat(folderFd, native.constData(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
@@ -98,9 +97,11 @@ bool CSyncDirs::List(int side, const std::stop_token& stop, std::vector<Item>& o
         Item item;
         if (e.depth == 0) {
             item.relative = e.name;
+            item.nativeRelative = QByteArray(e.nativeName);
         } else {
             const qsizetype skip = root == QLatin1String("/") ? 1 : root.size() + 1;
             item.relative = e.folder.mid(skip) + u'/' + e.name;
+            item.nativeRelative = PathCodec::Encode(item.relative);
         }
         item.entry.path = prefix + item.relative;
         item.entry.size = std::uint64_t(st.st_size);
@@ -118,8 +119,8 @@ bool CSyncDirs::List(int side, const std::stop_token& stop, std::vector<Item>& o
     return true;
 }
 
-int CSyncDirs::SameContents(const SyncEntry& a, const QString& relA, const SyncEntry& b, const QString& relB,
-                            const std::stop_token& stop, const Progress& progress) {
+int CSyncDirs::SameContents(const SyncEntry& a, const QByteArray& relA, const SyncEntry& b,
+                            const QByteArray& relB, const std::stop_token& stop, const Progress& progress) {
     // Only regular files are read (the listing followed symlinks); anything else is unreadable.
     if (!S_ISREG(a.attributes) || !S_ISREG(b.attributes))
         return -1;
@@ -262,8 +263,8 @@ int CSyncDirs::Compare(const std::stop_token& stop, const Progress& progress) {
             e.state = f.state = SyncDifferent;
         } else {
             // Equal size and time: only the contents decide. Unreadable counts as different.
-            const int same =
-                SameContents(e, items[0][i].relative, f, items[1][size_t(j)].relative, stop, progress);
+            const int same = SameContents(e, items[0][i].nativeRelative, f,
+                                          items[1][size_t(j)].nativeRelative, stop, progress);
             if (same < 0 && stop.stop_requested()) {
                 closeFolders();
                 return 1;

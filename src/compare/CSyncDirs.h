@@ -63,10 +63,11 @@ private:
     struct Item {
         SyncEntry entry;
         QString relative;
+        QByteArray nativeRelative; // the same as bytes on disk, for opening it
     };
     bool List(int side, const std::stop_token& stop, std::vector<Item>& out);
     // 1 equal, 0 different, -1 unreadable. Opens the files by their names relative to the two folders.
-    int SameContents(const SyncEntry& a, const QString& relA, const SyncEntry& b, const QString& relB,
+    int SameContents(const SyncEntry& a, const QByteArray& relA, const SyncEntry& b, const QByteArray& relB,
                      const std::stop_token& stop, const Progress& progress);
 
     QString m_folder[2];
