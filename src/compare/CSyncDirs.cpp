@@ -9,6 +9,7 @@
 #include <cstring>
 #include <fcntl.h>
 #include <sys/stat.h>
+#include <thread>
 #include <unistd.h>
 #include <unordered_map>
 
@@ -120,7 +121,8 @@ bool CSyncDirs::List(int side, const std::stop_token& stop, std::vector<Item>& o
 }
 
 int CSyncDirs::SameContents(const SyncEntry& a, const QByteArray& relA, const SyncEntry& b,
-                            const QByteArray& relB, const std::stop_token& stop, const Progress& progress) {
+                            const QByteArray& relB, char* blocks, const std::stop_token& stop,
+                            const Progress* progress) {
     // Only regular files are read (the listing followed symlinks); anything else is unreadable.
     if (!S_ISREG(a.attributes) || !S_ISREG(b.attributes))
         return -1;
@@ -136,10 +138,8 @@ int CSyncDirs::SameContents(const SyncEntry& a, const QByteArray& relA, const Sy
         ::close(fa);
         return -1;
     }
-    if (qsizetype(m_blocks.size()) < 2 * kBlock)
-        m_blocks.resize(size_t(2 * kBlock));
-    char* ba = m_blocks.data();
-    char* bb = ba + kBlock;
+    char* ba = blocks;
+    char* bb = blocks + kBlock;
     // Both sizes are equal and known: reading exactly that much spares the read that finds the end.
     int result = 1;
     std::uint64_t left = a.size;
@@ -160,9 +160,9 @@ int CSyncDirs::SameContents(const SyncEntry& a, const QByteArray& relA, const Sy
             break;
         }
         left -= std::uint64_t(want);
-        m_bytesDone += std::uint64_t(want);
-        if (progress && want == kBlock)
-            progress(m_bytesDone, m_bytesTotal);
+        const std::uint64_t done = m_bytesDone += std::uint64_t(want);
+        if (progress && *progress && want == kBlock)
+            (*progress)(done, m_bytesTotal);
     }
     ::close(fa);
     ::close(fb);
@@ -214,7 +214,7 @@ int CSyncDirs::Compare(const std::stop_token& stop, const Progress& progress) {
         }
     }
 
-    m_bytesDone = 0;
+    m_bytesDone.store(0);
     m_bytesTotal = 0;
     for (size_t i = 0; i < items[0].size(); ++i) {
         const int j = pairOf[0][i];
@@ -239,11 +239,9 @@ int CSyncDirs::Compare(const std::stop_token& stop, const Progress& progress) {
             fd = -1;
         }
     };
+    // Pairs settled by their times and sizes; the rest (equal size and time) by their contents.
+    std::vector<size_t> byContents;
     for (size_t i = 0; i < m_entries[0].size(); ++i) {
-        if (stop.stop_requested()) {
-            closeFolders();
-            return 1;
-        }
         SyncEntry& e = m_entries[0][i];
         const int j = pairOf[0][i];
         if (j < 0) {
@@ -262,15 +260,48 @@ int CSyncDirs::Compare(const std::stop_token& stop, const Progress& progress) {
         } else if (e.size != f.size) {
             e.state = f.state = SyncDifferent;
         } else {
-            // Equal size and time: only the contents decide. Unreadable counts as different.
-            const int same = SameContents(e, items[0][i].nativeRelative, f,
-                                          items[1][size_t(j)].nativeRelative, stop, progress);
-            if (same < 0 && stop.stop_requested()) {
-                closeFolders();
-                return 1;
-            }
-            e.state = f.state = same == 1 ? SyncSame : SyncDifferent;
+            byContents.push_back(i);
         }
+    }
+
+    // Contents on two cores: this thread and a helper take pairs from a shared counter.
+    std::vector<signed char> same(byContents.size(), 0);
+    std::vector<char> done(byContents.size(), 0);
+    std::atomic<size_t> next{0};
+    const auto work = [&](char* blocks, const Progress* report) {
+        for (size_t k = next++; k < byContents.size(); k = next++) {
+            if (stop.stop_requested())
+                return;
+            const size_t i = byContents[k];
+            const size_t j = size_t(pairOf[0][i]);
+            same[k] = static_cast<signed char>(SameContents(m_entries[0][i], items[0][i].nativeRelative,
+                                                            m_entries[1][j], items[1][j].nativeRelative,
+                                                            blocks, stop, report));
+            done[k] = !(same[k] < 0 && stop.stop_requested());
+            if (report && *report)
+                (*report)(m_bytesDone.load(), m_bytesTotal);
+        }
+    };
+    std::thread helper;
+    if (byContents.size() > 1 && std::thread::hardware_concurrency() > 1) {
+        helper = std::thread([&] {
+            std::vector<char> blocks(size_t(2 * kBlock));
+            work(blocks.data(), nullptr);
+        });
+    }
+    {
+        std::vector<char> blocks(size_t(2 * kBlock));
+        work(blocks.data(), &progress);
+    }
+    if (helper.joinable())
+        helper.join();
+    // Unreadable counts as different, never as the same. Pairs not reached when stopped stay at 0.
+    for (size_t k = 0; k < byContents.size(); ++k) {
+        if (!done[k])
+            continue;
+        const size_t i = byContents[k];
+        m_entries[0][i].state = m_entries[1][size_t(pairOf[0][i])].state =
+            same[k] == 1 ? SyncSame : SyncDifferent;
     }
     closeFolders();
     for (SyncEntry& f : m_entries[1]) {
@@ -278,7 +309,7 @@ int CSyncDirs::Compare(const std::stop_token& stop, const Progress& progress) {
             f.state = SyncOnlyHere;
     }
     if (progress)
-        progress(m_bytesDone, m_bytesTotal);
+        progress(m_bytesDone.load(), m_bytesTotal);
     return 1;
 }
 

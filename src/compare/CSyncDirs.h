@@ -3,6 +3,7 @@
 #include <QString>
 #include <QStringList>
 
+#include <atomic>
 #include <cstdint>
 #include <functional>
 #include <stop_token>
@@ -38,8 +39,10 @@ enum SyncState {
 // are compared only where they decide the state (equal size and equal time), in large blocks; a pair
 // that cannot be read is different, never the same.
 //
-// Made, run and read by one thread (a worker, so that large equal files never freeze a window).
-// The stop token is polled between files and between blocks; progress reports the bytes compared.
+// Made, run and read by one thread (a worker, so that large equal files never freeze a window);
+// while comparing contents it borrows one more thread, so that two pairs are read at once on the
+// two cores. The stop token is polled between files and between blocks; progress reports the bytes
+// compared and is called on the thread that runs Compare.
 class CSyncDirs {
 public:
     using Progress = std::function<void(std::uint64_t bytesDone, std::uint64_t bytesTotal)>;
@@ -67,14 +70,14 @@ private:
     };
     bool List(int side, const std::stop_token& stop, std::vector<Item>& out);
     // 1 equal, 0 different, -1 unreadable. Opens the files by their names relative to the two folders.
+    // blocks: two blocks of scratch memory of the calling thread; progress only on the caller's thread.
     int SameContents(const SyncEntry& a, const QByteArray& relA, const SyncEntry& b, const QByteArray& relB,
-                     const std::stop_token& stop, const Progress& progress);
+                     char* blocks, const std::stop_token& stop, const Progress* progress);
 
     QString m_folder[2];
     bool m_recursive = false;
     std::vector<SyncEntry> m_entries[2];
-    std::vector<char> m_blocks;
     int m_folderFd[2] = {-1, -1};
-    std::uint64_t m_bytesDone = 0;
+    std::atomic<std::uint64_t> m_bytesDone{0};
     std::uint64_t m_bytesTotal = 0;
 };
