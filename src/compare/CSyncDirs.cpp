@@ -24,24 +24,14 @@ inline char16_t FoldAscii(char16_t c) {
 }
 
 QString FoldAscii(const QString& s) {
+    // Most names have no capital letter: then the name itself is shared, nothing is copied.
+    const auto capital = std::find_if(s.cbegin(), s.cend(), [](QChar c) { return c >= u'A' && c <= u'Z'; });
+    if (capital == s.cend())
+        return s;
     QString out = s;
     for (QChar& c : out)
         c = QChar(FoldAscii(c.unicode()));
     return out;
-}
-
-// Order of a side's list: by name ignoring ASCII case, exact order among names equal that way.
-bool LessIgnoringCase(const QString& a, const QString& b) {
-    const qsizetype n = std::min(a.size(), b.size());
-    for (qsizetype i = 0; i < n; ++i) {
-        const char16_t x = FoldAscii(a[i].unicode());
-        const char16_t y = FoldAscii(b[i].unicode());
-        if (x != y)
-            return x < y;
-    }
-    if (a.size() != b.size())
-        return a.size() < b.size();
-    return a < b;
 }
 
 // Reads exactly want bytes unless the file ends first; returns the count or -1.
@@ -104,6 +94,7 @@ bool CSyncDirs::List(int side, const std::stop_token& stop, std::vector<Item>& o
             item.relative = e.folder.mid(skip) + u'/' + e.name;
             item.nativeRelative = PathCodec::Encode(item.relative);
         }
+        item.folded = FoldAscii(item.relative);
         item.entry.path = prefix + item.relative;
         item.entry.size = std::uint64_t(st.st_size);
         item.entry.modifiedNs = std::int64_t(st.st_mtim.tv_sec) * 1000000000 + st.st_mtim.tv_nsec;
@@ -115,8 +106,11 @@ bool CSyncDirs::List(int side, const std::stop_token& stop, std::vector<Item>& o
     });
     if (rc != 0 && rc != ECANCELED)
         return false;
-    std::sort(out.begin(), out.end(),
-              [](const Item& a, const Item& b) { return LessIgnoringCase(a.relative, b.relative); });
+    std::sort(out.begin(), out.end(), [](const Item& a, const Item& b) {
+        // By name ignoring ASCII case; names equal that way in exact order.
+        const int c = a.folded.compare(b.folded);
+        return c != 0 ? c < 0 : a.relative < b.relative;
+    });
     return true;
 }
 
@@ -195,13 +189,13 @@ int CSyncDirs::Compare(const std::stop_token& stop, const Progress& progress) {
         std::unordered_map<QString, std::vector<int>> folded; // in list order, taken from the front
         for (size_t j = 0; j < items[1].size(); ++j) {
             if (pairOf[1][j] < 0)
-                folded[FoldAscii(items[1][j].relative)].push_back(int(j));
+                folded[items[1][j].folded].push_back(int(j));
         }
         std::unordered_map<QString, size_t> nextTaken;
         for (size_t i = 0; i < items[0].size(); ++i) {
             if (pairOf[0][i] >= 0)
                 continue;
-            const QString key = FoldAscii(items[0][i].relative);
+            const QString& key = items[0][i].folded;
             const auto it = folded.find(key);
             if (it == folded.end())
                 continue;

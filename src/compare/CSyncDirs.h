@@ -66,6 +66,7 @@ private:
     struct Item {
         SyncEntry entry;
         QString relative;
+        QString folded;            // relative with ASCII letters lower-cased: order and pairing key
         QByteArray nativeRelative; // the same as bytes on disk, for opening it
     };
     bool List(int side, const std::stop_token& stop, std::vector<Item>& out);
