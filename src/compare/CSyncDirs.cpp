@@ -166,6 +166,7 @@ int CSyncDirs::SameContents(const SyncEntry& a, const QByteArray& relA, const Sy
 int CSyncDirs::Compare(const std::stop_token& stop, const Progress& progress) {
     m_entries[0].clear();
     m_entries[1].clear();
+    m_stopped = false;
     std::vector<Item> items[2];
     if (!List(0, stop, items[0]) || !List(1, stop, items[1]))
         return 0;
@@ -262,8 +263,8 @@ int CSyncDirs::Compare(const std::stop_token& stop, const Progress& progress) {
     std::vector<signed char> same(byContents.size(), 0);
     std::vector<char> done(byContents.size(), 0);
     std::atomic<size_t> next{0};
-    const auto work = [&](char* blocks, const Progress* report) {
-        for (size_t k = next++; k < byContents.size(); k = next++) {
+    const auto work = [&](size_t k, char* blocks, const Progress* report) {
+        for (; k < byContents.size(); k = next++) {
             if (stop.stop_requested())
                 return;
             const size_t i = byContents[k];
@@ -276,16 +277,19 @@ int CSyncDirs::Compare(const std::stop_token& stop, const Progress& progress) {
                 (*report)(m_bytesDone.load(), m_bytesTotal);
         }
     };
+    // This thread claims the first pair before the helper starts, so that progress (reported here)
+    // comes from the start, whatever the scheduling.
+    const size_t first = next++;
     std::thread helper;
     if (byContents.size() > 1 && std::thread::hardware_concurrency() > 1) {
         helper = std::thread([&] {
             std::vector<char> blocks(size_t(2 * kBlock));
-            work(blocks.data(), nullptr);
+            work(next++, blocks.data(), nullptr);
         });
     }
     {
         std::vector<char> blocks(size_t(2 * kBlock));
-        work(blocks.data(), &progress);
+        work(first, blocks.data(), &progress);
     }
     if (helper.joinable())
         helper.join();
@@ -302,6 +306,7 @@ int CSyncDirs::Compare(const std::stop_token& stop, const Progress& progress) {
         if (f.partner < 0)
             f.state = SyncOnlyHere;
     }
+    m_stopped = stop.stop_requested();
     if (progress)
         progress(m_bytesDone.load(), m_bytesTotal);
     return 1;

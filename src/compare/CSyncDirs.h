@@ -53,8 +53,10 @@ public:
     void SetRecursive(bool on) { m_recursive = on; }
 
     // Fills and classifies both lists. 0 when either folder path is empty or cannot be listed
-    // (nothing is listed), else 1. A stopped comparison returns 1 with the unsettled entries at 0.
+    // (nothing is listed), else 1. A stopped comparison returns 1 with the unsettled entries at 0
+    // (or lists cut short) and WasStopped() true: its result must not be read as "identical".
     int Compare(const std::stop_token& stop = {}, const Progress& progress = {});
+    bool WasStopped() const { return m_stopped; }
 
     int CountDifferences() const;
     int GetCount(int side) const { return int(m_entries[side].size()); }
@@ -77,6 +79,7 @@ private:
 
     QString m_folder[2];
     bool m_recursive = false;
+    bool m_stopped = false;
     std::vector<SyncEntry> m_entries[2];
     int m_folderFd[2] = {-1, -1};
     std::atomic<std::uint64_t> m_bytesDone{0};

@@ -76,6 +76,7 @@ private slots:
     void folderForms();
     void largeFilesComparedInBlocks();
     void recursive();
+    void stopLeavesPairsUnsettled();
 };
 
 void TestCompare::states_data() {
@@ -261,6 +262,41 @@ void TestCompare::recursive() {
     QCOMPARE(deep.Compare(), 1);
     QCOMPARE(States(deep, 0, l), QStringLiteral("Sub/a:1,top:1"));
     QCOMPARE(States(deep, 1, r), QStringLiteral("sub/a:1,top:1"));
+}
+
+void TestCompare::stopLeavesPairsUnsettled() {
+    QTemporaryDir tmp;
+    const QString l = tmp.path() + QStringLiteral("/l");
+    const QString r = tmp.path() + QStringLiteral("/r");
+    QVERIFY(QDir().mkpath(l) && QDir().mkpath(r));
+    const QByteArray big(3 * 256 * 1024, 'z');
+    QString layout;
+    for (int i = 0; i < 6; ++i)
+        layout += QStringLiteral("f%1=%2;").arg(i).arg(QString::fromLatin1(big));
+    Build(l, layout);
+    Build(r, layout);
+    std::stop_source source;
+    CSyncDirs sync(l, r);
+    // Stopped at the first progress report (after the first block of the first pair): pairs not
+    // settled stay 0.
+    QCOMPARE(sync.Compare(source.get_token(), [&](std::uint64_t, std::uint64_t) { source.request_stop(); }),
+             1);
+    QVERIFY(sync.WasStopped());
+    int unsettled = 0;
+    for (int i = 0; i < sync.GetCount(0); ++i)
+        unsettled += sync.GetEntry(0, i).state == SyncUnclassified;
+    QVERIFY(unsettled >= 1);
+    QCOMPARE(sync.GetEntry(0, 0).state, int(SyncUnclassified));
+    QVERIFY(sync.CountDifferences() > 0); // never reported as identical
+    std::stop_source before;
+    before.request_stop();
+    CSyncDirs early(l, r);
+    early.Compare(before.get_token());
+    QVERIFY(early.WasStopped());
+    CSyncDirs whole(l, r);
+    QCOMPARE(whole.Compare(), 1);
+    QVERIFY(!whole.WasStopped());
+    QCOMPARE(whole.CountDifferences(), 0);
 }
 
 QTEST_GUILESS_MAIN(TestCompare)
