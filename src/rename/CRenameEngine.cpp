@@ -20,6 +20,8 @@ QString ToUpperAscii(QString s) {
 }
 
 QString ApplyCase(QString s, int caseKind) {
+    if (caseKind < 0 || caseKind > 3)
+        return s; // no such case change (a hand-written batch tag)
     for (QChar& c : s)
         c = QChar(caseKind == 1 ? UpperAscii(c.unicode()) : LowerAscii(c.unicode()));
     if (caseKind == 2 && !s.isEmpty()) {

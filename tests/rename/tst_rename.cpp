@@ -208,6 +208,7 @@ void TestRename::rules_data() {
     QTest::newRow("case lower") << L{"MiXeD.TxT"} << "<5:2:0>" << false << L{"mixed.txt"};
     QTest::newRow("case non-ASCII untouched")
         << L{QStringLiteral("éa.txt")} << "<5:2:1>" << false << L{QStringLiteral("éA.TXT")};
+    QTest::newRow("case kind unknown") << L{"MiXeD"} << "<5:2:9>" << false << L{"MiXeD"};
     // Modes and replay.
     QTest::newRow("results chained") << L{"x", "y"} << "<1:1:1:a/1><r><3:1:0:!>" << false << L{"a1!", "a2!"};
     QTest::newRow("back to old names") << L{"x"} << "<1:1:1:a><r><o><3:1:0:!>" << false << L{"x!"};
