@@ -19,4 +19,8 @@ struct CommandRegistrar {
 void Out(const QString& line);
 void Err(const QString& line);
 
+// The subcommand's arguments decoded losslessly (PathCodec) from the process's own argv bytes, so that
+// file names that are not UTF-8 survive; falls back to args when argv cannot be read back.
+QStringList NativeArguments(const QStringList& args);
+
 } // namespace orvanetool

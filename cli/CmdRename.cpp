@@ -1,0 +1,123 @@
+// orvane-tool rename: the rename rules from the command line; --apply renames for real.
+#include "OrvaneTool.h"
+
+#include "platform/PathCodec.h"
+#include "rename/CRenameEngine.h"
+
+#include <QSet>
+
+#include <cerrno>
+#include <cstring>
+#include <fcntl.h>
+#include <linux/fs.h>
+#include <sys/syscall.h>
+#include <unistd.h>
+
+namespace {
+
+// Renames without ever replacing what is already there.
+int RenameNoReplace(const QString& from, const QString& to) {
+    const QByteArray a = PathCodec::Encode(from);
+    const QByteArray b = PathCodec::Encode(to);
+    if (::syscall(SYS_renameat2, AT_FDCWD, a.constData(), AT_FDCWD, b.constData(), RENAME_NOREPLACE) == 0)
+        return 0;
+    return errno;
+}
+
+QString FolderOf(const QString& path) {
+    const qsizetype slash = path.lastIndexOf(u'/');
+    return slash < 0 ? QString() : path.left(slash + 1);
+}
+
+int RunRename(const QStringList& rawArgs) {
+    using namespace orvanetool;
+    const QStringList args = NativeArguments(rawArgs);
+    QString format;
+    QString batch;
+    int start = 1;
+    int step = 1;
+    bool keepExtension = true;
+    bool apply = false;
+    QStringList files;
+    for (qsizetype i = 0; i < args.size(); ++i) {
+        const QString& a = args[i];
+        const bool hasValue = i + 1 < args.size();
+        if (a == QLatin1String("--format") && hasValue)
+            format = args[++i];
+        else if (a == QLatin1String("--batch") && hasValue)
+            batch = args[++i];
+        else if (a == QLatin1String("--start") && hasValue)
+            start = args[++i].toInt();
+        else if (a == QLatin1String("--step") && hasValue)
+            step = args[++i].toInt();
+        else if (a == QLatin1String("--whole-name"))
+            keepExtension = false;
+        else if (a == QLatin1String("--apply"))
+            apply = true;
+        else if (a == QLatin1String("--")) {
+            files += args.mid(i + 1);
+            break;
+        } else if (a.startsWith(QLatin1String("--"))) {
+            Err(QStringLiteral("rename: unknown option %1").arg(a));
+            return 2;
+        } else
+            files.append(a);
+    }
+    if ((format.isEmpty() == batch.isEmpty()) || files.isEmpty()) {
+        Err(QStringLiteral(
+            "usage: orvane-tool rename (--format F [--start N --step N] [--whole-name] | --batch B) "
+            "[--apply] FILES..."));
+        return 2;
+    }
+    CRenameEngine engine;
+    for (QString f : files) {
+        while (f.size() > 1 && f.endsWith(u'/'))
+            f.chop(1);
+        engine.AddRow(f);
+    }
+    if (!format.isEmpty()) {
+        engine.ApplyFormatRule(start, step == 0 ? 1 : step, format, keepExtension, false);
+    } else if (!engine.ApplyBatchFormat(batch)) {
+        Err(RenameBatchSyntaxMessage());
+        return 1;
+    }
+
+    bool failed = false;
+    QSet<QString> targets;
+    for (const RenameRow& row : engine.Rows()) {
+        const QString target = FolderOf(row.fullPath) + row.newName;
+        // As the bytes on disk, so that names that are not UTF-8 print as they are.
+        const QByteArray line = PathCodec::Encode(row.fullPath + QStringLiteral(" -> ") + target) + '\n';
+        std::fwrite(line.constData(), 1, size_t(line.size()), stdout);
+        if (IsRenameErrorText(row.newName) || row.newName.isEmpty() || targets.contains(target))
+            failed = true;
+        targets.insert(target);
+    }
+    if (!apply)
+        return failed ? 1 : 0;
+    if (failed) {
+        Err(QStringLiteral("새로운 이름이 비어 있거나 새로운 이름을 중복되게 구성할 수 없습니다.\n"
+                           "새로운 이름을 다시 구성해 주십시오."));
+        return 1;
+    }
+    int errors = 0;
+    for (const RenameRow& row : engine.Rows()) {
+        if (row.newName == row.oldName)
+            continue;
+        const QString target = FolderOf(row.fullPath) + row.newName;
+        const int err = RenameNoReplace(row.fullPath, target);
+        if (err != 0) {
+            ++errors;
+            Err(QStringLiteral("rename: %1 -> %2: %3")
+                    .arg(row.fullPath, target, QString::fromLocal8Bit(std::strerror(err))));
+        }
+    }
+    return errors ? 1 : 0;
+}
+
+const orvanetool::CommandRegistrar
+    registrar("rename", &RunRename,
+              "(--format F [--start N --step N] [--whole-name] | --batch B) [--apply] FILES...  "
+              "(prints 'old -> new'; --apply renames, never replacing an existing file)");
+
+} // namespace

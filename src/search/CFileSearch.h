@@ -1,0 +1,61 @@
+#pragma once
+
+#include "platform/Fs.h"
+
+#include <QString>
+#include <QStringList>
+
+#include <functional>
+#include <stop_token>
+#include <vector>
+
+// What the search pane asks for, as the user set it.
+struct SearchCriteria {
+    QString namePatterns;  // the name field as typed (";" list, quotes); see PrepareSearchPatterns
+    QString containedText; // empty: no contained-text search
+    QStringList locations; // folders walked in this order
+    bool includeSubfolders = true;
+    bool caseSensitive = false;
+    bool exactNames = false;
+    int kind = 0; // 0 folders and files, 1 folders only, 2 files only
+};
+
+// One entry found: the folder being walked, the entry's name and its lstat data (targetKind set
+// for symlinks).
+struct SearchHit {
+    QString folder;
+    QString name;
+    fs::Stat st;
+    QString Path() const;
+};
+
+// The search engine behind the search pane: walks each location (CDirWalker), matches names with
+// WildcardMatch against the prepared patterns (first match wins) and, when a text is given, scans
+// the files' contents (CContentScanner; folders never pass). Hits are handed to the sink in walk
+// order, in batches of up to 256 or every 50 ms, whichever comes first, and a last partial batch at
+// the end. Runs on the caller's thread (the pane's worker); the sink is called on that thread.
+class CFileSearch {
+public:
+    using HitSink = std::function<void(std::vector<SearchHit>&& batch)>;
+
+    explicit CFileSearch(const SearchCriteria& criteria);
+
+    // Walks all locations; returns the number of hits. Stopping ends the walk after the entry in
+    // progress; the hits so far are still delivered. Locations that cannot be listed are skipped.
+    qint64 Run(const std::stop_token& stop, const HitSink& sink);
+
+    const QStringList& Patterns() const { return m_patterns; }
+    unsigned MatchFlags() const { return m_flags; }
+    bool WasStopped() const { return m_stopped; }
+
+private:
+    SearchCriteria m_criteria;
+    QStringList m_patterns;
+    unsigned m_flags;
+    bool m_stopped = false;
+};
+
+// The pane's result lines: "총 %d개 검색되었습니다." and the elapsed time, "%.2f초 걸렸습니다." under
+// a minute, else "%d분 %.2f초 걸렸습니다.".
+QString SearchCountText(qint64 count);
+QString SearchTimeText(qint64 milliseconds);
