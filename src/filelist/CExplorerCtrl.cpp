@@ -126,6 +126,12 @@ bool CExplorerCtrl::Fill(const ns::ItemIdList& id) {
         return false;
     const CSetting& o = Options();
     std::vector<FileItem> rows;
+    if (!folder->FsPath().isEmpty()) {
+        // The folder's own size hints at its entry count (some 24 to 40 bytes a name on ext4 and
+        // tmpfs); reserving once spares 100,000-row folders repeated moves of every row.
+        if (const auto self = fs::StatFollow(folder->FsPath()))
+            rows.reserve(size_t(std::min<std::uint64_t>(self->size / 24, 1u << 20)));
+    }
     const int rc = folder->Enumerate(EnumFlags(), [&](ns::NsItem&& item) {
         FileItem row;
         row.folder = folder;

@@ -37,20 +37,25 @@ struct IntRec {
     std::uint8_t group;
 };
 
-// One item in a name sort: the first four key units packed for a quick first comparison.
+// One item in a name sort: the first twelve key units packed for a quick first comparison
+// (names in one folder often share a first word; twelve units usually tell them apart without
+// touching the key itself).
+constexpr std::uint32_t kPrefixUnits = 12;
 struct NameRec {
-    std::uint64_t prefix;
+    std::uint64_t prefix[3];
     const char16_t* key;
     std::uint32_t length;
     std::uint32_t row;
     std::uint8_t group;
 };
 
-std::uint64_t PackPrefix(const namekey::Key& k) {
-    std::uint64_t p = 0;
-    for (size_t i = 0; i < 4; ++i)
-        p = (p << 16) | (i < k.size() ? k[i] : 0);
-    return p;
+void PackPrefix(const namekey::Key& k, std::uint64_t (&out)[3]) {
+    for (size_t w = 0; w < 3; ++w) {
+        std::uint64_t p = 0;
+        for (size_t i = w * 4; i < w * 4 + 4; ++i)
+            p = (p << 16) | (i < k.size() ? k[i] : 0);
+        out[w] = p;
+    }
 }
 
 } // namespace
@@ -246,17 +251,20 @@ std::vector<std::uint32_t> CFileListModel::ComputeOrder(int column, bool ascendi
         recs.reserve(items.size());
         for (std::uint32_t row : items) {
             const FileItem& r = m_rows[row];
-            recs.push_back(NameRec{PackPrefix(r.nameKey), r.nameKey.data(), std::uint32_t(r.nameKey.size()), row,
-                                   group(row)});
+            NameRec rec{{}, r.nameKey.data(), std::uint32_t(r.nameKey.size()), row, group(row)};
+            PackPrefix(r.nameKey, rec.prefix);
+            recs.push_back(rec);
         }
         auto less = [this](const NameRec& a, const NameRec& b) {
             if (a.group != b.group)
                 return a.group < b.group;
-            if (a.prefix != b.prefix)
-                return a.prefix < b.prefix;
+            for (int w = 0; w < 3; ++w)
+                if (a.prefix[w] != b.prefix[w])
+                    return a.prefix[w] < b.prefix[w];
             const std::uint32_t n = std::min(a.length, b.length);
-            if (n > 4) {
-                const int c = std::char_traits<char16_t>::compare(a.key + 4, b.key + 4, n - 4);
+            if (n > kPrefixUnits) {
+                const int c = std::char_traits<char16_t>::compare(a.key + kPrefixUnits, b.key + kPrefixUnits,
+                                                                  n - kPrefixUnits);
                 if (c != 0)
                     return c < 0;
             }

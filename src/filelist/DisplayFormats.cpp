@@ -3,6 +3,8 @@
 #include <QLocale>
 #include <QStringList>
 
+#include <ctime>
+
 namespace fmt {
 
 QString UnitText(int steps) {
@@ -146,7 +148,7 @@ QString CDateFormatter::Text(std::int64_t mtimeNs) const {
     const auto it = m_cache.constFind(minute);
     if (it != m_cache.constEnd())
         return *it;
-    const QString text = Text(QDateTime::fromMSecsSinceEpoch(minute * 60000, Qt::LocalTime));
+    const QString text = MinuteText(minute);
     if (m_cache.size() > 100000)
         m_cache.clear();
     m_cache.insert(minute, text);
@@ -154,11 +156,54 @@ QString CDateFormatter::Text(std::int64_t mtimeNs) const {
 }
 
 QString CDateFormatter::Text(const QDateTime& time) const {
-    static const QLocale korean(QLocale::Korean, QLocale::SouthKorea);
-    const QDateTime local = time.toLocalTime();
-    const QString date = korean.toString(local.date(), m_year2 ? QStringLiteral("yy-MM-dd") : QStringLiteral("yyyy-MM-dd"));
-    const QString clock = korean.toString(local.time(), m_hour24 ? QStringLiteral("HH:mm") : QStringLiteral("AP hh:mm"));
-    return date + u' ' + clock;
+    const qint64 ms = time.toMSecsSinceEpoch();
+    return MinuteText(ms >= 0 ? ms / 60000 : -((-ms + 59999) / 60000));
+}
+
+QString CDateFormatter::MinuteText(std::int64_t minute) const {
+    // The system's local time (the zone rules Qt's local time uses too), formatted by hand: a
+    // folder of 100,000 files asks for this once per distinct minute.
+    const time_t t = time_t(minute * 60);
+    struct tm tm {};
+    if (!::localtime_r(&t, &tm))
+        return {};
+    static const QString am = QLocale(QLocale::Korean, QLocale::SouthKorea).amText();
+    static const QString pm = QLocale(QLocale::Korean, QLocale::SouthKorea).pmText();
+    char16_t buf[32];
+    int n = 0;
+    auto two = [&](int v) {
+        buf[n++] = char16_t(u'0' + v / 10 % 10);
+        buf[n++] = char16_t(u'0' + v % 10);
+    };
+    const int year = tm.tm_year + 1900;
+    if (m_year2) {
+        two(year % 100);
+    } else {
+        const int y = year < 0 ? 0 : year;
+        buf[n++] = char16_t(u'0' + y / 1000 % 10);
+        buf[n++] = char16_t(u'0' + y / 100 % 10);
+        two(y % 100);
+    }
+    buf[n++] = u'-';
+    two(tm.tm_mon + 1);
+    buf[n++] = u'-';
+    two(tm.tm_mday);
+    buf[n++] = u' ';
+    QString text = QString::fromUtf16(buf, n);
+    if (m_hour24) {
+        n = 0;
+        two(tm.tm_hour);
+    } else {
+        text += tm.tm_hour < 12 ? am : pm;
+        n = 0;
+        buf[n++] = u' ';
+        const int h12 = tm.tm_hour % 12 == 0 ? 12 : tm.tm_hour % 12;
+        two(h12);
+    }
+    buf[n++] = u':';
+    two(tm.tm_min);
+    text.append(QStringView(buf, n));
+    return text;
 }
 
 FontSpec ParseCustomFontName(const QString& text) {

@@ -58,6 +58,7 @@ public:
     QString Text(const QDateTime& time) const;
 
 private:
+    QString MinuteText(std::int64_t minute) const;
     bool m_year2 = false;
     bool m_hour24 = false;
     mutable QHash<std::int64_t, QString> m_cache; // by minute since the epoch
