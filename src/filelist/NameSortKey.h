@@ -8,8 +8,8 @@
 //   - letters compare without regard to case (Unicode simple case folding);
 //   - a run of ASCII digits compares by its numeric value ("a2" before "a10"; leading zeros do
 //     not count), and sits where the digit "0" sits among the other characters;
-//   - every other character compares by its code point, so punctuation comes before digits,
-//     digits before letters, and Hangul syllables follow in 가나다 order.
+//   - every other character compares by its code point, so space, "!", "-" and "." come before
+//     digits, digits before letters, and Hangul syllables follow in 가나다 order.
 // Names whose keys are equal are ordered by their exact code units, so the order is total.
 // Building a key costs one pass over the name; comparing two is a plain string comparison.
 namespace namekey {
