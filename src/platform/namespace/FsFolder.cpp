@@ -42,7 +42,9 @@ NsItem MakeFsItem(const QString& name, const fs::Stat& st, bool parentWritable, 
         a |= attr::Folder | attr::HasSubFolders;
         f |= fattr::Directory;
     }
-    if (st.kind == fs::Kind::Symlink || (!dir && name.endsWith(QLatin1String(".desktop"))))
+    // Shortcuts: symlinks, .desktop entries and Internet shortcuts (.url).
+    if (st.kind == fs::Kind::Symlink ||
+        (!dir && (name.endsWith(QLatin1String(".desktop")) || name.endsWith(QLatin1String(".url"), Qt::CaseInsensitive))))
         a |= attr::Link;
     if (hidden) {
         a |= attr::Ghosted;
