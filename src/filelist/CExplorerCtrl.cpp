@@ -117,6 +117,8 @@ void CExplorerCtrl::ApplyOptions() {
     d.year2Date = o.year2Date != 0;
     d.hour24Time = o.hour24Time != 0;
     d.showDriveSize = o.showDriveSize != 0;
+    d.toolTip = o.toolTip != 0;
+    d.toolTipFileName = o.toolTipFileName != 0;
     m_model->SetDisplayOptions(d);
 }
 

@@ -2,6 +2,7 @@
 
 #include <QColor>
 #include <QGuiApplication>
+#include <QStringList>
 
 #include <algorithm>
 #include <cstring>
@@ -548,6 +549,30 @@ QString CFileListModel::CellText(int row, int column) const {
     return fmt::ApplyNameCase(RawCellText(r, cols[size_t(column)].content), m_options.nameCaseType);
 }
 
+QString CFileListModel::TipText(int row) const {
+    if (row < 0 || row >= Count())
+        return {};
+    const FileItem& r = m_rows[size_t(row)];
+    if (!r.IsItem())
+        return CellText(row, 0);
+    QStringList lines;
+    const QString type = r.typeIndex >= 0 ? m_types[size_t(r.typeIndex)].name : QString();
+    if (m_set == columns::Set::Trash) {
+        lines << QStringLiteral("원래 위치: ") + RawCellText(r, Content::OriginalLocation)
+              << QStringLiteral("삭제한 날짜: ") + RawCellText(r, Content::DeletionDate);
+    } else if (!type.isEmpty()) {
+        lines << QStringLiteral("종류: ") + type;
+    }
+    if (r.item.hasStat && !r.item.IsFolder())
+        lines << QStringLiteral("크기: ") + fmt::StatusSizeText(r.item.st.size);
+    if (r.item.hasStat && m_set != columns::Set::Trash)
+        lines << QStringLiteral("수정한 날짜: ") + m_dates.Text(r.item.st.mtimeNs);
+    QString tip = lines.join(u'\n');
+    if (m_options.toolTipFileName)
+        tip = RawCellText(r, Content::Name) + QStringLiteral("\r\n") + tip;
+    return tip;
+}
+
 int CFileListModel::rowCount(const QModelIndex& parent) const {
     return parent.isValid() ? 0 : int(m_rows.size());
 }
@@ -582,6 +607,8 @@ QVariant CFileListModel::data(const QModelIndex& index, int role) const {
         if (r.IsItem() && (r.item.attributes & ns::attr::Ghosted))
             return QColor(128, 128, 128);
         return {};
+    case Qt::ToolTipRole:
+        return m_options.toolTip ? QVariant(TipText(index.row())) : QVariant();
     case KindRole:
         return r.kind;
     case SerialRole:

@@ -35,6 +35,8 @@ public:
         bool year2Date = false;
         bool hour24Time = false;
         bool showDriveSize = false;
+        bool toolTip = true;          // tips on rows
+        bool toolTipFileName = false; // tips start with the item's name
         bool operator==(const DisplayOptions&) const = default;
     };
 
@@ -82,6 +84,10 @@ public:
     // Icons: per type, from the icon theme, else these fallbacks (set by the view; the model
     // makes no icons without a GUI application).
     void SetFallbackIcons(const QIcon& folder, const QIcon& file, const QIcon& drive, const QIcon& up);
+
+    // The tip of a row: its type, size and date (the original location and deletion date in the
+    // trash), after the name when toolTipFileName is on.
+    QString TipText(int row) const;
 
     // The text of a cell by column identifier, as the list shows it.
     QString CellText(int row, int column) const;
