@@ -236,6 +236,42 @@ void CFileListModel::EnsureNameKeys() {
             namekey::MakeInto(r.SortName(), r.nameKey);
 }
 
+void CFileListModel::SortByName(std::vector<std::uint32_t>& items) {
+    auto group = [this](std::uint32_t row) -> std::uint8_t { return m_rows[row].item.IsFolder() ? 0 : 1; };
+    EnsureNameKeys();
+    std::vector<NameRec> recs;
+    recs.reserve(items.size());
+    for (std::uint32_t row : items) {
+        const FileItem& r = m_rows[row];
+        NameRec rec{{}, r.nameKey.data(), std::uint32_t(r.nameKey.size()), row, group(row)};
+        PackPrefix(r.nameKey, rec.prefix);
+        recs.push_back(rec);
+    }
+    auto less = [this](const NameRec& a, const NameRec& b) {
+        if (a.group != b.group)
+            return a.group < b.group;
+        for (int w = 0; w < 3; ++w)
+            if (a.prefix[w] != b.prefix[w])
+                return a.prefix[w] < b.prefix[w];
+        const std::uint32_t n = std::min(a.length, b.length);
+        if (n > kPrefixUnits) {
+            const int c = std::char_traits<char16_t>::compare(a.key + kPrefixUnits, b.key + kPrefixUnits,
+                                                              n - kPrefixUnits);
+            if (c != 0)
+                return c < 0;
+        }
+        if (a.length != b.length)
+            return a.length < b.length;
+        return QString::compare(m_rows[a.row].SortName(), m_rows[b.row].SortName(), Qt::CaseSensitive) < 0;
+    };
+    std::sort(recs.begin(), recs.end(), less);
+    for (std::uint32_t i = 0; i < recs.size(); ++i) {
+        items[i] = recs[i].row;
+        m_rows[recs[i].row].nameRank = i;
+    }
+    m_ranksValid = true;
+}
+
 std::vector<std::uint32_t> CFileListModel::ComputeOrder(int column, bool ascending) {
     std::vector<std::uint32_t> items, special;
     items.reserve(m_rows.size());
@@ -247,38 +283,7 @@ std::vector<std::uint32_t> CFileListModel::ComputeOrder(int column, bool ascendi
     auto group = [this](std::uint32_t row) -> std::uint8_t { return m_rows[row].item.IsFolder() ? 0 : 1; };
 
     if (content == Content::Name) {
-        EnsureNameKeys();
-        std::vector<NameRec> recs;
-        recs.reserve(items.size());
-        for (std::uint32_t row : items) {
-            const FileItem& r = m_rows[row];
-            NameRec rec{{}, r.nameKey.data(), std::uint32_t(r.nameKey.size()), row, group(row)};
-            PackPrefix(r.nameKey, rec.prefix);
-            recs.push_back(rec);
-        }
-        auto less = [this](const NameRec& a, const NameRec& b) {
-            if (a.group != b.group)
-                return a.group < b.group;
-            for (int w = 0; w < 3; ++w)
-                if (a.prefix[w] != b.prefix[w])
-                    return a.prefix[w] < b.prefix[w];
-            const std::uint32_t n = std::min(a.length, b.length);
-            if (n > kPrefixUnits) {
-                const int c = std::char_traits<char16_t>::compare(a.key + kPrefixUnits, b.key + kPrefixUnits,
-                                                                  n - kPrefixUnits);
-                if (c != 0)
-                    return c < 0;
-            }
-            if (a.length != b.length)
-                return a.length < b.length;
-            return QString::compare(m_rows[a.row].SortName(), m_rows[b.row].SortName(), Qt::CaseSensitive) < 0;
-        };
-        std::sort(recs.begin(), recs.end(), less);
-        for (std::uint32_t i = 0; i < recs.size(); ++i) {
-            items[i] = recs[i].row;
-            m_rows[recs[i].row].nameRank = i;
-        }
-        m_ranksValid = true;
+        SortByName(items);
         if (!ascending)
             std::reverse(items.begin(), items.end());
     } else {
@@ -349,11 +354,15 @@ std::vector<std::uint32_t> CFileListModel::ComputeOrder(int column, bool ascendi
             rankTexts([&](std::uint32_t row) { return RawCellText(m_rows[row], content); });
             break;
         }
+        // Ties go by name: the name ranks come from one name sort (many rows share a size or a
+        // time stamp, and comparing ranks is far cheaper than comparing names at every tie).
+        if (!m_ranksValid) {
+            std::vector<std::uint32_t> byName = items;
+            SortByName(byName);
+        }
         std::vector<IntRec> recs;
         recs.reserve(items.size());
         const bool ranks = m_ranksValid;
-        if (!ranks)
-            EnsureNameKeys();
         for (std::uint32_t row : items)
             recs.push_back(IntRec{primary[row], ranks ? m_rows[row].nameRank : 0, row, group(row)});
         auto less = [this, ranks](const IntRec& a, const IntRec& b) {

@@ -104,6 +104,8 @@ private:
     void ResolveIcon(int typeIndex);
     void PrepareRows(std::vector<FileItem>& rows);
     void EnsureNameKeys();
+    // Orders ordinary rows by (folders first, name) and records each row's name rank.
+    void SortByName(std::vector<std::uint32_t>& items);
     std::vector<std::uint32_t> ComputeOrder(int column, bool ascending);
     void InvalidateIndex() const;
     QString RawCellText(const FileItem& r, columns::Content content) const;
