@@ -413,11 +413,29 @@ void CFileListModel::Sort(int column, bool ascending) {
         return;
     emit layoutAboutToBeChanged({}, QAbstractItemModel::VerticalSortHint);
     const std::vector<std::uint32_t> order = ComputeOrder(column, ascending);
-    std::vector<FileItem> sorted;
-    sorted.reserve(m_rows.size());
-    for (std::uint32_t row : order)
-        sorted.push_back(std::move(m_rows[row]));
-    m_rows = std::move(sorted);
+    // Rows move into place along the cycles of the permutation: no second vector of 100,000
+    // rows (fresh memory costs page faults that outweigh the sort itself).
+    {
+        std::vector<bool> placed(order.size(), false);
+        for (size_t start = 0; start < order.size(); ++start) {
+            if (placed[start] || order[start] == start) {
+                placed[start] = true;
+                continue;
+            }
+            FileItem held = std::move(m_rows[start]);
+            size_t at = start;
+            while (true) {
+                const size_t from = order[at];
+                placed[at] = true;
+                if (from == start) {
+                    m_rows[at] = std::move(held);
+                    break;
+                }
+                m_rows[at] = std::move(m_rows[from]);
+                at = from;
+            }
+        }
+    }
 
     const QModelIndexList persistent = persistentIndexList();
     if (!persistent.isEmpty()) {
