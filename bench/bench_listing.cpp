@@ -20,12 +20,14 @@ constexpr int kRows = 100000;
 
 QString Folder() {
     static const QString folder = [] {
-        const QString base = qEnvironmentVariableIsEmpty("BENCH_DATA") ? QStringLiteral("/tmp") : qEnvironmentVariable("BENCH_DATA");
+        const QString base = qEnvironmentVariableIsEmpty("BENCH_DATA") ? QStringLiteral("/tmp")
+                                                                       : qEnvironmentVariable("BENCH_DATA");
         const QString dir = base + QStringLiteral("/bench_listing_100k");
         if (fs::Exists(dir + QStringLiteral("/.complete")))
             return dir;
         fs::MakeDirs(dir);
-        static const char* const words[] = {"보고서", "사진", "회의록", "여행", "가족", "음악", "계약서", "견적서"};
+        static const char* const words[] = {"보고서", "사진", "회의록", "여행",
+                                            "가족",   "음악", "계약서", "견적서"};
         static const char* const exts[] = {"txt", "jpg", "png", "pdf", "docx", "mp3", "zip", "hwp"};
         QRandomGenerator rng(42);
         for (int i = 0; i < kRows; ++i) {

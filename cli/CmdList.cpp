@@ -50,7 +50,8 @@ int RunList(const QStringList& args) {
         }
     }
     if (folder.isEmpty()) {
-        Err(QStringLiteral("usage: orvane-tool list [--sort name|size|date|type] [--desc] [--timing] FOLDER"));
+        Err(QStringLiteral(
+            "usage: orvane-tool list [--sort name|size|date|type] [--desc] [--timing] FOLDER"));
         return 2;
     }
     if (!fs::IsAbsolute(folder))
@@ -95,6 +96,7 @@ int RunList(const QStringList& args) {
     return 0;
 }
 
-const orvanetool::CommandRegistrar reg("list", RunList, "[--sort name|size|date|type] [--desc] [--timing] FOLDER");
+const orvanetool::CommandRegistrar reg("list", RunList,
+                                       "[--sort name|size|date|type] [--desc] [--timing] FOLDER");
 
 } // namespace

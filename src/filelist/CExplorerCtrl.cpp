@@ -56,7 +56,8 @@ QString DesktopEntryValue(const QString& path, const char* key) {
 
 CExplorerCtrl::CExplorerCtrl(int paneIndex, QObject* parent)
     : QObject(parent), m_pane(paneIndex == 1 ? 1 : 0), m_listId(CIconWorker::NewListId()),
-      m_model(new CFileListModel(this)), m_selection(new QItemSelectionModel(m_model, this)), m_binder(ns::Bind) {
+      m_model(new CFileListModel(this)), m_selection(new QItemSelectionModel(m_model, this)),
+      m_binder(ns::Bind) {
     // Selection changes come in bursts (a drag, select all); the status is recomputed once
     // they have been quiet for 10 ms.
     m_quietTimer.setSingleShot(true);
@@ -64,9 +65,8 @@ CExplorerCtrl::CExplorerCtrl(int paneIndex, QObject* parent)
     connect(&m_quietTimer, &QTimer::timeout, this, &CExplorerCtrl::UpdateStatus);
     connect(m_selection, &QItemSelectionModel::selectionChanged, this, [this] { m_quietTimer.start(); });
     connect(&CIconWorker::Instance(), &CIconWorker::resolved, this, &CExplorerCtrl::OnIconResolved);
-    connect(&vol::CVolumeTable::Instance(), &vol::CVolumeTable::spaceChanged, this, [this](int slot) {
-        m_model->SetDriveSpace(slot, vol::CVolumeTable::Instance().SpaceOf(slot));
-    });
+    connect(&vol::CVolumeTable::Instance(), &vol::CVolumeTable::spaceChanged, this,
+            [this](int slot) { m_model->SetDriveSpace(slot, vol::CVolumeTable::Instance().SpaceOf(slot)); });
     connect(&COption::Current(), &COption::optionsApplied, this, [this](int, bool initial) {
         if (!initial)
             ApplyOptions();
@@ -153,7 +153,7 @@ bool CExplorerCtrl::Fill(const ns::ItemIdList& id) {
     m_location.parent = id.HasParent() ? m_binder(id.Parent()) : nullptr;
     m_location.relative = id.IsFs() ? fs::FileName(id.path()) : folder->DisplayName();
     const columns::Set set = SetFor(*folder);
-    m_folderKind = set == columns::Set::Computer  ? Computer
+    m_folderKind = set == columns::Set::Computer   ? Computer
                    : set == columns::Set::Ordinary ? Ordinary
                                                    : OtherVirtual;
     m_currentPath = folder->FsPath().isEmpty() ? folder->ParsingName() : folder->FsPath();
@@ -265,7 +265,8 @@ void CExplorerCtrl::SaveColumns() {
         return;
     }
     const columns::Set set = m_model->ColumnSet();
-    ColumnState state = CColumnStateStore::Instance().Read(m_stateKey).value_or(ColumnState::Default(set, Options()));
+    ColumnState state =
+        CColumnStateStore::Instance().Read(m_stateKey).value_or(ColumnState::Default(set, Options()));
     state.viewStyle = m_viewStyle;
     state.sortColumn = m_model->SortColumn();
     state.ascending = m_model->SortAscending();
@@ -287,9 +288,8 @@ void CExplorerCtrl::SaveLeaveState() {
     CSetting& s = option.Setting();
     const int init = m_pane == 0 ? s.initFolder1 : s.initFolder2;
     if (init == 2 && !m_location.absolute.IsDesktop())
-        (m_pane == 0 ? s.lastFolder1 : s.lastFolder2) = m_location.absolute.IsFs()
-                                                             ? m_location.absolute.path()
-                                                             : m_location.absolute.ParsingName();
+        (m_pane == 0 ? s.lastFolder1 : s.lastFolder2) =
+            m_location.absolute.IsFs() ? m_location.absolute.path() : m_location.absolute.ParsingName();
     if (s.saveViewStyle)
         (m_pane == 0 ? s.viewStyle1 : s.viewStyle2) = m_viewStyle;
 }
@@ -324,7 +324,8 @@ bool CExplorerCtrl::NavigateToPath(const QString& pathOrParsingName) {
     if (ok && Navigate(id))
         return true;
     IPrompt::Current().Ask(
-        QStringLiteral("{%1} 폴더를 액세스할 수 없습니다.\n\n이 폴더가 옮겨졌거나 삭제되었습니다.").arg(pathOrParsingName),
+        QStringLiteral("{%1} 폴더를 액세스할 수 없습니다.\n\n이 폴더가 옮겨졌거나 삭제되었습니다.")
+            .arg(pathOrParsingName),
         IPrompt::Ok, IPrompt::Error);
     return false;
 }
@@ -373,7 +374,8 @@ bool CExplorerCtrl::Refresh() {
     for (const QString& path : selected) {
         const int row = FindRowByPath(path);
         if (row >= 0)
-            m_selection->select(m_model->index(row, 0), QItemSelectionModel::Select | QItemSelectionModel::Rows);
+            m_selection->select(m_model->index(row, 0),
+                                QItemSelectionModel::Select | QItemSelectionModel::Rows);
     }
     return true;
 }
@@ -430,7 +432,8 @@ int CExplorerCtrl::FindRowByPath(const QString& path) const {
     }
     for (int row = 0; row < m_model->Count(); ++row) {
         const FileItem* item = GetItem(row);
-        if (item && item->item.origin != ns::ItemOrigin::Child && item->folder->ParsingNameOf(item->item) == path)
+        if (item && item->item.origin != ns::ItemOrigin::Child &&
+            item->folder->ParsingNameOf(item->item) == path)
             return row;
     }
     return -1;
@@ -473,7 +476,8 @@ int CExplorerCtrl::OpenShortcut(const FileItem& row) {
             if (args.isEmpty())
                 return Nothing;
             const QString program = args.takeFirst();
-            return launcher::ILauncher::Current().Run(program, args, m_currentPath) ? OpenedShortcut : Nothing;
+            return launcher::ILauncher::Current().Run(program, args, m_currentPath) ? OpenedShortcut
+                                                                                    : Nothing;
         }
         return OpenPath(path, true) ? OpenedItem : Nothing;
     }
@@ -481,7 +485,8 @@ int CExplorerCtrl::OpenShortcut(const FileItem& row) {
     const auto target = fs::StatFollow(path);
     if (!target) {
         IPrompt::Current().Ask(
-            QStringLiteral("{%1} 폴더를 액세스할 수 없습니다.\n\n이 폴더가 옮겨졌거나 삭제되었습니다.").arg(path),
+            QStringLiteral("{%1} 폴더를 액세스할 수 없습니다.\n\n이 폴더가 옮겨졌거나 삭제되었습니다.")
+                .arg(path),
             IPrompt::Ok, IPrompt::Error);
         return Nothing;
     }
@@ -500,7 +505,8 @@ bool CExplorerCtrl::OpenPath(const QString& path, bool fileSystemItem) {
     }
     if (!fileSystemItem || !m_openWith)
         IPrompt::Current().Ask(
-            QStringLiteral("{%1} 폴더를 액세스할 수 없습니다.\n\n이 폴더가 옮겨졌거나 삭제되었습니다.").arg(path),
+            QStringLiteral("{%1} 폴더를 액세스할 수 없습니다.\n\n이 폴더가 옮겨졌거나 삭제되었습니다.")
+                .arg(path),
             IPrompt::Ok, IPrompt::Error);
     return false;
 }
@@ -551,8 +557,9 @@ void CExplorerCtrl::UpdateStatus() {
         for (const FileItem& r : m_model->Rows()) {
             if (!r.IsItem())
                 continue;
-            const bool counted = r.item.IsFolder() && !(fsFolder && r.item.hasStat && !r.item.st.IsDirLike() &&
-                                                        (r.item.attributes & ns::attr::FileSystem));
+            const bool counted =
+                r.item.IsFolder() && !(fsFolder && r.item.hasStat && !r.item.st.IsDirLike() &&
+                                       (r.item.attributes & ns::attr::FileSystem));
             if (counted) {
                 ++folders;
             } else {
@@ -568,7 +575,11 @@ void CExplorerCtrl::UpdateStatus() {
         else if (listType == 2)
             m_statusText = QStringLiteral("%1 개체(%2 %3)").arg(folders + files).arg(other).arg(files);
         else
-            m_statusText = QStringLiteral("%1 개체(폴더 %2, %3 %4)").arg(folders + files).arg(folders).arg(other).arg(files);
+            m_statusText = QStringLiteral("%1 개체(폴더 %2, %3 %4)")
+                               .arg(folders + files)
+                               .arg(folders)
+                               .arg(other)
+                               .arg(files);
         m_statusSize = fsFolder ? fmt::StatusSizeText(total) : QString();
     } else if (selected.size() == 1) {
         const int row = selected.front();
@@ -637,7 +648,8 @@ void CExplorerCtrl::ToggleColumn(int column) {
         return;
     SaveColumns();
     const columns::Set set = m_model->ColumnSet();
-    ColumnState state = CColumnStateStore::Instance().Read(m_stateKey).value_or(ColumnState::Default(set, Options()));
+    ColumnState state =
+        CColumnStateStore::Instance().Read(m_stateKey).value_or(ColumnState::Default(set, Options()));
     state.columns[size_t(column)].visible = !state.columns[size_t(column)].visible;
     CColumnStateStore::Instance().Write(m_stateKey, state);
     m_skipColumnSave = true;

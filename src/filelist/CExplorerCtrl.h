@@ -116,7 +116,9 @@ public:
     // ---- seams for the pane and for tests ---------------------------------------------------
     void SetBinder(Binder binder) { m_binder = std::move(binder); }
     // Asked for "Open with" after a failed open of a file; returns true when something started.
-    void SetOpenWithHandler(std::function<bool(const QString& path)> handler) { m_openWith = std::move(handler); }
+    void SetOpenWithHandler(std::function<bool(const QString& path)> handler) {
+        m_openWith = std::move(handler);
+    }
     // The drive box for the drives row: returns the chosen slot or -1.
     void SetDriveChooser(std::function<int()> chooser) { m_driveChooser = std::move(chooser); }
     // Lists without sorting (benchmarks measure the sort separately).

@@ -65,7 +65,8 @@ CFileListModel::CFileListModel(QObject* parent) : QAbstractTableModel(parent) {
     m_icons = qobject_cast<QGuiApplication*>(QCoreApplication::instance()) != nullptr;
 }
 
-void CFileListModel::SetFallbackIcons(const QIcon& folder, const QIcon& file, const QIcon& drive, const QIcon& up) {
+void CFileListModel::SetFallbackIcons(const QIcon& folder, const QIcon& file, const QIcon& drive,
+                                      const QIcon& up) {
     m_folderIcon = folder;
     m_fileIcon = file;
     m_driveIcon = drive;
@@ -102,8 +103,9 @@ int CFileListModel::TypeIndexFor(const FileItem& r) {
     const ns::NsItem& it = r.item;
     if (it.IsVirtual() && !(it.attributes & ns::attr::CanCopy)) {
         if (m_systemFolderType < 0)
-            m_systemFolderType = AddType(ns::TypeInfo{QStringLiteral("시스템 폴더"), QStringLiteral("folder"),
-                                                      QStringLiteral("folder"), QStringLiteral("inode/directory")});
+            m_systemFolderType =
+                AddType(ns::TypeInfo{QStringLiteral("시스템 폴더"), QStringLiteral("folder"),
+                                     QStringLiteral("folder"), QStringLiteral("inode/directory")});
         return m_systemFolderType;
     }
     if (it.IsFolder()) {
@@ -279,7 +281,8 @@ std::vector<std::uint32_t> CFileListModel::ComputeOrder(int column, bool ascendi
         (m_rows[i].IsItem() ? items : special).push_back(i);
 
     const auto& cols = Columns();
-    const Content content = column >= 0 && column < int(cols.size()) ? cols[size_t(column)].content : Content::Name;
+    const Content content =
+        column >= 0 && column < int(cols.size()) ? cols[size_t(column)].content : Content::Name;
     auto group = [this](std::uint32_t row) -> std::uint8_t { return m_rows[row].item.IsFolder() ? 0 : 1; };
 
     if (content == Content::Name) {
@@ -315,7 +318,8 @@ std::vector<std::uint32_t> CFileListModel::ComputeOrder(int column, bool ascendi
         case Content::Attributes:
             for (std::uint32_t row : items) {
                 const std::uint32_t a = m_rows[row].item.fileAttributes;
-                primary[row] = ((a & 0x20) ? 8 : 0) | ((a & 0x1) ? 4 : 0) | ((a & 0x2) ? 2 : 0) | ((a & 0x4) ? 1 : 0);
+                primary[row] =
+                    ((a & 0x20) ? 8 : 0) | ((a & 0x1) ? 4 : 0) | ((a & 0x2) ? 2 : 0) | ((a & 0x4) ? 1 : 0);
             }
             break;
         case Content::TotalSize:
@@ -327,9 +331,10 @@ std::vector<std::uint32_t> CFileListModel::ComputeOrder(int column, bool ascendi
             break;
         case Content::DeletionDate:
             for (std::uint32_t row : items) {
-                const QVariant v = m_rows[row].folder ? m_rows[row].folder->Detail(
-                                                            m_rows[row].item, ns::NsFolder::DetailKind::DeletionDate)
-                                                      : QVariant();
+                const QVariant v =
+                    m_rows[row].folder
+                        ? m_rows[row].folder->Detail(m_rows[row].item, ns::NsFolder::DetailKind::DeletionDate)
+                        : QVariant();
                 primary[row] = std::uint64_t(v.toDateTime().toMSecsSinceEpoch()) ^ (std::uint64_t(1) << 63);
             }
             break;
@@ -382,7 +387,8 @@ std::vector<std::uint32_t> CFileListModel::ComputeOrder(int column, bool ascendi
         if (ascending)
             std::sort(recs.begin(), recs.end(), less);
         else
-            std::sort(recs.begin(), recs.end(), [&less](const IntRec& a, const IntRec& b) { return less(b, a); });
+            std::sort(recs.begin(), recs.end(),
+                      [&less](const IntRec& a, const IntRec& b) { return less(b, a); });
         for (size_t i = 0; i < recs.size(); ++i)
             items[i] = recs[i].row;
     }
@@ -521,7 +527,7 @@ QString CFileListModel::RawCellText(const FileItem& r, Content content) const {
         return it.hasStat ? m_dates.Text(it.st.mtimeNs) : QString();
     case Content::Attributes:
         return it.hasStat && (it.attributes & ns::attr::FileSystem) ? fmt::AttributeText(it.fileAttributes)
-                                                                     : QString();
+                                                                    : QString();
     case Content::DriveType: {
         if (!(it.attributes & ns::attr::FileSystem))
             return r.typeIndex >= 0 ? m_types[size_t(r.typeIndex)].name : QString();
@@ -536,14 +542,17 @@ QString CFileListModel::RawCellText(const FileItem& r, Content content) const {
         return fmt::DriveSizeText(content == Content::TotalSize ? s.total : s.free);
     }
     case Content::Description: {
-        QString text = r.folder ? r.folder->Detail(it, ns::NsFolder::DetailKind::Description).toString() : QString();
+        QString text =
+            r.folder ? r.folder->Detail(it, ns::NsFolder::DetailKind::Description).toString() : QString();
         text.replace(u'\t', u' ').replace(u'\n', u' ').replace(u'\r', u',');
         return text;
     }
     case Content::OriginalLocation:
-        return r.folder ? r.folder->Detail(it, ns::NsFolder::DetailKind::OriginalLocation).toString() : QString();
+        return r.folder ? r.folder->Detail(it, ns::NsFolder::DetailKind::OriginalLocation).toString()
+                        : QString();
     case Content::DeletionDate: {
-        const QVariant v = r.folder ? r.folder->Detail(it, ns::NsFolder::DetailKind::DeletionDate) : QVariant();
+        const QVariant v =
+            r.folder ? r.folder->Detail(it, ns::NsFolder::DetailKind::DeletionDate) : QVariant();
         return v.isValid() ? m_dates.Text(v.toDateTime()) : QString();
     }
     }
@@ -569,7 +578,8 @@ QString CFileListModel::CellText(int row, int column) const {
         } else if ((column == 1 || column == 2) && m_options.showDriveSize && v && v->type == vol::Fixed) {
             const vol::Space s = m_space.value(r.DriveSlot());
             if (s.known)
-                text = column == 1 ? fmt::DriveSizeText(s.total) : fmt::DriveSizeText(s.free) + QStringLiteral(" 남음");
+                text = column == 1 ? fmt::DriveSizeText(s.total)
+                                   : fmt::DriveSizeText(s.free) + QStringLiteral(" 남음");
         }
         return fmt::ApplyNameCase(text, m_options.nameCaseType);
     }

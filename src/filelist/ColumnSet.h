@@ -13,8 +13,19 @@ namespace columns {
 enum class Set { Ordinary = 0, Computer = 1, Virtual = 2, Trash = 3 };
 
 // What a column shows.
-enum class Content { Name, Size, Type, Modified, Attributes, DriveType, TotalSize, FreeSpace, Description,
-                     OriginalLocation, DeletionDate };
+enum class Content {
+    Name,
+    Size,
+    Type,
+    Modified,
+    Attributes,
+    DriveType,
+    TotalSize,
+    FreeSpace,
+    Description,
+    OriginalLocation,
+    DeletionDate
+};
 
 struct Column {
     QString header;

@@ -27,7 +27,8 @@ QByteArray ColumnState::ToBytes() const {
     PutWord(out, 4, (std::uint32_t(sortColumn) & 0xFFFF) | (std::uint32_t(ascending ? 1 : 0) << 16));
     for (int i = 0; i < 5; ++i) {
         const Column& c = columns[size_t(i)];
-        const std::uint32_t word = (std::uint32_t(c.width) & 0xFFFFFF) | ((std::uint32_t(c.position) & 0x3F) << 24) |
+        const std::uint32_t word = (std::uint32_t(c.width) & 0xFFFFFF) |
+                                   ((std::uint32_t(c.position) & 0x3F) << 24) |
                                    (c.visible ? 0x40000000u : 0u);
         PutWord(out, 8 + 4 * i, word);
     }
@@ -119,7 +120,8 @@ void CColumnStateStore::ResetInstance() {
     g_store.reset();
 }
 
-CColumnStateStore::CColumnStateStore(const QString& filePath) : m_profile(std::make_unique<Profile>(filePath)) {}
+CColumnStateStore::CColumnStateStore(const QString& filePath)
+    : m_profile(std::make_unique<Profile>(filePath)) {}
 
 CColumnStateStore::~CColumnStateStore() = default;
 

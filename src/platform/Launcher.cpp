@@ -147,8 +147,9 @@ QList<Application> ApplicationsFor(const QStringList& mimeTypes) {
                 out.append(app);
         }
     }
-    std::sort(out.begin(), out.end(),
-              [](const Application& a, const Application& b) { return a.name.localeAwareCompare(b.name) < 0; });
+    std::sort(out.begin(), out.end(), [](const Application& a, const Application& b) {
+        return a.name.localeAwareCompare(b.name) < 0;
+    });
     return out;
 }
 
@@ -239,7 +240,8 @@ bool OpenWith(const Application& app, const QString& path, const QString& workin
     if (args.isEmpty())
         return false;
     const QString program = args.takeFirst();
-    return ILauncher::Current().Run(program, args, workingFolder.isEmpty() ? fs::Parent(path) : workingFolder);
+    return ILauncher::Current().Run(program, args,
+                                    workingFolder.isEmpty() ? fs::Parent(path) : workingFolder);
 }
 
 } // namespace launcher

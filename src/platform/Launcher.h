@@ -1,7 +1,7 @@
 #pragma once
 
-#include <QString>
 #include <QList>
+#include <QString>
 #include <QStringList>
 
 // Opening and running items the way a Linux desktop does: a program file (executable, or a script

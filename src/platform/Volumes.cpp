@@ -44,11 +44,11 @@ bool StartsWithFolder(const QString& path, const char* folder) {
 
 bool IsPseudoFsType(const QString& t) {
     static const char* const pseudo[] = {
-        "proc",     "sysfs",      "cgroup",    "cgroup2",   "devtmpfs",    "devpts",        "mqueue",
-        "debugfs",  "tracefs",    "securityfs", "pstore",   "bpf",         "configfs",      "fusectl",
-        "hugetlbfs", "autofs",    "binfmt_misc", "efivarfs", "squashfs",   "nsfs",          "rpc_pipefs",
-        "overlay",  "fuse.gvfsd-fuse", "fuse.portal", "selinuxfs", "ramfs", "tmpfs",     "nfsd",
-        "fuse.snapfuse", "fuse.lxcfs"};
+        "proc",      "sysfs",   "cgroup",     "cgroup2",    "devtmpfs",        "devpts",
+        "mqueue",    "debugfs", "tracefs",    "securityfs", "pstore",          "bpf",
+        "configfs",  "fusectl", "hugetlbfs",  "autofs",     "binfmt_misc",     "efivarfs",
+        "squashfs",  "nsfs",    "rpc_pipefs", "overlay",    "fuse.gvfsd-fuse", "fuse.portal",
+        "selinuxfs", "ramfs",   "tmpfs",      "nfsd",       "fuse.snapfuse",   "fuse.lxcfs"};
     for (const char* p : pseudo)
         if (t == QLatin1String(p))
             return true;
@@ -59,7 +59,8 @@ bool SysfsRemovable(const MountEntry& m) {
     if (m.major == 0)
         return false;
     const QString base = QStringLiteral("/sys/dev/block/%1:%2").arg(m.major).arg(m.minor);
-    for (const QString& file : {base + QStringLiteral("/removable"), base + QStringLiteral("/../removable")}) {
+    for (const QString& file :
+         {base + QStringLiteral("/removable"), base + QStringLiteral("/../removable")}) {
         QByteArray text;
         if (fs::ReadFile(file, text, 64) == 0)
             return text.trimmed() == "1";
@@ -240,7 +241,8 @@ std::vector<Volume> AssignSlots(std::vector<Volume> volumes, const std::vector<V
     }
     volumes.erase(std::remove_if(volumes.begin(), volumes.end(), [](const Volume& v) { return v.slot < 0; }),
                   volumes.end());
-    std::sort(volumes.begin(), volumes.end(), [](const Volume& a, const Volume& b) { return a.slot < b.slot; });
+    std::sort(volumes.begin(), volumes.end(),
+              [](const Volume& a, const Volume& b) { return a.slot < b.slot; });
     return volumes;
 }
 
@@ -293,7 +295,8 @@ void CVolumeTable::SetVolumes(std::vector<Volume> volumes) {
     // A slot whose volume changed forgets its space.
     for (int s = 0; s < kMaxSlots; ++s) {
         const Volume* before = InSlot(s);
-        const auto after = std::find_if(volumes.begin(), volumes.end(), [s](const Volume& v) { return v.slot == s; });
+        const auto after =
+            std::find_if(volumes.begin(), volumes.end(), [s](const Volume& v) { return v.slot == s; });
         const bool same = before && after != volumes.end() && before->mountPoint == after->mountPoint &&
                           before->dev == after->dev;
         if (!same)

@@ -167,8 +167,8 @@ void TestFileList::listsFixture() {
     for (int r = 0; r < m->Count(); ++r)
         names.append(m->CellText(r, 0));
     const QString cp949 = PathCodec::Decode(Cp949Name);
-    QCOMPARE(names, (QStringList{"folder", "link-dir", "zfolder", ".dot", "A.txt", "a.txt", "b.txt", "big.iso",
-                                 "link-file", "script", "site.url", cp949}));
+    QCOMPARE(names, (QStringList{"folder", "link-dir", "zfolder", ".dot", "A.txt", "a.txt", "b.txt",
+                                 "big.iso", "link-file", "script", "site.url", cp949}));
 
     // The name that is not UTF-8 is shown, and its parsing path opens the same file.
     const int raw = RowOf(list, cp949);
@@ -366,7 +366,8 @@ void TestFileList::missingPathStays() {
     QVERIFY(!list.NavigateToPath(m_dir + "/missing"));
     QCOMPARE(m_prompt.asked.size(), 1);
     QCOMPARE(m_prompt.asked.first(),
-             QStringLiteral("{%1} 폴더를 액세스할 수 없습니다.\n\n이 폴더가 옮겨졌거나 삭제되었습니다.").arg(m_dir + "/missing"));
+             QStringLiteral("{%1} 폴더를 액세스할 수 없습니다.\n\n이 폴더가 옮겨졌거나 삭제되었습니다.")
+                 .arg(m_dir + "/missing"));
     QCOMPARE(list.GetCurrentPath(), m_dir);
     QVERIFY(list.NavigateToPath(m_dir + "\\folder")); // a typed "\" is "/"
     QCOMPARE(list.GetCurrentPath(), m_dir + "/folder");
@@ -414,7 +415,8 @@ void TestFileList::findRowByPathIsExact() {
     QCOMPARE(list.GetItem(lower)->item.st.size, 5u);
     QCOMPARE(list.GetItem(upper)->item.st.size, 7u);
     QCOMPARE(list.FindRowByPath(m_dir + "/B.TXT"), -1);
-    QCOMPARE(list.FindRowByPath(m_dir + "/" + PathCodec::Decode(Cp949Name)), RowOf(list, PathCodec::Decode(Cp949Name)));
+    QCOMPARE(list.FindRowByPath(m_dir + "/" + PathCodec::Decode(Cp949Name)),
+             RowOf(list, PathCodec::Decode(Cp949Name)));
     list.SortBy(1, false); // the index follows the rows
     QCOMPARE(list.GetItem(list.FindRowByPath(m_dir + "/A.txt"))->item.st.size, 7u);
 }
@@ -467,7 +469,8 @@ void TestFileList::workerResultsFollowTheirRow() {
     QVERIFY(list.Navigate(ns::ItemIdList::FromPath(m_dir)));
     // The worker judges "script" by its content; the result finds its row even after a sort.
     list.SortBy(0, false);
-    QTRY_COMPARE(list.Model()->TypeOf(RowOf(list, "script"))->mimeName, QStringLiteral("application/x-shellscript"));
+    QTRY_COMPARE(list.Model()->TypeOf(RowOf(list, "script"))->mimeName,
+                 QStringLiteral("application/x-shellscript"));
 
     // A late result for another generation, or for a serial that is gone, changes nothing.
     const int a = RowOf(list, "a.txt");
@@ -549,8 +552,9 @@ void TestFileList::trashColumns() {
     QCOMPARE(fs::MakeDirs(home + "/files"), 0);
     QCOMPARE(fs::MakeDirs(home + "/info"), 0);
     QVERIFY(Write(home + "/files/메모.txt", "memo"));
-    QVERIFY(Write(home + "/info/메모.txt.trashinfo",
-                  "[Trash Info]\nPath=/home/user/%EB%A9%94%EB%AA%A8.txt\nDeletionDate=2021-03-04T15:06:00\n"));
+    QVERIFY(
+        Write(home + "/info/메모.txt.trashinfo",
+              "[Trash Info]\nPath=/home/user/%EB%A9%94%EB%AA%A8.txt\nDeletionDate=2021-03-04T15:06:00\n"));
     CExplorerCtrl list;
     QVERIFY(list.Navigate(ns::ItemIdList::Virtual(ns::Root::Trash)));
     QCOMPARE(list.GetFolderKind(), int(CExplorerCtrl::OtherVirtual));

@@ -141,12 +141,18 @@ void TestFormats::fontName_data() {
     QTest::addColumn<bool>("italic");
     QTest::addColumn<bool>("strike");
     QTest::addColumn<bool>("underline");
-    QTest::newRow("six fields") << "굴림,9,1,0,1,0" << "굴림" << 9 << true << false << true << false;
-    QTest::newRow("italic is not strike-out") << "Arial,10,0,1,0,0" << "Arial" << 10 << false << true << false << false;
-    QTest::newRow("face with commas") << "Foo, Bar,12,0,0,0,1" << "Foo, Bar" << 12 << false << false << false << true;
-    QTest::newRow("five-field form") << "돋움,11,1,1,0" << "돋움" << 11 << true << false << true << false;
-    QTest::newRow("missing fields are 0") << "Mono,8" << "Mono" << 8 << false << false << false << false;
-    QTest::newRow("empty") << "" << "" << 0 << false << false << false << false;
+    QTest::newRow("six fields") << "굴림,9,1,0,1,0"
+                                << "굴림" << 9 << true << false << true << false;
+    QTest::newRow("italic is not strike-out") << "Arial,10,0,1,0,0"
+                                              << "Arial" << 10 << false << true << false << false;
+    QTest::newRow("face with commas") << "Foo, Bar,12,0,0,0,1"
+                                      << "Foo, Bar" << 12 << false << false << false << true;
+    QTest::newRow("five-field form") << "돋움,11,1,1,0"
+                                     << "돋움" << 11 << true << false << true << false;
+    QTest::newRow("missing fields are 0") << "Mono,8"
+                                          << "Mono" << 8 << false << false << false << false;
+    QTest::newRow("empty") << ""
+                           << "" << 0 << false << false << false << false;
 }
 
 void TestFormats::fontName() {
@@ -163,17 +169,28 @@ void TestFormats::fontName() {
 void TestFormats::nameOrder_data() {
     QTest::addColumn<QString>("first");
     QTest::addColumn<QString>("second");
-    QTest::newRow("case-insensitive") << "apple" << "Banana";
-    QTest::newRow("numbers by value") << "a2" << "a10";
-    QTest::newRow("leading zeros do not count") << "a002" << "a10";
-    QTest::newRow("digits before letters") << "9z" << "a";
-    QTest::newRow("space and dash before digits") << "-x" << "0";
-    QTest::newRow("hangul order") << "가나" << "다라";
-    QTest::newRow("latin before hangul") << "zebra" << "가";
-    QTest::newRow("exact tie-break") << "A.txt" << "a.txt";
-    QTest::newRow("shorter first") << "file" << "file1";
-    QTest::newRow("zero before one") << "v0" << "v1";
-    QTest::newRow("large numbers") << "x99999999999999999999" << "x100000000000000000000";
+    QTest::newRow("case-insensitive") << "apple"
+                                      << "Banana";
+    QTest::newRow("numbers by value") << "a2"
+                                      << "a10";
+    QTest::newRow("leading zeros do not count") << "a002"
+                                                << "a10";
+    QTest::newRow("digits before letters") << "9z"
+                                           << "a";
+    QTest::newRow("space and dash before digits") << "-x"
+                                                  << "0";
+    QTest::newRow("hangul order") << "가나"
+                                  << "다라";
+    QTest::newRow("latin before hangul") << "zebra"
+                                         << "가";
+    QTest::newRow("exact tie-break") << "A.txt"
+                                     << "a.txt";
+    QTest::newRow("shorter first") << "file"
+                                   << "file1";
+    QTest::newRow("zero before one") << "v0"
+                                     << "v1";
+    QTest::newRow("large numbers") << "x99999999999999999999"
+                                   << "x100000000000000000000";
 }
 
 void TestFormats::nameOrder() {
@@ -194,11 +211,11 @@ void TestFormats::columnStateBytes() {
     s.columns[2] = {0xFFFFFF, 63, true};
     const QByteArray bytes = s.ToBytes();
     QCOMPARE(bytes.size(), 28);
-    const QByteArray expected = QByteArray::fromHex("03000000"   // list
-                                                    "03000000"   // column 3, descending
-                                                    "96000040"   // 150, position 0, visible
-                                                    "50000001"   // 80, position 1, hidden
-                                                    "ffffff7f"   // all bits of width and position
+    const QByteArray expected = QByteArray::fromHex("03000000" // list
+                                                    "03000000" // column 3, descending
+                                                    "96000040" // 150, position 0, visible
+                                                    "50000001" // 80, position 1, hidden
+                                                    "ffffff7f" // all bits of width and position
                                                     "00000000"
                                                     "00000000");
     QCOMPARE(bytes, expected);
@@ -248,12 +265,15 @@ void TestFormats::columnStateStore() {
     }
     CColumnStateStore again(file);
     QCOMPARE(again.Read(odd), std::optional<ColumnState>(s));
-    QCOMPARE(again.Read(QStringLiteral("/data/100% 한글"))->sortColumn, 0); // no collision with the longer key
+    QCOMPARE(again.Read(QStringLiteral("/data/100% 한글"))->sortColumn,
+             0); // no collision with the longer key
     QCOMPARE(CColumnStateStore::EscapeKey(QStringLiteral("Default")), QStringLiteral("Default"));
     QCOMPARE(CColumnStateStore::EscapeKey(QStringLiteral("/a b%")), QStringLiteral("%2Fa%20b%25"));
-    QCOMPARE(ColumnStateKey(columns::Set::Computer, QStringLiteral("::{x}"), false), QStringLiteral("Default_MyComputer"));
+    QCOMPARE(ColumnStateKey(columns::Set::Computer, QStringLiteral("::{x}"), false),
+             QStringLiteral("Default_MyComputer"));
     QCOMPARE(ColumnStateKey(columns::Set::Ordinary, QStringLiteral("/x"), true), QStringLiteral("/x"));
-    QCOMPARE(ColumnStateKey(columns::Set::Virtual, QStringLiteral("/x"), false), QStringLiteral("Default_Etc"));
+    QCOMPARE(ColumnStateKey(columns::Set::Virtual, QStringLiteral("/x"), false),
+             QStringLiteral("Default_Etc"));
 }
 
 QTEST_GUILESS_MAIN(TestFormats)

@@ -125,13 +125,14 @@ void TestNamespace::parentChain() {
     QCOMPARE(id.Parent().Parent().Parent(), ItemIdList::Virtual(Root::Computer)); // "/" sits in 내 컴퓨터
     QCOMPARE(ItemIdList::Virtual(Root::Computer).Parent(), ItemIdList::Desktop());
     QVERIFY(!ItemIdList::Desktop().HasParent());
-    QCOMPARE(ItemIdList::FromPath(QStringLiteral("/a")).Child(QStringLiteral("x y")).path(), QStringLiteral("/a/x y"));
+    QCOMPARE(ItemIdList::FromPath(QStringLiteral("/a")).Child(QStringLiteral("x y")).path(),
+             QStringLiteral("/a/x y"));
     QVERIFY(ItemIdList::FromPath(QStringLiteral("/a/B")) != ItemIdList::FromPath(QStringLiteral("/a/b")));
 }
 
 void TestNamespace::bindFails() {
     QVERIFY(!Bind(ItemIdList::FromPath(m_dir + "/missing")));
-    QVERIFY(!Bind(ItemIdList::FromPath(m_dir + "/a.txt"))); // not a folder
+    QVERIFY(!Bind(ItemIdList::FromPath(m_dir + "/a.txt")));      // not a folder
     QVERIFY(Bind(ItemIdList::FromPath(m_dir + "/link-to-dir"))); // a folder symlink is a folder
     for (Root r : {Root::Desktop, Root::Documents, Root::Computer, Root::Network, Root::Trash})
         QVERIFY(Bind(ItemIdList::Virtual(r)));
@@ -142,7 +143,8 @@ void TestNamespace::listsFolder() {
     QVERIFY(folder);
     QCOMPARE(folder->FsPath(), m_dir);
     QVERIFY(folder->Attributes() & attr::FileSystem);
-    const auto items = ListAll(*folder, enumflags::Folders | enumflags::NonFolders | enumflags::IncludeHidden);
+    const auto items =
+        ListAll(*folder, enumflags::Folders | enumflags::NonFolders | enumflags::IncludeHidden);
     QCOMPARE(int(items.size()), 9);
 
     const NsItem& a = items.at("a.txt");
@@ -239,18 +241,28 @@ void TestNamespace::renameNeverReplaces() {
     QCOMPARE(folder->Rename(items.at("one"), QStringLiteral("a/b")), EINVAL);
     QCOMPARE(folder->Rename(items.at("one"), QStringLiteral("셋")), 0);
     QVERIFY(fs::Exists(tmp.path() + "/셋"));
-    QCOMPARE(Bind(ItemIdList::Virtual(Root::Computer))->Rename(items.at("two"), QStringLiteral("x")), ENOTSUP);
+    QCOMPARE(Bind(ItemIdList::Virtual(Root::Computer))->Rename(items.at("two"), QStringLiteral("x")),
+             ENOTSUP);
 }
 
 void TestNamespace::typeNames_data() {
     QTest::addColumn<QString>("name");
     QTest::addColumn<QString>("extension");
     QTest::addColumn<QString>("type");
-    QTest::newRow("upper-case extension") << "a.TXT" << "txt" << QString();
-    QTest::newRow("no extension") << "Makefile" << "" << "파일";
-    QTest::newRow("dot-file") << ".bashrc" << "" << "파일";
-    QTest::newRow("trailing dot") << "a." << "" << "파일";
-    QTest::newRow("unknown") << "a.qqqzz" << "qqqzz" << "QQQZZ 파일";
+    QTest::newRow("upper-case extension") << "a.TXT"
+                                          << "txt" << QString();
+    QTest::newRow("no extension") << "Makefile"
+                                  << ""
+                                  << "파일";
+    QTest::newRow("dot-file") << ".bashrc"
+                              << ""
+                              << "파일";
+    QTest::newRow("trailing dot") << "a."
+                                  << ""
+                                  << "파일";
+    QTest::newRow("unknown") << "a.qqqzz"
+                             << "qqqzz"
+                             << "QQQZZ 파일";
 }
 
 void TestNamespace::typeNames() {
@@ -264,7 +276,8 @@ void TestNamespace::typeNames() {
     else
         QCOMPARE(t.mimeName, QStringLiteral("text/plain"));
     // Types are Korean where the database has a translation.
-    QCOMPARE(CTypeNames::Instance().ForExtension(QStringLiteral("txt")).name, QStringLiteral("일반 텍스트 문서"));
+    QCOMPARE(CTypeNames::Instance().ForExtension(QStringLiteral("txt")).name,
+             QStringLiteral("일반 텍스트 문서"));
     QCOMPARE(CTypeNames::Instance().ForFolder().name, QStringLiteral("파일 폴더"));
     // Content decides for a name without an extension.
     QCOMPARE(CTypeNames::Instance().ForContent(QStringLiteral("script"), "#!/bin/sh\necho\n").mimeName,
@@ -303,7 +316,9 @@ void TestNamespace::trashFolder() {
                      "DeletionDate=2020-01-02T03:04:05\n"));
     const NsFolderPtr folder = Bind(ItemIdList::Virtual(Root::Trash));
     std::vector<NsItem> items;
-    QCOMPARE(folder->Enumerate(enumflags::Folders | enumflags::NonFolders, [&](NsItem&& i) { items.push_back(i); }), 0);
+    QCOMPARE(folder->Enumerate(enumflags::Folders | enumflags::NonFolders,
+                               [&](NsItem&& i) { items.push_back(i); }),
+             0);
     QCOMPARE(int(items.size()), 1);
     QCOMPARE(folder->DisplayNameOf(items[0]), QStringLiteral("보고서.txt"));
     QCOMPARE(folder->ParsingNameOf(items[0]), home + "/files/보고서.txt");

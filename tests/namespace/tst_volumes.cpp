@@ -100,17 +100,21 @@ void TestVolumes::slotsStayPut() {
                 fewer.end());
     const auto after = AssignSlots(fewer, all);
     for (const Volume& v : after) {
-        const auto before = std::find_if(all.begin(), all.end(), [&](const Volume& o) { return o.mountPoint == v.mountPoint; });
+        const auto before = std::find_if(all.begin(), all.end(),
+                                         [&](const Volume& o) { return o.mountPoint == v.mountPoint; });
         QCOMPARE(v.slot, before->slot);
     }
-    const int freed = std::find_if(all.begin(), all.end(), [](const Volume& v) { return v.mountPoint == QLatin1String("/home"); })->slot;
+    const int freed = std::find_if(all.begin(), all.end(), [](const Volume& v) {
+                          return v.mountPoint == QLatin1String("/home");
+                      })->slot;
     Volume added;
     added.mountPoint = QStringLiteral("/media/user/NEW");
     added.dev = 99;
     std::vector<Volume> more = fewer;
     more.push_back(added);
     const auto withNew = AssignSlots(more, after);
-    const auto newOne = std::find_if(withNew.begin(), withNew.end(), [](const Volume& v) { return v.dev == 99; });
+    const auto newOne =
+        std::find_if(withNew.begin(), withNew.end(), [](const Volume& v) { return v.dev == 99; });
     QCOMPARE(newOne->slot, freed);
 }
 
@@ -122,9 +126,11 @@ void TestVolumes::volumeOfPath() {
     table.LoadFromText(Fixture());
     QCOMPARE(changed.count(), 1); // nothing changed, no signal
     QCOMPARE(table.VolumeOf(QStringLiteral("/home/user/x.txt"))->mountPoint, QStringLiteral("/home"));
-    QCOMPARE(table.VolumeOf(QStringLiteral("/home/user/remote/a"))->mountPoint, QStringLiteral("/home/user/remote"));
+    QCOMPARE(table.VolumeOf(QStringLiteral("/home/user/remote/a"))->mountPoint,
+             QStringLiteral("/home/user/remote"));
     QCOMPARE(table.VolumeOf(QStringLiteral("/homer"))->mountPoint, QStringLiteral("/")); // component-wise
-    QCOMPARE(table.RootOf(QStringLiteral("/media/user/USB Stick/photos")), QStringLiteral("/media/user/USB Stick"));
+    QCOMPARE(table.RootOf(QStringLiteral("/media/user/USB Stick/photos")),
+             QStringLiteral("/media/user/USB Stick"));
     QVERIFY(!table.VolumeOf(QStringLiteral("relative/path")));
     // A network volume never answers its space on the calling thread: the first ask is unknown.
     const Volume* nas = table.VolumeOf(QStringLiteral("/mnt/nas"));

@@ -20,7 +20,9 @@ CMainFrame::CMainFrame(QWidget* parent) : QMainWindow(parent) {
     BuildMenus();
     statusBar()->showMessage(QStringLiteral("준비"));
     connect(m_center->Ctrl(), &CExplorerCtrl::statusChanged, this,
-            [this](const QString& text, const QString& size) { statusBar()->showMessage(text + QStringLiteral("    ") + size); });
+            [this](const QString& text, const QString& size) {
+                statusBar()->showMessage(text + QStringLiteral("    ") + size);
+            });
     resize(1024, 700);
 }
 

@@ -26,7 +26,8 @@ void EnsureIconTheme() {
     if (!QIcon::themeName().isEmpty() && QIcon::themeName() != QLatin1String("hicolor"))
         return;
     for (const char* theme : {"Adwaita", "breeze", "gnome"}) {
-        if (QFileInfo::exists(QStringLiteral("/usr/share/icons/") + QLatin1String(theme) + QStringLiteral("/index.theme"))) {
+        if (QFileInfo::exists(QStringLiteral("/usr/share/icons/") + QLatin1String(theme) +
+                              QStringLiteral("/index.theme"))) {
             QIcon::setThemeName(QLatin1String(theme));
             return;
         }
@@ -39,9 +40,9 @@ CExplorerListView::CExplorerListView(int paneIndex, QWidget* parent)
     : QWidget(parent), m_ctrl(new CExplorerCtrl(paneIndex, this)) {
     EnsureIconTheme();
     QStyle* st = style();
-    m_ctrl->Model()->SetFallbackIcons(st->standardIcon(QStyle::SP_DirIcon), st->standardIcon(QStyle::SP_FileIcon),
-                                      st->standardIcon(QStyle::SP_DriveHDIcon),
-                                      st->standardIcon(QStyle::SP_FileDialogToParent));
+    m_ctrl->Model()->SetFallbackIcons(
+        st->standardIcon(QStyle::SP_DirIcon), st->standardIcon(QStyle::SP_FileIcon),
+        st->standardIcon(QStyle::SP_DriveHDIcon), st->standardIcon(QStyle::SP_FileDialogToParent));
 
     m_table = new QTableView;
     m_header = new CFlatHeaderView(m_table);
@@ -80,10 +81,13 @@ CExplorerListView::CExplorerListView(int paneIndex, QWidget* parent)
     layout->addWidget(m_stack);
     setFocusProxy(m_table);
 
-    for (QAbstractItemView* view : {static_cast<QAbstractItemView*>(m_table), static_cast<QAbstractItemView*>(m_list)}) {
+    for (QAbstractItemView* view :
+         {static_cast<QAbstractItemView*>(m_table), static_cast<QAbstractItemView*>(m_list)}) {
         view->installEventFilter(this);
-        connect(view, &QAbstractItemView::doubleClicked, this, [this](const QModelIndex& i) { OnActivated(i, false); });
-        connect(view, &QAbstractItemView::clicked, this, [this](const QModelIndex& i) { OnActivated(i, true); });
+        connect(view, &QAbstractItemView::doubleClicked, this,
+                [this](const QModelIndex& i) { OnActivated(i, false); });
+        connect(view, &QAbstractItemView::clicked, this,
+                [this](const QModelIndex& i) { OnActivated(i, true); });
     }
     connect(m_header, &QHeaderView::sectionClicked, m_ctrl, &CExplorerCtrl::SortByClick);
     connect(m_header, &QHeaderView::customContextMenuRequested, this, &CExplorerListView::ShowHeaderMenu);
@@ -94,9 +98,8 @@ CExplorerListView::CExplorerListView(int paneIndex, QWidget* parent)
     connect(m_ctrl, &CExplorerCtrl::columnsChanged, this, &CExplorerListView::ApplyColumns);
     connect(m_ctrl, &CExplorerCtrl::viewStyleChanged, this, &CExplorerListView::ApplyViewStyle);
     connect(m_ctrl, &CExplorerCtrl::sortChanged, m_header, &CFlatHeaderView::SetSortMark);
-    connect(m_ctrl, &CExplorerCtrl::scrollToRow, this, [this](int row) {
-        CurrentView()->scrollTo(m_ctrl->Model()->index(row, 0));
-    });
+    connect(m_ctrl, &CExplorerCtrl::scrollToRow, this,
+            [this](int row) { CurrentView()->scrollTo(m_ctrl->Model()->index(row, 0)); });
     connect(&COption::Current(), &COption::optionsApplied, this, [this] { ApplyDisplayOptions(); });
     m_ctrl->SetOpenWithHandler([this](const QString& path) { return COpenWithDlg::Run(path, this); });
 

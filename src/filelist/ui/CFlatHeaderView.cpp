@@ -39,7 +39,8 @@ void CFlatHeaderView::paintSection(QPainter* painter, const QRect& rect, int log
     QRect textRect = rect.adjusted(4, 0, -4, 0);
     if (marked)
         textRect.setRight(textRect.right() - kMarkRoom + 4);
-    const QVariant align = model() ? model()->headerData(logicalIndex, orientation(), Qt::TextAlignmentRole) : QVariant();
+    const QVariant align =
+        model() ? model()->headerData(logicalIndex, orientation(), Qt::TextAlignmentRole) : QVariant();
     Qt::Alignment a = align.isValid() ? Qt::Alignment(align.toInt()) : Qt::AlignLeft | Qt::AlignVCenter;
     a = (a & Qt::AlignHorizontal_Mask) | Qt::AlignVCenter;
     const QString text = model() ? model()->headerData(logicalIndex, orientation()).toString() : QString();

@@ -20,7 +20,8 @@ COpenWithDlg::COpenWithDlg(const QString& path, QWidget* parent) : QDialog(paren
     m_apps = launcher::ApplicationsFor(types);
 
     auto* layout = new QVBoxLayout(this);
-    layout->addWidget(new QLabel(QStringLiteral("'%1' 파일을 열 프로그램을 선택하십시오.").arg(fs::FileName(path))));
+    layout->addWidget(
+        new QLabel(QStringLiteral("'%1' 파일을 열 프로그램을 선택하십시오.").arg(fs::FileName(path))));
     m_list = new QListWidget;
     for (const launcher::Application& app : m_apps)
         new QListWidgetItem(QIcon::fromTheme(app.icon), app.name, m_list);

@@ -43,8 +43,8 @@ NsItem MakeFsItem(const QString& name, const fs::Stat& st, bool parentWritable, 
         f |= fattr::Directory;
     }
     // Shortcuts: symlinks, .desktop entries and Internet shortcuts (.url).
-    if (st.kind == fs::Kind::Symlink ||
-        (!dir && (name.endsWith(QLatin1String(".desktop")) || name.endsWith(QLatin1String(".url"), Qt::CaseInsensitive))))
+    if (st.kind == fs::Kind::Symlink || (!dir && (name.endsWith(QLatin1String(".desktop")) ||
+                                                  name.endsWith(QLatin1String(".url"), Qt::CaseInsensitive))))
         a |= attr::Link;
     if (hidden) {
         a |= attr::Ghosted;

@@ -2,7 +2,6 @@
 
 #include "platform/Fs.h"
 
-
 namespace ns {
 
 ItemIdList ItemIdList::FromPath(const QString& absolutePath) {
@@ -70,7 +69,8 @@ QString ItemIdList::ParsingName() const {
 
 QDebug operator<<(QDebug dbg, const ItemIdList& id) {
     QDebugStateSaver saver(dbg);
-    dbg.nospace() << "ItemIdList(" << (id.IsDesktop() ? QStringLiteral("<desktop>") : id.ParsingName()) << ')';
+    dbg.nospace() << "ItemIdList(" << (id.IsDesktop() ? QStringLiteral("<desktop>") : id.ParsingName())
+                  << ')';
     return dbg;
 }
 

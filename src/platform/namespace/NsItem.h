@@ -50,10 +50,10 @@ enum class ItemOrigin : std::uint8_t {
 // data taken while listing, which plays the part of the find data. Cheap to move; built by a
 // folder's enumeration, owned by the list row that holds it.
 struct NsItem {
-    QString name;              // relative identifier: the file name (Child) or an absolute path
-    QString label;             // display name when it differs from the name's last component
-    fs::Stat st;               // lstat snapshot with the symlink target's kind
-    bool hasStat = false;      // false when the file data could not be read
+    QString name;         // relative identifier: the file name (Child) or an absolute path
+    QString label;        // display name when it differs from the name's last component
+    fs::Stat st;          // lstat snapshot with the symlink target's kind
+    bool hasStat = false; // false when the file data could not be read
     ItemOrigin origin = ItemOrigin::Child;
     std::uint32_t attributes = 0;     // attr:: bits
     std::uint32_t fileAttributes = 0; // fattr:: bits, 0 without file data

@@ -45,7 +45,8 @@ TypeInfo CTypeNames::ForExtension(const QString& extension) {
         t.genericIconName = QStringLiteral("text-x-generic");
         t.mimeName = QStringLiteral("application/octet-stream");
     } else {
-        const QMimeType mime = m_db.mimeTypeForFile(QStringLiteral("x.") + extension, QMimeDatabase::MatchExtension);
+        const QMimeType mime =
+            m_db.mimeTypeForFile(QStringLiteral("x.") + extension, QMimeDatabase::MatchExtension);
         if (mime.isDefault()) {
             t.name = extension.toUpper() + QStringLiteral(" 파일");
             t.iconName = mime.iconName();
