@@ -9,6 +9,7 @@
 #include <QUrl>
 
 #include <algorithm>
+#include <array>
 
 namespace {
 
@@ -67,6 +68,17 @@ CExplorerCtrl::CExplorerCtrl(int paneIndex, QObject* parent)
     connect(&CIconWorker::Instance(), &CIconWorker::resolved, this, &CExplorerCtrl::OnIconResolved);
     connect(&vol::CVolumeTable::Instance(), &vol::CVolumeTable::spaceChanged, this,
             [this](int slot) { m_model->SetDriveSpace(slot, vol::CVolumeTable::Instance().SpaceOf(slot)); });
+    // A volume mounted or unmounted: the drive rows and 내 컴퓨터 change, and a folder on a volume
+    // that went away falls back to its nearest listable ancestor.
+    connect(&vol::CVolumeTable::Instance(), &vol::CVolumeTable::volumesChanged, this, [this] {
+        if (!m_loaded)
+            return;
+        const ns::Root root = m_location.absolute.root();
+        const CSetting& o = Options();
+        if (root == ns::Root::Computer || root == ns::Root::Network || o.showDrive ||
+            (root == ns::Root::Fs && !fs::IsDir(m_location.absolute.path())))
+            Refresh();
+    });
     connect(&COption::Current(), &COption::optionsApplied, this, [this](int, bool initial) {
         if (!initial)
             ApplyOptions();
@@ -120,6 +132,14 @@ void CExplorerCtrl::ApplyOptions() {
     d.toolTip = o.toolTip != 0;
     d.toolTipFileName = o.toolTipFileName != 0;
     m_model->SetDisplayOptions(d);
+    // Options that decide which rows there are take effect by listing again.
+    const std::array<int, 6> rowOptions{o.listType, o.hidden, o.parentFolder, o.showDrive, o.showDriveItem,
+                                        o.showDriveSize};
+    if (m_loaded && rowOptions != m_rowOptions) {
+        m_rowOptions = rowOptions;
+        Refresh();
+    }
+    m_rowOptions = rowOptions;
 }
 
 bool CExplorerCtrl::Fill(const ns::ItemIdList& id) {

@@ -8,6 +8,7 @@
 #include <QObject>
 #include <QTimer>
 
+#include <array>
 #include <functional>
 
 // The file list of one pane: the folder shown, its rows (CFileListModel), the selection, the
@@ -174,6 +175,7 @@ private:
     QString m_stateKey;
     bool m_skipColumnSave = false;
 
+    std::array<int, 6> m_rowOptions{};
     Binder m_binder;
     std::function<bool(const QString&)> m_openWith;
     std::function<int()> m_driveChooser;

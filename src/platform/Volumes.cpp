@@ -261,6 +261,7 @@ CVolumeTable& CVolumeTable::Instance() {
     static CVolumeTable* table = [] {
         auto* t = new CVolumeTable; // lives for the whole run
         t->Reload();
+        t->Watch();
         return t;
     }();
     return *table;

@@ -4,14 +4,20 @@
 #include "platform/Volumes.h"
 
 #include <QFile>
+#include <QTemporaryDir>
 #include <QSignalSpy>
 #include <QTest>
+
+#include <sched.h>
+#include <sys/mount.h>
+#include <unistd.h>
 
 using namespace vol;
 
 class TestVolumes : public QObject {
     Q_OBJECT
 private slots:
+    void watcherSeesMount(); // first: it needs a process without other threads
     void parseFixture();
     void selection_data();
     void selection();
@@ -27,6 +33,32 @@ private:
 QByteArray TestVolumes::Fixture() {
     QFile f(QStringLiteral(ORVANE_TEST_DATA "/namespace/mountinfo.txt"));
     return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+}
+
+void TestVolumes::watcherSeesMount() {
+    // A private mount namespace, so nothing outside this process sees the mount.
+    if (::geteuid() != 0)
+        QSKIP("mounting needs root (CI runs as root)");
+    if (::unshare(CLONE_NEWNS) != 0 || ::mount(nullptr, "/", nullptr, MS_REC | MS_PRIVATE, nullptr) != 0)
+        QSKIP("no private mount namespace here");
+    CVolumeTable table;
+    table.Reload();
+    table.Watch();
+    QSignalSpy changed(&table, &CVolumeTable::volumesChanged);
+    QVERIFY(!table.VolumeOf(QStringLiteral("/mnt/x")) ||
+            table.VolumeOf(QStringLiteral("/mnt/x"))->mountPoint != QLatin1String("/mnt"));
+    QCOMPARE(::mount("orvane-test", "/mnt", "tmpfs", 0, "size=1m"), 0);
+    QTRY_VERIFY(changed.count() > 0);
+    const Volume* ram = table.VolumeOf(QStringLiteral("/mnt/x"));
+    QVERIFY(ram);
+    QCOMPARE(ram->mountPoint, QStringLiteral("/mnt"));
+    QCOMPARE(int(ram->type), int(RamDisk));
+    QVERIFY(ram->slot > 0);
+    changed.clear();
+    QCOMPARE(::umount("/mnt"), 0);
+    QTRY_VERIFY(changed.count() > 0);
+    QVERIFY(!table.VolumeOf(QStringLiteral("/mnt/x")) ||
+            table.VolumeOf(QStringLiteral("/mnt/x"))->mountPoint != QLatin1String("/mnt"));
 }
 
 void TestVolumes::parseFixture() {
