@@ -14,8 +14,10 @@
 CIconWorker& CIconWorker::Instance() {
     static CIconWorker* worker = [] {
         auto* w = new CIconWorker;
-        // Stopped before the application object goes, so the thread never outlives Qt.
+        // Stopped when the application object goes (or earlier, when the event loop ends), so
+        // the thread never works on while Qt shuts down.
         QObject::connect(QCoreApplication::instance(), &QCoreApplication::aboutToQuit, w, &CIconWorker::Stop);
+        qAddPostRoutine([] { Instance().Stop(); });
         return w;
     }();
     return *worker;
