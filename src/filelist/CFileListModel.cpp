@@ -286,7 +286,11 @@ std::vector<std::uint32_t> CFileListModel::ComputeOrder(int column, bool ascendi
     auto group = [this](std::uint32_t row) -> std::uint8_t { return m_rows[row].item.IsFolder() ? 0 : 1; };
 
     if (content == Content::Name) {
-        SortByName(items);
+        if (m_ranksValid) // the rows are known: their ranks already are (folders first, name)
+            std::sort(items.begin(), items.end(),
+                      [this](std::uint32_t a, std::uint32_t b) { return m_rows[a].nameRank < m_rows[b].nameRank; });
+        else
+            SortByName(items);
         if (!ascending)
             std::reverse(items.begin(), items.end());
     } else {
