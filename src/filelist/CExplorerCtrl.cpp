@@ -133,8 +133,8 @@ void CExplorerCtrl::ApplyOptions() {
     d.toolTipFileName = o.toolTipFileName != 0;
     m_model->SetDisplayOptions(d);
     // Options that decide which rows there are take effect by listing again.
-    const std::array<int, 6> rowOptions{o.listType, o.hidden, o.parentFolder, o.showDrive, o.showDriveItem,
-                                        o.showDriveSize};
+    const std::array<int, 6> rowOptions{o.listType,  o.hidden,        o.parentFolder,
+                                        o.showDrive, o.showDriveItem, o.showDriveSize};
     if (m_loaded && rowOptions != m_rowOptions) {
         m_rowOptions = rowOptions;
         Refresh();
@@ -490,9 +490,6 @@ int CExplorerCtrl::OpenShortcut(const FileItem& row) {
             app.exec = DesktopEntryValue(path, "Exec");
             app.name = DesktopEntryValue(path, "Name");
             QStringList args = launcher::ExpandExec(app.exec, QString(), app);
-            // No file to hand over: drop the empty argument ExpandExec appends.
-            if (!args.isEmpty() && args.last().isEmpty())
-                args.removeLast();
             if (args.isEmpty())
                 return Nothing;
             const QString program = args.takeFirst();

@@ -287,8 +287,9 @@ std::vector<std::uint32_t> CFileListModel::ComputeOrder(int column, bool ascendi
 
     if (content == Content::Name) {
         if (m_ranksValid) // the rows are known: their ranks already are (folders first, name)
-            std::sort(items.begin(), items.end(),
-                      [this](std::uint32_t a, std::uint32_t b) { return m_rows[a].nameRank < m_rows[b].nameRank; });
+            std::sort(items.begin(), items.end(), [this](std::uint32_t a, std::uint32_t b) {
+                return m_rows[a].nameRank < m_rows[b].nameRank;
+            });
         else
             SortByName(items);
         if (!ascending)

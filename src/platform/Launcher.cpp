@@ -188,7 +188,13 @@ QStringList ExpandExec(const QString& exec, const QString& path, const Applicati
     QStringList out;
     bool fileUsed = false;
     const QString url = QUrl::fromLocalFile(path).toString(QUrl::FullyEncoded);
+    const bool noFile = path.isEmpty(); // an application started on its own
     for (const QString& w : words) {
+        if (noFile && (w == QLatin1String("%f") || w == QLatin1String("%F") || w == QLatin1String("%u") ||
+                       w == QLatin1String("%U"))) {
+            fileUsed = true;
+            continue;
+        }
         if (w == QLatin1String("%f") || w == QLatin1String("%F")) {
             out.append(path);
             fileUsed = true;
@@ -226,11 +232,13 @@ QStringList ExpandExec(const QString& exec, const QString& path, const Applicati
             }
             arg += w.at(i);
         }
+        if (arg.isEmpty() && w.startsWith(u'%'))
+            continue; // a word of dropped codes only
         out.append(arg);
     }
     if (out.isEmpty())
         return {};
-    if (!fileUsed)
+    if (!fileUsed && !noFile)
         out.append(path);
     return out;
 }

@@ -29,7 +29,8 @@ struct Application {
 QList<Application> ApplicationsFor(const QStringList& mimeTypes);
 // The argument list an Exec= line gives for one file (field codes %f %F %u %U replaced by the
 // path or its file:// URL, %i %c %k dropped or filled, "%%" a percent). Quoting follows the
-// Desktop Entry rules; no shell is involved. Empty when the line is malformed.
+// Desktop Entry rules; no shell is involved. An empty path starts the application without a
+// file (the file codes vanish). Empty when the line is malformed.
 QStringList ExpandExec(const QString& exec, const QString& path, const Application& app = {});
 // Runs an application on a file. Returns true when it could be started.
 bool OpenWith(const Application& app, const QString& path, const QString& workingFolder = QString());

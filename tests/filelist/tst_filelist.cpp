@@ -99,6 +99,8 @@ private slots:
     void desktopHasNoParentRow();
     void findRowByPathIsExact();
     void activation();
+    void openWithCommandLine_data();
+    void openWithCommandLine();
     void workerResultsFollowTheirRow();
     void columnStatesPerFolder();
     void insertAndRemoveInBatches();
@@ -462,6 +464,34 @@ void TestFileList::activation() {
     QVERIFY(lastSlot >= 0);
     QCOMPARE(list.ActivateItem(list.Model()->Count() - 1), int(CExplorerCtrl::EnteredDrive));
     QCOMPARE(list.GetCurrentPath(), vol::CVolumeTable::Instance().InSlot(lastSlot)->mountPoint);
+}
+
+void TestFileList::openWithCommandLine_data() {
+    QTest::addColumn<QString>("exec");
+    QTest::addColumn<QString>("path");
+    QTest::addColumn<QStringList>("args");
+    const QString odd = QStringLiteral("/tmp/a b;$(rm -rf ~)'\".txt");
+    QTest::newRow("%f stays one argument, no shell") << "gedit %f" << odd << QStringList{"gedit", odd};
+    QTest::newRow("%U as a file URL")
+        << "app --new %U"
+        << "/tmp/한 글.txt" << QStringList{"app", "--new", "file:///tmp/%ED%95%9C%20%EA%B8%80.txt"};
+    QTest::newRow("no code: file appended") << "viewer"
+                                            << "/x" << QStringList{"viewer", "/x"};
+    QTest::newRow("quoted program") << "\"/opt/My App/run\" %F"
+                                    << "/x" << QStringList{"/opt/My App/run", "/x"};
+    QTest::newRow("%% and dropped codes") << "tool --p=100%% %d %f"
+                                          << "/x" << QStringList{"tool", "--p=100%", "/x"};
+    QTest::newRow("no file: codes vanish") << "app %U --x"
+                                           << "" << QStringList{"app", "--x"};
+    QTest::newRow("unterminated quote") << "app \"x"
+                                        << "/x" << QStringList{};
+}
+
+void TestFileList::openWithCommandLine() {
+    QFETCH(QString, exec);
+    QFETCH(QString, path);
+    QFETCH(QStringList, args);
+    QCOMPARE(launcher::ExpandExec(exec, path), args);
 }
 
 void TestFileList::workerResultsFollowTheirRow() {
