@@ -2,6 +2,7 @@
 
 #include "app/CRecentFileListEx.h"
 #include "app/ui/CExplorerApp.h"
+#include "filelist/ui/CExplorerListView.h"
 #include "settings/COption.h"
 
 #include <QCloseEvent>
@@ -13,12 +14,15 @@
 CMainFrame::CMainFrame(QWidget* parent) : QMainWindow(parent) {
     setObjectName(QStringLiteral("OrvaneMainFrame"));
     setWindowTitle(QStringLiteral("Orvane"));
-    m_center = new QLabel;
-    m_center->setAlignment(Qt::AlignCenter);
+    m_center = new CExplorerListView(0);
     m_center->setObjectName(QStringLiteral("paneArea"));
     setCentralWidget(m_center);
     BuildMenus();
     statusBar()->showMessage(QStringLiteral("준비"));
+    connect(m_center->Ctrl(), &CExplorerCtrl::statusChanged, this,
+            [this](const QString& text, const QString& size) {
+                statusBar()->showMessage(text + QStringLiteral("    ") + size);
+            });
     resize(1024, 700);
 }
 
@@ -187,7 +191,8 @@ void CMainFrame::SetPaneFolder(int pane, const QString& folder) {
         return;
     m_paneFolder[pane] = folder;
     if (pane == 0) {
-        m_center->setText(folder);
+        if (!folder.isEmpty())
+            m_center->Ctrl()->Navigate(ns::ItemIdList::FromParsingName(folder));
         setWindowTitle(folder.isEmpty() ? QStringLiteral("Orvane") : folder + QStringLiteral(" - Orvane"));
     }
 }

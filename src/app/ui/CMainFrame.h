@@ -4,6 +4,7 @@
 
 #include <functional>
 
+class CExplorerListView;
 class QAction;
 class QLabel;
 class QMenu;
@@ -53,7 +54,7 @@ private:
 
     int m_splitMode = 0;
     QString m_paneFolder[2];
-    QLabel* m_center = nullptr;
+    CExplorerListView* m_center = nullptr; // pane #1's file list
     QMenu* m_fileMenu = nullptr;
     QAction* m_recentPlaceholder = nullptr;
     QList<QAction*> m_recentActions;

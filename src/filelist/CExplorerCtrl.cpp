@@ -1,0 +1,674 @@
+#include "CExplorerCtrl.h"
+
+#include "CIconWorker.h"
+#include "platform/IPrompt.h"
+#include "platform/Launcher.h"
+#include "platform/PathCodec.h"
+#include "settings/COption.h"
+
+#include <QUrl>
+
+#include <algorithm>
+#include <array>
+
+namespace {
+
+const CSetting& Options() {
+    return COption::Settings();
+}
+
+// "[InternetShortcut] URL=" of a .url file, or the URL= of a .desktop link.
+QString ReadUrlOf(const QString& path, const char* group) {
+    QByteArray text;
+    if (fs::ReadFile(path, text, 1 << 20) != 0)
+        return {};
+    bool inGroup = false;
+    for (const QByteArray& raw : text.split('\n')) {
+        const QByteArray line = raw.trimmed();
+        if (line.startsWith('[')) {
+            inGroup = line == group;
+            continue;
+        }
+        if (inGroup && line.startsWith("URL="))
+            return QString::fromUtf8(line.mid(4)).trimmed();
+    }
+    return {};
+}
+
+QString DesktopEntryValue(const QString& path, const char* key) {
+    QByteArray text;
+    if (fs::ReadFile(path, text, 1 << 20) != 0)
+        return {};
+    bool inGroup = false;
+    const QByteArray prefix = QByteArray(key) + '=';
+    for (const QByteArray& raw : text.split('\n')) {
+        const QByteArray line = raw.trimmed();
+        if (line.startsWith('[')) {
+            inGroup = line == "[Desktop Entry]";
+            continue;
+        }
+        if (inGroup && line.startsWith(prefix))
+            return QString::fromUtf8(line.mid(prefix.size())).trimmed();
+    }
+    return {};
+}
+
+} // namespace
+
+CExplorerCtrl::CExplorerCtrl(int paneIndex, QObject* parent)
+    : QObject(parent), m_pane(paneIndex == 1 ? 1 : 0), m_listId(CIconWorker::NewListId()),
+      m_model(new CFileListModel(this)), m_selection(new QItemSelectionModel(m_model, this)),
+      m_binder(ns::Bind) {
+    // Selection changes come in bursts (a drag, select all); the status is recomputed once
+    // they have been quiet for 10 ms.
+    m_quietTimer.setSingleShot(true);
+    m_quietTimer.setInterval(10);
+    connect(&m_quietTimer, &QTimer::timeout, this, &CExplorerCtrl::UpdateStatus);
+    connect(m_selection, &QItemSelectionModel::selectionChanged, this, [this] { m_quietTimer.start(); });
+    connect(&CIconWorker::Instance(), &CIconWorker::resolved, this, &CExplorerCtrl::OnIconResolved);
+    connect(&vol::CVolumeTable::Instance(), &vol::CVolumeTable::spaceChanged, this,
+            [this](int slot) { m_model->SetDriveSpace(slot, vol::CVolumeTable::Instance().SpaceOf(slot)); });
+    // A volume mounted or unmounted: the drive rows and 내 컴퓨터 change, and a folder on a volume
+    // that went away falls back to its nearest listable ancestor.
+    connect(&vol::CVolumeTable::Instance(), &vol::CVolumeTable::volumesChanged, this, [this] {
+        if (!m_loaded)
+            return;
+        const ns::Root root = m_location.absolute.root();
+        const CSetting& o = Options();
+        if (root == ns::Root::Computer || root == ns::Root::Network || o.showDrive ||
+            (root == ns::Root::Fs && !fs::IsDir(m_location.absolute.path())))
+            Refresh();
+    });
+    connect(&COption::Current(), &COption::optionsApplied, this, [this](int, bool initial) {
+        if (!initial)
+            ApplyOptions();
+    });
+    ApplyOptions();
+}
+
+CExplorerCtrl::~CExplorerCtrl() {
+    CIconWorker::Instance().Cancel(m_listId);
+    if (m_loaded) {
+        SaveColumns();
+        CColumnStateStore::Instance().Sync();
+    }
+}
+
+bool CExplorerCtrl::IsFileSystemFolder() const {
+    return m_folder && (m_folder->Attributes() & ns::attr::FileSystem);
+}
+
+columns::Set CExplorerCtrl::SetFor(const ns::NsFolder& folder) const {
+    const ns::Root root = folder.Id().root();
+    if (root == ns::Root::Computer)
+        return columns::Set::Computer;
+    if (root == ns::Root::Trash)
+        return columns::Set::Trash;
+    const std::uint32_t a = folder.Attributes();
+    if (a & (ns::attr::FileSystem | ns::attr::CanCopy))
+        return columns::Set::Ordinary;
+    return columns::Set::Virtual;
+}
+
+unsigned CExplorerCtrl::EnumFlags() const {
+    const CSetting& o = Options();
+    unsigned flags = o.listType == 1   ? ns::enumflags::Folders
+                     : o.listType == 2 ? ns::enumflags::NonFolders
+                                       : ns::enumflags::Folders | ns::enumflags::NonFolders;
+    if (o.hidden == 0)
+        flags |= ns::enumflags::IncludeHidden;
+    return flags;
+}
+
+void CExplorerCtrl::ApplyOptions() {
+    const CSetting& o = Options();
+    CFileListModel::DisplayOptions d;
+    d.sizeUnit = o.sizeUnit;
+    d.nameCaseType = o.nameCaseType;
+    d.hideExtension = o.extension == 0;
+    d.year2Date = o.year2Date != 0;
+    d.hour24Time = o.hour24Time != 0;
+    d.showDriveSize = o.showDriveSize != 0;
+    d.toolTip = o.toolTip != 0;
+    d.toolTipFileName = o.toolTipFileName != 0;
+    m_model->SetDisplayOptions(d);
+    // Options that decide which rows there are take effect by listing again.
+    const std::array<int, 6> rowOptions{o.listType,  o.hidden,        o.parentFolder,
+                                        o.showDrive, o.showDriveItem, o.showDriveSize};
+    if (m_loaded && rowOptions != m_rowOptions) {
+        m_rowOptions = rowOptions;
+        Refresh();
+    }
+    m_rowOptions = rowOptions;
+}
+
+bool CExplorerCtrl::Fill(const ns::ItemIdList& id) {
+    const ns::NsFolderPtr folder = m_binder(id);
+    if (!folder)
+        return false;
+    const CSetting& o = Options();
+    std::vector<FileItem> rows;
+    if (!folder->FsPath().isEmpty()) {
+        // The folder's own size hints at its entry count (some 24 to 40 bytes a name on ext4 and
+        // tmpfs); reserving once spares 100,000-row folders repeated moves of every row.
+        if (const auto self = fs::StatFollow(folder->FsPath()))
+            rows.reserve(size_t(std::min<std::uint64_t>(self->size / 24, 1u << 20)));
+    }
+    const int rc = folder->Enumerate(EnumFlags(), [&](ns::NsItem&& item) {
+        FileItem row;
+        row.folder = folder;
+        row.item = std::move(item);
+        rows.push_back(std::move(row));
+    });
+    if (rc != 0)
+        return false;
+
+    // The folder can be shown: from here on the list is this folder's.
+    CIconWorker::Instance().Cancel(m_listId);
+    ++m_generation;
+    m_loaded = false;
+    m_folder = folder;
+    m_location.absolute = folder->Id();
+    m_location.attributes = folder->Attributes();
+    m_location.parent = id.HasParent() ? m_binder(id.Parent()) : nullptr;
+    m_location.relative = id.IsFs() ? fs::FileName(id.path()) : folder->DisplayName();
+    const columns::Set set = SetFor(*folder);
+    m_folderKind = set == columns::Set::Computer   ? Computer
+                   : set == columns::Set::Ordinary ? Ordinary
+                                                   : OtherVirtual;
+    m_currentPath = folder->FsPath().isEmpty() ? folder->ParsingName() : folder->FsPath();
+
+    // Extra rows: the parent row first, the drive rows and the drives row after the items.
+    if (o.parentFolder && !id.IsDesktop()) {
+        FileItem up;
+        up.kind = rowkind::ParentFolder;
+        rows.insert(rows.begin(), std::move(up));
+    }
+    const auto& volumes = vol::CVolumeTable::Instance().Volumes();
+    if (o.showDrive && m_folderKind != Computer) {
+        for (const vol::Volume& v : volumes) {
+            FileItem drive;
+            drive.kind = rowkind::DriveFirst + v.slot;
+            rows.push_back(std::move(drive));
+        }
+    }
+    if (o.showDriveItem) {
+        FileItem drives;
+        drives.kind = rowkind::Drives;
+        rows.push_back(std::move(drives));
+    }
+
+    BuildColumns(set);
+    m_selection->clear();
+    m_model->SetVolumeSnapshot(volumes);
+    m_model->ResetRows(set, std::move(rows));
+    RefreshDriveSpace();
+    if (m_sortAfterFill)
+        m_model->Sort(m_state.sortColumn, m_state.ascending);
+    m_loaded = true;
+    emit columnsChanged();
+    emit sortChanged(m_model->SortColumn(), m_model->SortAscending());
+    QueueIconWork();
+    UpdateStatus();
+    if (o.parentFolder && m_model->Count() > 0 && m_model->Row(0).kind == rowkind::ParentFolder)
+        SelectRow(0);
+    return true;
+}
+
+void CExplorerCtrl::RefreshDriveSpace() {
+    const CSetting& o = Options();
+    const bool driveRows = o.showDrive && o.showDriveSize && m_folderKind != Computer;
+    if (!driveRows && m_folderKind != Computer)
+        return;
+    for (const vol::Volume& v : vol::CVolumeTable::Instance().Volumes())
+        m_model->SetDriveSpace(v.slot, vol::CVolumeTable::Instance().SpaceOf(v.slot));
+}
+
+void CExplorerCtrl::QueueIconWork() {
+    std::vector<CIconWorker::Request> requests;
+    const auto& rows = m_model->Rows();
+    for (const FileItem& r : rows) {
+        if (!r.IsItem() || r.item.IsFolder() || !r.item.hasStat || r.item.IsVirtual())
+            continue;
+        const fs::Kind k = r.item.st.kind == fs::Kind::Symlink ? r.item.st.targetKind : r.item.st.kind;
+        if (k != fs::Kind::File || (r.item.st.size == 0 && r.item.st.kind != fs::Kind::Symlink))
+            continue;
+        const QString& name = r.SortName();
+        const bool noExtension = ns::CTypeNames::ExtensionOf(name).isEmpty();
+        if (!noExtension && !name.endsWith(QLatin1String(".desktop")))
+            continue;
+        requests.push_back({m_listId, m_generation, r.serial, r.folder->ParsingNameOf(r.item), name});
+    }
+    if (!requests.empty())
+        CIconWorker::Instance().Enqueue(std::move(requests));
+}
+
+void CExplorerCtrl::OnIconResolved(quint64 listId, int generation, quint32 serial, const ns::TypeInfo& type) {
+    if (listId != m_listId || generation != m_generation)
+        return; // for another list, or for a folder this list has left
+    m_model->SetRowType(serial, type);
+}
+
+void CExplorerCtrl::BuildColumns(columns::Set set) {
+    const CSetting& o = Options();
+    const QString parsing = m_folder ? m_folder->ParsingName() : QString();
+    m_stateKey = ColumnStateKey(set, parsing, o.eachFolderViewSetup != 0);
+    std::optional<ColumnState> stored = CColumnStateStore::Instance().Read(m_stateKey);
+    ColumnState state;
+    if (stored) {
+        state = *stored;
+        state.Repair(set);
+    } else {
+        state = ColumnState::Default(set, o);
+    }
+    if (o.eachFolderViewSetup && state.viewStyle != m_viewStyle) {
+        m_viewStyle = state.viewStyle;
+        emit viewStyleChanged(m_viewStyle);
+    }
+    if (set == columns::Set::Computer && !o.eachFolderViewSetup) {
+        state.sortColumn = 0;
+        state.ascending = true;
+    }
+    const int count = int(columns::ColumnsOf(set).size());
+    if (state.sortColumn < 0 || state.sortColumn >= count) {
+        state.sortColumn = 0;
+        state.ascending = true;
+    }
+    m_state = state;
+}
+
+void CExplorerCtrl::SaveColumns() {
+    if (!m_loaded || m_stateKey.isEmpty())
+        return;
+    if (m_skipColumnSave) {
+        m_skipColumnSave = false;
+        return;
+    }
+    const columns::Set set = m_model->ColumnSet();
+    ColumnState state =
+        CColumnStateStore::Instance().Read(m_stateKey).value_or(ColumnState::Default(set, Options()));
+    state.viewStyle = m_viewStyle;
+    state.sortColumn = m_model->SortColumn();
+    state.ascending = m_model->SortAscending();
+    const int count = int(columns::ColumnsOf(set).size());
+    for (int c = 0; c < count; ++c) {
+        if (c == 0 && Options().autoColumnWidth)
+            continue;
+        if (m_state.columns[size_t(c)].visible)
+            state.columns[size_t(c)].width = m_state.columns[size_t(c)].width;
+    }
+    CColumnStateStore::Instance().Write(m_stateKey, state);
+}
+
+void CExplorerCtrl::SaveLeaveState() {
+    if (!m_loaded)
+        return;
+    SaveColumns();
+    COption& option = COption::Current();
+    CSetting& s = option.Setting();
+    const int init = m_pane == 0 ? s.initFolder1 : s.initFolder2;
+    if (init == 2 && !m_location.absolute.IsDesktop())
+        (m_pane == 0 ? s.lastFolder1 : s.lastFolder2) =
+            m_location.absolute.IsFs() ? m_location.absolute.path() : m_location.absolute.ParsingName();
+    if (s.saveViewStyle)
+        (m_pane == 0 ? s.viewStyle1 : s.viewStyle2) = m_viewStyle;
+}
+
+bool CExplorerCtrl::NavigateImpl(const ns::ItemIdList& id, bool fromHistory, bool keepColumns) {
+    if (!m_binder(id))
+        return false;
+    if (!keepColumns)
+        SaveLeaveState();
+    else
+        SaveColumns();
+    ns::ItemIdList target = id;
+    while (!Fill(target)) {
+        if (!target.HasParent())
+            return false; // even the desktop failed (only a broken binder does this)
+        target = target.Parent();
+    }
+    emit navigated(m_location.absolute, fromHistory);
+    return true;
+}
+
+bool CExplorerCtrl::Navigate(const ns::ItemIdList& id, bool fromHistory) {
+    return NavigateImpl(id, fromHistory, false);
+}
+
+bool CExplorerCtrl::NavigateToPath(const QString& pathOrParsingName) {
+    bool ok = false;
+    QString text = pathOrParsingName.trimmed();
+    if (text.startsWith(u'\\'))
+        text.replace(u'\\', u'/');
+    const ns::ItemIdList id = ns::ItemIdList::FromParsingName(text, &ok);
+    if (ok && Navigate(id))
+        return true;
+    IPrompt::Current().Ask(
+        QStringLiteral("{%1} 폴더를 액세스할 수 없습니다.\n\n이 폴더가 옮겨졌거나 삭제되었습니다.")
+            .arg(pathOrParsingName),
+        IPrompt::Ok, IPrompt::Error);
+    return false;
+}
+
+bool CExplorerCtrl::OpenChildFolder(int row) {
+    const FileItem* item = GetItem(row);
+    if (!item)
+        return false;
+    return Navigate(item->folder->IdOf(item->item));
+}
+
+bool CExplorerCtrl::GoUp() {
+    if (!m_loaded || !m_location.absolute.HasParent())
+        return false;
+    const QString left = m_location.absolute.ParsingName();
+    const bool select = Options().goUpSelSubFolder != 0;
+    if (!Navigate(m_location.absolute.Parent()))
+        return false;
+    if (select) {
+        // The folder left, found by its exact path (display names can repeat).
+        int row = FindRowByPath(left);
+        if (row < 0 && m_location.absolute.root() == ns::Root::Desktop) {
+            for (int i = 0; i < m_model->Count() && row < 0; ++i)
+                if (const FileItem* it = GetItem(i); it && it->folder->IdOf(it->item).ParsingName() == left)
+                    row = i;
+        }
+        if (row >= 0) {
+            SelectRow(row);
+            emit scrollToRow(row);
+        }
+    }
+    return true;
+}
+
+bool CExplorerCtrl::Refresh() {
+    if (!m_loaded)
+        return false;
+    const ns::ItemIdList id = m_location.absolute;
+    // Keep the selection by path across the refill.
+    const QStringList selected = GetSelectedPaths();
+    ns::ItemIdList target = id;
+    while (!m_binder(target) && target.HasParent())
+        target = target.Parent();
+    if (!NavigateImpl(target, true, true))
+        return false;
+    for (const QString& path : selected) {
+        const int row = FindRowByPath(path);
+        if (row >= 0)
+            m_selection->select(m_model->index(row, 0),
+                                QItemSelectionModel::Select | QItemSelectionModel::Rows);
+    }
+    return true;
+}
+
+const FileItem* CExplorerCtrl::GetItem(int row) const {
+    if (row < 0 || row >= m_model->Count())
+        return nullptr;
+    const FileItem& r = m_model->Row(row);
+    return r.IsItem() && r.folder ? &r : nullptr;
+}
+
+QString CExplorerCtrl::ParsingPathOf(int row) const {
+    const FileItem* item = GetItem(row);
+    return item ? item->folder->ParsingNameOf(item->item) : QString();
+}
+
+std::vector<int> CExplorerCtrl::GetSelectedRows(std::uint32_t mask) const {
+    std::vector<int> rows;
+    const QItemSelection sel = m_selection->selection();
+    std::vector<char> seen;
+    if (sel.size() > 1)
+        seen.assign(size_t(m_model->Count()), 0);
+    for (const QItemSelectionRange& range : sel) {
+        for (int r = range.top(); r <= range.bottom(); ++r) {
+            if (!seen.empty()) {
+                if (seen[size_t(r)])
+                    continue;
+                seen[size_t(r)] = 1;
+            }
+            const FileItem* item = GetItem(r);
+            if (item && (mask == 0 || (item->item.attributes & mask)))
+                rows.push_back(r);
+        }
+    }
+    std::sort(rows.begin(), rows.end());
+    return rows;
+}
+
+QStringList CExplorerCtrl::GetSelectedPaths(std::uint32_t mask) const {
+    QStringList paths;
+    for (int row : GetSelectedRows(mask))
+        paths.append(ParsingPathOf(row));
+    return paths;
+}
+
+int CExplorerCtrl::FindRowByPath(const QString& path) const {
+    if (path.isEmpty())
+        return -1;
+    // Items of the folder's own path are found through the model's name index.
+    if (m_folder && !m_folder->FsPath().isEmpty() && fs::Parent(path) == m_folder->FsPath()) {
+        const int row = m_model->RowOfName(fs::FileName(path));
+        if (row >= 0 && ParsingPathOf(row) == path)
+            return row;
+    }
+    for (int row = 0; row < m_model->Count(); ++row) {
+        const FileItem* item = GetItem(row);
+        if (item && item->item.origin != ns::ItemOrigin::Child &&
+            item->folder->ParsingNameOf(item->item) == path)
+            return row;
+    }
+    return -1;
+}
+
+void CExplorerCtrl::SelectRow(int row) {
+    if (row < 0 || row >= m_model->Count())
+        return;
+    const QModelIndex index = m_model->index(row, 0);
+    m_selection->setCurrentIndex(index, QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
+}
+
+int CExplorerCtrl::OpenShortcut(const FileItem& row) {
+    const QString path = row.folder->ParsingNameOf(row.item);
+    const QString name = row.SortName();
+    if (name.endsWith(QLatin1String(".url"), Qt::CaseInsensitive)) {
+        const QString url = ReadUrlOf(path, "[InternetShortcut]");
+        if (url.isEmpty() || !launcher::ILauncher::Current().OpenUrl(url))
+            return Nothing;
+        return OpenedShortcut;
+    }
+    if (name.endsWith(QLatin1String(".desktop")) && row.item.st.kind != fs::Kind::Symlink) {
+        const QString type = DesktopEntryValue(path, "Type");
+        if (type == QLatin1String("Link")) {
+            const QString url = DesktopEntryValue(path, "URL");
+            const QUrl u(url);
+            if (u.isLocalFile() && fs::IsDir(u.toLocalFile()))
+                return NavigateToPath(u.toLocalFile()) ? OpenedShortcut : Nothing;
+            return !url.isEmpty() && launcher::ILauncher::Current().OpenUrl(url) ? OpenedShortcut : Nothing;
+        }
+        if (type == QLatin1String("Application")) {
+            launcher::Application app;
+            app.desktopFile = path;
+            app.exec = DesktopEntryValue(path, "Exec");
+            app.name = DesktopEntryValue(path, "Name");
+            QStringList args = launcher::ExpandExec(app.exec, QString(), app);
+            if (args.isEmpty())
+                return Nothing;
+            const QString program = args.takeFirst();
+            return launcher::ILauncher::Current().Run(program, args, m_currentPath) ? OpenedShortcut
+                                                                                    : Nothing;
+        }
+        return OpenPath(path, true) ? OpenedItem : Nothing;
+    }
+    // A symlink: a folder target was entered as a folder already; open what it points to.
+    const auto target = fs::StatFollow(path);
+    if (!target) {
+        IPrompt::Current().Ask(
+            QStringLiteral("{%1} 폴더를 액세스할 수 없습니다.\n\n이 폴더가 옮겨졌거나 삭제되었습니다.")
+                .arg(path),
+            IPrompt::Ok, IPrompt::Error);
+        return Nothing;
+    }
+    return OpenPath(path, true) ? OpenedShortcut : Nothing;
+}
+
+bool CExplorerCtrl::OpenPath(const QString& path, bool fileSystemItem) {
+    const QString workDir = fileSystemItem && IsFileSystemFolder() ? m_currentPath : fs::Parent(path);
+    if (launcher::ILauncher::Current().Open(path, workDir)) {
+        emit itemOpened(path);
+        return true;
+    }
+    if (fileSystemItem && m_openWith && m_openWith(path)) {
+        emit itemOpened(path);
+        return true;
+    }
+    if (!fileSystemItem || !m_openWith)
+        IPrompt::Current().Ask(
+            QStringLiteral("{%1} 폴더를 액세스할 수 없습니다.\n\n이 폴더가 옮겨졌거나 삭제되었습니다.")
+                .arg(path),
+            IPrompt::Ok, IPrompt::Error);
+    return false;
+}
+
+int CExplorerCtrl::ActivateItem(int row, bool withParameters) {
+    Q_UNUSED(withParameters); // the parameter dialog of program files comes with the command runners
+    if (row < 0 || row >= m_model->Count())
+        return Nothing;
+    const FileItem& r = m_model->Row(row);
+    if (r.kind == rowkind::ParentFolder)
+        return GoUp() ? WentUp : Nothing;
+    if (r.IsDrive()) {
+        const vol::Volume* v = vol::CVolumeTable::Instance().InSlot(r.DriveSlot());
+        return v && Navigate(ns::ItemIdList::FromPath(v->mountPoint)) ? EnteredDrive : Nothing;
+    }
+    if (r.kind == rowkind::Drives) {
+        const int slot = m_driveChooser ? m_driveChooser() : -1;
+        const vol::Volume* v = slot >= 0 ? vol::CVolumeTable::Instance().InSlot(slot) : nullptr;
+        return v && Navigate(ns::ItemIdList::FromPath(v->mountPoint)) ? ChoseDrive : Nothing;
+    }
+    if (!r.IsItem() || !r.folder)
+        return Nothing;
+    const FileItem item = r; // the row may go away while we act on it
+    const ns::NsItem& it = item.item;
+    const bool fsItem = it.attributes & ns::attr::FileSystem;
+    if (it.IsFolder()) {
+        if (!fsItem || !it.hasStat || it.st.IsDirLike())
+            return Navigate(item.folder->IdOf(it)) ? EnteredFolder : Nothing;
+    }
+    if (it.attributes & ns::attr::Link)
+        return OpenShortcut(item);
+    return OpenPath(item.folder->ParsingNameOf(it), fsItem) ? OpenedItem : Nothing;
+}
+
+void CExplorerCtrl::UpdateStatus() {
+    const bool fsFolder = IsFileSystemFolder();
+    const std::vector<int> selected = GetSelectedRows();
+    m_selectedCount = int(selected.size());
+    m_selectedTotal = 0;
+    for (int row : selected) {
+        const FileItem* item = GetItem(row);
+        if (!item->item.IsFolder() || (fsFolder && item->item.hasStat && !item->item.st.IsDirLike()))
+            m_selectedTotal += item->item.st.size;
+    }
+    if (selected.empty()) {
+        int folders = 0, files = 0;
+        quint64 total = 0;
+        for (const FileItem& r : m_model->Rows()) {
+            if (!r.IsItem())
+                continue;
+            const bool counted =
+                r.item.IsFolder() && !(fsFolder && r.item.hasStat && !r.item.st.IsDirLike() &&
+                                       (r.item.attributes & ns::attr::FileSystem));
+            if (counted) {
+                ++folders;
+            } else {
+                ++files;
+                if (fsFolder)
+                    total += r.item.st.size;
+            }
+        }
+        const QString other = fsFolder ? QStringLiteral("파일") : QStringLiteral("기타");
+        const int listType = Options().listType;
+        if (listType == 1)
+            m_statusText = QStringLiteral("%1 개체(폴더 %2)").arg(folders + files).arg(folders);
+        else if (listType == 2)
+            m_statusText = QStringLiteral("%1 개체(%2 %3)").arg(folders + files).arg(other).arg(files);
+        else
+            m_statusText = QStringLiteral("%1 개체(폴더 %2, %3 %4)")
+                               .arg(folders + files)
+                               .arg(folders)
+                               .arg(other)
+                               .arg(files);
+        m_statusSize = fsFolder ? fmt::StatusSizeText(total) : QString();
+    } else if (selected.size() == 1) {
+        const int row = selected.front();
+        const FileItem* item = GetItem(row);
+        const bool folder = item->item.IsFolder() && !(item->item.hasStat && !item->item.st.IsDirLike());
+        if (folder) {
+            m_statusText = QStringLiteral("1 개체가 선택됨");
+            m_statusSize.clear();
+        } else {
+            const int set = int(m_model->ColumnSet());
+            const bool ordinary = set == int(columns::Set::Ordinary);
+            const QString type = m_model->TypeOf(row) ? m_model->TypeOf(row)->name : QString();
+            const QString date = ordinary ? m_model->CellText(row, 3) : QString();
+            const QString attrs = ordinary ? m_model->CellText(row, 4) : QString();
+            m_statusText = QStringLiteral("종류: %1, 수정된 날짜: %2, 속성: %3").arg(type, date, attrs);
+            m_statusSize = fmt::StatusSizeText(item->item.st.size);
+        }
+    } else {
+        m_statusText = QStringLiteral("%1 개체가 선택됨").arg(selected.size());
+        m_statusSize = fmt::StatusSizeText(m_selectedTotal);
+    }
+    emit statusChanged(m_statusText, m_statusSize);
+}
+
+void CExplorerCtrl::SortBy(int column, bool ascending) {
+    if (Options().noSort)
+        return;
+    m_model->Sort(column, ascending);
+    m_state.sortColumn = m_model->SortColumn();
+    m_state.ascending = m_model->SortAscending();
+    emit sortChanged(m_model->SortColumn(), m_model->SortAscending());
+}
+
+void CExplorerCtrl::SortByClick(int column) {
+    const bool ascending = column == m_model->SortColumn() ? !m_model->SortAscending() : true;
+    SortBy(column, ascending);
+}
+
+void CExplorerCtrl::Resort() {
+    SortBy(m_model->SortColumn(), m_model->SortAscending());
+}
+
+void CExplorerCtrl::SetViewStyle(int style) {
+    if (style < viewstyle::LargeIcons || style > viewstyle::Thumbnails || style == m_viewStyle)
+        return;
+    m_viewStyle = style;
+    emit viewStyleChanged(style);
+}
+
+bool CExplorerCtrl::IsColumnVisible(int column) const {
+    return column >= 0 && column < 5 && m_state.columns[size_t(column)].visible;
+}
+
+int CExplorerCtrl::ColumnWidth(int column) const {
+    return column >= 0 && column < 5 ? m_state.columns[size_t(column)].width : 0;
+}
+
+void CExplorerCtrl::SetColumnWidth(int column, int width) {
+    if (column >= 0 && column < 5 && width > 0)
+        m_state.columns[size_t(column)].width = width;
+}
+
+void CExplorerCtrl::ToggleColumn(int column) {
+    const int count = int(m_model->Columns().size());
+    if (column <= 0 || column >= count || !m_loaded)
+        return;
+    SaveColumns();
+    const columns::Set set = m_model->ColumnSet();
+    ColumnState state =
+        CColumnStateStore::Instance().Read(m_stateKey).value_or(ColumnState::Default(set, Options()));
+    state.columns[size_t(column)].visible = !state.columns[size_t(column)].visible;
+    CColumnStateStore::Instance().Write(m_stateKey, state);
+    m_skipColumnSave = true;
+    Refresh();
+}

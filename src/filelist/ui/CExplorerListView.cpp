@@ -1,0 +1,279 @@
+#include "CExplorerListView.h"
+
+#include "CFlatHeaderView.h"
+#include "COpenWithDlg.h"
+#include "filelist/DisplayFormats.h"
+#include "settings/COption.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QFileInfo>
+#include <QHeaderView>
+#include <QIcon>
+#include <QKeyEvent>
+#include <QListView>
+#include <QMenu>
+#include <QStackedWidget>
+#include <QStyle>
+#include <QTableView>
+#include <QVBoxLayout>
+
+namespace {
+
+// The icon theme of the desktop; a bare session (no theme set) gets the stock one when it is
+// installed, and the style's own icons otherwise.
+void EnsureIconTheme() {
+    if (!QIcon::themeName().isEmpty() && QIcon::themeName() != QLatin1String("hicolor"))
+        return;
+    for (const char* theme : {"Adwaita", "breeze", "gnome"}) {
+        if (QFileInfo::exists(QStringLiteral("/usr/share/icons/") + QLatin1String(theme) +
+                              QStringLiteral("/index.theme"))) {
+            QIcon::setThemeName(QLatin1String(theme));
+            return;
+        }
+    }
+}
+
+} // namespace
+
+CExplorerListView::CExplorerListView(int paneIndex, QWidget* parent)
+    : QWidget(parent), m_ctrl(new CExplorerCtrl(paneIndex, this)) {
+    EnsureIconTheme();
+    QStyle* st = style();
+    m_ctrl->Model()->SetFallbackIcons(
+        st->standardIcon(QStyle::SP_DirIcon), st->standardIcon(QStyle::SP_FileIcon),
+        st->standardIcon(QStyle::SP_DriveHDIcon), st->standardIcon(QStyle::SP_FileDialogToParent));
+
+    m_table = new QTableView;
+    m_header = new CFlatHeaderView(m_table);
+    m_table->setHorizontalHeader(m_header);
+    m_table->setModel(m_ctrl->Model());
+    m_table->setSelectionModel(m_ctrl->SelectionModel());
+    m_table->setSelectionBehavior(QAbstractItemView::SelectRows);
+    m_table->setSelectionMode(QAbstractItemView::ExtendedSelection);
+    m_table->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    m_table->setWordWrap(false);
+    m_table->setShowGrid(false);
+    m_table->setTabKeyNavigation(false);
+    m_table->verticalHeader()->hide();
+    m_table->verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);
+    m_table->horizontalHeader()->setStretchLastSection(false);
+    m_table->horizontalHeader()->setContextMenuPolicy(Qt::CustomContextMenu);
+    m_table->setIconSize(QSize(16, 16));
+
+    m_list = new QListView;
+    m_list->setModel(m_ctrl->Model());
+    m_list->setSelectionModel(m_ctrl->SelectionModel());
+    m_list->setSelectionMode(QAbstractItemView::ExtendedSelection);
+    m_list->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    m_list->setUniformItemSizes(true);
+    m_list->setLayoutMode(QListView::Batched); // 100,000 items lay out in steps
+    m_list->setBatchSize(2000);
+    m_list->setResizeMode(QListView::Adjust);
+    m_list->setMovement(QListView::Static);
+    m_list->setWordWrap(false);
+
+    m_stack = new QStackedWidget;
+    m_stack->addWidget(m_table);
+    m_stack->addWidget(m_list);
+    auto* layout = new QVBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->addWidget(m_stack);
+    setFocusProxy(m_table);
+
+    for (QAbstractItemView* view :
+         {static_cast<QAbstractItemView*>(m_table), static_cast<QAbstractItemView*>(m_list)}) {
+        view->installEventFilter(this);
+        connect(view, &QAbstractItemView::doubleClicked, this,
+                [this](const QModelIndex& i) { OnActivated(i, false); });
+        connect(view, &QAbstractItemView::clicked, this,
+                [this](const QModelIndex& i) { OnActivated(i, true); });
+    }
+    connect(m_header, &QHeaderView::sectionClicked, m_ctrl, &CExplorerCtrl::SortByClick);
+    connect(m_header, &QHeaderView::customContextMenuRequested, this, &CExplorerListView::ShowHeaderMenu);
+    connect(m_header, &QHeaderView::sectionResized, this, [this](int logical, int, int size) {
+        if (!m_applyingColumns)
+            m_ctrl->SetColumnWidth(logical, size);
+    });
+    connect(m_ctrl, &CExplorerCtrl::columnsChanged, this, &CExplorerListView::ApplyColumns);
+    connect(m_ctrl, &CExplorerCtrl::viewStyleChanged, this, &CExplorerListView::ApplyViewStyle);
+    connect(m_ctrl, &CExplorerCtrl::sortChanged, m_header, &CFlatHeaderView::SetSortMark);
+    connect(m_ctrl, &CExplorerCtrl::scrollToRow, this,
+            [this](int row) { CurrentView()->scrollTo(m_ctrl->Model()->index(row, 0)); });
+    connect(&COption::Current(), &COption::optionsApplied, this, [this] { ApplyDisplayOptions(); });
+    m_ctrl->SetOpenWithHandler([this](const QString& path) { return COpenWithDlg::Run(path, this); });
+
+    ApplyViewStyle(m_ctrl->ViewStyle());
+    ApplyDisplayOptions();
+}
+
+CExplorerListView::~CExplorerListView() = default;
+
+QAbstractItemView* CExplorerListView::CurrentView() const {
+    return m_stack->currentWidget() == m_table ? static_cast<QAbstractItemView*>(m_table)
+                                               : static_cast<QAbstractItemView*>(m_list);
+}
+
+void CExplorerListView::ApplyViewStyle(int style) {
+    const CSetting& o = COption::Settings();
+    const bool hadFocus = CurrentView()->hasFocus();
+    setUpdatesEnabled(false);
+    switch (style) {
+    case viewstyle::Details:
+        m_stack->setCurrentWidget(m_table);
+        if (o.autoColumnWidth)
+            m_table->resizeColumnToContents(0);
+        break;
+    case viewstyle::LargeIcons:
+        m_list->setViewMode(QListView::IconMode);
+        m_list->setFlow(QListView::LeftToRight);
+        m_list->setWrapping(true);
+        m_list->setIconSize(QSize(32, 32));
+        m_list->setGridSize(QSize(78, 75));
+        m_stack->setCurrentWidget(m_list);
+        break;
+    case viewstyle::Thumbnails:
+        m_list->setViewMode(QListView::IconMode);
+        m_list->setFlow(QListView::LeftToRight);
+        m_list->setWrapping(true);
+        m_list->setIconSize(QSize(o.thumbWidth, o.thumbHeight));
+        m_list->setGridSize(QSize(o.thumbWidth + 18, o.thumbHeight + 40));
+        m_stack->setCurrentWidget(m_list);
+        break;
+    case viewstyle::SmallIcons:
+    case viewstyle::List:
+        m_list->setViewMode(QListView::ListMode);
+        m_list->setFlow(style == viewstyle::SmallIcons ? QListView::LeftToRight : QListView::TopToBottom);
+        m_list->setWrapping(true);
+        m_list->setIconSize(QSize(16, 16));
+        m_list->setGridSize(QSize());
+        m_stack->setCurrentWidget(m_list);
+        break;
+    default:
+        break;
+    }
+    setFocusProxy(CurrentView());
+    setUpdatesEnabled(true);
+    if (hadFocus)
+        CurrentView()->setFocus();
+}
+
+void CExplorerListView::ApplyColumns() {
+    m_applyingColumns = true;
+    const int count = m_ctrl->Model()->columnCount();
+    for (int c = 0; c < count; ++c) {
+        // Visible columns stand in identifier order.
+        const int visual = m_header->visualIndex(c);
+        if (visual != c)
+            m_header->moveSection(visual, c);
+        m_header->setSectionHidden(c, !m_ctrl->IsColumnVisible(c));
+        const int w = m_ctrl->ColumnWidth(c);
+        if (w > 0)
+            m_header->resizeSection(c, w);
+    }
+    if (COption::Settings().autoColumnWidth && m_stack->currentWidget() == m_table)
+        m_table->resizeColumnToContents(0);
+    m_header->SetSortMark(m_ctrl->SortColumn(), m_ctrl->SortAscending());
+    m_applyingColumns = false;
+}
+
+void CExplorerListView::ApplyDisplayOptions() {
+    const CSetting& o = COption::Settings();
+    m_ctrl->ApplyOptions();
+    QFont font = QApplication::font(this);
+    if (o.customFont && !o.customFontName.trimmed().isEmpty()) {
+        const fmt::FontSpec spec = fmt::ParseCustomFontName(o.customFontName);
+        if (!spec.face.isEmpty())
+            font.setFamily(spec.face);
+        if (spec.pointSize > 0)
+            font.setPointSize(spec.pointSize);
+        font.setWeight(spec.bold ? QFont::Bold : QFont::Normal);
+        font.setItalic(spec.italic);
+        font.setStrikeOut(spec.strikeOut);
+        font.setUnderline(spec.underline);
+    }
+    m_table->setFont(font);
+    m_list->setFont(font);
+    m_table->setShowGrid(o.gridLines != 0);
+    const int height = o.itemHeight ? std::clamp(o.itemHeightSize, 10, 50) : QFontMetrics(font).height() + 4;
+    m_table->verticalHeader()->setMinimumSectionSize(1);
+    m_table->verticalHeader()->setDefaultSectionSize(height);
+
+    // Colours of the pane's list ("Custom Folder #n").
+    const bool custom = m_ctrl->PaneIndex() == 0 ? o.customFolder1 : o.customFolder2;
+    QPalette pal = QApplication::palette(this);
+    if (custom) {
+        const QColor back = m_ctrl->PaneIndex() == 0 ? o.backColor1 : o.backColor2;
+        const QColor text = m_ctrl->PaneIndex() == 0 ? o.textColor1 : o.textColor2;
+        if (back.isValid())
+            pal.setColor(QPalette::Base, back);
+        if (text.isValid())
+            pal.setColor(QPalette::Text, text);
+    }
+    m_table->setPalette(pal);
+    m_list->setPalette(pal);
+}
+
+void CExplorerListView::OnActivated(const QModelIndex& index, bool singleClick) {
+    // "Mouse" 0: a single click activates; otherwise a double click does.
+    const bool single = COption::Settings().mouse == 0;
+    if (!index.isValid() || singleClick != single)
+        return;
+    if (QApplication::keyboardModifiers() & (Qt::ControlModifier | Qt::ShiftModifier))
+        return; // extending a selection
+    m_ctrl->ActivateItem(index.row());
+}
+
+void CExplorerListView::ActivateSelection(bool withParameters) {
+    if (withParameters) {
+        const QModelIndex current = m_ctrl->SelectionModel()->currentIndex();
+        if (current.isValid())
+            m_ctrl->ActivateItem(current.row(), true);
+        return;
+    }
+    // The selected rows in order; the first that enters a folder or opens a shortcut ends it.
+    std::vector<int> rows;
+    for (const QModelIndex& i : m_ctrl->SelectionModel()->selectedRows())
+        rows.push_back(i.row());
+    std::sort(rows.begin(), rows.end());
+    const int generation = m_ctrl->Generation();
+    for (int row : rows) {
+        const FileItem* item = m_ctrl->GetItem(row);
+        const bool stops = !item || (item->item.attributes & (ns::attr::Folder | ns::attr::Link));
+        m_ctrl->ActivateItem(row);
+        if (stops || m_ctrl->Generation() != generation)
+            break;
+    }
+}
+
+bool CExplorerListView::eventFilter(QObject* watched, QEvent* event) {
+    if (event->type() == QEvent::KeyPress && (watched == m_table || watched == m_list)) {
+        auto* key = static_cast<QKeyEvent*>(event);
+        if (key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter) {
+            if (key->modifiers() & Qt::AltModifier)
+                return false; // properties: the list commands
+            ActivateSelection(key->modifiers() & Qt::ControlModifier);
+            return true;
+        }
+        if (key->key() == Qt::Key_Backspace && key->modifiers() == Qt::NoModifier) {
+            m_ctrl->GoUp();
+            return true;
+        }
+    }
+    return QWidget::eventFilter(watched, event);
+}
+
+void CExplorerListView::ShowHeaderMenu(const QPoint& pos) {
+    static const char* const ordinary[] = {"이름(&N)", "크기(&S)", "종류(&T)", "수정한 날짜(&D)", "속성(&A)"};
+    QMenu menu(this);
+    const auto& cols = m_ctrl->Model()->Columns();
+    const bool isOrdinary = m_ctrl->Model()->ColumnSet() == columns::Set::Ordinary;
+    for (int c = 0; c < int(cols.size()); ++c) {
+        QAction* a = menu.addAction(isOrdinary ? QString::fromUtf8(ordinary[c]) : cols[size_t(c)].header);
+        a->setCheckable(true);
+        a->setChecked(m_ctrl->IsColumnVisible(c));
+        a->setEnabled(c != 0); // the name column always shows
+        connect(a, &QAction::triggered, this, [this, c] { m_ctrl->ToggleColumn(c); });
+    }
+    menu.exec(m_header->mapToGlobal(pos));
+}
