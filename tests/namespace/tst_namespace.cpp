@@ -305,8 +305,7 @@ void TestNamespace::desktopItems() {
 }
 
 void TestNamespace::trashFolder() {
-    if (!trash::ParseInfo("[Trash Info]\nPath=/a\nDeletionDate=2020-01-01T00:00:00\n", ""))
-        QSKIP("trash reader not available yet");
+    QVERIFY(trash::ParseInfo("[Trash Info]\nPath=/a\nDeletionDate=2020-01-01T00:00:00\n", ""));
     const QString home = qEnvironmentVariable("XDG_DATA_HOME") + "/Trash";
     QCOMPARE(fs::MakeDirs(home + "/files"), 0);
     QCOMPARE(fs::MakeDirs(home + "/info"), 0);
