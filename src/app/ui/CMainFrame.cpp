@@ -1068,23 +1068,21 @@ bool CMainFrame::HandleKey(QKeyEvent* event) {
         return false;
     // Tab cycling from a pane's list, address bar or folder pane.
     if (event->key() == Qt::Key_Tab || event->key() == Qt::Key_Backtab) {
-        const bool inPaneWidget = [&] {
-            for (int i = 0; i < 2; ++i) {
-                if (!m_panes[i])
-                    continue;
-                if (m_panes[i]->ListView()->isAncestorOf(focus) || focus == m_panes[i]->AddressBar() ||
-                    m_panes[i]->AddressBar()->isAncestorOf(focus))
-                    return true;
-                if (CFolderCtrl* t = GetFolderPane(i); t && (focus == t || t->isAncestorOf(focus)))
-                    return true;
-            }
-            return false;
-        }();
-        if (inPaneWidget && !IsEditor(focus)) {
-            CycleFocus(event->key() == Qt::Key_Backtab || (mods & Qt::ShiftModifier), mods & Qt::ControlModifier);
-            return true;
+        // The list, the address bar and the tree itself (not the tree's name editor).
+        bool cycles = false;
+        for (int i = 0; i < 2 && focus; ++i) {
+            if (!m_panes[i])
+                continue;
+            CAddressBar* address = m_panes[i]->AddressBar();
+            if (m_panes[i]->ListView()->isAncestorOf(focus) || focus == address || address->isAncestorOf(focus))
+                cycles = true;
+            if (CFolderCtrl* t = GetFolderPane(i); t && focus == t)
+                cycles = true;
         }
-        return false;
+        if (!cycles)
+            return false;
+        CycleFocus(event->key() == Qt::Key_Backtab || (mods & Qt::ShiftModifier), mods & Qt::ControlModifier);
+        return true;
     }
     // Text entry keeps every key.
     if (IsEditor(focus))
