@@ -393,7 +393,12 @@ void CExplorerView::Relayout() {
         y += 5;
     }
     const int rest = std::max(0, height() - y);
-    switch (m_panel->PanelStyle()) {
+    int style = m_panel->PanelStyle();
+    // A pane too narrow for the standard panel and a usable list shows the list alone.
+    if (style == CInfoPanel::Standard && w < CInfoPanel::kStandardWidth + kMinListWidth)
+        style = CInfoPanel::None;
+    m_panel->setVisible(style != CInfoPanel::None);
+    switch (style) {
     case CInfoPanel::Standard: {
         const int left = std::min(CInfoPanel::kStandardWidth, w);
         m_panel->setGeometry(0, y, left, rest);

@@ -80,6 +80,8 @@ public:
     bool IsActive() const { return m_active; }
     void Relayout();
     QRect ListGeometry() const;
+    // The standard information panel needs the pane to leave the list at least this wide.
+    static constexpr int kMinListWidth = 200;
     void FocusList();
     void FocusAddressBar();
     void ApplyOptions();

@@ -65,7 +65,6 @@ CInfoPanel::CInfoPanel(QWidget* parent) : QWidget(parent) {
 
 void CInfoPanel::SetStyle(int style) {
     m_style = style == Basic ? Basic : style == Standard ? Standard : None;
-    setVisible(m_style != None);
     update();
 }
 
