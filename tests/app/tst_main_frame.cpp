@@ -46,6 +46,7 @@ private slots:
     void keysAndMouseButtons();
     void tabCyclesThroughThePanes();
     void switchDrive();
+    void oneFolderBarAndCommanderStyle();
     void panelMargins_data();
     void panelMargins();
 
@@ -538,6 +539,39 @@ void TestMainFrame::switchDrive() {
     QVERIFY(QDir(vol + "/sub").removeRecursively());
     f->SwitchDrive(volSlot, true);
     QCOMPARE(pane->CurrentPath(), vol);
+}
+
+void TestMainFrame::oneFolderBarAndCommanderStyle() {
+    CSetting& s = COption::Current().Setting();
+    s.oneFolderBar = 1;
+    s.commanderStyle = 1;
+    CMainFrame* f = MakeFrame();
+    f->SetSplitMode(1);
+    // One tree for both panes; folder pane #2 stays hidden and the tree drives the active list.
+    QCOMPARE(f->GetFolderPane(1), f->GetFolderPane(0));
+    QVERIFY(!f->FolderBar(1)->isVisible());
+    f->ActivatePane(1);
+    CFolderCtrl* tree = f->GetFolderPane(-1);
+    tree->setCurrentItem(tree->FindNode(ItemIdList::FromPath(m_dir.filePath("B")), true));
+    QCOMPARE(f->GetPane(1)->CurrentPath(), m_dir.filePath("B"));
+    QCOMPARE(f->GetPane(0)->CurrentPath(), m_dir.path());
+    // Without "One FolderBar Linkage" the lists do not move the shared tree.
+    f->GetPane(1)->Navigate(ItemIdList::FromPath(m_dir.filePath("A")));
+    QCOMPARE(tree->SelectedId(), ItemIdList::FromPath(m_dir.filePath("B")));
+    // A click on the selected node enters it in the active pane.
+    f->ActivatePane(0);
+    emit tree->itemClicked(tree->currentItem(), 0);
+    QCOMPARE(f->GetPane(0)->CurrentPath(), m_dir.filePath("B"));
+    // "Commander Style": hiding the folder pane gives up its tree; showing builds a new one.
+    QPointer<CFolderCtrl> old = tree;
+    f->ExecuteCommand(cmd::ViewFolderPane);
+    QVERIFY(!f->FolderBar(0)->isVisible());
+    QVERIFY(!old);
+    QVERIFY(!f->GetFolderPane(0));
+    f->ExecuteCommand(cmd::ViewFolderPane);
+    QVERIFY(f->FolderBar(0)->isVisible());
+    QVERIFY(f->GetFolderPane(0));
+    QCOMPARE(f->GetFolderPane(0)->SelectedId(), f->GetPane(0)->CurrentId());
 }
 
 void TestMainFrame::panelMargins_data() {

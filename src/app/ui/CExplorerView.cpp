@@ -93,7 +93,8 @@ CExplorerCtrl* CExplorerView::List() const {
 void CExplorerView::SetFolderCtrl(CFolderCtrl* tree, bool follow) {
     m_tree = tree;
     m_treeFollows = follow;
-    if (m_tree && m_treeFollows && List()->Loaded())
+    // A tree not filled yet is filled down to the pane's folder, linked or not.
+    if (m_tree && (m_treeFollows || !m_tree->IsBuilt()) && List()->Loaded())
         m_tree->SelectId(CurrentId());
 }
 
@@ -175,7 +176,7 @@ QString CExplorerView::DisplayNameOf(const ns::ItemIdList& id) {
 void CExplorerView::OnNavigated(const ns::ItemIdList& id, bool fromHistory) {
     m_history.Entered(id, !fromHistory);
     m_address->SetFolder(id, CurrentDisplayName());
-    if (m_tree && m_treeFollows)
+    if (m_tree && (m_treeFollows || !m_tree->IsBuilt()))
         m_tree->SelectId(id);
     UpdatePanel();
     emit navigated(id);

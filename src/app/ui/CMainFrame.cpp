@@ -323,9 +323,12 @@ void CMainFrame::SetSplitMode(int mode) {
         setUpdatesEnabled(true);
         update();
     }
-    for (int i = 0; i < 2; ++i)
-        if (m_panes[i])
-            m_panes[i]->SetActive(i == m_active && IsSplit());
+    if (m_created)
+        ActivatePane(m_active, false);
+    else
+        for (int i = 0; i < 2; ++i)
+            if (m_panes[i])
+                m_panes[i]->SetActive(i == m_active && IsSplit());
     UpdateToolBar();
 }
 
