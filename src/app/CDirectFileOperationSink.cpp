@@ -202,8 +202,8 @@ bool CDirectFileOperationSink::Delete(const QStringList& paths, bool toTrash, Do
                 outcome.changedFolders << fs::Parent(path);
         } else {
             ++outcome.failed;
-            failures << QStringLiteral("%1: %2").arg(path, toTrash ? QStringLiteral("휴지통으로 옮길 수 없습니다.")
-                                                                   : fs::ErrorText(rc));
+            failures << QStringLiteral("%1: %2").arg(
+                path, toTrash ? QStringLiteral("휴지통으로 옮길 수 없습니다.") : fs::ErrorText(rc));
         }
     }
     Report(failures);

@@ -14,11 +14,11 @@ constexpr int GoForwardMenuFirst = 34016; // .. 34025: the forward drop-down ent
 constexpr int GoPrevSibling = 34026;
 constexpr int GoNextSibling = 34027;
 constexpr int GoUp = 34028;
-constexpr int GoUpMenuFirst = 34029;      // .. 34038: the up drop-down entries
+constexpr int GoUpMenuFirst = 34029; // .. 34038: the up drop-down entries
 constexpr int GoRoot = 34039;
 // system folders: 34040-34047 and 34104-34113 (SystemFolders.h)
-constexpr int GoProgramFolder = 34102;    // "Orvane": the program's folder
-constexpr int GoVisitedFirst = 34114;     // .. 34135: folders left (drop-down)
+constexpr int GoProgramFolder = 34102; // "Orvane": the program's folder
+constexpr int GoVisitedFirst = 34114;  // .. 34135: folders left (drop-down)
 
 // View menu (34500-34560)
 constexpr int ViewAddressBar = 34505;
@@ -38,9 +38,9 @@ constexpr int ViewAddressDropDown = 34560;
 // Window menu (36000-36038)
 constexpr int NextPane = 36000;
 constexpr int SplitSingle = 36001;
-constexpr int SplitVertical = 36002;    // side by side
-constexpr int SplitHorizontal = 36003;  // stacked
-constexpr int SplitRatioFirst = 36004;  // .. 36012: "10/90" .. "90/10"
+constexpr int SplitVertical = 36002;   // side by side
+constexpr int SplitHorizontal = 36003; // stacked
+constexpr int SplitRatioFirst = 36004; // .. 36012: "10/90" .. "90/10"
 constexpr int SplitEqual = 36013;
 constexpr int SplitSyncHorz = 36014;
 constexpr int SamePath = 36015;

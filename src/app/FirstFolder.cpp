@@ -32,7 +32,8 @@ bool IsNetworkPath(const QString& path) {
 }
 
 FirstFolderChoice ChooseFirstFolder(const FirstFolderInput& in) {
-    const auto exists = in.exists ? in.exists : [](const ns::ItemIdList& id) { return ns::Bind(id) != nullptr; };
+    const auto exists =
+        in.exists ? in.exists : [](const ns::ItemIdList& id) { return ns::Bind(id) != nullptr; };
     const auto isNetwork = in.isNetwork ? in.isNetwork : IsNetworkPath;
     if (!in.commandLine.isEmpty()) {
         const auto id = ParseFolderText(in.commandLine);

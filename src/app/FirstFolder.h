@@ -10,10 +10,10 @@
 // with the last folder (dropped when it lies on a network volume and "No Network Last Folder #n"
 // is on), and at last the documents folder.
 struct FirstFolderInput {
-    QString commandLine;     // an existing folder from the command line, already checked; "" when none
-    int initFolder = 0;      // "Init Folder #n": 0 documents, 1 the given path, 2 the last folder
-    QString initFolderPath;  // "Init Folder Path #n": an absolute path or a "::{GUID}" name
-    QString lastFolder;      // "Last Folder #n"
+    QString commandLine;    // an existing folder from the command line, already checked; "" when none
+    int initFolder = 0;     // "Init Folder #n": 0 documents, 1 the given path, 2 the last folder
+    QString initFolderPath; // "Init Folder Path #n": an absolute path or a "::{GUID}" name
+    QString lastFolder;     // "Last Folder #n"
     bool noNetworkLastFolder = false;
     // True when a folder can be entered (bound) now. Defaults to ns::Bind.
     std::function<bool(const ns::ItemIdList&)> exists;

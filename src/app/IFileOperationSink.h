@@ -13,10 +13,10 @@
 class IFileOperationSink {
 public:
     struct Outcome {
-        int done = 0;                 // items handled
-        int failed = 0;               // items refused or failed (the engine has told the user)
+        int done = 0;   // items handled
+        int failed = 0; // items refused or failed (the engine has told the user)
         bool cancelled = false;
-        QStringList changedFolders;   // folders whose contents changed (lists showing them refresh)
+        QStringList changedFolders; // folders whose contents changed (lists showing them refresh)
     };
     using Done = std::function<void(const Outcome&)>;
 

@@ -15,7 +15,7 @@ enum Mode { FolderMode = 0, OneItem = 1, ManyItems = 2 };
 struct Item {
     QString name;
     QString type;
-    QString modified;         // the list's date text ("" when unknown)
+    QString modified; // the list's date text ("" when unknown)
     std::uint64_t size = 0;
     std::uint32_t fileAttributes = 0; // fattr:: bits
     bool fileSystem = false;
@@ -23,13 +23,13 @@ struct Item {
 };
 
 struct Input {
-    QString folderName;       // display name of the folder shown
-    bool driveRoot = false;   // the folder is a volume's mount point
+    QString folderName;     // display name of the folder shown
+    bool driveRoot = false; // the folder is a volume's mount point
     std::uint64_t driveTotal = 0;
     std::uint64_t driveFree = 0;
     bool driveSpaceKnown = false;
     std::vector<Item> selected;
-    bool arhsStyle = false;   // "Attributes ARHS Style"
+    bool arhsStyle = false; // "Attributes ARHS Style"
 };
 
 struct Texts {

@@ -85,8 +85,8 @@ bool CanRename(const ns::ItemIdList& id) {
 }
 
 bool IsValidName(const QString& name) {
-    return !name.isEmpty() && name != QLatin1String(".") && name != QLatin1String("..") && !name.contains(u'/') &&
-           !name.contains(QChar(0));
+    return !name.isEmpty() && name != QLatin1String(".") && name != QLatin1String("..") &&
+           !name.contains(u'/') && !name.contains(QChar(0));
 }
 
 int RenameFolder(const ns::ItemIdList& id, const QString& newName, ns::ItemIdList* renamed) {

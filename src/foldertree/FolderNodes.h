@@ -15,7 +15,7 @@ namespace foldertree {
 
 struct Node {
     ns::ItemIdList id;
-    QString name;                // display name (the folder's name, a volume's long text, ...)
+    QString name;                 // display name (the folder's name, a volume's long text, ...)
     std::uint32_t attributes = 0; // attr:: bits
     bool maybeHasChildren = true; // false only when the link count proves there are no sub-folders
     bool symlink = false;         // a symbolic link to a folder: never followed by "expand all"

@@ -69,17 +69,56 @@ void TestFrameEngines::history_data() {
     QTest::addColumn<QString>("forward"); // oldest first (the end is what "앞으로" opens next)
     QTest::addColumn<QString>("left");
 
-    QTest::newRow("plain navigation") << "A B C" << "C" << "A B" << "" << "A B";
-    QTest::newRow("back once") << "A B C <0" << "B" << "A" << "C" << "A B";
-    QTest::newRow("back x3 then a new folder empties forward")
-        << "A B C D E <0 <0 <0 F" << "F" << "A B" << "" << "A B C D B";
-    QTest::newRow("back and forward") << "A B C <0 <0 >0" << "B" << "A" << "C" << "A B";
-    QTest::newRow("back menu entry 2 moves 3 to forward") << "A B C D E <2" << "B" << "A" << "E D C" << "A B C D";
-    QTest::newRow("forward menu entry 1") << "A B C D E <2 >1" << "D" << "A B C" << "E" << "A B C D";
-    QTest::newRow("forward menu entry 0 is forward") << "A B C <1 >0" << "B" << "A" << "C" << "A B";
-    QTest::newRow("history moves add nothing to folders left") << "A B <0 >0 <0" << "A" << "" << "B" << "A";
-    QTest::newRow("refresh records nothing") << "A B ~ ~" << "B" << "A" << "" << "A";
-    QTest::newRow("back beyond the list does nothing") << "A B <1" << "B" << "A" << "" << "A";
+    QTest::newRow("plain navigation") << "A B C"
+                                      << "C"
+                                      << "A B"
+                                      << ""
+                                      << "A B";
+    QTest::newRow("back once") << "A B C <0"
+                               << "B"
+                               << "A"
+                               << "C"
+                               << "A B";
+    QTest::newRow("back x3 then a new folder empties forward") << "A B C D E <0 <0 <0 F"
+                                                               << "F"
+                                                               << "A B"
+                                                               << ""
+                                                               << "A B C D B";
+    QTest::newRow("back and forward") << "A B C <0 <0 >0"
+                                      << "B"
+                                      << "A"
+                                      << "C"
+                                      << "A B";
+    QTest::newRow("back menu entry 2 moves 3 to forward") << "A B C D E <2"
+                                                          << "B"
+                                                          << "A"
+                                                          << "E D C"
+                                                          << "A B C D";
+    QTest::newRow("forward menu entry 1") << "A B C D E <2 >1"
+                                          << "D"
+                                          << "A B C"
+                                          << "E"
+                                          << "A B C D";
+    QTest::newRow("forward menu entry 0 is forward") << "A B C <1 >0"
+                                                     << "B"
+                                                     << "A"
+                                                     << "C"
+                                                     << "A B";
+    QTest::newRow("history moves add nothing to folders left") << "A B <0 >0 <0"
+                                                               << "A"
+                                                               << ""
+                                                               << "B"
+                                                               << "A";
+    QTest::newRow("refresh records nothing") << "A B ~ ~"
+                                             << "B"
+                                             << "A"
+                                             << ""
+                                             << "A";
+    QTest::newRow("back beyond the list does nothing") << "A B <1"
+                                                       << "B"
+                                                       << "A"
+                                                       << ""
+                                                       << "A";
 }
 
 void TestFrameEngines::history() {
@@ -131,14 +170,22 @@ void TestFrameEngines::upMenu_data() {
     const QString computer = QString::fromLatin1(ns::kComputerGuid);
     QTest::newRow("depth 14: ten entries from the fourth level")
         << "/d1/d2/d3/d4/d5/d6/d7/d8/d9/d10/d11/d12" << 14
-        << QStringList{"/d1/d2",          "/d1/d2/d3",          "/d1/d2/d3/d4",          "/d1/d2/d3/d4/d5",
-                       "/d1/d2/d3/d4/d5/d6", "/d1/d2/d3/d4/d5/d6/d7", "/d1/d2/d3/d4/d5/d6/d7/d8",
-                       "/d1/d2/d3/d4/d5/d6/d7/d8/d9", "/d1/d2/d3/d4/d5/d6/d7/d8/d9/d10",
+        << QStringList{"/d1/d2",
+                       "/d1/d2/d3",
+                       "/d1/d2/d3/d4",
+                       "/d1/d2/d3/d4/d5",
+                       "/d1/d2/d3/d4/d5/d6",
+                       "/d1/d2/d3/d4/d5/d6/d7",
+                       "/d1/d2/d3/d4/d5/d6/d7/d8",
+                       "/d1/d2/d3/d4/d5/d6/d7/d8/d9",
+                       "/d1/d2/d3/d4/d5/d6/d7/d8/d9/d10",
                        "/d1/d2/d3/d4/d5/d6/d7/d8/d9/d10/d11"};
-    QTest::newRow("depth 5: from the desktop") << "/x/y/z" << 5 << QStringList{"", computer, "/", "/x", "/x/y"};
+    QTest::newRow("depth 5: from the desktop")
+        << "/x/y/z" << 5 << QStringList{"", computer, "/", "/x", "/x/y"};
     QTest::newRow("depth 10: still from the desktop")
         << "/a/b/c/d/e/f/g/h" << 10
-        << QStringList{"", computer, "/", "/a", "/a/b", "/a/b/c", "/a/b/c/d", "/a/b/c/d/e", "/a/b/c/d/e/f", "/a/b/c/d/e/f/g"};
+        << QStringList{"",       computer,   "/",          "/a",           "/a/b",
+                       "/a/b/c", "/a/b/c/d", "/a/b/c/d/e", "/a/b/c/d/e/f", "/a/b/c/d/e/f/g"};
     QTest::newRow("the root") << "/" << 2 << QStringList{"", computer};
 }
 
@@ -165,17 +212,26 @@ void TestFrameEngines::firstFolder_data() {
     QTest::addColumn<int>("rule");
     const int cmdLine = int(FirstFolderRule::CommandLine), initPath = int(FirstFolderRule::InitPath),
               last = int(FirstFolderRule::LastFolder), docs = int(FirstFolderRule::Documents);
-    QTest::newRow("command line wins") << "@/a" << 2 << "" << "@/b" << false << "@/a" << cmdLine;
-    QTest::newRow("a file on the command line is ignored") << "@/file.txt" << 2 << "" << "@/b" << false << "@/b" << last;
-    QTest::newRow("init 1 with the documents name") << "" << 1 << "::{450d8fba-ad25-11d0-98a8-0800361b1103}" << ""
-                                                    << false << "docs" << initPath;
-    QTest::newRow("init 1 with a path") << "" << 1 << "@/a" << "@/b" << false << "@/a" << initPath;
-    QTest::newRow("init 1 with a missing path") << "" << 1 << "@/gone" << "@/b" << false << "docs" << docs;
-    QTest::newRow("init 2 last folder") << "" << 2 << "@/a" << "@/b" << false << "@/b" << last;
-    QTest::newRow("init 2 missing last folder") << "" << 2 << "" << "@/gone" << false << "docs" << docs;
-    QTest::newRow("init 2 network last folder, no network") << "" << 2 << "" << "@/net" << true << "docs" << docs;
-    QTest::newRow("init 2 network last folder allowed") << "" << 2 << "" << "@/net" << false << "@/net" << last;
-    QTest::newRow("init 0") << "@/nothing" << 0 << "@/a" << "@/b" << false << "docs" << docs;
+    QTest::newRow("command line wins") << "@/a" << 2 << ""
+                                       << "@/b" << false << "@/a" << cmdLine;
+    QTest::newRow("a file on the command line is ignored") << "@/file.txt" << 2 << ""
+                                                           << "@/b" << false << "@/b" << last;
+    QTest::newRow("init 1 with the documents name") << "" << 1 << "::{450d8fba-ad25-11d0-98a8-0800361b1103}"
+                                                    << "" << false << "docs" << initPath;
+    QTest::newRow("init 1 with a path") << "" << 1 << "@/a"
+                                        << "@/b" << false << "@/a" << initPath;
+    QTest::newRow("init 1 with a missing path") << "" << 1 << "@/gone"
+                                                << "@/b" << false << "docs" << docs;
+    QTest::newRow("init 2 last folder") << "" << 2 << "@/a"
+                                        << "@/b" << false << "@/b" << last;
+    QTest::newRow("init 2 missing last folder") << "" << 2 << ""
+                                                << "@/gone" << false << "docs" << docs;
+    QTest::newRow("init 2 network last folder, no network") << "" << 2 << ""
+                                                            << "@/net" << true << "docs" << docs;
+    QTest::newRow("init 2 network last folder allowed") << "" << 2 << ""
+                                                        << "@/net" << false << "@/net" << last;
+    QTest::newRow("init 0") << "@/nothing" << 0 << "@/a"
+                            << "@/b" << false << "docs" << docs;
 }
 
 void TestFrameEngines::firstFolder() {
@@ -197,7 +253,9 @@ void TestFrameEngines::firstFolder() {
     in.initFolderPath = at(initPath);
     in.lastFolder = at(last);
     in.noNetworkLastFolder = noNetwork;
-    in.isNetwork = [&](const QString& p) { return fs::IsSameOrBelow(p, dir.filePath(QStringLiteral("net"))); };
+    in.isNetwork = [&](const QString& p) {
+        return fs::IsSameOrBelow(p, dir.filePath(QStringLiteral("net")));
+    };
     const FirstFolderChoice c = ChooseFirstFolder(in);
     QCOMPARE(int(c.rule), rule);
     if (expected == QLatin1String("docs"))
@@ -231,7 +289,8 @@ void TestFrameEngines::crossPanePlan() {
     // Both panes on one folder: nothing to copy or move.
     QVERIFY(PlanMutual({"/s/a"}, "/s", {"/s/a", "/s/b"}, "/s/").transfers.empty());
     // Mutual delete: each item once, and nothing below an item deleted anyway.
-    QCOMPARE(PlanMutualDelete({"/s/a", "/s/b"}, {"/s/b", "/s/a/inner", "/t/c"}), (QStringList{"/s/a", "/s/b", "/t/c"}));
+    QCOMPARE(PlanMutualDelete({"/s/a", "/s/b"}, {"/s/b", "/s/a/inner", "/t/c"}),
+             (QStringList{"/s/a", "/s/b", "/t/c"}));
 }
 
 void TestFrameEngines::directSinkNeverReplaces() {
@@ -275,17 +334,20 @@ void TestFrameEngines::infoPanel_data() {
     QTest::addColumn<bool>("arhs");
     QTest::addColumn<int>("mode");
     QTest::addColumn<QStringList>("lines");
-    QTest::newRow("nothing selected") << 0 << false << 0 << QStringList{"아이콘을 선택하면 자세한 설명을 볼 수 있습니다."};
+    QTest::newRow("nothing selected")
+        << 0 << false << 0 << QStringList{"아이콘을 선택하면 자세한 설명을 볼 수 있습니다."};
     QTest::newRow("one file, words") << 1 << false << 1
-                                     << QStringList{"a.txt", "텍스트 문서", "수정한 날짜: 2024-01-02 오후 03:04",
-                                                    "크기: 1.50 KB", "특성: (일반)"};
-    QTest::newRow("one file, ARHS letters") << 1 << true << 1
-                                            << QStringList{"a.txt", "텍스트 문서", "수정한 날짜: 2024-01-02 오후 03:04",
-                                                           "크기: 1.50 KB", "속성: ____"};
+                                     << QStringList{"a.txt", "텍스트 문서",
+                                                    "수정한 날짜: 2024-01-02 오후 03:04", "크기: 1.50 KB",
+                                                    "특성: (일반)"};
+    QTest::newRow("one file, ARHS letters")
+        << 1 << true << 1
+        << QStringList{"a.txt", "텍스트 문서", "수정한 날짜: 2024-01-02 오후 03:04", "크기: 1.50 KB",
+                       "속성: ____"};
     QTest::newRow("three items") << 3 << false << 2
                                  << QStringList{"3 개 항목을 선택하였습니다.", "전체 파일 크기: 4.50 KB"};
-    QTest::newRow("100 items summed") << 100 << false << 2
-                                      << QStringList{"100 개 항목을 선택하였습니다.", "전체 파일 크기: 150 KB"};
+    QTest::newRow("100 items summed")
+        << 100 << false << 2 << QStringList{"100 개 항목을 선택하였습니다.", "전체 파일 크기: 150 KB"};
     QTest::newRow("101 items, no total") << 101 << false << 2 << QStringList{"101 개 항목을 선택하였습니다."};
 }
 
@@ -310,7 +372,8 @@ void TestFrameEngines::infoPanel() {
     QCOMPARE(int(t.mode), mode);
     QCOMPARE(t.title, QStringLiteral("문서"));
     QCOMPARE(t.lines, lines);
-    QCOMPARE(infopanel::AttributeWords(ns::fattr::ReadOnly | ns::fattr::Hidden), QStringLiteral("읽기 전용, 숨김"));
+    QCOMPARE(infopanel::AttributeWords(ns::fattr::ReadOnly | ns::fattr::Hidden),
+             QStringLiteral("읽기 전용, 숨김"));
 
     // A volume's root shows its space.
     infopanel::Input root;

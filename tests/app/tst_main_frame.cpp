@@ -75,7 +75,8 @@ void TestMainFrame::cleanup() {
     m_frame.reset();
     IPrompt::Install(nullptr);
     vol::CVolumeTable::Instance().Reload();
-    for (const QString& e : QDir(m_dir.path()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden)) {
+    for (const QString& e :
+         QDir(m_dir.path()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden)) {
         QFileInfo fi(m_dir.filePath(e));
         if (fi.isDir() && !fi.isSymLink())
             QDir(fi.filePath()).removeRecursively();
@@ -254,7 +255,8 @@ void TestMainFrame::paneAddressing() {
 
 void TestMainFrame::swapAndSamePath() {
     CMainFrame* f = MakeFrame();
-    const ItemIdList a = ItemIdList::FromPath(m_dir.filePath("A")), b = ItemIdList::FromPath(m_dir.filePath("B"));
+    const ItemIdList a = ItemIdList::FromPath(m_dir.filePath("A")),
+                     b = ItemIdList::FromPath(m_dir.filePath("B"));
     // Single mode explains why nothing happens.
     QVERIFY(!f->Swap());
     QCOMPARE(m_prompt.asked, QStringList{"스왑 기능은 수직이나 수평으로 분할된 창에서만 지원합니다."});

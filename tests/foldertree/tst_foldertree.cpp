@@ -158,8 +158,9 @@ void TestFolderTree::renameNeverReplaces() {
     // "/" and mount points are refused, and so are virtual folders.
     QVERIFY(!foldertree::CanRename(ItemIdList::FromPath(QStringLiteral("/"))));
     QVERIFY(!foldertree::CanRename(ItemIdList::Virtual(ns::Root::Computer)));
-    QCOMPARE(tree.RenameNode(tree.FindNode(ItemIdList::FromPath(QStringLiteral("/")), true), QStringLiteral("x")),
-             EPERM);
+    QCOMPARE(
+        tree.RenameNode(tree.FindNode(ItemIdList::FromPath(QStringLiteral("/")), true), QStringLiteral("x")),
+        EPERM);
     QVERIFY(!(tree.FindNode(ItemIdList::FromPath(QStringLiteral("/")), true)->flags() & Qt::ItemIsEditable));
     QVERIFY(one->flags() & Qt::ItemIsEditable);
 }

@@ -65,8 +65,7 @@ QIcon AppIcon() {
 
 } // namespace
 
-CExplorerApp::CExplorerApp(QObject* parent)
-    : QObject(parent), m_single(std::make_unique<CSingleInstance>()) {
+CExplorerApp::CExplorerApp(QObject* parent) : QObject(parent), m_single(std::make_unique<CSingleInstance>()) {
     g_app = this;
     connect(m_single.get(), &CSingleInstance::wakeUpRequested, this, &CExplorerApp::OnWakeUp);
 }
@@ -121,8 +120,9 @@ CExplorerApp::StartResult CExplorerApp::Start(const QString& commandLine, bool s
     connect(m_frame, &CMainFrame::recentFileChosen, this, &CExplorerApp::OpenRecentFile);
     connect(&m_option, &COption::advancedApplied, this, &CExplorerApp::ApplyAdvanced);
     if (auto* gui = qobject_cast<QGuiApplication*>(QCoreApplication::instance())) {
-        connect(gui, &QGuiApplication::commitDataRequest, this, [this](QSessionManager&) { OnSessionEnd(); },
-                Qt::DirectConnection);
+        connect(
+            gui, &QGuiApplication::commitDataRequest, this, [this](QSessionManager&) { OnSessionEnd(); },
+            Qt::DirectConnection);
     }
 
     // The panes open their first folders: pane #1 takes the command line, then each pane follows
@@ -224,7 +224,8 @@ void CExplorerApp::UpdateTrayIcon() {
         m_tray = new QSystemTrayIcon(AppIcon(), this);
         m_tray->setToolTip(QStringLiteral("Orvane"));
         m_trayMenu = new QMenu;
-        connect(m_trayMenu->addAction(QStringLiteral("열기(&O)")), &QAction::triggered, this, &CExplorerApp::Restore);
+        connect(m_trayMenu->addAction(QStringLiteral("열기(&O)")), &QAction::triggered, this,
+                &CExplorerApp::Restore);
         connect(m_trayMenu->addAction(QStringLiteral("도움말(&H)")), &QAction::triggered, this,
                 [this] { OpenHelp(QStringLiteral("index.html")); });
         connect(m_trayMenu->addAction(QStringLiteral("홈페이지(&W)")), &QAction::triggered, this,
@@ -307,15 +308,15 @@ bool CExplorerApp::OnCloseRequest() {
     }
     const int running = m_runningOps ? m_runningOps() : 0;
     if (running > 0) {
-        const QString text = QString::fromUtf8("파일 복사 및 이동 등의 작업이 현재 %1개가 처리되고 있습니다.").arg(running) +
-                             QString::fromUtf8("\n처리하는 중에는 종료하지 않기를 권장합니다.") +
-                             QString::fromUtf8("\n\n그래도 종료하시겠습니까?\n");
+        const QString text =
+            QString::fromUtf8("파일 복사 및 이동 등의 작업이 현재 %1개가 처리되고 있습니다.").arg(running) +
+            QString::fromUtf8("\n처리하는 중에는 종료하지 않기를 권장합니다.") +
+            QString::fromUtf8("\n\n그래도 종료하시겠습니까?\n");
         if (IPrompt::Current().Ask(text, IPrompt::YesNo, IPrompt::Warning) != IPrompt::AnswerYes)
             return false;
     }
-    if (s.confirmExit &&
-        IPrompt::Current().Ask(QStringLiteral("정말로 종료하시겠습니까?"), IPrompt::YesNo, IPrompt::Question, true) !=
-            IPrompt::AnswerYes)
+    if (s.confirmExit && IPrompt::Current().Ask(QStringLiteral("정말로 종료하시겠습니까?"), IPrompt::YesNo,
+                                                IPrompt::Question, true) != IPrompt::AnswerYes)
         return false;
     // Running operations are stopped at a safe point before anything is saved: a move never
     // loses its source half-way.
@@ -341,7 +342,8 @@ void CExplorerApp::SaveState() {
     profile.SetInt(kFrameWnd, QStringLiteral("Status"), status);
     QScreen* screen = QGuiApplication::primaryScreen();
     const QRect workArea = screen ? screen->availableGeometry() : QRect();
-    profile.SetString(kFrameWnd, QStringLiteral("Position"), FormatWindowPosition(m_frame->normalGeometry(), workArea));
+    profile.SetString(kFrameWnd, QStringLiteral("Position"),
+                      FormatWindowPosition(m_frame->normalGeometry(), workArea));
     profile.Sync();
     m_stateSaved = true;
 }

@@ -55,7 +55,8 @@ QIcon FolderIcon(const ns::ItemIdList& id) {
 
 } // namespace
 
-CExplorerView::CExplorerView(int paneIndex, QWidget* parent) : QWidget(parent), m_pane(paneIndex == 1 ? 1 : 0) {
+CExplorerView::CExplorerView(int paneIndex, QWidget* parent)
+    : QWidget(parent), m_pane(paneIndex == 1 ? 1 : 0) {
     setObjectName(QStringLiteral("ExplorerView%1").arg(m_pane + 1));
     setMinimumSize(0, 0);
     setAutoFillBackground(true);

@@ -49,8 +49,8 @@ public:
 
     // ---- navigation ------------------------------------------------------------------------
     const ns::ItemIdList& CurrentId() const;
-    QString CurrentPath() const;           // the list's path (or parsing name)
-    QString CurrentFsPath() const;         // the folder's file-system path, "" for virtual ones
+    QString CurrentPath() const;   // the list's path (or parsing name)
+    QString CurrentFsPath() const; // the folder's file-system path, "" for virtual ones
     QString CurrentDisplayName() const;
     bool Navigate(const ns::ItemIdList& folder); // recorded in the history
     bool GoBack(int entry = 0);

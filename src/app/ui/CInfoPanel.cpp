@@ -39,8 +39,8 @@ int DrawWrapped(QPainter& p, const QRect& rect, const QString& text, const QFont
         const bool lastFitting = top + 2 * fm.lineSpacing() > rect.bottom() + 1;
         if (lastFitting && i + 1 < lines.size()) {
             const QString rest = text.mid(line.textStart());
-            p.drawText(QRect(rect.left(), top, rect.width(), fm.lineSpacing()), Qt::AlignLeft | Qt::TextSingleLine,
-                       fm.elidedText(rest, Qt::ElideRight, rect.width()));
+            p.drawText(QRect(rect.left(), top, rect.width(), fm.lineSpacing()),
+                       Qt::AlignLeft | Qt::TextSingleLine, fm.elidedText(rest, Qt::ElideRight, rect.width()));
             used += fm.lineSpacing();
             break;
         }

@@ -97,7 +97,8 @@ CMainFrame::CMainFrame(QWidget* parent) : QMainWindow(parent) {
     g_frame = this;
     setObjectName(QStringLiteral("OrvaneMainFrame"));
     setWindowTitle(QStringLiteral("Orvane"));
-    setDockOptions(QMainWindow::AnimatedDocks | QMainWindow::AllowNestedDocks | QMainWindow::AllowTabbedDocks);
+    setDockOptions(QMainWindow::AnimatedDocks | QMainWindow::AllowNestedDocks |
+                   QMainWindow::AllowTabbedDocks);
 
     auto* splitter = new CPaneSplitter(Qt::Horizontal, this);
     splitter->onResized = [this](const QList<int>& before) { OnSplitterResized(before); };
@@ -167,8 +168,10 @@ void CMainFrame::CreateFolderBars() {
             dock->setWidget(empty);
         }
         addDockWidget(specs[i].area, dock);
-        resizeDocks({dock}, {specs[i].area == Qt::BottomDockWidgetArea ? specs[i].size.height() : specs[i].size.width()},
-                    specs[i].area == Qt::BottomDockWidgetArea ? Qt::Vertical : Qt::Horizontal);
+        resizeDocks(
+            {dock},
+            {specs[i].area == Qt::BottomDockWidgetArea ? specs[i].size.height() : specs[i].size.width()},
+            specs[i].area == Qt::BottomDockWidgetArea ? Qt::Vertical : Qt::Horizontal);
         dock->hide();
         docks[i] = dock;
     }
@@ -220,10 +223,11 @@ void CMainFrame::DestroyTree(int bar) {
 CExplorerView* CMainFrame::CreatePane(int index) {
     auto* pane = new CExplorerView(index);
     connect(pane, &CExplorerView::navigated, this, [this, pane] { OnPaneNavigated(pane); });
-    connect(pane, &CExplorerView::statusChanged, this, [this, pane](const QString& text, const QString& size) {
-        if (pane == GetPane(-1))
-            statusBar()->showMessage(text + QStringLiteral("    ") + size);
-    });
+    connect(pane, &CExplorerView::statusChanged, this,
+            [this, pane](const QString& text, const QString& size) {
+                if (pane == GetPane(-1))
+                    statusBar()->showMessage(text + QStringLiteral("    ") + size);
+            });
     connect(pane->List(), &CExplorerCtrl::itemOpened, this, [](const QString& path) {
         if (CExplorerApp* app = CExplorerApp::Instance())
             app->AddToRecentFiles(path);
@@ -566,9 +570,10 @@ QString CMainFrame::DropFolderOf(int pane) const {
 bool CMainFrame::TellRefused(const QStringList& refused) {
     if (refused.isEmpty())
         return false;
-    IPrompt::Current().Ask(QStringLiteral("'%1' 폴더를 자기 자신이나 그 하위 폴더로 복사하거나 이동할 수 없습니다.")
-                               .arg(refused.join(QStringLiteral("', '"))),
-                           IPrompt::Ok, IPrompt::Error);
+    IPrompt::Current().Ask(
+        QStringLiteral("'%1' 폴더를 자기 자신이나 그 하위 폴더로 복사하거나 이동할 수 없습니다.")
+            .arg(refused.join(QStringLiteral("', '"))),
+        IPrompt::Ok, IPrompt::Error);
     return true;
 }
 
@@ -593,8 +598,8 @@ void CMainFrame::RefreshFolders(const QStringList& folders) {
 
 bool CMainFrame::Swap() {
     if (!IsSplit()) {
-        IPrompt::Current().Ask(QStringLiteral("스왑 기능은 수직이나 수평으로 분할된 창에서만 지원합니다."), IPrompt::Ok,
-                               IPrompt::Error);
+        IPrompt::Current().Ask(QStringLiteral("스왑 기능은 수직이나 수평으로 분할된 창에서만 지원합니다."),
+                               IPrompt::Ok, IPrompt::Error);
         return false;
     }
     const ns::ItemIdList a = m_panes[0]->CurrentId();
@@ -641,8 +646,8 @@ bool CMainFrame::MutualTransfer(crosspane::Kind kind) {
     const std::uint32_t mask = kind == crosspane::Kind::Copy ? ns::attr::CanCopy : ns::attr::CanMove;
     const QStringList sel1 = SelectionOf(0, mask), sel2 = SelectionOf(1, mask);
     const QString f1 = DropFolderOf(0), f2 = DropFolderOf(1);
-    const crosspane::Plan plan =
-        crosspane::PlanMutual(f2.isEmpty() ? QStringList() : sel1, f1, f1.isEmpty() ? QStringList() : sel2, f2);
+    const crosspane::Plan plan = crosspane::PlanMutual(f2.isEmpty() ? QStringList() : sel1, f1,
+                                                       f1.isEmpty() ? QStringList() : sel2, f2);
     TellRefused(plan.refused);
     IFileOperationSink& sink = IFileOperationSink::Current();
     auto done = [this](const IFileOperationSink::Outcome& o) { RefreshFolders(o.changedFolders); };
@@ -662,13 +667,15 @@ bool CMainFrame::MutualDelete() {
         crosspane::PlanMutualDelete(SelectionOf(0, ns::attr::CanDelete), SelectionOf(1, ns::attr::CanDelete));
     if (paths.isEmpty())
         return false;
-    const QString text = paths.size() == 1
-                             ? QStringLiteral("'%1' 항목을 휴지통으로 옮기시겠습니까?").arg(fs::FileName(paths.first()))
-                             : QStringLiteral("창 #1과 창 #2에서 선택한 %1개 항목을 휴지통으로 옮기시겠습니까?").arg(paths.size());
+    const QString text =
+        paths.size() == 1
+            ? QStringLiteral("'%1' 항목을 휴지통으로 옮기시겠습니까?").arg(fs::FileName(paths.first()))
+            : QStringLiteral("창 #1과 창 #2에서 선택한 %1개 항목을 휴지통으로 옮기시겠습니까?")
+                  .arg(paths.size());
     if (IPrompt::Current().Ask(text, IPrompt::YesNo, IPrompt::Question) != IPrompt::AnswerYes)
         return false;
-    IFileOperationSink::Current().Delete(paths, true,
-                                         [this](const IFileOperationSink::Outcome& o) { RefreshFolders(o.changedFolders); });
+    IFileOperationSink::Current().Delete(
+        paths, true, [this](const IFileOperationSink::Outcome& o) { RefreshFolders(o.changedFolders); });
     return true;
 }
 
@@ -1077,7 +1084,8 @@ bool CMainFrame::HandleKey(QKeyEvent* event) {
             if (!m_panes[i])
                 continue;
             CAddressBar* address = m_panes[i]->AddressBar();
-            if (m_panes[i]->ListView()->isAncestorOf(focus) || focus == address || address->isAncestorOf(focus))
+            if (m_panes[i]->ListView()->isAncestorOf(focus) || focus == address ||
+                address->isAncestorOf(focus))
                 cycles = true;
             if (CFolderCtrl* t = GetFolderPane(i); t && focus == t)
                 cycles = true;
@@ -1216,10 +1224,26 @@ void CMainFrame::BuildMenus() {
 
     // Edit
     QMenu* edit = bar->addMenu(QStringLiteral("편집(&E)"));
-    for (const char* t : {"실행 취소(&U)", "", "잘라내기(&T)", "복사(&C)", "이름 복사(&N)", "경로명 복사(&T)",
-                          "개발자 경로명 복사(&D)", "붙여넣기(&P)", "사본 붙여넣기(&Y)", "바로 가기 붙여넣기(&S)",
-                          "", "폴더에 이동(&M)...", "폴더에 복사(&V)...", "", "이름으로 선택(&N)",
-                          "이름으로 해제(&Q)", "같은 종류 선택(&E)...", "", "모두 선택(&A)", "모두 선택 해제(&L)",
+    for (const char* t : {"실행 취소(&U)",
+                          "",
+                          "잘라내기(&T)",
+                          "복사(&C)",
+                          "이름 복사(&N)",
+                          "경로명 복사(&T)",
+                          "개발자 경로명 복사(&D)",
+                          "붙여넣기(&P)",
+                          "사본 붙여넣기(&Y)",
+                          "바로 가기 붙여넣기(&S)",
+                          "",
+                          "폴더에 이동(&M)...",
+                          "폴더에 복사(&V)...",
+                          "",
+                          "이름으로 선택(&N)",
+                          "이름으로 해제(&Q)",
+                          "같은 종류 선택(&E)...",
+                          "",
+                          "모두 선택(&A)",
+                          "모두 선택 해제(&L)",
                           "선택 영역 반전(&I)"}) {
         if (!*t)
             edit->addSeparator();
@@ -1295,7 +1319,8 @@ void CMainFrame::BuildMenus() {
     window->addSeparator();
     QMenu* ratio = window->addMenu(QStringLiteral("분할 비율(&R)"));
     for (int n = 1; n <= 9; ++n)
-        AddCommand(ratio, QStringLiteral("%1/%2").arg(n * 10).arg(100 - n * 10), cmd::SplitRatioFirst + n - 1);
+        AddCommand(ratio, QStringLiteral("%1/%2").arg(n * 10).arg(100 - n * 10),
+                   cmd::SplitRatioFirst + n - 1);
     ratio->addSeparator();
     AddCommand(ratio, QStringLiteral("같은 비율로 분할하기(&E)"), cmd::SplitEqual);
     AddCommand(ratio, QStringLiteral("수평 분할시 크기 동기화(&S)"), cmd::SplitSyncHorz, true);
@@ -1331,11 +1356,13 @@ void CMainFrame::BuildMenus() {
     connect(help->addAction(QStringLiteral("단축키 모음(&K)")), &QAction::triggered, this,
             [this] { emit helpRequested(QStringLiteral("html/shortkey.htm")); });
     help->addSeparator();
-    connect(help->addAction(QStringLiteral("오늘의 팁(&T)...")), &QAction::triggered, this, &CMainFrame::tipRequested);
+    connect(help->addAction(QStringLiteral("오늘의 팁(&T)...")), &QAction::triggered, this,
+            &CMainFrame::tipRequested);
     help->addSeparator();
     connect(help->addAction(QStringLiteral("홈페이지(&W)")), &QAction::triggered, this,
             &CMainFrame::homepageRequested);
-    connect(help->addAction(QStringLiteral("전자 우편(&E)")), &QAction::triggered, this, &CMainFrame::mailRequested);
+    connect(help->addAction(QStringLiteral("전자 우편(&E)")), &QAction::triggered, this,
+            &CMainFrame::mailRequested);
     help->addSeparator();
     connect(help->addAction(QStringLiteral("Orvane 정보(&A)...")), &QAction::triggered, this,
             &CMainFrame::aboutRequested);
@@ -1372,15 +1399,20 @@ void CMainFrame::BuildToolBar() {
     tb->setObjectName(QStringLiteral("MainToolBar"));
     tb->setMovable(true);
     tb->setToolButtonStyle(Qt::ToolButtonIconOnly);
-    auto button = [&](const char* icon, QStyle::StandardPixmap fallback, const QString& text, int id, int menuKind) {
+    auto button = [&](const char* icon, QStyle::StandardPixmap fallback, const QString& text, int id,
+                      int menuKind) {
         auto* b = new QToolButton(tb);
         b->setIcon(Themed(icon, fallback));
-        b->setToolTip(QString(text).remove(QStringLiteral("(&B)")).remove(QStringLiteral("(&F)")).remove(QStringLiteral("(&U)")));
+        b->setToolTip(QString(text)
+                          .remove(QStringLiteral("(&B)"))
+                          .remove(QStringLiteral("(&F)"))
+                          .remove(QStringLiteral("(&U)")));
         b->setAutoRaise(true);
         connect(b, &QToolButton::clicked, this, [this, id] { ExecuteCommand(id); });
         if (menuKind >= 0) {
             auto* menu = new QMenu(b);
-            connect(menu, &QMenu::aboutToShow, this, [this, menu, menuKind] { FillHistoryMenu(menu, menuKind); });
+            connect(menu, &QMenu::aboutToShow, this,
+                    [this, menu, menuKind] { FillHistoryMenu(menu, menuKind); });
             b->setMenu(menu);
             b->setPopupMode(QToolButton::MenuButtonPopup);
         }
@@ -1388,8 +1420,10 @@ void CMainFrame::BuildToolBar() {
         return b;
     };
     m_backButton = button("go-previous", QStyle::SP_ArrowBack, QStringLiteral("뒤로(&B)"), cmd::GoBack, 0);
-    m_forwardButton = button("go-next", QStyle::SP_ArrowForward, QStringLiteral("앞으로(&F)"), cmd::GoForward, 1);
-    m_upButton = button("go-up", QStyle::SP_FileDialogToParent, QStringLiteral("한 수준 위로(&U)"), cmd::GoUp, 2);
+    m_forwardButton =
+        button("go-next", QStyle::SP_ArrowForward, QStringLiteral("앞으로(&F)"), cmd::GoForward, 1);
+    m_upButton =
+        button("go-up", QStyle::SP_FileDialogToParent, QStringLiteral("한 수준 위로(&U)"), cmd::GoUp, 2);
     tb->addSeparator();
     auto plain = [&](const char* icon, QStyle::StandardPixmap fallback, const QString& tip, int id) {
         QAction* a = tb->addAction(Themed(icon, fallback), tip);
@@ -1400,8 +1434,8 @@ void CMainFrame::BuildToolBar() {
     plain("view-refresh", QStyle::SP_BrowserReload, QStringLiteral("새로 고침"), cmd::ViewRefresh);
     tb->addSeparator();
     plain("view-dual-symbolic", QStyle::SP_TitleBarNormalButton, QStringLiteral("단일 창"), cmd::SplitSingle);
-    plain("view-split-left-right", QStyle::SP_ToolBarHorizontalExtensionButton, QStringLiteral("수직 분할 창"),
-          cmd::SplitVertical);
+    plain("view-split-left-right", QStyle::SP_ToolBarHorizontalExtensionButton,
+          QStringLiteral("수직 분할 창"), cmd::SplitVertical);
     plain("view-split-top-bottom", QStyle::SP_ToolBarVerticalExtensionButton, QStringLiteral("수평 분할 창"),
           cmd::SplitHorizontal);
 }

@@ -127,7 +127,8 @@ CFolderCtrl::CFolderCtrl(int barIndex, QWidget* parent) : QTreeWidget(parent), m
         if (COption::Settings().oneFolderBar && item == currentItem() && !m_busy)
             NavigateTarget(item);
     });
-    connect(&vol::CVolumeTable::Instance(), &vol::CVolumeTable::volumesChanged, this, &CFolderCtrl::OnVolumesChanged);
+    connect(&vol::CVolumeTable::Instance(), &vol::CVolumeTable::volumesChanged, this,
+            &CFolderCtrl::OnVolumesChanged);
     connect(&COption::Current(), &COption::optionsApplied, this, [this] { ApplyOptions(); });
     ApplyOptions();
 }
@@ -157,7 +158,8 @@ QIcon CFolderCtrl::IconFor(const foldertree::Node& n) const {
     case ns::Root::Fs:
         break;
     }
-    if (const vol::Volume* v = vol::CVolumeTable::Instance().VolumeOf(n.id.path()); v && v->mountPoint == n.id.path()) {
+    if (const vol::Volume* v = vol::CVolumeTable::Instance().VolumeOf(n.id.path());
+        v && v->mountPoint == n.id.path()) {
         if (v->IsNetwork())
             return ThemeIcon("folder-remote", QStyle::SP_DriveNetIcon);
         if (v->type == vol::CdRom)
@@ -349,9 +351,10 @@ void CFolderCtrl::NavigateTarget(QTreeWidgetItem* item) {
 bool CFolderCtrl::ExpandAll(QTreeWidgetItem* from, bool ask) {
     if (!from)
         return false;
-    if (ask && IPrompt::Current().Ask(QStringLiteral("정말로 모두 확장하겠습니까?\n하위 폴더가 많을 수록 많은 시간이 걸릴 수도 "
-                                                     "있습니다."),
-                                      IPrompt::YesNo, IPrompt::Question) != IPrompt::AnswerYes)
+    if (ask && IPrompt::Current().Ask(
+                   QStringLiteral("정말로 모두 확장하겠습니까?\n하위 폴더가 많을 수록 많은 시간이 걸릴 수도 "
+                                  "있습니다."),
+                   IPrompt::YesNo, IPrompt::Question) != IPrompt::AnswerYes)
         return false;
     QApplication::setOverrideCursor(Qt::WaitCursor);
     setUpdatesEnabled(false);
@@ -545,7 +548,7 @@ void CFolderCtrl::RefreshNode(QTreeWidgetItem* item, bool navigateOnLoss) {
     if (keepCurrent && currentItem() != keepCurrent)
         setCurrentItem(keepCurrent);
     item->setChildIndicatorPolicy(item->childCount() > 0 ? QTreeWidgetItem::ShowIndicator
-                                                          : QTreeWidgetItem::DontShowIndicator);
+                                                         : QTreeWidgetItem::DontShowIndicator);
     m_busy = wasBusy;
     if (lost && moveTo && navigateOnLoss)
         NavigateTarget(moveTo);
@@ -678,7 +681,8 @@ void CFolderCtrl::keyPressEvent(QKeyEvent* event) {
 }
 
 void CFolderCtrl::contextMenuEvent(QContextMenuEvent* event) {
-    QTreeWidgetItem* item = event->reason() == QContextMenuEvent::Mouse ? itemAt(event->pos()) : currentItem();
+    QTreeWidgetItem* item =
+        event->reason() == QContextMenuEvent::Mouse ? itemAt(event->pos()) : currentItem();
     if (!item)
         return;
     if (item != currentItem())

@@ -34,7 +34,8 @@ std::optional<ns::ItemIdList> CAddressBar::Parse(const QString& typed, const ns:
     QString text = typed.trimmed();
     if (text.isEmpty())
         return std::nullopt;
-    for (ns::Root r : {ns::Root::Desktop, ns::Root::Documents, ns::Root::Computer, ns::Root::Network, ns::Root::Trash})
+    for (ns::Root r :
+         {ns::Root::Desktop, ns::Root::Documents, ns::Root::Computer, ns::Root::Network, ns::Root::Trash})
         if (text == ns::VirtualDisplayName(r))
             return r == ns::Root::Desktop ? ns::ItemIdList::Desktop() : ns::ItemIdList::Virtual(r);
     if (text == QLatin1String("\\"))
