@@ -547,13 +547,18 @@ void CMainFrame::SaveLayout() {
 
 QStringList CMainFrame::SelectionOf(int pane, std::uint32_t mask) const {
     CExplorerCtrl* list = GetPaneList(pane);
-    if (!list || !list->IsFileSystemFolder())
+    if (!list)
         return {};
+    // Selected file-system items that allow the operation (mask), by their absolute paths.
     QStringList out;
-    for (const QString& p : list->GetSelectedPaths(mask | ns::attr::FileSystem))
-        if (fs::IsAbsolute(p))
-            out << p;
-    Q_UNUSED(mask);
+    for (int row : list->GetSelectedRows(mask)) {
+        const FileItem* item = list->GetItem(row);
+        if (!item || !(item->item.attributes & ns::attr::FileSystem))
+            continue;
+        const QString path = list->ParsingPathOf(row);
+        if (fs::IsAbsolute(path))
+            out << path;
+    }
     return out;
 }
 
