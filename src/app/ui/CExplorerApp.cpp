@@ -4,6 +4,7 @@
 #include "CMainFrame.h"
 #include "CTipDlg.h"
 #include "app/WindowPlacement.h"
+#include "fileops/CFileOpSink.h"
 #include "fileops/CFileOpThread.h"
 #include "fileops/CFileOpUndo.h"
 #include "fileops/ui/CFileOpWindows.h"
@@ -130,12 +131,14 @@ CExplorerApp::StartResult CExplorerApp::Start(const QString& commandLine, bool s
     }
 
     CFileOpWindows::Install(m_frame);
-    m_frame->SetSplitMode(m_option.Setting().splitView);
+    // The panes' cross-pane copy, move and delete run on the file-operation engine.
+    static CFileOpSink engineSink;
+    IFileOperationSink::Install(&engineSink);
+    // The panes open their first folders: pane #1 takes the command line, then each pane follows
+    // its "Init Folder #n" rules.
     m_commandLine = commandLine;
-    QString first = TakeCommandLineFolder();
-    if (first.isEmpty())
-        first = StartFolderForPane(0);
-    m_frame->SetPaneFolder(0, first);
+    m_frame->commandLineFolder = [this] { return TakeCommandLineFolder(); };
+    m_frame->InitialUpdate();
 
     PlaceWindow();
     UpdateTrayIcon();
@@ -146,20 +149,6 @@ CExplorerApp::StartResult CExplorerApp::Start(const QString& commandLine, bool s
     if (showTipOfTheDay && CTipDlg::ShowAtStartup(Profile::Instance()))
         ShowTip();
     return Started;
-}
-
-QString CExplorerApp::StartFolderForPane(int pane) {
-    const CSetting& s = m_option.Setting();
-    const int mode = pane == 0 ? s.initFolder1 : s.initFolder2;
-    QString folder;
-    if (mode == 1)
-        folder = pane == 0 ? s.initFolderPath1 : s.initFolderPath2;
-    else if (mode == 2)
-        folder = pane == 0 ? s.lastFolder1 : s.lastFolder2;
-    if (!folder.isEmpty() && fs::IsDir(folder))
-        return folder;
-    const QString docs = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
-    return !docs.isEmpty() && fs::IsDir(docs) ? docs : QDir::homePath();
 }
 
 void CExplorerApp::PlaceWindow() {
@@ -353,6 +342,8 @@ void CExplorerApp::SaveState() {
     if (!m_frame)
         return;
     CSetting& s = m_option.Setting();
+    // Folder panes, the panes' last folders and view styles, the bar layout; then the split mode.
+    m_frame->SaveLayout();
     s.splitView = m_frame->SplitMode();
     Profile& profile = Profile::Instance();
     int status = 1;

@@ -89,7 +89,6 @@ public:
 private:
     void ApplyAdvanced();
     void PlaceWindow();
-    QString StartFolderForPane(int pane);
 
     COption m_option;
     std::unique_ptr<CSingleInstance> m_single;

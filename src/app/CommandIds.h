@@ -1,0 +1,63 @@
+#pragma once
+
+// The command identifiers the frame routes: the shared vocabulary of menus, toolbar buttons and
+// (later) the shortcut table and "accel.qac". Numbers that the shortcut file already knows keep
+// them (34004 back, 34028 up, 34528 refresh, 36000 next pane, 36018 swap, ...); the others take
+// free numbers of their menu's range.
+namespace cmd {
+
+// Go menu (34000-34135)
+constexpr int GoBack = 34004;
+constexpr int GoForward = 34005;
+constexpr int GoBackMenuFirst = 34006;    // .. 34015: the back drop-down entries
+constexpr int GoForwardMenuFirst = 34016; // .. 34025: the forward drop-down entries
+constexpr int GoPrevSibling = 34026;
+constexpr int GoNextSibling = 34027;
+constexpr int GoUp = 34028;
+constexpr int GoUpMenuFirst = 34029; // .. 34038: the up drop-down entries
+constexpr int GoRoot = 34039;
+// system folders: 34040-34047 and 34104-34113 (SystemFolders.h)
+constexpr int GoProgramFolder = 34102; // "Orvane": the program's folder
+constexpr int GoVisitedFirst = 34114;  // .. 34135: folders left (drop-down)
+
+// View menu (34500-34560)
+constexpr int ViewAddressBar = 34505;
+constexpr int ViewPathBar = 34506;
+constexpr int ViewActivateBar = 34507;
+constexpr int ViewFolderPane = 34511;
+constexpr int ViewSearchPane = 34513;
+constexpr int ViewWorkPane = 34514;
+constexpr int ViewLargeIcons = 34520;
+constexpr int ViewSmallIcons = 34521;
+constexpr int ViewList = 34522;
+constexpr int ViewDetails = 34523;
+constexpr int ViewThumbnails = 34524;
+constexpr int ViewRefresh = 34528;
+constexpr int ViewAddressDropDown = 34560;
+
+// Window menu (36000-36038)
+constexpr int NextPane = 36000;
+constexpr int SplitSingle = 36001;
+constexpr int SplitVertical = 36002;   // side by side
+constexpr int SplitHorizontal = 36003; // stacked
+constexpr int SplitRatioFirst = 36004; // .. 36012: "10/90" .. "90/10"
+constexpr int SplitEqual = 36013;
+constexpr int SplitSyncHorz = 36014;
+constexpr int SamePath = 36015;
+constexpr int CopyToOther = 36016;
+constexpr int MoveToOther = 36017;
+constexpr int Swap = 36018;
+constexpr int CopyToPane1 = 36019;
+constexpr int MoveToPane1 = 36020;
+constexpr int CopyToPane2 = 36021;
+constexpr int MoveToPane2 = 36022;
+constexpr int MutualCopy = 36023;
+constexpr int MutualMove = 36024;
+constexpr int MutualDelete = 36025;
+constexpr int CompareFolders = 36026;
+
+// Drives: 40000 + the volume's slot (0-25)
+constexpr int DriveFirst = 40000;
+constexpr int DriveLast = 40025;
+
+} // namespace cmd

@@ -1,0 +1,724 @@
+#include "CFolderCtrl.h"
+
+#include "filelist/CExplorerCtrl.h"
+#include "filelist/DisplayFormats.h"
+#include "filelist/NameSortKey.h"
+#include "platform/Fs.h"
+#include "platform/IPrompt.h"
+#include "platform/Volumes.h"
+#include "settings/COption.h"
+
+#include <QApplication>
+#include <QClipboard>
+#include <QContextMenuEvent>
+#include <QHeaderView>
+#include <QKeyEvent>
+#include <QLineEdit>
+#include <QMenu>
+#include <QPainter>
+#include <QSet>
+#include <QStyle>
+#include <QStyledItemDelegate>
+
+#include <cerrno>
+
+// One node of the tree: its folder and whether its sub-folders have been read.
+class CFolderNodeItem : public QTreeWidgetItem {
+public:
+    explicit CFolderNodeItem(const foldertree::Node& n) : node(n) {}
+    foldertree::Node node;
+    bool loaded = false;
+};
+
+namespace {
+
+QIcon ThemeIcon(const char* name, QStyle::StandardPixmap fallback) {
+    QIcon icon = QIcon::fromTheme(QLatin1String(name));
+    return icon.isNull() ? QApplication::style()->standardIcon(fallback) : icon;
+}
+
+} // namespace
+
+// Paints the outline of the selected node while the tree has no focus ("Folder Hilight"),
+// uses the row height of the list, and hands a finished in-place edit to the tree's rename
+// instead of writing the text itself.
+class CFolderItemDelegate : public QStyledItemDelegate {
+public:
+    explicit CFolderItemDelegate(CFolderCtrl* tree) : QStyledItemDelegate(tree), m_tree(tree) {}
+
+    void paint(QPainter* p, const QStyleOptionViewItem& option, const QModelIndex& index) const override {
+        QStyledItemDelegate::paint(p, option, index);
+        if (!m_tree->m_hilight || m_tree->hasFocus() || !(option.state & QStyle::State_Selected))
+            return;
+        QStyleOptionViewItem opt = option;
+        initStyleOption(&opt, index);
+        const QRect text = m_tree->style()->subElementRect(QStyle::SE_ItemViewItemText, &opt, m_tree);
+        p->save();
+        p->setPen(QPen(m_tree->palette().color(QPalette::WindowText), 1));
+        p->setBrush(Qt::NoBrush);
+        p->drawRect(text.adjusted(0, 0, -1, -1));
+        p->restore();
+    }
+
+    QSize sizeHint(const QStyleOptionViewItem& option, const QModelIndex& index) const override {
+        QSize s = QStyledItemDelegate::sizeHint(option, index);
+        const CSetting& o = COption::Settings();
+        if (o.itemHeight)
+            s.setHeight(std::clamp(o.itemHeightSize, 10, 50));
+        return s;
+    }
+
+    void setEditorData(QWidget* editor, const QModelIndex& index) const override {
+        auto* edit = qobject_cast<QLineEdit*>(editor);
+        QTreeWidgetItem* item = m_tree->itemFromIndex(index);
+        if (edit && item) {
+            const ns::ItemIdList id = m_tree->IdOf(item);
+            edit->setText(id.IsFs() ? fs::FileName(id.path()) : item->text(0));
+            edit->selectAll();
+        }
+    }
+
+    void setModelData(QWidget* editor, QAbstractItemModel*, const QModelIndex& index) const override {
+        auto* edit = qobject_cast<QLineEdit*>(editor);
+        QTreeWidgetItem* item = m_tree->itemFromIndex(index);
+        if (!edit || !item)
+            return;
+        const QString name = edit->text();
+        // After the editor has gone: the rename may rebuild the node's children.
+        QMetaObject::invokeMethod(
+            m_tree,
+            [tree = m_tree, id = m_tree->IdOf(item), name] {
+                if (QTreeWidgetItem* node = tree->FindNode(id, false))
+                    tree->RenameNode(node, name);
+            },
+            Qt::QueuedConnection);
+    }
+
+private:
+    CFolderCtrl* m_tree;
+};
+
+CFolderCtrl::CFolderCtrl(int barIndex, QWidget* parent) : QTreeWidget(parent), m_barIndex(barIndex) {
+    setObjectName(QStringLiteral("FolderTree%1").arg(barIndex + 1));
+    setHeaderHidden(true);
+    setColumnCount(1);
+    setRootIsDecorated(true);
+    setUniformRowHeights(true);
+    setSelectionMode(QAbstractItemView::SingleSelection);
+    setEditTriggers(QAbstractItemView::EditKeyPressed);
+    setItemDelegate(new CFolderItemDelegate(this));
+    setExpandsOnDoubleClick(true);
+    header()->setStretchLastSection(false);
+    header()->setSectionResizeMode(0, QHeaderView::ResizeToContents);
+    setHorizontalScrollBarPolicy(Qt::ScrollBarAsNeeded);
+    connect(this, &QTreeWidget::itemExpanded, this, [this](QTreeWidgetItem* item) {
+        if (!IsLoaded(item)) {
+            QApplication::setOverrideCursor(Qt::WaitCursor);
+            const int n = LoadChildren(item);
+            QApplication::restoreOverrideCursor();
+            if (n == 0)
+                item->setExpanded(false);
+        }
+    });
+    connect(this, &QTreeWidget::currentItemChanged, this,
+            [this](QTreeWidgetItem* current) { OnCurrentChanged(current); });
+    connect(this, &QTreeWidget::itemClicked, this, [this](QTreeWidgetItem* item) {
+        // With one tree for both panes a click on the selected node enters it in the active pane.
+        if (COption::Settings().oneFolderBar && item == currentItem() && !m_busy)
+            NavigateTarget(item);
+    });
+    connect(&vol::CVolumeTable::Instance(), &vol::CVolumeTable::volumesChanged, this,
+            &CFolderCtrl::OnVolumesChanged);
+    connect(&COption::Current(), &COption::optionsApplied, this, [this] { ApplyOptions(); });
+    ApplyOptions();
+}
+
+CFolderCtrl::~CFolderCtrl() = default;
+
+CFolderNodeItem* CFolderCtrl::Node(QTreeWidgetItem* item) const {
+    return static_cast<CFolderNodeItem*>(item);
+}
+
+const CFolderNodeItem* CFolderCtrl::Node(const QTreeWidgetItem* item) const {
+    return static_cast<const CFolderNodeItem*>(item);
+}
+
+QIcon CFolderCtrl::IconFor(const foldertree::Node& n) const {
+    switch (n.id.root()) {
+    case ns::Root::Desktop:
+        return ThemeIcon("user-desktop", QStyle::SP_DesktopIcon);
+    case ns::Root::Documents:
+        return ThemeIcon("folder-documents", QStyle::SP_DirHomeIcon);
+    case ns::Root::Computer:
+        return ThemeIcon("computer", QStyle::SP_ComputerIcon);
+    case ns::Root::Network:
+        return ThemeIcon("folder-remote", QStyle::SP_DriveNetIcon);
+    case ns::Root::Trash:
+        return ThemeIcon("user-trash", QStyle::SP_TrashIcon);
+    case ns::Root::Fs:
+        break;
+    }
+    if (const vol::Volume* v = vol::CVolumeTable::Instance().VolumeOf(n.id.path());
+        v && v->mountPoint == n.id.path()) {
+        if (v->IsNetwork())
+            return ThemeIcon("folder-remote", QStyle::SP_DriveNetIcon);
+        if (v->type == vol::CdRom)
+            return ThemeIcon("media-optical", QStyle::SP_DriveCDIcon);
+        if (v->type == vol::Removable)
+            return ThemeIcon("drive-removable-media", QStyle::SP_DriveFDIcon);
+        return ThemeIcon("drive-harddisk", QStyle::SP_DriveHDIcon);
+    }
+    static const QIcon folder = [] {
+        QIcon closed = ThemeIcon("folder", QStyle::SP_DirClosedIcon);
+        const QIcon open = ThemeIcon("folder-open", QStyle::SP_DirOpenIcon);
+        QIcon icon;
+        for (int size : {16, 22, 24, 32}) {
+            icon.addPixmap(closed.pixmap(size), QIcon::Normal);
+            icon.addPixmap(open.pixmap(size), QIcon::Selected);
+        }
+        return icon;
+    }();
+    return folder;
+}
+
+CFolderNodeItem* CFolderCtrl::NewNode(const foldertree::Node& n) {
+    auto* item = new CFolderNodeItem(n);
+    item->setText(0, n.name);
+    item->setIcon(0, IconFor(n));
+    item->setChildIndicatorPolicy(n.maybeHasChildren ? QTreeWidgetItem::ShowIndicator
+                                                     : QTreeWidgetItem::DontShowIndicator);
+    Qt::ItemFlags flags = Qt::ItemIsEnabled | Qt::ItemIsSelectable;
+    if (foldertree::CanRename(n.id))
+        flags |= Qt::ItemIsEditable;
+    item->setFlags(flags);
+    if (n.IsHidden()) // the cut look of hidden folders
+        item->setForeground(0, palette().brush(QPalette::Disabled, QPalette::Text));
+    return item;
+}
+
+ns::ItemIdList CFolderCtrl::IdOf(const QTreeWidgetItem* item) const {
+    return item ? Node(item)->node.id : ns::ItemIdList();
+}
+
+ns::ItemIdList CFolderCtrl::SelectedId() const {
+    return IdOf(currentItem());
+}
+
+bool CFolderCtrl::IsLoaded(const QTreeWidgetItem* item) const {
+    return item && Node(item)->loaded;
+}
+
+void CFolderCtrl::ApplyOptions() {
+    const CSetting& o = COption::Settings();
+    const bool includeHidden = o.hidden == 0;
+    m_hilight = o.folderHilight != 0;
+    setAutoExpandDelay(std::clamp(o.dragExpandFolder, 500, 10000));
+    QFont f = QApplication::font(this);
+    if (o.customFont && !o.customFontName.trimmed().isEmpty()) {
+        const fmt::FontSpec spec = fmt::ParseCustomFontName(o.customFontName);
+        if (!spec.face.isEmpty())
+            f.setFamily(spec.face);
+        if (spec.pointSize > 0)
+            f.setPointSize(spec.pointSize);
+        f.setBold(spec.bold);
+        f.setItalic(spec.italic);
+    }
+    setFont(f);
+    if (includeHidden != m_includeHidden) {
+        m_includeHidden = includeHidden;
+        if (m_built && topLevelItemCount() > 0) {
+            if (!includeHidden)
+                RemoveHiddenNodes(topLevelItem(0));
+            else
+                RereadLoaded(topLevelItem(0));
+        }
+    }
+    viewport()->update();
+}
+
+void CFolderCtrl::Build(const ns::ItemIdList& select) {
+    m_busy = true;
+    clear();
+    foldertree::Node root;
+    root.id = ns::ItemIdList::Desktop();
+    root.name = ns::VirtualDisplayName(ns::Root::Desktop);
+    root.attributes = ns::attr::Folder | ns::attr::FileSystem | ns::attr::HasSubFolders;
+    CFolderNodeItem* item = NewNode(root);
+    addTopLevelItem(item);
+    LoadChildren(item);
+    item->setExpanded(true);
+    m_built = true;
+    m_busy = false;
+    SelectId(select);
+}
+
+int CFolderCtrl::LoadChildren(QTreeWidgetItem* item) {
+    CFolderNodeItem* node = Node(item);
+    if (!node)
+        return 0;
+    if (node->loaded)
+        return node->childCount();
+    std::vector<foldertree::Node> children;
+    foldertree::ListSubFolders(node->node.id, m_includeHidden, children);
+    QList<QTreeWidgetItem*> items;
+    items.reserve(qsizetype(children.size()));
+    for (const foldertree::Node& c : children)
+        items.append(NewNode(c));
+    node->addChildren(items);
+    node->loaded = true;
+    if (items.isEmpty())
+        node->setChildIndicatorPolicy(QTreeWidgetItem::DontShowIndicator);
+    return int(items.size());
+}
+
+QTreeWidgetItem* CFolderCtrl::FindNode(const ns::ItemIdList& id, bool expand, bool exact) {
+    if (topLevelItemCount() == 0)
+        return nullptr;
+    const std::vector<ns::ItemIdList> chain = foldertree::ChainFromDesktop(id);
+    QHash<ns::ItemIdList, int> position;
+    for (size_t i = 0; i < chain.size(); ++i)
+        position.insert(chain[i], int(i));
+    QTreeWidgetItem* cur = topLevelItem(0);
+    int at = 0;
+    const int last = int(chain.size()) - 1;
+    while (at < last) {
+        if (!IsLoaded(cur)) {
+            if (!expand)
+                break;
+            LoadChildren(cur);
+        }
+        // The child deepest on the chain: a volume under 내 컴퓨터 stands for its whole path.
+        QTreeWidgetItem* best = nullptr;
+        int bestAt = at;
+        for (int i = 0; i < cur->childCount(); ++i) {
+            QTreeWidgetItem* child = cur->child(i);
+            const int p = position.value(Node(child)->node.id, -1);
+            if (p > bestAt) {
+                bestAt = p;
+                best = child;
+            }
+        }
+        if (!best)
+            break;
+        cur = best;
+        at = bestAt;
+    }
+    if (at != last && exact)
+        return nullptr;
+    return cur;
+}
+
+QTreeWidgetItem* CFolderCtrl::SelectId(const ns::ItemIdList& id) {
+    if (!m_built) {
+        Build(id);
+        return currentItem();
+    }
+    const bool wasBusy = m_busy;
+    m_busy = true;
+    QTreeWidgetItem* node = FindNode(id, true, false);
+    if (node) {
+        for (QTreeWidgetItem* p = node->parent(); p; p = p->parent())
+            p->setExpanded(true);
+        setCurrentItem(node);
+        scrollToItem(node);
+    }
+    m_busy = wasBusy;
+    return node;
+}
+
+void CFolderCtrl::SetCurrentSilently(QTreeWidgetItem* item) {
+    const bool wasBusy = m_busy;
+    m_busy = true;
+    setCurrentItem(item);
+    m_busy = wasBusy;
+}
+
+void CFolderCtrl::OnCurrentChanged(QTreeWidgetItem* current) {
+    if (m_busy || !current)
+        return;
+    NavigateTarget(current);
+}
+
+void CFolderCtrl::NavigateTarget(QTreeWidgetItem* item) {
+    CExplorerCtrl* list = GetTargetList();
+    if (!list)
+        return;
+    for (QTreeWidgetItem* n = item; n; n = n->parent())
+        if (list->Navigate(IdOf(n)))
+            return;
+}
+
+bool CFolderCtrl::ExpandAll(QTreeWidgetItem* from, bool ask) {
+    if (!from)
+        return false;
+    if (ask && IPrompt::Current().Ask(
+                   QStringLiteral("정말로 모두 확장하겠습니까?\n하위 폴더가 많을 수록 많은 시간이 걸릴 수도 "
+                                  "있습니다."),
+                   IPrompt::YesNo, IPrompt::Question) != IPrompt::AnswerYes)
+        return false;
+    QApplication::setOverrideCursor(Qt::WaitCursor);
+    setUpdatesEnabled(false);
+    const bool wasBusy = m_busy;
+    m_busy = true;
+    QSet<foldertree::FolderKey> visited;
+    std::vector<QTreeWidgetItem*> stack{from};
+    while (!stack.empty()) {
+        QTreeWidgetItem* item = stack.back();
+        stack.pop_back();
+        const foldertree::Node& n = Node(item)->node;
+        if (item != from) {
+            // Links to folders would lead back up (loops) or anywhere; network volumes may hang.
+            if (n.symlink)
+                continue;
+            if (n.id.IsFs()) {
+                const vol::Volume* v = vol::CVolumeTable::Instance().VolumeOf(n.id.path());
+                if (v && v->IsNetwork())
+                    continue;
+            }
+        }
+        if (n.id.IsFs()) {
+            foldertree::FolderKey key{n.dev, n.ino};
+            if (key.dev == 0 && key.ino == 0) {
+                if (const auto st = fs::StatFollow(n.id.path()))
+                    key = {st->dev, st->ino};
+            }
+            if (key.dev != 0 || key.ino != 0) {
+                if (visited.contains(key))
+                    continue;
+                visited.insert(key);
+            }
+        }
+        if (LoadChildren(item) == 0)
+            continue;
+        item->setExpanded(true);
+        for (int i = item->childCount() - 1; i >= 0; --i)
+            stack.push_back(item->child(i));
+    }
+    m_busy = wasBusy;
+    setUpdatesEnabled(true);
+    QApplication::restoreOverrideCursor();
+    return true;
+}
+
+void CFolderCtrl::CollapseAll(QTreeWidgetItem* from) {
+    if (!from)
+        return;
+    setUpdatesEnabled(false);
+    std::vector<QTreeWidgetItem*> stack{from};
+    while (!stack.empty()) {
+        QTreeWidgetItem* item = stack.back();
+        stack.pop_back();
+        for (int i = 0; i < item->childCount(); ++i)
+            if (item->child(i)->isExpanded())
+                stack.push_back(item->child(i));
+        item->setExpanded(false);
+    }
+    setUpdatesEnabled(true);
+}
+
+bool CFolderCtrl::CanRenameNode(const QTreeWidgetItem* item) const {
+    return item && foldertree::CanRename(IdOf(item));
+}
+
+bool CFolderCtrl::StartRename() {
+    QTreeWidgetItem* item = currentItem();
+    if (!CanRenameNode(item))
+        return false;
+    editItem(item, 0);
+    return true;
+}
+
+int CFolderCtrl::RenameNode(QTreeWidgetItem* item, const QString& newName) {
+    if (!item)
+        return EINVAL;
+    CFolderNodeItem* node = Node(item);
+    ns::ItemIdList renamed;
+    const int rc = foldertree::RenameFolder(node->node.id, newName, &renamed);
+    if (rc != 0)
+        return rc; // the node stays as it was
+    if (renamed == node->node.id)
+        return 0;
+    QTreeWidgetItem* current = currentItem();
+    bool selectedBelow = false;
+    for (QTreeWidgetItem* p = current ? current->parent() : nullptr; p; p = p->parent())
+        if (p == item)
+            selectedBelow = true;
+    const bool wasSelected = current == item;
+    m_busy = true;
+    node->node.id = renamed;
+    node->node.name = newName;
+    node->setText(0, newName);
+    // Children carry the old path: they are read again under the new name when next expanded.
+    if (node->loaded) {
+        if (selectedBelow)
+            setCurrentItem(item);
+        item->setExpanded(false);
+        qDeleteAll(item->takeChildren());
+        node->loaded = false;
+        item->setChildIndicatorPolicy(QTreeWidgetItem::ShowIndicator);
+    }
+    // Keep the siblings in order.
+    if (QTreeWidgetItem* parent = item->parent()) {
+        const bool isCurrent = currentItem() == item;
+        const int from = parent->indexOfChild(item);
+        parent->takeChild(from);
+        int to = 0;
+        const namekey::Key key = namekey::Make(newName);
+        while (to < parent->childCount() && namekey::Make(parent->child(to)->text(0)) < key)
+            ++to;
+        parent->insertChild(to, item);
+        if (isCurrent)
+            setCurrentItem(item);
+    }
+    m_busy = false;
+    if (wasSelected || selectedBelow) {
+        setCurrentItem(item);
+        NavigateTarget(item);
+    }
+    return 0;
+}
+
+void CFolderCtrl::RefreshNode(QTreeWidgetItem* item, bool navigateOnLoss) {
+    if (!item)
+        return;
+    CFolderNodeItem* node = Node(item);
+    if (!ns::Bind(node->node.id) && item->parent()) {
+        RefreshNode(item->parent(), navigateOnLoss);
+        return;
+    }
+    if (!node->loaded)
+        return;
+    std::vector<foldertree::Node> fresh;
+    foldertree::ListSubFolders(node->node.id, m_includeHidden, fresh);
+    QTreeWidgetItem* current = currentItem();
+    const bool wasBusy = m_busy;
+    m_busy = true;
+
+    QHash<ns::ItemIdList, int> wanted;
+    for (size_t i = 0; i < fresh.size(); ++i)
+        wanted.insert(fresh[i].id, int(i));
+    // The selection inside a vanishing child moves on first: next sibling, else previous, else
+    // this node.
+    QTreeWidgetItem* moveTo = nullptr;
+    bool lost = false;
+    for (int i = 0; i < item->childCount(); ++i) {
+        QTreeWidgetItem* child = item->child(i);
+        if (wanted.contains(IdOf(child)))
+            continue;
+        for (QTreeWidgetItem* c = current; c; c = c->parent())
+            if (c == child)
+                lost = true;
+    }
+    if (lost) {
+        int at = -1;
+        for (QTreeWidgetItem* c = current; c; c = c->parent())
+            if (c->parent() == item)
+                at = item->indexOfChild(c);
+        for (int i = at + 1; i < item->childCount() && !moveTo; ++i)
+            if (wanted.contains(IdOf(item->child(i))))
+                moveTo = item->child(i);
+        for (int i = at - 1; i >= 0 && !moveTo; --i)
+            if (wanted.contains(IdOf(item->child(i))))
+                moveTo = item->child(i);
+        if (!moveTo)
+            moveTo = item;
+        setCurrentItem(moveTo);
+    }
+    for (int i = item->childCount() - 1; i >= 0; --i)
+        if (!wanted.contains(IdOf(item->child(i))))
+            delete item->takeChild(i);
+    // Put the children in the fresh order, keeping existing nodes (and their subtrees).
+    QHash<ns::ItemIdList, QTreeWidgetItem*> existing;
+    for (int i = 0; i < item->childCount(); ++i)
+        existing.insert(IdOf(item->child(i)), item->child(i));
+    QTreeWidgetItem* keepCurrent = currentItem();
+    for (int i = 0; i < int(fresh.size()); ++i) {
+        QTreeWidgetItem* want = existing.value(fresh[size_t(i)].id);
+        if (want && item->child(i) == want)
+            continue;
+        if (want) {
+            const bool expanded = want->isExpanded();
+            item->takeChild(item->indexOfChild(want));
+            item->insertChild(i, want);
+            want->setExpanded(expanded);
+        } else {
+            item->insertChild(i, NewNode(fresh[size_t(i)]));
+        }
+    }
+    if (keepCurrent && currentItem() != keepCurrent)
+        setCurrentItem(keepCurrent);
+    item->setChildIndicatorPolicy(item->childCount() > 0 ? QTreeWidgetItem::ShowIndicator
+                                                         : QTreeWidgetItem::DontShowIndicator);
+    m_busy = wasBusy;
+    if (lost && moveTo && navigateOnLoss)
+        NavigateTarget(moveTo);
+}
+
+void CFolderCtrl::RefreshSelected(bool navigateOnLoss) {
+    RefreshNode(currentItem(), navigateOnLoss);
+}
+
+bool CFolderCtrl::SelectSibling(bool next) {
+    QTreeWidgetItem* item = currentItem();
+    if (!item || !item->parent())
+        return false;
+    QTreeWidgetItem* parent = item->parent();
+    const int i = parent->indexOfChild(item) + (next ? 1 : -1);
+    if (i < 0 || i >= parent->childCount())
+        return false;
+    setCurrentItem(parent->child(i)); // the list follows
+    return true;
+}
+
+void CFolderCtrl::CopyText(const QString& text) {
+    if (!text.isEmpty())
+        QGuiApplication::clipboard()->setText(text);
+}
+
+void CFolderCtrl::CopyName() {
+    if (QTreeWidgetItem* item = currentItem())
+        CopyText(item->text(0));
+}
+
+void CFolderCtrl::CopyPath() {
+    const ns::ItemIdList id = SelectedId();
+    if (id.IsFs())
+        CopyText(id.path());
+}
+
+void CFolderCtrl::CopyDeveloperPath() {
+    const ns::ItemIdList id = SelectedId();
+    if (id.IsFs())
+        CopyText(QString(id.path()).replace(QLatin1String("\\"), QLatin1String("\\\\")));
+}
+
+QTreeWidgetItem* CFolderCtrl::FindLoadedNode(const QString& path) {
+    return FindNode(ns::ItemIdList::FromPath(path), false, true);
+}
+
+void CFolderCtrl::OnFolderCreated(const QString& path) {
+    if (QTreeWidgetItem* parent = FindLoadedNode(fs::Parent(path)); parent && IsLoaded(parent))
+        RefreshNode(parent);
+}
+
+void CFolderCtrl::OnFolderRemoved(const QString& path) {
+    OnFolderCreated(path); // the parent's children are read again either way
+}
+
+void CFolderCtrl::OnFolderRenamed(const QString& oldPath, const QString& newPath) {
+    OnFolderCreated(oldPath);
+    if (fs::Parent(oldPath) != fs::Parent(newPath))
+        OnFolderCreated(newPath);
+}
+
+void CFolderCtrl::OnFolderUpdated(const QString& path) {
+    if (QTreeWidgetItem* node = FindLoadedNode(path); node && IsLoaded(node))
+        RefreshNode(node);
+}
+
+void CFolderCtrl::OnVolumesChanged() {
+    if (!m_built || topLevelItemCount() == 0)
+        return;
+    QTreeWidgetItem* root = topLevelItem(0);
+    for (int i = 0; i < root->childCount(); ++i) {
+        const ns::Root r = IdOf(root->child(i)).root();
+        if ((r == ns::Root::Computer || r == ns::Root::Network) && IsLoaded(root->child(i)))
+            RefreshNode(root->child(i), true);
+    }
+}
+
+void CFolderCtrl::RemoveHiddenNodes(QTreeWidgetItem* item) {
+    const bool wasBusy = m_busy;
+    m_busy = true;
+    QTreeWidgetItem* current = currentItem();
+    for (int i = item->childCount() - 1; i >= 0; --i) {
+        QTreeWidgetItem* child = item->child(i);
+        if (Node(child)->node.IsHidden()) {
+            for (QTreeWidgetItem* c = current; c; c = c->parent())
+                if (c == child) {
+                    setCurrentItem(item);
+                    current = item;
+                }
+            delete item->takeChild(i);
+        } else {
+            RemoveHiddenNodes(child);
+        }
+    }
+    m_busy = wasBusy;
+}
+
+void CFolderCtrl::RereadLoaded(QTreeWidgetItem* item) {
+    if (!IsLoaded(item))
+        return;
+    const ns::ItemIdList id = IdOf(item);
+    // Roots of volumes that are not local disks are left alone (removable, optical, network).
+    if (id.IsFs()) {
+        const vol::Volume* v = vol::CVolumeTable::Instance().VolumeOf(id.path());
+        if (v && v->mountPoint == id.path() && v->type != vol::Fixed)
+            return;
+    }
+    RefreshNode(item, false);
+    for (int i = 0; i < item->childCount(); ++i)
+        RereadLoaded(item->child(i));
+}
+
+void CFolderCtrl::keyPressEvent(QKeyEvent* event) {
+    const bool keypad = event->modifiers() & Qt::KeypadModifier;
+    const bool ctrl = event->modifiers() & Qt::ControlModifier;
+    if (keypad && ctrl && event->key() == Qt::Key_Plus) {
+        ExpandAll(currentItem());
+        return;
+    }
+    if (keypad && ctrl && event->key() == Qt::Key_Minus) {
+        CollapseAll(currentItem());
+        return;
+    }
+    if (event->key() == Qt::Key_F2 && state() != QAbstractItemView::EditingState) {
+        StartRename();
+        return;
+    }
+    QTreeWidget::keyPressEvent(event);
+}
+
+void CFolderCtrl::contextMenuEvent(QContextMenuEvent* event) {
+    QTreeWidgetItem* item =
+        event->reason() == QContextMenuEvent::Mouse ? itemAt(event->pos()) : currentItem();
+    if (!item)
+        return;
+    if (item != currentItem())
+        setCurrentItem(item);
+    const ns::ItemIdList id = IdOf(item);
+    QMenu menu(this);
+    auto add = [&](const QString& text, bool enabled, auto fn) {
+        QAction* a = menu.addAction(text);
+        a->setEnabled(enabled);
+        connect(a, &QAction::triggered, this, fn);
+    };
+    const bool fsNode = id.IsFs();
+    add(QStringLiteral("이름 바꾸기(&M)..."), CanRenameNode(item), [this] { StartRename(); });
+    menu.addSeparator();
+    add(QStringLiteral("이름 복사(&N)"), true, [this] { CopyName(); });
+    add(QStringLiteral("경로명 복사(&T)"), fsNode, [this] { CopyPath(); });
+    add(QStringLiteral("개발자 경로명 복사(&D)"), fsNode, [this] { CopyDeveloperPath(); });
+    menu.addSeparator();
+    add(QStringLiteral("모두 확장"), true, [this] { ExpandAll(currentItem()); });
+    add(QStringLiteral("모두 축소"), true, [this] { CollapseAll(currentItem()); });
+    menu.addSeparator();
+    add(QStringLiteral("새로 고침(&R)"), true, [this] { RefreshSelected(true); });
+    QPoint at = event->globalPos();
+    if (event->reason() != QContextMenuEvent::Mouse) {
+        const QRect r = visualItemRect(item);
+        at = viewport()->mapToGlobal(r.center());
+    }
+    menu.exec(at);
+}
+
+void CFolderCtrl::focusInEvent(QFocusEvent* event) {
+    QTreeWidget::focusInEvent(event);
+    viewport()->update();
+}
+
+void CFolderCtrl::focusOutEvent(QFocusEvent* event) {
+    QTreeWidget::focusOutEvent(event);
+    viewport()->update();
+}

@@ -1,0 +1,111 @@
+#pragma once
+
+#include "foldertree/FolderNodes.h"
+
+#include <QTreeWidget>
+
+#include <functional>
+
+class CExplorerCtrl;
+class CFolderNodeItem;
+
+// The folder tree of a folder pane: the namespace from the desktop down, filled lazily (a node's
+// sub-folders are read when it is first expanded). Selecting a node makes the target list enter
+// its folder (falling back to the nearest ancestor that can be entered); the list in turn selects
+// its folder here through SelectId, under a busy flag so the tree does not send the list back.
+// Nodes are found by their identifiers, compared exactly ("Foo" and "foo" are two folders).
+// The change hub calls the OnFolder... entry points; they touch loaded nodes only. UI thread.
+class CFolderCtrl : public QTreeWidget {
+    Q_OBJECT
+public:
+    explicit CFolderCtrl(int barIndex = 0, QWidget* parent = nullptr);
+    ~CFolderCtrl() override;
+
+    int BarIndex() const { return m_barIndex; }
+
+    // The list this tree drives: its pane's list, or with "One FolderBar" the active pane's.
+    void SetTargetList(std::function<CExplorerCtrl*()> resolver) { m_target = std::move(resolver); }
+    CExplorerCtrl* GetTargetList() const { return m_target ? m_target() : nullptr; }
+
+    // (Re)fills the tree from the desktop and selects 'select' (without navigating the list).
+    void Build(const ns::ItemIdList& select = ns::ItemIdList::Desktop());
+    bool IsBuilt() const { return m_built; }
+    bool IsBusy() const { return m_busy; }
+
+    // List -> tree: selects the node of id, loading nodes on the way; when id itself cannot be
+    // found (a hidden folder with "Hidden" on), its nearest shown ancestor. The list is not told.
+    QTreeWidgetItem* SelectId(const ns::ItemIdList& id);
+    // The node of id. expand: load nodes on the way; exact: return nullptr unless id itself is
+    // found (else the deepest ancestor found).
+    QTreeWidgetItem* FindNode(const ns::ItemIdList& id, bool expand, bool exact = true);
+    ns::ItemIdList IdOf(const QTreeWidgetItem* item) const;
+    ns::ItemIdList SelectedId() const;
+    bool IsLoaded(const QTreeWidgetItem* item) const;
+
+    // Reads a node's sub-folders (once). Returns the number of children.
+    int LoadChildren(QTreeWidgetItem* item);
+    // Expands a node's whole subtree. Symbolic links to folders and network volumes are not
+    // entered and every folder is expanded once at most, so loops end. ask: the question first.
+    // Returns false when the user said no.
+    bool ExpandAll(QTreeWidgetItem* from, bool ask = true);
+    void CollapseAll(QTreeWidgetItem* from);
+
+    // Renaming in place: never replaces an existing folder; refused on "/", mount points and
+    // virtual folders. Returns 0 or an errno value.
+    int RenameNode(QTreeWidgetItem* item, const QString& newName);
+    bool CanRenameNode(const QTreeWidgetItem* item) const;
+    // Opens the in-place editor on the selected node.
+    bool StartRename();
+
+    // Re-reads a loaded node's children (adds new ones, drops vanished ones, keeps the rest with
+    // their loaded subtrees). A node whose folder is gone refreshes its parent instead.
+    // navigateOnLoss: when the selected node disappears, the selection moves on (next sibling,
+    // else previous, else the parent) and the list follows; otherwise it moves silently.
+    void RefreshNode(QTreeWidgetItem* item, bool navigateOnLoss = true);
+    void RefreshSelected(bool navigateOnLoss = false);
+    // The previous / next sibling of the selected node is selected (and entered by the list).
+    bool SelectSibling(bool next);
+
+    // The folder-bar commands that need no file-operation engine.
+    void CopyName();
+    void CopyPath();
+    void CopyDeveloperPath();
+
+    // Re-reads the options ("Hidden", "Folder Hilight", fonts, "Drag Expand Folder").
+    void ApplyOptions();
+
+public slots:
+    // Entry points for the change hub (paths of folders).
+    void OnFolderCreated(const QString& path);
+    void OnFolderRemoved(const QString& path);
+    void OnFolderRenamed(const QString& oldPath, const QString& newPath);
+    void OnFolderUpdated(const QString& path);
+    void OnVolumesChanged();
+
+protected:
+    void keyPressEvent(QKeyEvent* event) override;
+    void contextMenuEvent(QContextMenuEvent* event) override;
+    void focusInEvent(QFocusEvent* event) override;
+    void focusOutEvent(QFocusEvent* event) override;
+
+private:
+    friend class CFolderItemDelegate;
+    CFolderNodeItem* NewNode(const foldertree::Node& node);
+    CFolderNodeItem* Node(QTreeWidgetItem* item) const;
+    const CFolderNodeItem* Node(const QTreeWidgetItem* item) const;
+    void OnCurrentChanged(QTreeWidgetItem* current);
+    void NavigateTarget(QTreeWidgetItem* item);
+    void SetCurrentSilently(QTreeWidgetItem* item);
+    QTreeWidgetItem* FindLoadedNode(const QString& path);
+    void RemoveHiddenNodes(QTreeWidgetItem* item);
+    void RereadLoaded(QTreeWidgetItem* item);
+    void CopyText(const QString& text);
+    QIcon IconFor(const foldertree::Node& node) const;
+
+    int m_barIndex = 0;
+    std::function<CExplorerCtrl*()> m_target;
+    bool m_built = false;
+    bool m_busy = false;
+    bool m_includeHidden = true;
+    bool m_hilight = false;
+};

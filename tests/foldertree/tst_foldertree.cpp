@@ -1,0 +1,258 @@
+// The folder tree on the offscreen platform: finding nodes by exact path, the list and tree
+// driving each other, lazy filling, expand all over a symlink loop, renaming in place, hidden
+// folders and the change entry points.
+#include "filelist/CExplorerCtrl.h"
+#include "foldertree/FolderNodes.h"
+#include "foldertree/ui/CFolderCtrl.h"
+#include "platform/Fs.h"
+#include "platform/IPrompt.h"
+#include "settings/COption.h"
+
+#include <QDir>
+#include <QFile>
+#include <QSignalSpy>
+#include <QTemporaryDir>
+#include <QtTest>
+
+#include <cerrno>
+
+using ns::ItemIdList;
+
+class TestFolderTree : public QObject {
+    Q_OBJECT
+private slots:
+    void init();
+    void cleanup();
+    void findByPathIsExact();
+    void treeAndListDriveEachOther();
+    void folderWithOnlyFilesLosesItsButton();
+    void expandAllOverSymlinkLoopEnds();
+    void renameNeverReplaces();
+    void renameExpandedNodeReloadsChildren();
+    void hiddenFolders();
+    void changeEntryPointsAndRemovedSelection();
+    void siblings();
+
+private:
+    ItemIdList Id(const QString& rel) const { return ItemIdList::FromPath(m_dir.filePath(rel)); }
+    CScriptedPrompt m_prompt;
+    QTemporaryDir m_dir;
+};
+
+void TestFolderTree::init() {
+    m_prompt = CScriptedPrompt();
+    IPrompt::Install(&m_prompt);
+    COption::Current().Setting() = CSetting();
+    QVERIFY(QDir(m_dir.path()).removeRecursively());
+    QVERIFY(QDir().mkpath(m_dir.path()));
+}
+
+void TestFolderTree::cleanup() {
+    IPrompt::Install(nullptr);
+}
+
+void TestFolderTree::findByPathIsExact() {
+    for (const char* d : {"Foo/inner", "foo/other", "FOO"})
+        QVERIFY(QDir(m_dir.path()).mkpath(QLatin1String(d)));
+    CFolderCtrl tree;
+    tree.Build();
+    for (const char* d : {"foo", "Foo", "FOO", "foo/other", "Foo/inner"}) {
+        QTreeWidgetItem* node = tree.SelectId(Id(QLatin1String(d)));
+        QVERIFY2(node, d);
+        QCOMPARE(tree.SelectedId(), Id(QLatin1String(d)));
+    }
+    // A name that differs only in case from an existing one is not found.
+    QVERIFY(!tree.FindNode(Id("fOO"), true));
+    QVERIFY(!tree.FindNode(Id("foo/inner"), true));
+    // Not exact: the deepest shown ancestor.
+    QCOMPARE(tree.IdOf(tree.FindNode(Id("foo/inner"), true, false)), Id("foo"));
+}
+
+void TestFolderTree::treeAndListDriveEachOther() {
+    for (const char* d : {"Foo", "foo"})
+        QVERIFY(QDir(m_dir.path()).mkpath(QLatin1String(d)));
+    CExplorerCtrl list(0);
+    CFolderCtrl tree;
+    tree.SetTargetList([&] { return &list; });
+    QSignalSpy navigated(&list, &CExplorerCtrl::navigated);
+    QObject::connect(&list, &CExplorerCtrl::navigated, &tree,
+                     [&](const ItemIdList& id) { tree.SelectId(id); });
+    tree.Build(Id("foo"));
+    QCOMPARE(navigated.count(), 0); // the list is not sent anywhere by the tree's own selection
+    tree.setCurrentItem(tree.FindNode(Id("Foo"), true));
+    QCOMPARE(list.GetCurrentPath(), m_dir.filePath("Foo"));
+    QCOMPARE(navigated.count(), 1);
+    list.Navigate(Id("foo"));
+    QCOMPARE(tree.SelectedId(), Id("foo"));
+    QCOMPARE(navigated.count(), 2); // once: the tree followed without navigating back
+    // A node whose folder cannot be entered leads to its nearest ancestor.
+    QVERIFY(QDir(m_dir.filePath("Foo")).removeRecursively());
+    tree.setCurrentItem(tree.FindNode(Id("Foo"), false));
+    QCOMPARE(list.GetCurrentPath(), m_dir.path());
+}
+
+void TestFolderTree::folderWithOnlyFilesLosesItsButton() {
+    QVERIFY(QDir(m_dir.path()).mkpath("files"));
+    QFile f(m_dir.filePath("files/a.txt"));
+    QVERIFY(f.open(QIODevice::WriteOnly));
+    f.close();
+    QVERIFY(fs::MakeSymlink(m_dir.filePath("files/a.txt"), m_dir.filePath("files/link-to-file")) == 0);
+    CFolderCtrl tree;
+    tree.Build(ItemIdList::FromPath(m_dir.path()));
+    QTreeWidgetItem* node = tree.FindNode(Id("files"), true);
+    QVERIFY(node);
+    node->setExpanded(true);
+    QCOMPARE(node->childCount(), 0);
+    QVERIFY(!node->isExpanded());
+    QCOMPARE(node->childIndicatorPolicy(), QTreeWidgetItem::DontShowIndicator);
+    // The virtual folders under the desktop.
+    QTreeWidgetItem* root = tree.topLevelItem(0);
+    QCOMPARE(root->text(0), QStringLiteral("바탕 화면"));
+    QCOMPARE(root->child(0)->text(0), QStringLiteral("내 문서"));
+    QCOMPARE(root->child(1)->text(0), QStringLiteral("내 컴퓨터"));
+}
+
+void TestFolderTree::expandAllOverSymlinkLoopEnds() {
+    QVERIFY(QDir(m_dir.path()).mkpath("top/a/b/c"));
+    QVERIFY(QDir(m_dir.path()).mkpath("top/d"));
+    QVERIFY(fs::MakeSymlink(QStringLiteral(".."), m_dir.filePath("top/a/loop")) == 0);
+    QVERIFY(fs::MakeSymlink(m_dir.filePath("top"), m_dir.filePath("top/a/b/c/up")) == 0);
+    CFolderCtrl tree;
+    tree.Build(Id("top"));
+    QTreeWidgetItem* top = tree.FindNode(Id("top"), true);
+    // The question answered No: nothing happens.
+    m_prompt.answers = {IPrompt::AnswerNo};
+    QVERIFY(!tree.ExpandAll(top));
+    QVERIFY(!tree.IsLoaded(tree.FindNode(Id("top/a"), false)));
+    QCOMPARE(m_prompt.asked.size(), 1);
+    QVERIFY(m_prompt.asked.first().startsWith(QStringLiteral("정말로 모두 확장하겠습니까?")));
+
+    m_prompt.answers = {IPrompt::AnswerYes};
+    QVERIFY(tree.ExpandAll(top));
+    for (const char* d : {"top/a", "top/a/b", "top/a/b/c"}) {
+        QTreeWidgetItem* n = tree.FindNode(Id(QLatin1String(d)), false);
+        QVERIFY2(n && n->isExpanded(), d);
+    }
+    // The links are shown but never entered.
+    QTreeWidgetItem* loop = tree.FindNode(Id("top/a/loop"), false);
+    QVERIFY(loop);
+    QVERIFY(!tree.IsLoaded(loop));
+    QVERIFY(!tree.IsLoaded(tree.FindNode(Id("top/a/b/c/up"), false)));
+    tree.CollapseAll(top);
+    QVERIFY(!top->isExpanded());
+    QVERIFY(!tree.FindNode(Id("top/a"), false)->isExpanded());
+}
+
+void TestFolderTree::renameNeverReplaces() {
+    QVERIFY(QDir(m_dir.path()).mkpath("one/keep"));
+    QVERIFY(QDir(m_dir.path()).mkpath("two/mine"));
+    CFolderCtrl tree;
+    tree.Build(Id("one"));
+    QTreeWidgetItem* one = tree.FindNode(Id("one"), true);
+    QCOMPARE(tree.RenameNode(one, QStringLiteral("two")), EEXIST);
+    QVERIFY(fs::IsDir(m_dir.filePath("one/keep")));
+    QVERIFY(fs::IsDir(m_dir.filePath("two/mine")));
+    QCOMPARE(tree.IdOf(one), Id("one"));
+    QCOMPARE(tree.RenameNode(one, QStringLiteral("a/b")), EINVAL);
+    QCOMPARE(tree.RenameNode(one, QStringLiteral("..")), EINVAL);
+    // "/" and mount points are refused, and so are virtual folders.
+    QVERIFY(!foldertree::CanRename(ItemIdList::FromPath(QStringLiteral("/"))));
+    QVERIFY(!foldertree::CanRename(ItemIdList::Virtual(ns::Root::Computer)));
+    QCOMPARE(
+        tree.RenameNode(tree.FindNode(ItemIdList::FromPath(QStringLiteral("/")), true), QStringLiteral("x")),
+        EPERM);
+    QVERIFY(!(tree.FindNode(ItemIdList::FromPath(QStringLiteral("/")), true)->flags() & Qt::ItemIsEditable));
+    QVERIFY(one->flags() & Qt::ItemIsEditable);
+}
+
+void TestFolderTree::renameExpandedNodeReloadsChildren() {
+    QVERIFY(QDir(m_dir.path()).mkpath("old/child"));
+    QVERIFY(QDir(m_dir.path()).mkpath("zzz"));
+    CExplorerCtrl list(0);
+    CFolderCtrl tree;
+    tree.SetTargetList([&] { return &list; });
+    tree.Build(Id("old/child"));
+    list.Navigate(Id("old/child"));
+    QTreeWidgetItem* old = tree.FindNode(Id("old"), false);
+    QVERIFY(old->isExpanded());
+    QCOMPARE(tree.RenameNode(old, QStringLiteral("new")), 0);
+    QVERIFY(fs::IsDir(m_dir.filePath("new/child")));
+    QCOMPARE(tree.IdOf(old), Id("new"));
+    QCOMPARE(old->text(0), QStringLiteral("new"));
+    QVERIFY(!old->isExpanded());
+    QVERIFY(!tree.IsLoaded(old));
+    // The selection was below the renamed node: the list enters the renamed folder.
+    QCOMPARE(tree.SelectedId(), Id("new"));
+    QCOMPARE(list.GetCurrentPath(), m_dir.filePath("new"));
+    old->setExpanded(true);
+    QCOMPARE(tree.IdOf(old->child(0)), Id("new/child"));
+    // Siblings stay in name order.
+    QTreeWidgetItem* parent = old->parent();
+    QCOMPARE(tree.IdOf(parent->child(0)), Id("new"));
+    QCOMPARE(tree.RenameNode(old, QStringLiteral("zzzz")), 0);
+    QCOMPARE(tree.IdOf(parent->child(parent->childCount() - 1)), Id("zzzz"));
+}
+
+void TestFolderTree::hiddenFolders() {
+    QVERIFY(QDir(m_dir.path()).mkpath(".hiddenfolder"));
+    QVERIFY(QDir(m_dir.path()).mkpath("shown"));
+    CFolderCtrl tree;
+    tree.Build(ItemIdList::FromPath(m_dir.path()));
+    QVERIFY(tree.FindNode(Id(".hiddenfolder"), true));
+    CSetting& s = COption::Current().Setting();
+    s.hidden = 1; // hide hidden items
+    tree.ApplyOptions();
+    QVERIFY(!tree.FindNode(Id(".hiddenfolder"), false));
+    QVERIFY(tree.FindNode(Id("shown"), false));
+    CFolderCtrl fresh;
+    fresh.Build(ItemIdList::FromPath(m_dir.path()));
+    QVERIFY(!fresh.FindNode(Id(".hiddenfolder"), true));
+    s.hidden = 0;
+    tree.ApplyOptions();
+    QVERIFY(tree.FindNode(Id(".hiddenfolder"), false));
+}
+
+void TestFolderTree::changeEntryPointsAndRemovedSelection() {
+    QVERIFY(QDir(m_dir.path()).mkpath("p/a"));
+    QVERIFY(QDir(m_dir.path()).mkpath("p/b"));
+    QVERIFY(QDir(m_dir.path()).mkpath("q"));
+    CExplorerCtrl list(0);
+    CFolderCtrl tree;
+    tree.SetTargetList([&] { return &list; });
+    tree.Build(Id("p/a"));
+    list.Navigate(Id("p/a"));
+    // A folder created under a loaded node appears; under a node never expanded nothing is read.
+    QVERIFY(QDir(m_dir.path()).mkpath("p/c"));
+    QVERIFY(QDir(m_dir.path()).mkpath("q/new"));
+    tree.OnFolderCreated(m_dir.filePath("p/c"));
+    tree.OnFolderCreated(m_dir.filePath("q/new"));
+    QVERIFY(tree.FindNode(Id("p/c"), false));
+    QVERIFY(!tree.IsLoaded(tree.FindNode(Id("q"), false)));
+    // The selected folder is removed: the selection moves to the next sibling first.
+    QVERIFY(QDir(m_dir.filePath("p/a")).removeRecursively());
+    tree.OnFolderRemoved(m_dir.filePath("p/a"));
+    QVERIFY(!tree.FindNode(Id("p/a"), false));
+    QCOMPARE(tree.SelectedId(), Id("p/b"));
+    QCOMPARE(list.GetCurrentPath(), m_dir.filePath("p/b"));
+    // Renamed from outside.
+    QCOMPARE(fs::RenameNoReplace(m_dir.filePath("p/c"), m_dir.filePath("q/c2")), 0);
+    tree.OnFolderRenamed(m_dir.filePath("p/c"), m_dir.filePath("q/c2"));
+    QVERIFY(!tree.FindNode(Id("p/c"), false));
+}
+
+void TestFolderTree::siblings() {
+    for (const char* d : {"s/a", "s/b", "s/c"})
+        QVERIFY(QDir(m_dir.path()).mkpath(QLatin1String(d)));
+    CExplorerCtrl list(0);
+    CFolderCtrl tree;
+    tree.SetTargetList([&] { return &list; });
+    tree.Build(Id("s/b"));
+    QVERIFY(tree.SelectSibling(true));
+    QCOMPARE(list.GetCurrentPath(), m_dir.filePath("s/c"));
+    QVERIFY(!tree.SelectSibling(true));
+    QVERIFY(tree.SelectSibling(false));
+    QCOMPARE(list.GetCurrentPath(), m_dir.filePath("s/b"));
+}
+
+QTEST_MAIN(TestFolderTree)
+#include "tst_foldertree.moc"
