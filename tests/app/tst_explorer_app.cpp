@@ -1,5 +1,6 @@
 // The application object on the offscreen platform: the close path with its questions, the tray
 // fallback, the wake-up, the command-line folder and the tip dialog's persisted state.
+#include "app/IFileOperationSink.h"
 #include "app/TipState.h"
 #include "app/ui/CExplorerApp.h"
 #include "app/ui/CMainFrame.h"
@@ -27,6 +28,7 @@ private slots:
     void commandLineFolder();
     void commandLineOpensPaneOne();
     void tipDialogAdvancesAndStores();
+    void panesCopyThroughTheEngine();
 
 private:
     CScriptedPrompt m_prompt;
@@ -225,6 +227,32 @@ void TestExplorerApp::tipDialogAdvancesAndStores() {
     CTipDlg again(profile);
     QCOMPARE(again.State().index, 2);
     QCOMPARE(again.State().order, shown.order);
+}
+
+void TestExplorerApp::panesCopyThroughTheEngine() {
+    QTemporaryDir dir;
+    QDir(dir.path()).mkdir(QStringLiteral("from"));
+    QDir(dir.path()).mkdir(QStringLiteral("to"));
+    QFile f(dir.filePath(QStringLiteral("from/a.txt")));
+    QVERIFY(f.open(QIODevice::WriteOnly));
+    f.write("hello");
+    f.close();
+    CExplorerApp app;
+    QCOMPARE(app.Start(QString(), false), CExplorerApp::Started);
+    bool ended = false;
+    IFileOperationSink::Outcome got;
+    QVERIFY(IFileOperationSink::Current().Copy({f.fileName()}, dir.filePath(QStringLiteral("to")),
+                                               [&](const IFileOperationSink::Outcome& o) {
+                                                   got = o;
+                                                   ended = true;
+                                               }));
+    QTRY_VERIFY_WITH_TIMEOUT(ended, 20000);
+    QCOMPARE(got.done, 1);
+    QCOMPARE(got.failed, 0);
+    QFile copy(dir.filePath(QStringLiteral("to/a.txt")));
+    QVERIFY(copy.open(QIODevice::ReadOnly));
+    QCOMPARE(copy.readAll(), QByteArray("hello"));
+    QVERIFY(QFile::exists(f.fileName())); // a copy leaves the source
 }
 
 QTEST_MAIN(TestExplorerApp)
