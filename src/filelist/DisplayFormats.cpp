@@ -206,8 +206,8 @@ QString CDateFormatter::MinuteText(std::int64_t minute) const {
     return text;
 }
 
-FontSpec ParseCustomFontName(const QString& text) {
-    FontSpec f;
+CustomFont ParseCustomFontName(const QString& text) {
+    CustomFont f;
     if (text.trimmed().isEmpty())
         return f;
     QStringList parts = text.split(u',');

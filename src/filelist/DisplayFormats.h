@@ -68,15 +68,15 @@ private:
 // strike-out, underline. The face may itself contain commas, so the numbers are read from the
 // right. The older five-field form (face, size, bold, strike-out, underline) is accepted too;
 // missing trailing fields count as 0.
-struct FontSpec {
+struct CustomFont {
     QString face;
     int pointSize = 0;
     bool bold = false;
     bool italic = false;
     bool strikeOut = false;
     bool underline = false;
-    bool operator==(const FontSpec&) const = default;
+    bool operator==(const CustomFont&) const = default;
 };
-FontSpec ParseCustomFontName(const QString& text);
+CustomFont ParseCustomFontName(const QString& text);
 
 } // namespace fmt

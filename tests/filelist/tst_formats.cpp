@@ -157,7 +157,7 @@ void TestFormats::fontName_data() {
 
 void TestFormats::fontName() {
     QFETCH(QString, text);
-    const fmt::FontSpec f = fmt::ParseCustomFontName(text);
+    const fmt::CustomFont f = fmt::ParseCustomFontName(text);
     QTEST(f.face, "face");
     QTEST(f.pointSize, "size");
     QTEST(f.bold, "bold");

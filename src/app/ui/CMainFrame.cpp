@@ -146,32 +146,32 @@ CMainFrame* CMainFrame::Instance() {
 // ---- creation ------------------------------------------------------------------------------
 
 void CMainFrame::CreateFolderBars() {
-    struct Spec {
+    struct DockInfo {
         const char* name;
         const char* title;
         Qt::DockWidgetArea area;
         QSize size;
     };
-    const Spec specs[4] = {{"FolderBar1", "폴더창 #1", Qt::LeftDockWidgetArea, {200, 200}},
-                           {"FolderBar2", "폴더창 #2", Qt::RightDockWidgetArea, {200, 200}},
-                           {"SearchBar", "검색창", Qt::RightDockWidgetArea, {210, 200}},
-                           {"WorkBar", "작업창", Qt::BottomDockWidgetArea, {200, 150}}};
+    const DockInfo infos[4] = {{"FolderBar1", "폴더창 #1", Qt::LeftDockWidgetArea, {200, 200}},
+                               {"FolderBar2", "폴더창 #2", Qt::RightDockWidgetArea, {200, 200}},
+                               {"SearchBar", "검색창", Qt::RightDockWidgetArea, {210, 200}},
+                               {"WorkBar", "작업창", Qt::BottomDockWidgetArea, {200, 150}}};
     QDockWidget* docks[4];
     for (int i = 0; i < 4; ++i) {
-        auto* dock = new QDockWidget(QString::fromUtf8(specs[i].title), this);
-        dock->setObjectName(QLatin1String(specs[i].name));
+        auto* dock = new QDockWidget(QString::fromUtf8(infos[i].title), this);
+        dock->setObjectName(QLatin1String(infos[i].name));
         dock->setAllowedAreas(Qt::AllDockWidgetAreas);
         if (i >= 2) {
             // The search pane and the work pane get their contents with the search.
             auto* empty = new QWidget(dock);
-            empty->setMinimumSize(specs[i].size / 2);
+            empty->setMinimumSize(infos[i].size / 2);
             dock->setWidget(empty);
         }
-        addDockWidget(specs[i].area, dock);
+        addDockWidget(infos[i].area, dock);
         resizeDocks(
             {dock},
-            {specs[i].area == Qt::BottomDockWidgetArea ? specs[i].size.height() : specs[i].size.width()},
-            specs[i].area == Qt::BottomDockWidgetArea ? Qt::Vertical : Qt::Horizontal);
+            {infos[i].area == Qt::BottomDockWidgetArea ? infos[i].size.height() : infos[i].size.width()},
+            infos[i].area == Qt::BottomDockWidgetArea ? Qt::Vertical : Qt::Horizontal);
         dock->hide();
         docks[i] = dock;
     }

@@ -182,15 +182,15 @@ void CExplorerListView::ApplyDisplayOptions() {
     m_ctrl->ApplyOptions();
     QFont font = QApplication::font(this);
     if (o.customFont && !o.customFontName.trimmed().isEmpty()) {
-        const fmt::FontSpec spec = fmt::ParseCustomFontName(o.customFontName);
-        if (!spec.face.isEmpty())
-            font.setFamily(spec.face);
-        if (spec.pointSize > 0)
-            font.setPointSize(spec.pointSize);
-        font.setWeight(spec.bold ? QFont::Bold : QFont::Normal);
-        font.setItalic(spec.italic);
-        font.setStrikeOut(spec.strikeOut);
-        font.setUnderline(spec.underline);
+        const fmt::CustomFont chosen = fmt::ParseCustomFontName(o.customFontName);
+        if (!chosen.face.isEmpty())
+            font.setFamily(chosen.face);
+        if (chosen.pointSize > 0)
+            font.setPointSize(chosen.pointSize);
+        font.setWeight(chosen.bold ? QFont::Bold : QFont::Normal);
+        font.setItalic(chosen.italic);
+        font.setStrikeOut(chosen.strikeOut);
+        font.setUnderline(chosen.underline);
     }
     m_table->setFont(font);
     m_list->setFont(font);

@@ -215,13 +215,13 @@ void CFolderCtrl::ApplyOptions() {
     setAutoExpandDelay(std::clamp(o.dragExpandFolder, 500, 10000));
     QFont f = QApplication::font(this);
     if (o.customFont && !o.customFontName.trimmed().isEmpty()) {
-        const fmt::FontSpec spec = fmt::ParseCustomFontName(o.customFontName);
-        if (!spec.face.isEmpty())
-            f.setFamily(spec.face);
-        if (spec.pointSize > 0)
-            f.setPointSize(spec.pointSize);
-        f.setBold(spec.bold);
-        f.setItalic(spec.italic);
+        const fmt::CustomFont chosen = fmt::ParseCustomFontName(o.customFontName);
+        if (!chosen.face.isEmpty())
+            f.setFamily(chosen.face);
+        if (chosen.pointSize > 0)
+            f.setPointSize(chosen.pointSize);
+        f.setBold(chosen.bold);
+        f.setItalic(chosen.italic);
     }
     setFont(f);
     if (includeHidden != m_includeHidden) {

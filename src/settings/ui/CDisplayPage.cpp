@@ -1,7 +1,7 @@
 #include "CDisplayPage.h"
 
 #include "CColorButton.h"
-#include "FontSpec.h"
+#include "CustomFont.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -67,7 +67,7 @@ void CDisplayPage::UpdateEnabled() {
 }
 
 void CDisplayPage::SetChosenFont(const QFont& font) {
-    const QString name = FontSpec::FromFont(font).ToString();
+    const QString name = CustomFont::FromFont(font).ToString();
     if (name == m_fontName)
         return;
     m_fontName = name;
@@ -76,7 +76,7 @@ void CDisplayPage::SetChosenFont(const QFont& font) {
 }
 
 void CDisplayPage::ChooseFont() {
-    const std::optional<FontSpec> current = FontSpec::Parse(m_fontName);
+    const std::optional<CustomFont> current = CustomFont::Parse(m_fontName);
     bool ok = false;
     const QFont chosen = QFontDialog::getFont(&ok, current ? current->ToFont() : QApplication::font(), this,
                                               QStringLiteral("글꼴"));
@@ -85,27 +85,27 @@ void CDisplayPage::ChooseFont() {
 }
 
 void CDisplayPage::ShowFontName() {
-    const std::optional<FontSpec> spec = FontSpec::Parse(m_fontName);
-    if (!spec) {
+    const std::optional<CustomFont> chosen = CustomFont::Parse(m_fontName);
+    if (!chosen) {
         m_fontSample->setFont(QFont());
         m_fontSample->setText(QStringLiteral("(기본 글꼴)"));
         return;
     }
     QStringList styles;
-    if (spec->bold)
+    if (chosen->bold)
         styles << QStringLiteral("굵게");
-    if (spec->italic)
+    if (chosen->italic)
         styles << QStringLiteral("기울임꼴");
-    if (spec->strikeOut)
+    if (chosen->strikeOut)
         styles << QStringLiteral("취소선");
-    if (spec->underline)
+    if (chosen->underline)
         styles << QStringLiteral("밑줄");
-    QString text = QStringLiteral("%1, %2pt").arg(spec->face).arg(spec->pointSize);
+    QString text = QStringLiteral("%1, %2pt").arg(chosen->face).arg(chosen->pointSize);
     if (!styles.isEmpty())
         text += QStringLiteral(" (%1)").arg(styles.join(QStringLiteral(", ")));
     // The sample shows the face and styles at the dialog's own size, so a large font does not
     // push the page apart.
-    QFont sample = spec->ToFont();
+    QFont sample = chosen->ToFont();
     sample.setPointSizeF(QFont().pointSizeF());
     m_fontSample->setFont(sample);
     m_fontSample->setText(text);

@@ -9,8 +9,8 @@
 #include "settings/ui/COptionPage.h"
 #include "settings/ui/COptionsPanel.h"
 #include "settings/ui/CThumbnailPage.h"
+#include "settings/ui/CustomFont.h"
 #include "settings/ui/CustomIconStrip.h"
-#include "settings/ui/FontSpec.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -573,14 +573,14 @@ private slots:
         QFETCH(bool, valid);
         QFETCH(QString, face);
         QFETCH(int, size);
-        const std::optional<FontSpec> spec = FontSpec::Parse(text);
-        QCOMPARE(spec.has_value(), valid);
+        const std::optional<CustomFont> chosen = CustomFont::Parse(text);
+        QCOMPARE(chosen.has_value(), valid);
         if (!valid)
             return;
-        QCOMPARE(spec->face, face);
-        QCOMPARE(spec->pointSize, size);
-        QCOMPARE(spec->ToString(), text);
-        QCOMPARE(FontSpec::FromFont(spec->ToFont()), *spec); // through the font dialog's QFont
+        QCOMPARE(chosen->face, face);
+        QCOMPARE(chosen->pointSize, size);
+        QCOMPARE(chosen->ToString(), text);
+        QCOMPARE(CustomFont::FromFont(chosen->ToFont()), *chosen); // through the font dialog's QFont
     }
 
     void fontIsWrittenBackFromTheDialog() {

@@ -9,7 +9,7 @@
 // "face,size,bold,italic,strikeOut,underline" (size in points, the four flags 0 or 1).
 // A face may itself contain commas, so the five numbers are taken from the right.
 // Plain value type, any thread.
-struct FontSpec {
+struct CustomFont {
     QString face;
     int pointSize = 0;
     bool bold = false;
@@ -17,13 +17,13 @@ struct FontSpec {
     bool strikeOut = false;
     bool underline = false;
 
-    bool operator==(const FontSpec&) const = default;
+    bool operator==(const CustomFont&) const = default;
 
     // nullopt when the text is not in that form (fewer than five numbers, an empty face, a size
     // that is not positive).
-    static std::optional<FontSpec> Parse(const QString& text);
+    static std::optional<CustomFont> Parse(const QString& text);
     QString ToString() const;
 
     QFont ToFont() const;
-    static FontSpec FromFont(const QFont& font);
+    static CustomFont FromFont(const QFont& font);
 };
