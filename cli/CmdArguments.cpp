@@ -5,7 +5,16 @@
 
 #include <QFile>
 
+#include <unistd.h>
+
 namespace orvanetool {
+
+QString CurrentFolder() {
+    QByteArray buffer(4096, '\0');
+    while (!::getcwd(buffer.data(), size_t(buffer.size())))
+        buffer.resize(buffer.size() * 2);
+    return PathCodec::Decode(buffer.constData(), qsizetype(qstrlen(buffer.constData())));
+}
 
 QStringList NativeArguments(const QStringList& args) {
     // QCoreApplication decodes argv as UTF-8 and turns bytes that are not into U+FFFD; the kernel

@@ -67,7 +67,7 @@ QStringList RawArguments(const QStringList& fallback) {
 }
 
 QString Absolute(const QString& path) {
-    QString p = fs::IsAbsolute(path) ? path : fs::Join(PathCodec::Decode(QDir::currentPath().toUtf8()), path);
+    QString p = fs::IsAbsolute(path) ? path : fs::Join(orvanetool::CurrentFolder(), path);
     // Lexical clean-up on "/" only (a backslash is part of a Linux name).
     QStringList parts;
     for (const QString& part : p.split(u'/', Qt::SkipEmptyParts)) {

@@ -17,15 +17,9 @@ namespace {
 
 using namespace checksum;
 
-QString CurrentFolder() {
-    QByteArray buffer(4096, '\0');
-    while (!::getcwd(buffer.data(), size_t(buffer.size())))
-        buffer.resize(buffer.size() * 2);
-    return PathCodec::Decode(buffer.constData(), qsizetype(qstrlen(buffer.constData())));
-}
-
 QString Absolute(const QString& path) {
-    return QDir::cleanPath(path.startsWith(QLatin1Char('/')) ? path : JoinPath(CurrentFolder(), path));
+    return QDir::cleanPath(path.startsWith(QLatin1Char('/')) ? path
+                                                             : JoinPath(orvanetool::CurrentFolder(), path));
 }
 
 int RunChecksum(const QStringList& args, ChecksumType type) {

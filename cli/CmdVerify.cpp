@@ -14,13 +14,6 @@ namespace {
 
 using namespace checksum;
 
-QString CurrentFolder() {
-    QByteArray buffer(4096, '\0');
-    while (!::getcwd(buffer.data(), size_t(buffer.size())))
-        buffer.resize(buffer.size() * 2);
-    return PathCodec::Decode(buffer.constData(), qsizetype(qstrlen(buffer.constData())));
-}
-
 int RunVerify(const QStringList& args) {
     QString base;
     QStringList lists;
@@ -38,7 +31,7 @@ int RunVerify(const QStringList& args) {
         return 2;
     }
     if (base.isEmpty())
-        base = CurrentFolder();
+        base = orvanetool::CurrentFolder();
 
     const std::vector<ChecksumListFile> files = LoadChecksumLists(lists);
     std::vector<const ChecksumEntry*> rows;

@@ -22,5 +22,7 @@ void Err(const QString& line);
 // The subcommand's arguments decoded losslessly (PathCodec) from the process's own argv bytes, so that
 // file names that are not UTF-8 survive; falls back to args when argv cannot be read back.
 QStringList NativeArguments(const QStringList& args);
+// The working folder, decoded losslessly.
+QString CurrentFolder();
 
 } // namespace orvanetool
