@@ -1,0 +1,104 @@
+#pragma once
+
+#include "CFileOpThread.h"
+
+#include <QString>
+#include <QStringList>
+
+class QMimeData;
+
+// The file commands shared by the file list, the folder tree and (later) the search results:
+// names and paths as text, the file clipboard (cut, copy, paste), shortcuts, duplicate, delete,
+// move or copy to a folder, and the drop effect rule. Each command builds an engine request and
+// hands it to a CFileOpThread, so it returns at once; the caller's notify object (guarded) receives
+// the outcome. UI thread.
+namespace filecmd {
+
+// Drop and paste effects, with the values the program has always used.
+enum Effect : int {
+    EffectNone = 0,
+    EffectCopy = 1,
+    EffectMove = 2,
+    EffectLink = 4,
+    EffectCopyFromTree = 5, // "copy" as the folder tree offers it
+};
+
+// ---- names and paths as text ---------------------------------------------------------------
+
+// The separator from the option "Div Clipboard Text": "\n", "\r" and "\t" become their characters,
+// a backslash before any other character is dropped, at most 31 characters are kept.
+QString ClipboardSeparator(const QString& option);
+// The separator the options say now.
+QString CurrentSeparator();
+// A path for pasting into program source: every backslash doubled (only names hold them here).
+QString DeveloperPath(const QString& path);
+// Puts plain text on the clipboard.
+void PutText(const QString& text);
+
+// ---- the file clipboard --------------------------------------------------------------------
+
+// What a clipboard (or a drop) offers: full paths and the effect the source meant (EffectCopy when
+// it did not say, EffectNone when nothing usable is offered).
+struct FileData {
+    QStringList paths;
+    int effect = EffectNone;
+    bool IsEmpty() const { return paths.isEmpty(); }
+};
+
+// Mime data for paths: text/uri-list (percent-encoded bytes), x-special/gnome-copied-files,
+// application/x-kde-cutselection ("1" for a cut) and text/plain. The effect is EffectCopy,
+// EffectMove (cut), EffectCopyFromTree or EffectLink. The caller owns the result.
+QMimeData* MakeMimeData(const QStringList& paths, int effect);
+// Reads paths and effect from mime data made by us or by another file manager. Only local files
+// count; anything else is left out.
+FileData ReadMimeData(const QMimeData* data);
+
+// Puts paths on the clipboard for copy (EffectCopy/EffectCopyFromTree) or cut (EffectMove).
+void SetClipboardFiles(const QStringList& paths, int effect);
+FileData ClipboardFiles();
+// True when the clipboard offers files that a paste could use.
+bool CanPaste();
+
+// ---- operations ----------------------------------------------------------------------------
+
+enum class PasteMode {
+    Normal, // copy or move as the data says
+    AsCopy, // always copy, numbered names on a clash ("사본 붙여넣기")
+    Link,   // shortcuts ("바로 가기 붙여넣기")
+};
+
+// What a command started; ok is false when nothing was started.
+struct Started {
+    bool ok = false;
+    CFileOpThread* op = nullptr;  // the running engine operation, when one was started
+    QStringList created;          // shortcuts made at once (paste shortcut)
+};
+
+// Pastes the clipboard into targetFolder. A move that came from a cut empties the clipboard.
+Started Paste(const QString& targetFolder, PasteMode mode, QObject* notify = nullptr,
+              CFileOpThread::DoneCallback done = {});
+// Carries data into targetFolder with the effect given (a drop, or a paste after its rules):
+// EffectLink makes shortcuts, EffectMove moves, anything else copies. Copying items into the
+// folder they come from (or forceRename) makes numbered copies instead of asking.
+Started Transfer(const QStringList& sources, const QString& targetFolder, int effect, bool forceRename,
+                 QObject* notify = nullptr, CFileOpThread::DoneCallback done = {});
+
+// Shortcuts (symlinks) to items in folder, named "NAME의 바로 가기", then "NAME의 바로 가기 (2)"
+// ... "(999)"; the first free name is taken exclusively. Returns the links made.
+QStringList MakeShortcuts(const QStringList& items, const QString& folder);
+
+// Numbered copies of paths in their own folder.
+Started Duplicate(const QStringList& paths, QObject* notify = nullptr, CFileOpThread::DoneCallback done = {});
+// Deletes paths: to the trash, or for good when forGood (Shift held).
+Started Delete(const QStringList& paths, bool forGood, QObject* notify = nullptr,
+               CFileOpThread::DoneCallback done = {});
+// Moves or copies paths into folder (the "폴더에 이동/복사" commands).
+Started MoveOrCopyTo(const QStringList& paths, const QString& folder, bool copy, QObject* notify = nullptr,
+                     CFileOpThread::DoneCallback done = {});
+
+// The effect of a drop from the keys held and the option "Drag Default Operation": Alt links, Ctrl
+// copies, Shift moves; otherwise 2 copies, 3 links, 0 moves within one volume and copies across
+// volumes (sameVolume), anything else moves.
+int DropEffectFor(bool alt, bool ctrl, bool shift, int defaultOperation, bool sameVolume);
+
+} // namespace filecmd
