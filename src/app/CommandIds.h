@@ -6,6 +6,36 @@
 // free numbers of their menu's range.
 namespace cmd {
 
+// File menu (33000-33003 new items, 33111-33132)
+constexpr int NewFolder = 33000;
+constexpr int NewTextFile = 33001;
+constexpr int NewShortcut = 33002;
+constexpr int NewBatch = 33003;
+constexpr int CreateShortcut = 33111;
+constexpr int Delete = 33112;
+constexpr int Rename = 33113;
+constexpr int Duplicate = 33114;
+constexpr int Attributes = 33115;
+constexpr int Properties = 33116;
+
+// Edit menu (33500-33524) and the standard identifiers the platform frames know
+constexpr int CopyName = 33500;
+constexpr int CopyPath = 33501;
+constexpr int CopyDeveloperPath = 33502;
+constexpr int PasteAsCopy = 33505;
+constexpr int MoveToFolder = 33506;
+constexpr int CopyToFolder = 33507;
+constexpr int SelectSameKind = 33518;
+constexpr int SelectAll = 33519;
+constexpr int SelectNone = 33520;
+constexpr int InvertSelection = 33521;
+constexpr int SendMail = 57612;
+constexpr int Copy = 57634;
+constexpr int Cut = 57635;
+constexpr int Paste = 57637;
+constexpr int PasteShortcut = 57638;
+constexpr int Undo = 57643;
+
 // Go menu (34000-34135)
 constexpr int GoBack = 34004;
 constexpr int GoForward = 34005;

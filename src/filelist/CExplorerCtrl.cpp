@@ -206,6 +206,7 @@ bool CExplorerCtrl::Fill(const ns::ItemIdList& id) {
     if (m_sortAfterFill)
         m_model->Sort(m_state.sortColumn, m_state.ascending);
     m_loaded = true;
+    ApplyCutLook();
     emit columnsChanged();
     emit sortChanged(m_model->SortColumn(), m_model->SortAscending());
     QueueIconWork();

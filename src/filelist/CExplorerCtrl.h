@@ -3,6 +3,7 @@
 #include "CFileListModel.h"
 #include "ColumnState.h"
 #include "FolderLocation.h"
+#include "fileops/CFileOpThread.h"
 
 #include <QItemSelectionModel>
 #include <QObject>
@@ -10,6 +11,7 @@
 
 #include <array>
 #include <functional>
+#include <optional>
 
 // The file list of one pane: the folder shown, its rows (CFileListModel), the selection, the
 // columns and the sort, navigation, activation of rows and the status texts. A window-less engine
@@ -114,7 +116,67 @@ public:
     // Re-reads the display options (fonts and the like are read by the view itself).
     void ApplyOptions();
 
+    // ---- commands on the rows (CExplorerCtrlCommands.cpp) ----------------------------------
+    // New folder / new text file in the folder shown (ordinary file-system folders only): a
+    // unique name ("새 폴더", "새 텍스트 문서.txt"), or the name asked for when "New Item Dlg" is
+    // on. The new row is selected; then its name editing starts (editRequested), or a text file
+    // is opened with "Make Text And Edit". Returns the path made, "" when nothing was made.
+    QString NewFolder();
+    QString NewTextFile();
+    // Names, paths and developer paths of the selected rows as text, joined by the separator of
+    // "Div Clipboard Text".
+    QString SelectedNamesText() const;
+    QString SelectedPathsText(bool developer) const;
+    void CopyNames();
+    void CopyPaths(bool developer);
+    // Puts the selected items on the clipboard; a cut also gives them the cut look.
+    bool CutOrCopy(bool cut);
+    bool IsCutRow(int row) const;
+    // Pastes into intoFolder (a folder row's path) or the folder shown; pasted items are selected
+    // when the operation ends. mode: 0 normal, 1 as copy, 2 shortcuts.
+    bool Paste(int mode = 0, const QString& intoFolder = {});
+    bool CanPasteHere() const;
+    bool Duplicate();
+    // Deletes the selection: to the trash, or for good (Shift). In the trash itself, after the
+    // question, the items are erased.
+    bool Delete(bool forGood);
+    // "폴더에 이동/복사": the folder chooser asks for the target.
+    bool MoveOrCopyToFolder(bool copy);
+    bool CreateShortcuts(); // "바로 가기 만들기": shortcuts beside the selected items
+    // Name editing in place: the text the edit box starts with, and the extension held back
+    // ("Rename Keep Ext", Ctrl not held). Empty when the row cannot be renamed.
+    QString EditTextFor(int row, bool ctrlHeld, QString* keptExtension) const;
+    bool CanRenameRow(int row) const;
+    // Renames the row's item to typed (a trailing "." dropped) + keptExtension, never replacing
+    // another item. 0 on success (recorded for undo), else an errno (EINVAL for a refused name,
+    // EEXIST when the name is taken).
+    int CommitRename(int row, const QString& typed, const QString& keptExtension);
+    // The rename command: one renamable row selected starts its name editing (editRequested).
+    bool StartRename();
+    void SelectAll();
+    void SelectNone();
+    void InvertSelection();
+    // Selects every file of the selection mark's extension, or every folder; false when the mark
+    // is a file without an extension (nothing happens).
+    bool SelectSameKind();
+    // Mails the selected files (folders skipped) through xdg-email.
+    bool SendMail();
+    // Select-after-operation: when folder is the folder shown, the rows of paths are selected
+    // (the first one focused and shown).
+    void SelectAfterOperation(const QString& folder, const QStringList& paths);
+    // What a drop with these keys would do (filecmd effects) onto targetFolder.
+    int DropEffectFor(const QStringList& sources, const QString& targetFolder, Qt::KeyboardModifiers keys) const;
+    // Carries dropped items into targetFolder with the effect given.
+    bool DropItems(const QStringList& sources, const QString& targetFolder, int effect);
+
     // ---- seams for the pane and for tests ---------------------------------------------------
+    // Asked for a new item's name when "New Item Dlg" is on (folder: true for a folder); nullopt
+    // is Cancel.
+    void SetNameAsker(std::function<std::optional<QString>(bool folder)> asker) { m_askName = std::move(asker); }
+    // The folder browser of "폴더에 이동/복사": returns the chosen folder or "".
+    void SetFolderChooser(std::function<QString(const QString& title)> chooser) {
+        m_chooseFolder = std::move(chooser);
+    }
     void SetBinder(Binder binder) { m_binder = std::move(binder); }
     // Asked for "Open with" after a failed open of a file; returns true when something started.
     void SetOpenWithHandler(std::function<bool(const QString& path)> handler) {
@@ -137,9 +199,21 @@ signals:
     void scrollToRow(int row);
     // An item was opened (for the recent-file list).
     void itemOpened(const QString& path);
+    // The view should start name editing on a row.
+    void editRequested(int row);
+    // The view should take the keyboard focus (select-after-operation).
+    void focusRequested();
 
 private:
     bool Fill(const ns::ItemIdList& id);
+    QString NewItem(bool folder);
+    // Lists the folder shown again after this list changed it; other lists showing it are told
+    // through the file-operation announcer.
+    void RefreshAfterChange();
+    void ApplyPendingNewItem();
+    void ApplyCutLook();
+    CFileOpThread::DoneCallback SelectWhenDone();
+    QStringList SelectedFsPaths(std::uint32_t mask = 0) const;
     bool NavigateImpl(const ns::ItemIdList& id, bool fromHistory, bool keepColumns);
     void BuildColumns(columns::Set set);
     void SaveLeaveState();
@@ -179,4 +253,11 @@ private:
     Binder m_binder;
     std::function<bool(const QString&)> m_openWith;
     std::function<int()> m_driveChooser;
+    std::function<std::optional<QString>(bool)> m_askName;
+    std::function<QString(const QString&)> m_chooseFolder;
+
+    QString m_pendingNewItemPath;
+    bool m_pendingNewItemEdit = false;
+    QString m_cutFolder;   // the folder whose items were cut, and their names
+    QStringList m_cutNames;
 };

@@ -149,6 +149,7 @@ void CFileListModel::ResetRows(columns::Set set, std::vector<FileItem> rows) {
     beginResetModel();
     m_set = set;
     m_rows = std::move(rows);
+    m_cut.clear(); // serials are new: the list gives the cut look again
     m_ranksValid = false;
     PrepareRows(m_rows);
     InvalidateIndex();
@@ -646,7 +647,7 @@ QVariant CFileListModel::data(const QModelIndex& index, int role) const {
             return m_typeIcons[size_t(r.typeIndex)];
         return r.item.IsFolder() ? m_folderIcon : m_fileIcon;
     case Qt::ForegroundRole:
-        if (r.IsItem() && (r.item.attributes & ns::attr::Ghosted))
+        if (r.IsItem() && ((r.item.attributes & ns::attr::Ghosted) || IsCut(index.row())))
             return QColor(128, 128, 128);
         return {};
     case Qt::ToolTipRole:
@@ -656,7 +657,7 @@ QVariant CFileListModel::data(const QModelIndex& index, int role) const {
     case SerialRole:
         return r.serial;
     case GhostedRole:
-        return r.IsItem() && (r.item.attributes & ns::attr::Ghosted);
+        return r.IsItem() && ((r.item.attributes & ns::attr::Ghosted) || IsCut(index.row()));
     case FolderRole:
         return r.IsItem() && r.item.IsFolder();
     default:
@@ -679,5 +680,22 @@ QVariant CFileListModel::headerData(int section, Qt::Orientation orientation, in
 Qt::ItemFlags CFileListModel::flags(const QModelIndex& index) const {
     if (!index.isValid())
         return Qt::NoItemFlags;
-    return Qt::ItemIsEnabled | Qt::ItemIsSelectable | Qt::ItemNeverHasChildren;
+    Qt::ItemFlags f = Qt::ItemIsEnabled | Qt::ItemIsSelectable | Qt::ItemNeverHasChildren;
+    if (index.column() == 0 && index.row() < Count()) {
+        const FileItem& r = m_rows[size_t(index.row())];
+        if (r.IsItem() && (r.item.attributes & ns::attr::CanRename))
+            f |= Qt::ItemIsEditable;
+        if (r.IsItem())
+            f |= Qt::ItemIsDragEnabled;
+    }
+    return f;
+}
+
+void CFileListModel::SetCutSerials(QSet<std::uint32_t> serials) {
+    if (serials.isEmpty() && m_cut.isEmpty())
+        return;
+    m_cut = std::move(serials);
+    if (!m_rows.empty())
+        emit dataChanged(index(0, 0), index(Count() - 1, columnCount() - 1),
+                         {Qt::ForegroundRole, GhostedRole});
 }

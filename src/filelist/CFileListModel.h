@@ -8,6 +8,7 @@
 
 #include <QAbstractTableModel>
 #include <QHash>
+#include <QSet>
 #include <QIcon>
 
 #include <vector>
@@ -85,6 +86,10 @@ public:
     // makes no icons without a GUI application).
     void SetFallbackIcons(const QIcon& folder, const QIcon& file, const QIcon& drive, const QIcon& up);
 
+    // The cut look (drawn faded) for rows by serial; every other row loses it. One redraw.
+    void SetCutSerials(QSet<std::uint32_t> serials);
+    bool IsCut(int row) const { return !m_cut.isEmpty() && m_cut.contains(m_rows[size_t(row)].serial); }
+
     // The tip of a row: its type, size and date (the original location and deletion date in the
     // trash), after the name when toolTipFileName is on.
     QString TipText(int row) const;
@@ -131,6 +136,8 @@ private:
     std::vector<vol::Volume> m_volumes;
     QIcon m_folderIcon, m_fileIcon, m_driveIcon, m_upIcon;
     bool m_icons = false;
+
+    QSet<std::uint32_t> m_cut;
 
     mutable bool m_indexDirty = true;
     mutable QHash<QString, int> m_rowByName;

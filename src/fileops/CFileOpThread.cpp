@@ -96,15 +96,17 @@ void CFileOpThread::Complete() {
         return;
     m_thread.join();
     m_completed = true;
+    if (m_recordUndo)
+        CFileOpUndo::Instance().RecordOperation(m_request, m_result);
+    // The lists showing the changed folders are brought up to date first, so that the window
+    // that asked can select what the operation made.
+    if (TheAnnouncer())
+        for (const QString& folder : m_result.changedFolders)
+            TheAnnouncer()(folder);
     if (m_hasNotifyTarget && m_notifyTarget && m_onDone)
         m_onDone(FileOpDoneInfo{m_request, m_result});
     else if (!m_hasNotifyTarget && m_onDone)
         m_onDone(FileOpDoneInfo{m_request, m_result});
-    if (m_recordUndo)
-        CFileOpUndo::Instance().RecordOperation(m_request, m_result);
-    if (TheAnnouncer())
-        for (const QString& folder : m_result.changedFolders)
-            TheAnnouncer()(folder);
     emit finished(m_result);
     m_ui.reset();
     Live().erase(this);
@@ -153,6 +155,17 @@ void CFileOpThread::SetUiFactory(UiFactory factory) {
 
 void CFileOpThread::SetAnnouncer(Announcer announcer) {
     TheAnnouncer() = std::move(announcer);
+}
+
+bool CFileOpThread::HasAnnouncer() {
+    return bool(TheAnnouncer());
+}
+
+bool CFileOpThread::Announce(const QString& folder) {
+    if (!TheAnnouncer())
+        return false;
+    TheAnnouncer()(folder);
+    return true;
 }
 
 void CFileOpThread::SetHooksForTesting(const FileOpHooks* hooks) {

@@ -70,6 +70,10 @@ public:
 
     static void SetUiFactory(UiFactory factory);
     static void SetAnnouncer(Announcer announcer);
+    // Tells the installed announcer that a folder's contents changed (commands that change files
+    // without the engine: new items, renames, shortcuts). False when none is installed.
+    static bool Announce(const QString& folder);
+    static bool HasAnnouncer();
     static void SetHooksForTesting(const fileop::FileOpHooks* hooks);
 
 signals:

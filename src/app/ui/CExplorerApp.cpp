@@ -18,6 +18,7 @@
 #include "settings/ui/CConfigurationDlg.h"
 
 #include <QApplication>
+#include <QPointer>
 #include <QDir>
 #include <QFileInfo>
 #include <QMenu>
@@ -134,6 +135,12 @@ CExplorerApp::StartResult CExplorerApp::Start(const QString& commandLine, bool s
     // The panes' cross-pane copy, move and delete run on the file-operation engine.
     static CFileOpSink engineSink;
     IFileOperationSink::Install(&engineSink);
+    // Whatever changes a folder (an operation ending, a new item, a rename) has every list and
+    // tree showing it read it again.
+    CFileOpThread::SetAnnouncer([frame = QPointer<CMainFrame>(m_frame)](const QString& folder) {
+        if (frame)
+            frame->RefreshFolders({folder});
+    });
     // The panes open their first folders: pane #1 takes the command line, then each pane follows
     // its "Init Folder #n" rules.
     m_commandLine = commandLine;

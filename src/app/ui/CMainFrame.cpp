@@ -9,6 +9,8 @@
 #include "filelist/CExplorerCtrl.h"
 #include "filelist/ColumnState.h"
 #include "filelist/ui/CExplorerListView.h"
+#include "fileops/CFileOpThread.h"
+#include "fileops/CFileOpUndo.h"
 #include "foldertree/ui/CFolderCtrl.h"
 #include "navigation/ui/CAddressBar.h"
 #include "platform/Fs.h"
@@ -36,6 +38,7 @@
 #include <QTreeView>
 
 #include <cmath>
+#include <optional>
 
 namespace {
 
@@ -69,7 +72,60 @@ const KeyBinding kKeys[] = {
     {Qt::Key_D, Qt::ControlModifier, cmd::ViewFolderPane, {}},
     {Qt::Key_F6, Qt::NoModifier, cmd::NextPane, {}},
     {Qt::Key_W, Qt::ControlModifier, cmd::Swap, {}},
+    {Qt::Key_C, Qt::ControlModifier, cmd::Copy, {}},
+    {Qt::Key_Insert, Qt::ControlModifier, cmd::Copy, {}},
+    {Qt::Key_X, Qt::ControlModifier, cmd::Cut, {}},
+    {Qt::Key_V, Qt::ControlModifier, cmd::Paste, {}},
+    {Qt::Key_C, Qt::ShiftModifier | Qt::AltModifier, cmd::CopyDeveloperPath, {}},
+    {Qt::Key_C, Qt::ControlModifier | Qt::ShiftModifier, cmd::CopyName, {}},
+    {Qt::Key_C, Qt::ControlModifier | Qt::AltModifier, cmd::CopyPath, {}},
+    {Qt::Key_A, Qt::ControlModifier, cmd::SelectAll, {}},
+    {Qt::Key_Asterisk, Qt::NoModifier, cmd::SelectSameKind, {}},
+    {Qt::Key_Z, Qt::ControlModifier, cmd::Undo, {}},
+    {Qt::Key_Delete, Qt::NoModifier, cmd::Delete, {}},
+    {Qt::Key_Delete, Qt::ShiftModifier, cmd::Delete, {}},
+    {Qt::Key_F11, Qt::NoModifier, cmd::NewFolder, {}},
+    {Qt::Key_F12, Qt::NoModifier, cmd::NewTextFile, {}},
+    {Qt::Key_F2, Qt::NoModifier, cmd::Rename, {}},
+    {Qt::Key_F2, Qt::ControlModifier, cmd::Rename, {}},
+    {Qt::Key_F2, Qt::ShiftModifier, cmd::Rename, {}},
+    {Qt::Key_Return, Qt::AltModifier, cmd::Properties, {}},
+    {Qt::Key_Enter, Qt::AltModifier, cmd::Properties, {}},
 };
+
+// The file menu and edit menu commands that act on the rows of the active list (or on the
+// selected folder of a focused tree).
+const std::pair<int, ListCommand> kListCommands[] = {
+    {cmd::NewFolder, ListCommand::NewFolder},
+    {cmd::NewTextFile, ListCommand::NewTextFile},
+    {cmd::CreateShortcut, ListCommand::CreateShortcut},
+    {cmd::Delete, ListCommand::Delete},
+    {cmd::Rename, ListCommand::Rename},
+    {cmd::Duplicate, ListCommand::Duplicate},
+    {cmd::Properties, ListCommand::Properties},
+    {cmd::CopyName, ListCommand::CopyName},
+    {cmd::CopyPath, ListCommand::CopyPath},
+    {cmd::CopyDeveloperPath, ListCommand::CopyDeveloperPath},
+    {cmd::Cut, ListCommand::Cut},
+    {cmd::Copy, ListCommand::Copy},
+    {cmd::Paste, ListCommand::Paste},
+    {cmd::PasteAsCopy, ListCommand::PasteAsCopy},
+    {cmd::PasteShortcut, ListCommand::PasteShortcut},
+    {cmd::MoveToFolder, ListCommand::MoveToFolder},
+    {cmd::CopyToFolder, ListCommand::CopyToFolder},
+    {cmd::SelectSameKind, ListCommand::SelectSameKind},
+    {cmd::SelectAll, ListCommand::SelectAll},
+    {cmd::SelectNone, ListCommand::SelectNone},
+    {cmd::InvertSelection, ListCommand::InvertSelection},
+    {cmd::SendMail, ListCommand::SendMail},
+};
+
+std::optional<ListCommand> ListCommandOf(int id) {
+    for (const auto& [command, list] : kListCommands)
+        if (command == id)
+            return list;
+    return std::nullopt;
+}
 
 QIcon Themed(const char* name, QStyle::StandardPixmap fallback) {
     QIcon icon = QIcon::fromTheme(QLatin1String(name));
@@ -582,6 +638,12 @@ bool CMainFrame::TellRefused(const QStringList& refused) {
     return true;
 }
 
+void CMainFrame::RefreshUnlessAnnounced(const QStringList& folders) {
+    // With the engine's announcer installed, the folders were refreshed as the operation ended.
+    if (!CFileOpThread::HasAnnouncer())
+        RefreshFolders(folders);
+}
+
 void CMainFrame::RefreshFolders(const QStringList& folders) {
     // Until the change hub tells the lists, the frame refreshes the panes it has touched.
     for (int i = 0; i < 2; ++i) {
@@ -634,7 +696,7 @@ bool CMainFrame::Transfer(int fromPane, int toPane, crosspane::Kind kind) {
     const crosspane::Plan plan = crosspane::PlanTransfer(sources, dest);
     TellRefused(plan.refused);
     IFileOperationSink& sink = IFileOperationSink::Current();
-    auto done = [this](const IFileOperationSink::Outcome& o) { RefreshFolders(o.changedFolders); };
+    auto done = [this](const IFileOperationSink::Outcome& o) { RefreshUnlessAnnounced(o.changedFolders); };
     for (const crosspane::Transfer& t : plan.transfers) {
         if (kind == crosspane::Kind::Copy)
             sink.Copy(t.sources, t.destFolder, done);
@@ -655,7 +717,7 @@ bool CMainFrame::MutualTransfer(crosspane::Kind kind) {
                                                        f1.isEmpty() ? QStringList() : sel2, f2);
     TellRefused(plan.refused);
     IFileOperationSink& sink = IFileOperationSink::Current();
-    auto done = [this](const IFileOperationSink::Outcome& o) { RefreshFolders(o.changedFolders); };
+    auto done = [this](const IFileOperationSink::Outcome& o) { RefreshUnlessAnnounced(o.changedFolders); };
     for (const crosspane::Transfer& t : plan.transfers) {
         if (kind == crosspane::Kind::Copy)
             sink.Copy(t.sources, t.destFolder, done);
@@ -680,7 +742,7 @@ bool CMainFrame::MutualDelete() {
     if (IPrompt::Current().Ask(text, IPrompt::YesNo, IPrompt::Question) != IPrompt::AnswerYes)
         return false;
     IFileOperationSink::Current().Delete(
-        paths, true, [this](const IFileOperationSink::Outcome& o) { RefreshFolders(o.changedFolders); });
+        paths, true, [this](const IFileOperationSink::Outcome& o) { RefreshUnlessAnnounced(o.changedFolders); });
     return true;
 }
 
@@ -746,6 +808,18 @@ void CMainFrame::ExecuteCommand(int id) {
     }
     if (id >= cmd::DriveFirst && id <= cmd::DriveLast) {
         SwitchDrive(id - cmd::DriveFirst);
+        return;
+    }
+    if (const std::optional<ListCommand> list = ListCommandOf(id)) {
+        // A focused folder tree takes the commands it has for its selected folder.
+        if (auto* tree = qobject_cast<CFolderCtrl*>(QApplication::focusWidget()); tree && tree->HasCommand(*list))
+            tree->Execute(*list);
+        else
+            pane->ListView()->Execute(*list);
+        return;
+    }
+    if (id == cmd::Undo) {
+        CFileOpUndo::Instance().Undo();
         return;
     }
     CSetting& s = Options();
@@ -877,6 +951,13 @@ bool CMainFrame::IsCommandEnabled(int id) const {
         return IsSplit();
     if (id >= cmd::DriveFirst && id <= cmd::DriveLast)
         return vol::CVolumeTable::Instance().InSlot(id - cmd::DriveFirst) != nullptr;
+    if (const std::optional<ListCommand> list = ListCommandOf(id)) {
+        if (auto* tree = qobject_cast<CFolderCtrl*>(QApplication::focusWidget()); tree && tree->HasCommand(*list))
+            return tree->CanExecute(*list);
+        return pane->ListView()->CanExecute(*list);
+    }
+    if (id == cmd::Undo)
+        return CFileOpUndo::Instance().CanUndo();
     auto canTransfer = [this](int from, int to, std::uint32_t mask) {
         return IsSplit() && !SelectionOf(from, mask).isEmpty() && !DropFolderOf(to).isEmpty();
     };
@@ -1202,20 +1283,26 @@ void CMainFrame::BuildMenus() {
     // File
     m_fileMenu = bar->addMenu(QStringLiteral("파일(&F)"));
     QMenu* newMenu = m_fileMenu->addMenu(QStringLiteral("새로 만들기(&N)"));
-    for (const char* t : {"폴더(&F)", "텍스트 파일(&T)", "바로 가기(&S)...", "일괄적 새로 만들기(&R)..."})
-        AddDisabled(newMenu, QString::fromUtf8(t));
+    AddCommand(newMenu, QStringLiteral("폴더(&F)"), cmd::NewFolder);
+    AddCommand(newMenu, QStringLiteral("텍스트 파일(&T)"), cmd::NewTextFile);
+    AddDisabled(newMenu, QStringLiteral("바로 가기(&S)..."));
+    AddDisabled(newMenu, QStringLiteral("일괄적 새로 만들기(&R)..."));
     m_fileMenu->addSeparator();
-    for (const char* t : {"바로 가기 만들기(&S)", "사본 만들기(&U)", "삭제(&D)", "이름 바꾸기(&M)...",
-                          "속성/날짜 바꾸기(&A)...", "등록 정보(&R)...", "파라미터 실행(&R)"})
-        AddDisabled(m_fileMenu, QString::fromUtf8(t));
+    AddCommand(m_fileMenu, QStringLiteral("바로 가기 만들기(&S)"), cmd::CreateShortcut);
+    AddCommand(m_fileMenu, QStringLiteral("사본 만들기(&U)"), cmd::Duplicate);
+    AddCommand(m_fileMenu, QStringLiteral("삭제(&D)"), cmd::Delete);
+    AddCommand(m_fileMenu, QStringLiteral("이름 바꾸기(&M)..."), cmd::Rename);
+    AddDisabled(m_fileMenu, QStringLiteral("속성/날짜 바꾸기(&A)..."));
+    AddCommand(m_fileMenu, QStringLiteral("등록 정보(&R)..."), cmd::Properties);
+    AddDisabled(m_fileMenu, QStringLiteral("파라미터 실행(&R)"));
     m_fileMenu->addSeparator();
     AddDisabled(m_fileMenu, QStringLiteral("이미지 포멧 바꾸기(&G)..."));
     AddDisabled(m_fileMenu, QStringLiteral("CRC Checksum 생성(&C)..."));
     AddDisabled(m_fileMenu, QStringLiteral("CRC Checksum 검사(&K)..."));
     m_fileMenu->addSeparator();
-    for (const char* t : {"파일 목록을 텍스트 문서로 만들기(&T)...", "텍스트 문서 합치기(&J)...",
-                          "파일 첨부하여 메일 보내기(&M)..."})
-        AddDisabled(m_fileMenu, QString::fromUtf8(t));
+    AddDisabled(m_fileMenu, QStringLiteral("파일 목록을 텍스트 문서로 만들기(&T)..."));
+    AddDisabled(m_fileMenu, QStringLiteral("텍스트 문서 합치기(&J)..."));
+    AddCommand(m_fileMenu, QStringLiteral("파일 첨부하여 메일 보내기(&M)..."), cmd::SendMail);
     m_fileMenu->addSeparator();
     for (const char* t : {"인쇄(&P)...", "인쇄 미리 보기(&V)", "인쇄 설정(&R)..."})
         AddDisabled(m_fileMenu, QString::fromUtf8(t));
@@ -1229,32 +1316,38 @@ void CMainFrame::BuildMenus() {
 
     // Edit
     QMenu* edit = bar->addMenu(QStringLiteral("편집(&E)"));
-    for (const char* t : {"실행 취소(&U)",
-                          "",
-                          "잘라내기(&T)",
-                          "복사(&C)",
-                          "이름 복사(&N)",
-                          "경로명 복사(&T)",
-                          "개발자 경로명 복사(&D)",
-                          "붙여넣기(&P)",
-                          "사본 붙여넣기(&Y)",
-                          "바로 가기 붙여넣기(&S)",
-                          "",
-                          "폴더에 이동(&M)...",
-                          "폴더에 복사(&V)...",
-                          "",
-                          "이름으로 선택(&N)",
-                          "이름으로 해제(&Q)",
-                          "같은 종류 선택(&E)...",
-                          "",
-                          "모두 선택(&A)",
-                          "모두 선택 해제(&L)",
-                          "선택 영역 반전(&I)"}) {
-        if (!*t)
+    m_undoAction = AddCommand(edit, QStringLiteral("실행 취소(&U)"), cmd::Undo);
+    edit->addSeparator();
+    const std::pair<const char*, int> editEntries[] = {
+        {"잘라내기(&T)", cmd::Cut},
+        {"복사(&C)", cmd::Copy},
+        {"이름 복사(&N)", cmd::CopyName},
+        {"경로명 복사(&T)", cmd::CopyPath},
+        {"개발자 경로명 복사(&D)", cmd::CopyDeveloperPath},
+        {"붙여넣기(&P)", cmd::Paste},
+        {"사본 붙여넣기(&Y)", cmd::PasteAsCopy},
+        {"바로 가기 붙여넣기(&S)", cmd::PasteShortcut},
+        {nullptr, 0},
+        {"폴더에 이동(&M)...", cmd::MoveToFolder},
+        {"폴더에 복사(&V)...", cmd::CopyToFolder},
+        {nullptr, 0},
+        {"이름으로 선택(&N)", 0},
+        {"이름으로 해제(&Q)", 0},
+        {"같은 종류 선택(&E)...", cmd::SelectSameKind},
+        {nullptr, 0},
+        {"모두 선택(&A)", cmd::SelectAll},
+        {"모두 선택 해제(&L)", cmd::SelectNone},
+        {"선택 영역 반전(&I)", cmd::InvertSelection},
+    };
+    for (const auto& [text, id] : editEntries) {
+        if (!text)
             edit->addSeparator();
+        else if (id == 0)
+            AddDisabled(edit, QString::fromUtf8(text)); // selection by name comes with its dialog
         else
-            AddDisabled(edit, QString::fromUtf8(t));
+            AddCommand(edit, QString::fromUtf8(text), id);
     }
+    connect(edit, &QMenu::aboutToShow, this, [this] { m_undoAction->setText(CFileOpUndo::Instance().MenuLabel() + u'\t' + ShortcutText(cmd::Undo)); });
 
     // View
     QMenu* view = bar->addMenu(QStringLiteral("보기(&V)"));
@@ -1438,11 +1531,23 @@ void CMainFrame::BuildToolBar() {
     plain("view-list-tree", QStyle::SP_DirOpenIcon, QStringLiteral("폴더창"), cmd::ViewFolderPane);
     plain("view-refresh", QStyle::SP_BrowserReload, QStringLiteral("새로 고침"), cmd::ViewRefresh);
     tb->addSeparator();
+    plain("edit-cut", QStyle::SP_DialogDiscardButton, QStringLiteral("잘라내기"), cmd::Cut);
+    plain("edit-copy", QStyle::SP_FileIcon, QStringLiteral("복사"), cmd::Copy);
+    plain("edit-paste", QStyle::SP_DialogSaveButton, QStringLiteral("붙여넣기"), cmd::Paste);
+    tb->addSeparator();
+    plain("edit-rename", QStyle::SP_FileDialogDetailedView, QStringLiteral("이름 바꾸기"), cmd::Rename);
+    plain("edit-delete", QStyle::SP_TrashIcon, QStringLiteral("삭제"), cmd::Delete);
+    plain("edit-undo", QStyle::SP_ArrowBack, QStringLiteral("실행 취소"), cmd::Undo);
+    plain("document-properties", QStyle::SP_FileDialogInfoView, QStringLiteral("등록 정보"), cmd::Properties);
+    tb->addSeparator();
     plain("view-dual-symbolic", QStyle::SP_TitleBarNormalButton, QStringLiteral("단일 창"), cmd::SplitSingle);
     plain("view-split-left-right", QStyle::SP_ToolBarHorizontalExtensionButton,
           QStringLiteral("수직 분할 창"), cmd::SplitVertical);
     plain("view-split-top-bottom", QStyle::SP_ToolBarVerticalExtensionButton, QStringLiteral("수평 분할 창"),
           cmd::SplitHorizontal);
+    tb->addSeparator();
+    plain("folder-new", QStyle::SP_FileDialogNewFolder, QStringLiteral("새 폴더"), cmd::NewFolder);
+    m_toolBar = tb;
 }
 
 void CMainFrame::UpdateToolBar() {
@@ -1452,6 +1557,15 @@ void CMainFrame::UpdateToolBar() {
     m_backButton->setEnabled(pane->CanGoBack());
     m_forwardButton->setEnabled(pane->CanGoForward());
     m_upButton->setEnabled(pane->CanGoUp());
+    if (m_toolBar)
+        for (QAction* a : m_toolBar->actions()) {
+            bool ok = false;
+            const int id = a->data().toInt(&ok);
+            // The row commands stay enabled here (they do nothing without rows to act on): their
+            // state follows every selection change and the clipboard.
+            if (ok && id != 0 && !ListCommandOf(id) && id != cmd::Undo)
+                a->setEnabled(IsCommandEnabled(id));
+        }
 }
 
 void CMainFrame::RebuildRecentMenu() {

@@ -17,6 +17,7 @@ class QDockWidget;
 class QKeyEvent;
 class QMenu;
 class QSplitter;
+class QToolBar;
 class QToolButton;
 
 // The main window. It lays out one or two panes (CExplorerView) in a splitter: single, side by
@@ -29,6 +30,8 @@ class QToolButton;
 class CMainFrame : public QMainWindow {
     Q_OBJECT
 public:
+    // Lists and trees showing one of these folders (or a folder inside one) read them again.
+    void RefreshFolders(const QStringList& folders);
     explicit CMainFrame(QWidget* parent = nullptr);
     ~CMainFrame() override;
 
@@ -145,7 +148,7 @@ private:
     bool HandleKey(QKeyEvent* event);
     int LookupKey(const QKeyEvent* event) const;
     int Resolve(int index) const;
-    void RefreshFolders(const QStringList& folders);
+    void RefreshUnlessAnnounced(const QStringList& folders);
     QStringList SelectionOf(int pane, std::uint32_t mask) const;
     QString DropFolderOf(int pane) const;
     bool TellRefused(const QStringList& refused);
@@ -167,6 +170,8 @@ private:
 
     QMenu* m_fileMenu = nullptr;
     QAction* m_recentPlaceholder = nullptr;
+    QAction* m_undoAction = nullptr;
+    QToolBar* m_toolBar = nullptr;
     QList<QAction*> m_recentActions;
     QList<QAction*> m_commandActions;
     QToolButton* m_backButton = nullptr;

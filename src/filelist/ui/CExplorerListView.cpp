@@ -103,6 +103,7 @@ CExplorerListView::CExplorerListView(int paneIndex, QWidget* parent)
     connect(&COption::Current(), &COption::optionsApplied, this, [this] { ApplyDisplayOptions(); });
     m_ctrl->SetOpenWithHandler([this](const QString& path) { return COpenWithDlg::Run(path, this); });
 
+    InstallCommandSupport();
     ApplyViewStyle(m_ctrl->ViewStyle());
     ApplyDisplayOptions();
 }
@@ -247,11 +248,22 @@ void CExplorerListView::ActivateSelection(bool withParameters) {
 }
 
 bool CExplorerListView::eventFilter(QObject* watched, QEvent* event) {
+    if (watched == m_table->viewport())
+        return ViewportEvent(m_table, event) || QWidget::eventFilter(watched, event);
+    if (watched == m_list->viewport())
+        return ViewportEvent(m_list, event) || QWidget::eventFilter(watched, event);
     if (event->type() == QEvent::KeyPress && (watched == m_table || watched == m_list)) {
         auto* key = static_cast<QKeyEvent*>(event);
+        if (key->key() == Qt::Key_Menu) {
+            auto* view = static_cast<QAbstractItemView*>(watched);
+            ShowContextMenu(view, QPoint(), true);
+            return true;
+        }
         if (key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter) {
-            if (key->modifiers() & Qt::AltModifier)
-                return false; // properties: the list commands
+            if (key->modifiers() & Qt::AltModifier) {
+                Execute(ListCommand::Properties);
+                return true;
+            }
             ActivateSelection(key->modifiers() & Qt::ControlModifier);
             return true;
         }

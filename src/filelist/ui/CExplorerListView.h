@@ -1,6 +1,11 @@
 #pragma once
 
 #include "filelist/CExplorerCtrl.h"
+#include "filelist/ListCommand.h"
+
+#include <QPoint>
+#include <QPointer>
+#include <QTimer>
 
 #include <QWidget>
 
@@ -30,6 +35,16 @@ public:
     // Re-reads the display options that live in the view.
     void ApplyDisplayOptions();
 
+    // Runs a command on the rows (see ListCommand); false when it did nothing.
+    bool Execute(ListCommand command);
+    bool CanExecute(ListCommand command) const;
+    // Starts name editing on a row.
+    void EditRow(int row);
+    // The row a drop at a viewport point would go into, and that folder ("" for none).
+    QString DropFolderAt(const QPoint& viewportPos, int* row = nullptr) const;
+    int DropHighlightRow() const { return m_dropRow; }
+    bool IsDragSource() const { return m_dragging; }
+
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
@@ -39,6 +54,18 @@ private:
     void ActivateSelection(bool withParameters);
     void OnActivated(const QModelIndex& index, bool singleClick);
     void ShowHeaderMenu(const QPoint& pos);
+    void InstallCommandSupport();
+    void ShowContextMenu(QAbstractItemView* view, const QPoint& viewportPos, bool fromKeyboard);
+    void ShowItemMenu(const QPoint& globalPos);
+    void ShowBackgroundMenu(const QPoint& globalPos);
+    void ShowProperties();
+    bool ViewportEvent(QAbstractItemView* view, QEvent* event);
+    void StartDrag(QAbstractItemView* view);
+    QPixmap DragImage(QAbstractItemView* view, int count) const;
+    void SetDropRow(int row);
+    void ArmAutoScroll(QAbstractItemView* view, const QPoint& pos);
+
+    class CNameDelegate;
 
     CExplorerCtrl* m_ctrl = nullptr;
     QStackedWidget* m_stack = nullptr;
@@ -46,4 +73,14 @@ private:
     QListView* m_list = nullptr;
     CFlatHeaderView* m_header = nullptr;
     bool m_applyingColumns = false;
+    CNameDelegate* m_delegate = nullptr;
+
+    // Dragging out and dropping in.
+    QPoint m_pressPos;
+    bool m_pressOnRow = false;
+    bool m_dragging = false;
+    int m_dropRow = -1;
+    QTimer m_scrollTimer;
+    int m_scrollDirection = -1; // 0 up, 1 down, 2 left, 3 right
+    QPointer<QAbstractItemView> m_scrollView;
 };

@@ -695,11 +695,8 @@ void CFolderCtrl::contextMenuEvent(QContextMenuEvent* event) {
         connect(a, &QAction::triggered, this, fn);
     };
     const bool fsNode = id.IsFs();
-    add(QStringLiteral("이름 바꾸기(&M)..."), CanRenameNode(item), [this] { StartRename(); });
-    menu.addSeparator();
-    add(QStringLiteral("이름 복사(&N)"), true, [this] { CopyName(); });
-    add(QStringLiteral("경로명 복사(&T)"), fsNode, [this] { CopyPath(); });
-    add(QStringLiteral("개발자 경로명 복사(&D)"), fsNode, [this] { CopyDeveloperPath(); });
+    Q_UNUSED(fsNode);
+    AddFolderCommands(menu);
     menu.addSeparator();
     add(QStringLiteral("모두 확장"), true, [this] { ExpandAll(currentItem()); });
     add(QStringLiteral("모두 축소"), true, [this] { CollapseAll(currentItem()); });

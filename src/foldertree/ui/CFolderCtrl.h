@@ -1,5 +1,6 @@
 #pragma once
 
+#include "filelist/ListCommand.h"
 #include "foldertree/FolderNodes.h"
 
 #include <QTreeWidget>
@@ -8,6 +9,7 @@
 
 class CExplorerCtrl;
 class CFolderNodeItem;
+class QMenu;
 
 // The folder tree of a folder pane: the namespace from the desktop down, filled lazily (a node's
 // sub-folders are read when it is first expanded). Selecting a node makes the target list enter
@@ -74,6 +76,12 @@ public:
     // Re-reads the options ("Hidden", "Folder Hilight", fonts, "Drag Expand Folder").
     void ApplyOptions();
 
+    // The folder-bar commands on the selected folder (CFolderCtrlCommands.cpp): each acts as the
+    // list command of the same name on that one folder.
+    bool HasCommand(ListCommand command) const;
+    bool CanExecute(ListCommand command) const;
+    bool Execute(ListCommand command);
+
 public slots:
     // Entry points for the change hub (paths of folders).
     void OnFolderCreated(const QString& path);
@@ -89,6 +97,7 @@ protected:
     void focusOutEvent(QFocusEvent* event) override;
 
 private:
+    void AddFolderCommands(QMenu& menu);
     friend class CFolderItemDelegate;
     CFolderNodeItem* NewNode(const foldertree::Node& node);
     CFolderNodeItem* Node(QTreeWidgetItem* item) const;

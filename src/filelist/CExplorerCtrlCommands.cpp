@@ -1,0 +1,521 @@
+// The commands a file list carries out on its rows: new items, names and paths as text, the file
+// clipboard, duplicate, delete, shortcuts, renaming in place, the selection commands, mail and
+// select-after-operation. Copy, move and delete run on the file-operation engine and return at
+// once; the rest is quick and done here. UI thread.
+#include "CExplorerCtrl.h"
+
+#include "fileops/CFileOpUndo.h"
+#include "fileops/FileCommands.h"
+#include "platform/Fs.h"
+#include "platform/IPrompt.h"
+#include "platform/Trash.h"
+#include "platform/fileop/UniqueName.h"
+#include "platform/namespace/VirtualFolders.h"
+#include "settings/COption.h"
+
+#include <QClipboard>
+#include <QGuiApplication>
+#include <QItemSelection>
+#include <QProcess>
+#include <QStandardPaths>
+
+#include <cerrno>
+
+namespace {
+
+const CSetting& Options() {
+    return COption::Settings();
+}
+
+// Ranges of rows where want[row] holds, as one selection (one signal for 100,000 rows).
+QItemSelection RangesOf(const QAbstractItemModel* model, const std::vector<char>& want) {
+    QItemSelection sel;
+    const int last = model->columnCount() - 1;
+    const int n = int(want.size());
+    for (int i = 0; i < n;) {
+        if (!want[size_t(i)]) {
+            ++i;
+            continue;
+        }
+        int j = i;
+        while (j + 1 < n && want[size_t(j + 1)])
+            ++j;
+        sel.select(model->index(i, 0), model->index(j, std::max(last, 0)));
+        i = j + 1;
+    }
+    return sel;
+}
+
+// A name the user typed for an item: refused when empty, "." or "..", or holding "/" or NUL.
+bool IsAcceptableName(const QString& name) {
+    return !name.isEmpty() && name != QLatin1String(".") && name != QLatin1String("..") &&
+           !name.contains(u'/') && !name.contains(QChar(0));
+}
+
+} // namespace
+
+// ---- new items -----------------------------------------------------------------------------------
+
+QString CExplorerCtrl::NewFolder() {
+    return NewItem(true);
+}
+
+QString CExplorerCtrl::NewTextFile() {
+    return NewItem(false);
+}
+
+QString CExplorerCtrl::NewItem(bool folder) {
+    if (m_folderKind != Ordinary || !IsFileSystemFolder())
+        return {};
+    const QString where = m_currentPath;
+    const bool ask = Options().newItemDlg;
+    std::optional<QString> made;
+    if (ask) {
+        if (!m_askName)
+            return {};
+        const std::optional<QString> typed = m_askName(folder);
+        if (!typed || !IsAcceptableName(*typed))
+            return {};
+        const QString path = fs::Join(where, folder ? *typed : *typed + QStringLiteral(".txt"));
+        // Made exclusively: an existing folder or file of that name is left as it is.
+        const int rc = folder ? fs::MakeDir(path) : fs::CreateFileExclusive(path);
+        if (rc == 0)
+            made = path;
+    } else {
+        made = folder ? fileop::CreateUniqueFolder(where, QStringLiteral("새 폴더"))
+                      : fileop::CreateUniqueFile(where, QStringLiteral("새 텍스트 문서"), QStringLiteral(".txt"));
+    }
+    if (!made)
+        return {};
+    m_selection->clearSelection();
+    m_pendingNewItemPath = *made;
+    m_pendingNewItemEdit = !ask;
+    RefreshAfterChange();
+    ApplyPendingNewItem();
+    return *made;
+}
+
+void CExplorerCtrl::RefreshAfterChange() {
+    const int generation = m_generation;
+    CFileOpThread::Announce(m_currentPath);
+    if (m_generation == generation) // nobody refreshed this list
+        Refresh();
+}
+
+void CExplorerCtrl::ApplyPendingNewItem() {
+    if (m_pendingNewItemPath.isEmpty())
+        return;
+    const int row = FindRowByPath(m_pendingNewItemPath);
+    const QString path = m_pendingNewItemPath;
+    const bool edit = m_pendingNewItemEdit;
+    m_pendingNewItemPath.clear();
+    if (row < 0)
+        return;
+    SelectRow(row);
+    emit scrollToRow(row);
+    const FileItem* item = GetItem(row);
+    if (item && !item->item.IsFolder() && Options().makeTextAndEdit &&
+        path.endsWith(QLatin1String(".txt"), Qt::CaseInsensitive)) {
+        ActivateItem(row);
+        return;
+    }
+    if (edit)
+        emit editRequested(row);
+}
+
+// ---- names and paths -----------------------------------------------------------------------------
+
+QStringList CExplorerCtrl::SelectedFsPaths(std::uint32_t mask) const {
+    QStringList out;
+    for (int row : GetSelectedRows(mask)) {
+        const FileItem* it = GetItem(row);
+        if (it && (it->item.attributes & ns::attr::FileSystem))
+            out.append(ParsingPathOf(row));
+    }
+    return out;
+}
+
+QString CExplorerCtrl::SelectedNamesText() const {
+    QStringList names;
+    for (int row : GetSelectedRows())
+        names.append(m_model->CellText(row, 0));
+    return names.join(filecmd::CurrentSeparator());
+}
+
+QString CExplorerCtrl::SelectedPathsText(bool developer) const {
+    QStringList paths;
+    for (int row : GetSelectedRows()) {
+        const FileItem* it = GetItem(row);
+        if (!it || !(it->item.attributes & ns::attr::FileSystem))
+            continue;
+        QString path = ParsingPathOf(row);
+        // A link to a folder stands for the folder it leads to.
+        if (it->item.IsFolder() && it->item.st.kind == fs::Kind::Symlink) {
+            if (const std::optional<QString> target = fs::ReadLink(path))
+                path = fs::Clean(fs::IsAbsolute(*target) ? *target : fs::Join(fs::Parent(path), *target));
+        }
+        paths.append(developer ? filecmd::DeveloperPath(path) : path);
+    }
+    return paths.join(filecmd::CurrentSeparator());
+}
+
+void CExplorerCtrl::CopyNames() {
+    filecmd::PutText(SelectedNamesText());
+}
+
+void CExplorerCtrl::CopyPaths(bool developer) {
+    filecmd::PutText(SelectedPathsText(developer));
+}
+
+// ---- the clipboard -------------------------------------------------------------------------------
+
+bool CExplorerCtrl::CutOrCopy(bool cut) {
+    const QStringList paths = SelectedFsPaths(cut ? ns::attr::CanMove : ns::attr::CanCopy);
+    if (paths.isEmpty())
+        return false;
+    filecmd::SetClipboardFiles(paths, cut ? filecmd::EffectMove : filecmd::EffectCopy);
+    m_cutFolder = cut ? m_currentPath : QString();
+    m_cutNames.clear();
+    if (cut)
+        for (const QString& p : paths)
+            m_cutNames.append(fs::FileName(p));
+    ApplyCutLook();
+    return true;
+}
+
+void CExplorerCtrl::ApplyCutLook() {
+    QSet<std::uint32_t> serials;
+    if (!m_cutFolder.isEmpty() && m_cutFolder == m_currentPath) {
+        // The look lasts while the clipboard still holds our cut.
+        const filecmd::FileData data = filecmd::ClipboardFiles();
+        if (data.effect == filecmd::EffectMove) {
+            for (const QString& name : m_cutNames) {
+                const int row = m_model->RowOfName(name);
+                if (row >= 0 && data.paths.contains(fs::Join(m_cutFolder, name)))
+                    serials.insert(m_model->Row(row).serial);
+            }
+        }
+        if (serials.isEmpty()) {
+            m_cutFolder.clear();
+            m_cutNames.clear();
+        }
+    }
+    m_model->SetCutSerials(std::move(serials));
+}
+
+bool CExplorerCtrl::IsCutRow(int row) const {
+    return row >= 0 && row < m_model->Count() && m_model->IsCut(row);
+}
+
+bool CExplorerCtrl::CanPasteHere() const {
+    return m_folderKind == Ordinary && IsFileSystemFolder() && filecmd::CanPaste();
+}
+
+CFileOpThread::DoneCallback CExplorerCtrl::SelectWhenDone() {
+    return [this](const FileOpDoneInfo& info) {
+        // Without the announcer (the tool, tests) nobody has listed the folder again yet.
+        if (!CFileOpThread::HasAnnouncer() && fs::Clean(info.Folder()) == fs::Clean(m_currentPath))
+            Refresh();
+        SelectAfterOperation(info.Folder(), info.SelectPaths());
+    };
+}
+
+bool CExplorerCtrl::Paste(int mode, const QString& intoFolder) {
+    const QString target = intoFolder.isEmpty() ? m_currentPath : intoFolder;
+    if (intoFolder.isEmpty() && (m_folderKind != Ordinary || !IsFileSystemFolder()))
+        return false;
+    const filecmd::PasteMode how = mode == 1   ? filecmd::PasteMode::AsCopy
+                                   : mode == 2 ? filecmd::PasteMode::Link
+                                               : filecmd::PasteMode::Normal;
+    const filecmd::Started s = filecmd::Paste(target, how, this, SelectWhenDone());
+    if (!s.created.isEmpty()) {
+        RefreshAfterChange();
+        SelectAfterOperation(target, s.created);
+    }
+    if (s.ok)
+        ApplyCutLook();
+    return s.ok;
+}
+
+bool CExplorerCtrl::Duplicate() {
+    const QStringList paths = SelectedFsPaths(ns::attr::CanCopy);
+    if (paths.isEmpty())
+        return false;
+    return filecmd::Duplicate(paths, this, SelectWhenDone()).ok;
+}
+
+bool CExplorerCtrl::Delete(bool forGood) {
+    if (m_location.absolute.root() == ns::Root::Trash) {
+        // Items in the trash can only go for good: our own question, then files/ and info/ go.
+        auto* trashFolder = dynamic_cast<const ns::TrashFolder*>(m_folder.get());
+        std::vector<trash::Entry> entries;
+        for (int row : GetSelectedRows()) {
+            const FileItem* it = GetItem(row);
+            if (!it || !trashFolder)
+                continue;
+            if (std::optional<trash::Entry> e = trashFolder->EntryOf(it->item))
+                entries.push_back(*e);
+        }
+        if (entries.empty())
+            return false;
+        const QString text = entries.size() == 1
+                                 ? QStringLiteral("'%1'을(를) 영구히 삭제하시겠습니까?").arg(entries.front().name)
+                                 : QStringLiteral("이 %1개 항목을 영구히 삭제하시겠습니까?").arg(entries.size());
+        if (IPrompt::Current().Ask(text, IPrompt::YesNo, IPrompt::Warning) != IPrompt::AnswerYes)
+            return false;
+        int failed = 0;
+        for (const trash::Entry& e : entries)
+            if (trash::Erase(e) != trash::Result::Ok)
+                ++failed;
+        Refresh();
+        if (failed > 0)
+            IPrompt::Current().Ask(QStringLiteral("%1개 항목을 삭제하지 못했습니다.").arg(failed), IPrompt::Ok,
+                                   IPrompt::Error);
+        return failed == 0;
+    }
+    const QStringList paths = SelectedFsPaths(ns::attr::CanDelete);
+    if (paths.isEmpty())
+        return false;
+    return filecmd::Delete(paths, forGood).ok;
+}
+
+bool CExplorerCtrl::MoveOrCopyToFolder(bool copy) {
+    const QStringList paths = SelectedFsPaths(copy ? ns::attr::CanCopy : ns::attr::CanMove);
+    if (paths.isEmpty() || !m_chooseFolder)
+        return false;
+    const QString folder = m_chooseFolder(copy ? QStringLiteral("선택한 항목을 다음의 폴더에 복사: ")
+                                               : QStringLiteral("선택한 항목을 다음의 폴더에 이동: "));
+    if (folder.isEmpty())
+        return false;
+    return filecmd::MoveOrCopyTo(paths, folder, copy).ok;
+}
+
+bool CExplorerCtrl::CreateShortcuts() {
+    if (m_folderKind != Ordinary || !IsFileSystemFolder())
+        return false;
+    const QStringList paths = SelectedFsPaths();
+    if (paths.isEmpty())
+        return false;
+    const QStringList made = filecmd::MakeShortcuts(paths, m_currentPath);
+    if (made.isEmpty()) {
+        IPrompt::Current().Ask(QStringLiteral("바로 가기를 만들 수 없습니다."), IPrompt::Ok, IPrompt::Error);
+        return false;
+    }
+    RefreshAfterChange();
+    SelectAfterOperation(m_currentPath, made);
+    return true;
+}
+
+// ---- renaming in place ---------------------------------------------------------------------------
+
+bool CExplorerCtrl::CanRenameRow(int row) const {
+    const FileItem* it = GetItem(row);
+    return it && (it->item.attributes & ns::attr::CanRename);
+}
+
+QString CExplorerCtrl::EditTextFor(int row, bool ctrlHeld, QString* keptExtension) const {
+    if (keptExtension)
+        keptExtension->clear();
+    const FileItem* it = GetItem(row);
+    if (!it || !CanRenameRow(row))
+        return {};
+    const bool fsFile = (it->item.attributes & ns::attr::FileSystem) && !it->item.IsFolder();
+    const QString fileName = fs::FileName(ParsingPathOf(row));
+    if (!fsFile)
+        return m_model->CellText(row, 0);
+    const bool extensionsHidden = m_model->CellText(row, 0) != fileName;
+    // The extension is held back when asked to, or when the list does not show extensions (the
+    // name typed then keeps the one the file has).
+    if ((Options().renameKeepExt && !ctrlHeld) || extensionsHidden) {
+        QString base, ext;
+        fileop::SplitExtension(fileName, &base, &ext);
+        if (!ext.isEmpty() && ext != QLatin1String(".")) {
+            if (keptExtension)
+                *keptExtension = ext;
+            return base;
+        }
+    }
+    return fileName;
+}
+
+int CExplorerCtrl::CommitRename(int row, const QString& typed, const QString& keptExtension) {
+    const FileItem* it = GetItem(row);
+    if (!it || !CanRenameRow(row))
+        return EINVAL;
+    QString name = typed;
+    while (name.endsWith(u'.') && name != QLatin1String(".") && name != QLatin1String(".."))
+        name.chop(1); // a trailing "." the user typed is dropped, as the name would lose it anyway
+    if (name.isEmpty())
+        return EINVAL;
+    name += keptExtension;
+    if (!IsAcceptableName(name))
+        return EINVAL;
+    const QString oldPath = ParsingPathOf(row);
+    if (fs::FileName(oldPath) == name)
+        return 0; // unchanged
+    const FileItem item = *it;
+    const int rc = item.folder->Rename(item.item, name);
+    if (rc != 0)
+        return rc;
+    const QString newPath = fs::Join(fs::Parent(oldPath), name);
+    if (item.item.attributes & ns::attr::FileSystem)
+        CFileOpUndo::Instance().RecordRename(oldPath, newPath);
+    RefreshAfterChange();
+    const int newRow = FindRowByPath(newPath);
+    if (newRow >= 0) {
+        SelectRow(newRow);
+        emit scrollToRow(newRow);
+    }
+    return 0;
+}
+
+bool CExplorerCtrl::StartRename() {
+    const std::vector<int> rows = GetSelectedRows();
+    if (rows.size() != 1 || !CanRenameRow(rows.front()))
+        return false; // several rows go to the batch rename tool
+    emit editRequested(rows.front());
+    return true;
+}
+
+// ---- selection -----------------------------------------------------------------------------------
+
+void CExplorerCtrl::SelectAll() {
+    std::vector<char> want(size_t(m_model->Count()), 0);
+    for (int i = 0; i < m_model->Count(); ++i)
+        want[size_t(i)] = m_model->Row(i).IsItem();
+    const QModelIndex current = m_selection->currentIndex();
+    m_selection->select(RangesOf(m_model, want), QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
+    if (current.isValid())
+        m_selection->setCurrentIndex(current, QItemSelectionModel::NoUpdate);
+    UpdateStatus();
+}
+
+void CExplorerCtrl::SelectNone() {
+    m_selection->clearSelection();
+    UpdateStatus();
+}
+
+void CExplorerCtrl::InvertSelection() {
+    const int n = m_model->Count();
+    std::vector<char> selected(size_t(n), 0);
+    for (const QItemSelectionRange& r : m_selection->selection())
+        for (int row = r.top(); row <= r.bottom() && row < n; ++row)
+            selected[size_t(row)] = 1;
+    std::vector<char> want(size_t(n), 0);
+    for (int i = 0; i < n; ++i)
+        want[size_t(i)] = m_model->Row(i).IsItem() && !selected[size_t(i)];
+    m_selection->select(RangesOf(m_model, want), QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
+    UpdateStatus();
+}
+
+bool CExplorerCtrl::SelectSameKind() {
+    const QModelIndex mark = m_selection->currentIndex();
+    const FileItem* it = mark.isValid() ? GetItem(mark.row()) : nullptr;
+    if (!it)
+        return false;
+    const int n = m_model->Count();
+    std::vector<char> want(size_t(n), 0);
+    if (it->item.IsFolder()) {
+        for (int i = 0; i < n; ++i)
+            want[size_t(i)] = m_model->Row(i).IsItem() && m_model->Row(i).item.IsFolder();
+    } else {
+        if (!(it->item.attributes & ns::attr::FileSystem))
+            return false;
+        const QString name = fs::FileName(ParsingPathOf(mark.row()));
+        const qsizetype dot = name.lastIndexOf(u'.');
+        if (dot < 0)
+            return false;
+        const QString ext = name.mid(dot);
+        for (int i = 0; i < n; ++i) {
+            const FileItem& r = m_model->Row(i);
+            if (!r.IsItem() || r.item.IsFolder() || !(r.item.attributes & ns::attr::FileSystem))
+                continue;
+            const QString& other = r.item.name;
+            want[size_t(i)] = other.size() > ext.size() - 1 && other.endsWith(ext, Qt::CaseInsensitive) &&
+                              other.lastIndexOf(u'.') == other.size() - ext.size();
+        }
+    }
+    m_selection->select(RangesOf(m_model, want), QItemSelectionModel::Select | QItemSelectionModel::Rows);
+    UpdateStatus();
+    return true;
+}
+
+void CExplorerCtrl::SelectAfterOperation(const QString& folder, const QStringList& paths) {
+    if (paths.isEmpty() || fs::Clean(folder) != fs::Clean(m_currentPath))
+        return;
+    const int first = FindRowByPath(paths.first());
+    if (first < 0)
+        return;
+    std::vector<char> want(size_t(m_model->Count()), 0);
+    want[size_t(first)] = 1;
+    for (int i = 1; i < paths.size(); ++i)
+        if (const int row = FindRowByPath(paths[i]); row >= 0)
+            want[size_t(row)] = 1;
+    emit focusRequested();
+    m_selection->select(RangesOf(m_model, want), QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
+    m_selection->setCurrentIndex(m_model->index(first, 0), QItemSelectionModel::NoUpdate);
+    emit scrollToRow(first);
+    UpdateStatus();
+}
+
+// ---- mail ----------------------------------------------------------------------------------------
+
+bool CExplorerCtrl::SendMail() {
+    QStringList files;
+    for (int row : GetSelectedRows()) {
+        const FileItem* it = GetItem(row);
+        if (it && (it->item.attributes & ns::attr::FileSystem) && !it->item.IsFolder())
+            files.append(ParsingPathOf(row));
+    }
+    if (files.isEmpty()) {
+        IPrompt::Current().Ask(QStringLiteral("선택한 항목들간에 파일 항목이 없습니다."), IPrompt::Ok, IPrompt::Error);
+        return false;
+    }
+    const QString program = QStandardPaths::findExecutable(QStringLiteral("xdg-email"));
+    if (program.isEmpty()) {
+        IPrompt::Current().Ask(QStringLiteral("메일 시스템 지원 프로그램을 로드할 수 없습니다."), IPrompt::Ok,
+                               IPrompt::Error);
+        return false;
+    }
+    QStringList args;
+    for (const QString& f : files)
+        args << QStringLiteral("--attach") << f;
+    auto* process = new QProcess(this);
+    connect(process, &QProcess::finished, this, [process](int code, QProcess::ExitStatus status) {
+        process->deleteLater();
+        if (status != QProcess::NormalExit || code != 0)
+            IPrompt::Current().Ask(QStringLiteral("[메일 보내기]로 메시지를 보내지 못했습니다."), IPrompt::Ok,
+                                   IPrompt::Error);
+    });
+    connect(process, &QProcess::errorOccurred, this, [process](QProcess::ProcessError e) {
+        if (e != QProcess::FailedToStart)
+            return;
+        process->deleteLater();
+        IPrompt::Current().Ask(QStringLiteral("메일 시스템 지원 프로그램을 로드할 수 없습니다."), IPrompt::Ok,
+                               IPrompt::Error);
+    });
+    process->start(program, args);
+    return true;
+}
+
+// ---- dropping ------------------------------------------------------------------------------------
+
+int CExplorerCtrl::DropEffectFor(const QStringList& sources, const QString& targetFolder,
+                                 Qt::KeyboardModifiers keys) const {
+    if (sources.isEmpty() || targetFolder.isEmpty())
+        return filecmd::EffectNone;
+    return filecmd::DropEffectFor(keys & Qt::AltModifier, keys & Qt::ControlModifier, keys & Qt::ShiftModifier,
+                                  Options().dragDefaultOperation,
+                                  fileop::SameDevice(sources.first(), targetFolder));
+}
+
+bool CExplorerCtrl::DropItems(const QStringList& sources, const QString& targetFolder, int effect) {
+    if (effect == filecmd::EffectNone)
+        return false;
+    const filecmd::Started s = filecmd::Transfer(sources, targetFolder, effect, false, this, SelectWhenDone());
+    if (!s.created.isEmpty()) {
+        RefreshAfterChange();
+        SelectAfterOperation(targetFolder, s.created);
+    }
+    return s.ok;
+}

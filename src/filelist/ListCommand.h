@@ -1,0 +1,29 @@
+#pragma once
+
+// The commands a file list window carries out on its rows; the main frame maps its menu
+// and key commands onto them, and the list's own context menus use them too.
+enum class ListCommand {
+    NewFolder,
+    NewTextFile,
+    CopyName,
+    CopyPath,
+    CopyDeveloperPath,
+    Cut,
+    Copy,
+    Paste,
+    PasteAsCopy,
+    PasteShortcut,
+    MoveToFolder,
+    CopyToFolder,
+    Duplicate,
+    Delete,        // to the trash (for good while Shift is held)
+    DeleteForGood,
+    CreateShortcut,
+    Rename,
+    Properties,
+    SendMail,
+    SelectAll,
+    SelectNone,
+    InvertSelection,
+    SelectSameKind,
+};

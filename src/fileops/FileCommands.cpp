@@ -1,0 +1,327 @@
+#include "FileCommands.h"
+
+#include "platform/Fs.h"
+#include "platform/PathCodec.h"
+#include "platform/fileop/UniqueName.h"
+#include "settings/COption.h"
+
+#include <QClipboard>
+#include <QGuiApplication>
+#include <QHostInfo>
+#include <QMimeData>
+
+#include <algorithm>
+#include <cerrno>
+#include <map>
+
+using namespace fileop;
+
+namespace filecmd {
+
+namespace {
+
+const QString kUriList = QStringLiteral("text/uri-list");
+const QString kGnome = QStringLiteral("x-special/gnome-copied-files");
+const QString kKdeCut = QStringLiteral("application/x-kde-cutselection");
+// Our own record of the effect, for what the common formats cannot say (a link, a copy from the
+// tree): the 4-byte number, little-endian.
+const QString kEffect = QStringLiteral("application/x-orvane-drop-effect");
+
+// Unreserved characters and "/" stay; every other byte of the path is percent-encoded, so any
+// name (spaces, "%", "#", line feeds, bytes that are not UTF-8) survives the trip.
+QByteArray FileUri(const QString& path) {
+    return QByteArrayLiteral("file://") + PathCodec::Encode(path).toPercentEncoding("/");
+}
+
+// A file URI back to a path; empty for anything that is not a local absolute file.
+QString PathOfUri(QByteArray uri) {
+    uri = uri.trimmed();
+    if (!uri.startsWith("file:"))
+        return {};
+    QByteArray rest = uri.mid(5);
+    if (rest.startsWith("//")) {
+        rest = rest.mid(2);
+        const int slash = rest.indexOf('/');
+        if (slash < 0)
+            return {};
+        const QByteArray host = rest.left(slash);
+        if (!host.isEmpty() && host != "localhost" && host != QHostInfo::localHostName().toUtf8())
+            return {};
+        rest = rest.mid(slash);
+    }
+    if (const int cut = rest.indexOf('#'); cut >= 0) // a fragment is no part of a file path
+        rest.truncate(cut);
+    if (const int cut = rest.indexOf('?'); cut >= 0)
+        rest.truncate(cut);
+    const QByteArray bytes = QByteArray::fromPercentEncoding(rest);
+    if (!bytes.startsWith('/') || bytes.contains('\0'))
+        return {};
+    return fs::Clean(PathCodec::Decode(bytes));
+}
+
+QStringList PathsOfUriLines(const QByteArray& text, int firstLine = 0) {
+    QStringList out;
+    const QList<QByteArray> lines = text.split('\n');
+    for (int i = firstLine; i < lines.size(); ++i) {
+        const QByteArray line = lines[i].trimmed();
+        if (line.isEmpty() || line.startsWith('#'))
+            continue;
+        const QString p = PathOfUri(line);
+        if (!p.isEmpty())
+            out.append(p);
+    }
+    return out;
+}
+
+QClipboard* Clipboard() {
+    return qobject_cast<QGuiApplication*>(QCoreApplication::instance()) ? QGuiApplication::clipboard() : nullptr;
+}
+
+// Sources grouped by the folder they lie in, in first-seen order.
+std::vector<std::pair<QString, QStringList>> ByParent(const QStringList& paths) {
+    std::vector<std::pair<QString, QStringList>> groups;
+    for (const QString& p : paths) {
+        const QString parent = fs::Parent(p);
+        auto it = std::find_if(groups.begin(), groups.end(), [&](const auto& g) { return g.first == parent; });
+        if (it == groups.end())
+            groups.emplace_back(parent, QStringList{p});
+        else
+            it->second.append(p);
+    }
+    return groups;
+}
+
+} // namespace
+
+// ---- names and paths as text -----------------------------------------------------------------
+
+QString ClipboardSeparator(const QString& option) {
+    QString out;
+    for (qsizetype i = 0; i < option.size(); ++i) {
+        QChar c = option[i];
+        if (c == u'\\') {
+            if (i + 1 >= option.size())
+                break; // a backslash at the end stands for nothing
+            const QChar next = option[++i];
+            if (next == u'n')
+                c = u'\n';
+            else if (next == u'r')
+                c = u'\r';
+            else if (next == u't')
+                c = u'\t';
+            else
+                c = next;
+        }
+        out.append(c);
+        if (out.size() >= 31)
+            break;
+    }
+    return out;
+}
+
+QString CurrentSeparator() {
+    return ClipboardSeparator(COption::Settings().divClipboardText);
+}
+
+QString DeveloperPath(const QString& path) {
+    return QString(path).replace(QLatin1String("\\"), QLatin1String("\\\\"));
+}
+
+void PutText(const QString& text) {
+    if (QClipboard* cb = Clipboard(); cb && !text.isEmpty())
+        cb->setText(text);
+}
+
+// ---- the file clipboard ----------------------------------------------------------------------
+
+QMimeData* MakeMimeData(const QStringList& paths, int effect) {
+    auto* data = new QMimeData;
+    QByteArray uris, plain;
+    for (const QString& p : paths) {
+        uris += FileUri(p) + "\r\n";
+        if (!plain.isEmpty())
+            plain += '\n';
+        plain += p.toUtf8();
+    }
+    data->setData(kUriList, uris);
+    const bool cut = effect == EffectMove;
+    QByteArray gnome = cut ? QByteArrayLiteral("cut") : QByteArrayLiteral("copy");
+    for (const QString& p : paths)
+        gnome += '\n' + FileUri(p);
+    data->setData(kGnome, gnome);
+    if (cut)
+        data->setData(kKdeCut, QByteArrayLiteral("1"));
+    QByteArray number(4, '\0');
+    for (int i = 0; i < 4; ++i)
+        number[i] = char((std::uint32_t(effect) >> (8 * i)) & 0xFF);
+    data->setData(kEffect, number);
+    data->setData(QStringLiteral("text/plain;charset=utf-8"), plain);
+    data->setText(QString::fromUtf8(plain));
+    return data;
+}
+
+FileData ReadMimeData(const QMimeData* data) {
+    FileData out;
+    if (!data)
+        return out;
+    bool cut = false;
+    if (data->hasFormat(kGnome)) {
+        const QByteArray text = data->data(kGnome);
+        const int nl = text.indexOf('\n');
+        const QByteArray verb = (nl < 0 ? text : text.left(nl)).trimmed();
+        cut = verb == "cut";
+        out.paths = PathsOfUriLines(text, 1);
+    }
+    if (out.paths.isEmpty() && data->hasFormat(kUriList))
+        out.paths = PathsOfUriLines(data->data(kUriList));
+    if (out.paths.isEmpty())
+        return out;
+    if (data->hasFormat(kKdeCut) && data->data(kKdeCut).trimmed() == "1")
+        cut = true;
+    out.effect = cut ? EffectMove : EffectCopy;
+    if (data->hasFormat(kEffect)) {
+        const QByteArray n = data->data(kEffect);
+        if (n.size() == 4) {
+            std::uint32_t v = 0;
+            for (int i = 0; i < 4; ++i)
+                v |= std::uint32_t(std::uint8_t(n[i])) << (8 * i);
+            if (v == EffectCopy || v == EffectMove || v == EffectLink || v == EffectCopyFromTree)
+                out.effect = int(v);
+        }
+    }
+    return out;
+}
+
+void SetClipboardFiles(const QStringList& paths, int effect) {
+    if (QClipboard* cb = Clipboard(); cb && !paths.isEmpty())
+        cb->setMimeData(MakeMimeData(paths, effect));
+}
+
+FileData ClipboardFiles() {
+    QClipboard* cb = Clipboard();
+    return cb ? ReadMimeData(cb->mimeData()) : FileData{};
+}
+
+bool CanPaste() {
+    return !ClipboardFiles().IsEmpty();
+}
+
+// ---- operations ------------------------------------------------------------------------------
+
+Started Transfer(const QStringList& sources, const QString& targetFolder, int effect, bool forceRename,
+                 QObject* notify, CFileOpThread::DoneCallback done) {
+    Started s;
+    const QString target = fs::Clean(targetFolder);
+    if (sources.isEmpty() || target.isEmpty() || !fs::IsDir(target))
+        return s;
+    if (effect == EffectLink) {
+        s.created = MakeShortcuts(sources, target);
+        s.ok = !s.created.isEmpty();
+        return s;
+    }
+    QStringList items = sources;
+    const bool move = effect == EffectMove;
+    if (move) {
+        // Moving an item into the folder it is in changes nothing.
+        items.removeIf([&](const QString& p) { return fs::Parent(p) == target; });
+        if (items.isEmpty())
+            return s;
+    }
+    const bool rename = forceRename || (!move && fs::Parent(items.first()) == target);
+    s.op = CFileOpThread::CopyOrMove(!move, items, target, rename, notify, std::move(done));
+    s.ok = s.op != nullptr;
+    return s;
+}
+
+Started Paste(const QString& targetFolder, PasteMode mode, QObject* notify, CFileOpThread::DoneCallback done) {
+    const FileData data = ClipboardFiles();
+    if (data.IsEmpty())
+        return {};
+    int effect = data.effect;
+    if (mode == PasteMode::Link)
+        effect = EffectLink;
+    else if (mode == PasteMode::AsCopy)
+        effect = EffectCopy;
+    Started s = Transfer(data.paths, targetFolder, effect, mode == PasteMode::AsCopy, notify, std::move(done));
+    if (s.ok && effect == EffectMove) {
+        if (QClipboard* cb = Clipboard())
+            cb->clear();
+    }
+    return s;
+}
+
+QStringList MakeShortcuts(const QStringList& items, const QString& folder) {
+    QStringList made;
+    for (const QString& item : items) {
+        QString name = fs::FileName(item);
+        if (name.isEmpty())
+            name = QStringLiteral("루트"); // "/" itself
+        if (const qsizetype colon = name.indexOf(u':'); colon >= 0)
+            name.remove(colon, 1);
+        const QString base = SafeBaseName(name + QStringLiteral("의 바로 가기"));
+        if (base.isEmpty())
+            continue;
+        for (int i = 1; i <= 999; ++i) {
+            const QString candidate =
+                i == 1 ? fs::Join(folder, base) : fs::Join(folder, QStringLiteral("%1 (%2)").arg(base).arg(i));
+            const int err = fs::MakeSymlink(item, candidate); // symlink(2) never replaces
+            if (err == 0) {
+                made.append(candidate);
+                break;
+            }
+            if (err != EEXIST)
+                break;
+        }
+    }
+    return made;
+}
+
+Started Duplicate(const QStringList& paths, QObject* notify, CFileOpThread::DoneCallback done) {
+    Started s;
+    for (const auto& [folder, items] : ByParent(paths)) {
+        if (folder.isEmpty())
+            continue;
+        CFileOpThread* op = CFileOpThread::CopyOrMove(true, items, folder, true, notify, done);
+        if (!s.op)
+            s.op = op;
+    }
+    s.ok = s.op != nullptr;
+    return s;
+}
+
+Started Delete(const QStringList& paths, bool forGood, QObject* notify, CFileOpThread::DoneCallback done) {
+    Started s;
+    if (paths.isEmpty())
+        return s;
+    auto* op = new CFileOpThread;
+    op->Start(FileOpRequest::Delete(paths, !forGood), notify, std::move(done));
+    s.op = op;
+    s.ok = true;
+    return s;
+}
+
+Started MoveOrCopyTo(const QStringList& paths, const QString& folder, bool copy, QObject* notify,
+                     CFileOpThread::DoneCallback done) {
+    return Transfer(paths, folder, copy ? EffectCopy : EffectMove, false, notify, std::move(done));
+}
+
+int DropEffectFor(bool alt, bool ctrl, bool shift, int defaultOperation, bool sameVolume) {
+    if (alt)
+        return EffectLink;
+    if (ctrl)
+        return EffectCopy;
+    if (shift)
+        return EffectMove;
+    switch (defaultOperation) {
+    case 2:
+        return EffectCopy;
+    case 3:
+        return EffectLink;
+    case 0:
+        return sameVolume ? EffectMove : EffectCopy;
+    default:
+        return EffectMove;
+    }
+}
+
+} // namespace filecmd
