@@ -239,7 +239,7 @@ void TestProperties::dialogSingleFileAndSeveral() {
     QCOMPARE(many->ValueText(QStringLiteral("위치")), m_root);
     QTRY_COMPARE(many->ValueText(QStringLiteral("내용")), QStringLiteral("파일 5개, 폴더 2개"));
     QCOMPARE(many->ValueText(QStringLiteral("크기")), QStringLiteral("1.09 KB (1,117 바이트)"));
-    one->close();
+    QTest::keyClick(one, Qt::Key_Escape); // Esc closes it as 확인 does
     link->close();
     many->close();
     QTRY_VERIFY(one.isNull() && link.isNull() && many.isNull());
