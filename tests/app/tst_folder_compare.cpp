@@ -16,6 +16,8 @@
 #include <QApplication>
 #include <QDir>
 #include <QFile>
+#include <QProgressDialog>
+#include <QPushButton>
 #include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QtTest>
@@ -61,6 +63,7 @@ private slots:
     void identicalFoldersSaySo();
     void whenOffered();
     void stoppedMarksNothing();
+    void progressWindowCancels();
     void paneMovedOnMarksNothing();
 
 private:
@@ -255,6 +258,37 @@ void TestFolderCompare::stoppedMarksNothing() {
     QCOMPARE(done.first().first().value<Outcome>(), Outcome::Stopped);
     QCOMPARE(Marked(f->GetPane(0)), QStringLiteral("a.txt*")); // left as it was
     QCOMPARE(Marked(f->GetPane(1)), QString());
+    QVERIFY(m_prompt.asked.isEmpty());
+}
+
+void TestFolderCompare::progressWindowCancels() {
+    // Two equal 8 GiB files (sparse, so they cost no disk) are read in full: far longer than the
+    // half second before the progress window appears.
+    for (const char* side : {"L", "R"}) {
+        Put(Dir(side), "big.img", "", 10);
+        QFile big(Dir(side) + QStringLiteral("/big.img"));
+        QVERIFY(big.resize(qint64(8) << 30));
+        QCOMPARE(fs::SetTimes(big.fileName(), -1, std::int64_t(1700000000) * 1000000000), 0);
+    }
+    Put(Dir("L"), "only.txt", "x", 10);
+    CMainFrame* f = MakeSplitFrame(Dir("L"), Dir("R"));
+    CFolderCompareRunner* runner = CFolderCompareRunner::Start(f);
+    QVERIFY(runner);
+    QSignalSpy shown(runner, &CFolderCompareRunner::progressShown);
+    QSignalSpy done(runner, &CFolderCompareRunner::finished);
+    QVERIFY(shown.wait(30000));
+    QProgressDialog* dlg = runner->ProgressDialog();
+    QVERIFY(dlg);
+    QCOMPARE(dlg->labelText(), QStringLiteral("폴더 비교 중..."));
+    QPushButton* cancel = nullptr;
+    for (QPushButton* b : dlg->findChildren<QPushButton*>())
+        if (b->text() == QStringLiteral("취소"))
+            cancel = b;
+    QVERIFY(cancel);
+    QTest::mouseClick(cancel, Qt::LeftButton);
+    QVERIFY(done.wait(30000));
+    QCOMPARE(done.first().first().value<Outcome>(), Outcome::Stopped);
+    QCOMPARE(Marked(f->GetPane(0)), QString()); // only.txt is not marked
     QVERIFY(m_prompt.asked.isEmpty());
 }
 
