@@ -2,6 +2,8 @@
 // driving each other, lazy filling, expand all over a symlink loop, renaming in place, hidden
 // folders and the change entry points.
 #include "filelist/CExplorerCtrl.h"
+#include "fileops/CFileOpThread.h"
+#include "fileops/CFileOpUndo.h"
 #include "foldertree/FolderNodes.h"
 #include "foldertree/ui/CFolderCtrl.h"
 #include "platform/Fs.h"
@@ -27,8 +29,10 @@ private slots:
     void treeAndListDriveEachOther();
     void folderWithOnlyFilesLosesItsButton();
     void expandAllOverSymlinkLoopEnds();
+    void escapeStopsExpandAll();
     void renameNeverReplaces();
     void renameExpandedNodeReloadsChildren();
+    void renameIsUndone();
     void hiddenFolders();
     void changeEntryPointsAndRemovedSelection();
     void siblings();
@@ -143,6 +147,51 @@ void TestFolderTree::expandAllOverSymlinkLoopEnds() {
     QVERIFY(!tree.FindNode(Id("top/a"), false)->isExpanded());
 }
 
+void TestFolderTree::escapeStopsExpandAll() {
+    // A chain forty folders deep: the walk is stopped a few levels down.
+    QString chain = QStringLiteral("deep");
+    for (int i = 0; i < 40; ++i)
+        chain += QStringLiteral("/d%1").arg(i);
+    QVERIFY(QDir(m_dir.path()).mkpath(chain));
+    CFolderCtrl tree;
+    tree.Build(Id("deep"));
+    tree.show();
+    QTreeWidgetItem* top = tree.FindNode(Id("deep"), true);
+    QCOMPARE(tree.currentItem(), top);
+    tree.SetExpandPollMs(0); // look at the queue after every node, so the script below is met at once
+
+    int expanded = 0;
+    bool createdAtOnce = true;
+    QObject::connect(&tree, &QTreeWidget::itemExpanded, &tree, [&] {
+        if (++expanded != 5)
+            return;
+        QTimer::singleShot(0, &tree, [&] {
+            // Other keys are dropped while expanding: no other command starts.
+            QTest::keyClick(&tree, Qt::Key_Home);
+            QTest::keyClick(&tree, Qt::Key_Minus, Qt::ControlModifier | Qt::KeypadModifier);
+            // A change notice waits until the walk has ended.
+            QVERIFY(QDir(m_dir.path()).mkpath("deep/d0/new"));
+            tree.OnFolderCreated(m_dir.filePath("deep/d0/new"));
+            createdAtOnce = tree.FindNode(Id("deep/d0/new"), false) != nullptr;
+            QTest::keyClick(&tree, Qt::Key_Escape);
+        });
+    });
+    QVERIFY(!tree.ExpandAll(top, false));
+    QVERIFY(!tree.IsExpandingAll());
+    QVERIFY(expanded >= 5);
+    QVERIFY(expanded < 20);
+    QVERIFY(tree.FindNode(Id("deep/d0/d1/d2"), false)->isExpanded()); // what was done stays
+    QVERIFY(!tree.FindNode(ItemIdList::FromPath(m_dir.filePath(chain)), false));
+    QCOMPARE(tree.currentItem(), top);
+    QVERIFY(top->isExpanded());
+    QVERIFY(!createdAtOnce);
+    QVERIFY(tree.FindNode(Id("deep/d0/new"), false));
+    // Keys reach the tree again: the next expand all asks its question.
+    m_prompt.answers = {IPrompt::AnswerNo};
+    QTest::keyClick(&tree, Qt::Key_Plus, Qt::ControlModifier | Qt::KeypadModifier);
+    QCOMPARE(m_prompt.asked.size(), 1);
+}
+
 void TestFolderTree::renameNeverReplaces() {
     QVERIFY(QDir(m_dir.path()).mkpath("one/keep"));
     QVERIFY(QDir(m_dir.path()).mkpath("two/mine"));
@@ -191,6 +240,30 @@ void TestFolderTree::renameExpandedNodeReloadsChildren() {
     QCOMPARE(tree.IdOf(parent->child(0)), Id("new"));
     QCOMPARE(tree.RenameNode(old, QStringLiteral("zzzz")), 0);
     QCOMPARE(tree.IdOf(parent->child(parent->childCount() - 1)), Id("zzzz"));
+}
+
+void TestFolderTree::renameIsUndone() {
+    CFileOpUndo& undo = CFileOpUndo::Instance();
+    undo.ResetForTesting();
+    QVERIFY(QDir(m_dir.path()).mkpath("before/inside"));
+    QVERIFY(QDir(m_dir.path()).mkpath("taken"));
+    CFolderCtrl tree;
+    tree.Build(Id("before"));
+    QTreeWidgetItem* node = tree.FindNode(Id("before"), true);
+    // Renames that change nothing leave nothing to undo.
+    QCOMPARE(tree.RenameNode(node, QStringLiteral("before")), 0);
+    QCOMPARE(tree.RenameNode(node, QStringLiteral("taken")), EEXIST);
+    QVERIFY(!undo.CanUndo());
+
+    QCOMPARE(tree.RenameNode(node, QStringLiteral("after")), 0);
+    QCOMPARE(undo.MenuLabel(), QStringLiteral("이름 바꾸기 취소(&U)"));
+    CFileOpThread* op = undo.Undo();
+    QVERIFY(op);
+    QSignalSpy done(op, &CFileOpThread::finished);
+    QVERIFY(done.wait(30000));
+    QVERIFY(fs::IsDir(m_dir.filePath("before/inside")));
+    QVERIFY(!fs::Exists(m_dir.filePath("after")));
+    QVERIFY(!undo.CanUndo());
 }
 
 void TestFolderTree::hiddenFolders() {

@@ -1,6 +1,7 @@
 #include "CMainFrame.h"
 
 #include "CExplorerView.h"
+#include "CFolderCompareRunner.h"
 #include "app/CRecentFileListEx.h"
 #include "app/CommandIds.h"
 #include "app/IFileOperationSink.h"
@@ -930,6 +931,9 @@ void CMainFrame::ExecuteCommand(int id) {
     case cmd::MutualDelete:
         MutualDelete();
         break;
+    case cmd::CompareFolders:
+        CFolderCompareRunner::Start(this);
+        break;
     default:
         break;
     }
@@ -1015,7 +1019,8 @@ bool CMainFrame::IsCommandEnabled(int id) const {
     case cmd::MutualDelete:
         return IsSplit() && (!SelectionOf(0, ns::attr::CanDelete).isEmpty() ||
                              !SelectionOf(1, ns::attr::CanDelete).isEmpty());
-    case cmd::CompareFolders: // comes with the folder comparison
+    case cmd::CompareFolders:
+        return CFolderCompareRunner::CanStart(*this);
     default:
         return false;
     }

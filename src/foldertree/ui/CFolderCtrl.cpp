@@ -3,6 +3,7 @@
 #include "filelist/CExplorerCtrl.h"
 #include "filelist/DisplayFormats.h"
 #include "filelist/NameSortKey.h"
+#include "fileops/CFileOpUndo.h"
 #include "platform/Fs.h"
 #include "platform/IPrompt.h"
 #include "platform/Volumes.h"
@@ -11,11 +12,13 @@
 #include <QApplication>
 #include <QClipboard>
 #include <QContextMenuEvent>
+#include <QElapsedTimer>
 #include <QHeaderView>
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QMenu>
 #include <QPainter>
+#include <QPointer>
 #include <QSet>
 #include <QStyle>
 #include <QStyledItemDelegate>
@@ -36,6 +39,52 @@ QIcon ThemeIcon(const char* name, QStyle::StandardPixmap fallback) {
     QIcon icon = QIcon::fromTheme(QLatin1String(name));
     return icon.isNull() ? QApplication::style()->standardIcon(fallback) : icon;
 }
+
+// Watches the whole application while "expand all" lets the event queue run: Escape (anywhere)
+// sets cancelled, every other key, click, drop, shortcut and window-close request is dropped, so
+// nothing can start another command (or delete the nodes being walked) meanwhile. It lives on the
+// walk's stack, not in the tree, so that it outlives a tree destroyed meanwhile.
+class CExpandInputGuard : public QObject {
+public:
+    CExpandInputGuard() { qApp->installEventFilter(this); }
+    ~CExpandInputGuard() override { qApp->removeEventFilter(this); }
+    bool cancelled = false;
+
+protected:
+    bool eventFilter(QObject*, QEvent* event) override {
+        switch (event->type()) {
+        case QEvent::KeyPress:
+            if (static_cast<QKeyEvent*>(event)->key() == Qt::Key_Escape)
+                cancelled = true;
+            return true;
+        case QEvent::Close:
+            event->ignore();
+            return true;
+        case QEvent::KeyRelease:
+        case QEvent::ShortcutOverride:
+        case QEvent::Shortcut:
+        case QEvent::MouseButtonPress:
+        case QEvent::MouseButtonRelease:
+        case QEvent::MouseButtonDblClick:
+        case QEvent::NonClientAreaMouseButtonPress:
+        case QEvent::NonClientAreaMouseButtonRelease:
+        case QEvent::NonClientAreaMouseButtonDblClick:
+        case QEvent::Wheel:
+        case QEvent::ContextMenu:
+        case QEvent::DragEnter:
+        case QEvent::DragMove:
+        case QEvent::Drop:
+        case QEvent::TouchBegin:
+        case QEvent::TouchUpdate:
+        case QEvent::TouchEnd:
+        case QEvent::TabletPress:
+        case QEvent::TabletRelease:
+            return true;
+        default:
+            return false;
+        }
+    }
+};
 
 } // namespace
 
@@ -209,6 +258,8 @@ bool CFolderCtrl::IsLoaded(const QTreeWidgetItem* item) const {
 }
 
 void CFolderCtrl::ApplyOptions() {
+    if (DeferWhileExpanding([this] { ApplyOptions(); }))
+        return;
     const CSetting& o = COption::Settings();
     const bool includeHidden = o.hidden == 0;
     m_hilight = o.folderHilight != 0;
@@ -237,6 +288,8 @@ void CFolderCtrl::ApplyOptions() {
 }
 
 void CFolderCtrl::Build(const ns::ItemIdList& select) {
+    if (DeferWhileExpanding([this, select] { Build(select); }))
+        return;
     m_busy = true;
     clear();
     foldertree::Node root;
@@ -349,7 +402,7 @@ void CFolderCtrl::NavigateTarget(QTreeWidgetItem* item) {
 }
 
 bool CFolderCtrl::ExpandAll(QTreeWidgetItem* from, bool ask) {
-    if (!from)
+    if (!from || m_expanding)
         return false;
     if (ask && IPrompt::Current().Ask(
                    QStringLiteral("정말로 모두 확장하겠습니까?\n하위 폴더가 많을 수록 많은 시간이 걸릴 수도 "
@@ -360,43 +413,80 @@ bool CFolderCtrl::ExpandAll(QTreeWidgetItem* from, bool ask) {
     setUpdatesEnabled(false);
     const bool wasBusy = m_busy;
     m_busy = true;
-    QSet<foldertree::FolderKey> visited;
-    std::vector<QTreeWidgetItem*> stack{from};
-    while (!stack.empty()) {
-        QTreeWidgetItem* item = stack.back();
-        stack.pop_back();
-        const foldertree::Node& n = Node(item)->node;
-        if (item != from) {
-            // Links to folders would lead back up (loops) or anywhere; network volumes may hang.
-            if (n.symlink)
-                continue;
+    m_expanding = true;
+    QPointer<CFolderCtrl> self(this);
+    bool completed = true;
+    {
+        CExpandInputGuard guard;
+        QElapsedTimer sinceLook;
+        sinceLook.start();
+        QSet<foldertree::FolderKey> visited;
+        std::vector<QTreeWidgetItem*> stack{from};
+        while (!stack.empty()) {
+            if (sinceLook.elapsed() >= m_expandPollMs) {
+                // Socket notifiers (folder watches, the instance server) wait until the end.
+                QCoreApplication::processEvents(QEventLoop::ExcludeSocketNotifiers);
+                if (!self) {
+                    QApplication::restoreOverrideCursor();
+                    return false; // the tree itself went (its window was destroyed)
+                }
+                sinceLook.restart();
+                if (guard.cancelled) {
+                    completed = false;
+                    break;
+                }
+            }
+            QTreeWidgetItem* item = stack.back();
+            stack.pop_back();
+            const foldertree::Node& n = Node(item)->node;
+            if (item != from) {
+                // Links to folders would lead back up (loops) or anywhere; network volumes may hang.
+                if (n.symlink)
+                    continue;
+                if (n.id.IsFs()) {
+                    const vol::Volume* v = vol::CVolumeTable::Instance().VolumeOf(n.id.path());
+                    if (v && v->IsNetwork())
+                        continue;
+                }
+            }
             if (n.id.IsFs()) {
-                const vol::Volume* v = vol::CVolumeTable::Instance().VolumeOf(n.id.path());
-                if (v && v->IsNetwork())
-                    continue;
+                foldertree::FolderKey key{n.dev, n.ino};
+                if (key.dev == 0 && key.ino == 0) {
+                    if (const auto st = fs::StatFollow(n.id.path()))
+                        key = {st->dev, st->ino};
+                }
+                if (key.dev != 0 || key.ino != 0) {
+                    if (visited.contains(key))
+                        continue;
+                    visited.insert(key);
+                }
             }
+            if (LoadChildren(item) == 0)
+                continue;
+            item->setExpanded(true);
+            for (int i = item->childCount() - 1; i >= 0; --i)
+                stack.push_back(item->child(i));
         }
-        if (n.id.IsFs()) {
-            foldertree::FolderKey key{n.dev, n.ino};
-            if (key.dev == 0 && key.ino == 0) {
-                if (const auto st = fs::StatFollow(n.id.path()))
-                    key = {st->dev, st->ino};
-            }
-            if (key.dev != 0 || key.ino != 0) {
-                if (visited.contains(key))
-                    continue;
-                visited.insert(key);
-            }
-        }
-        if (LoadChildren(item) == 0)
-            continue;
-        item->setExpanded(true);
-        for (int i = item->childCount() - 1; i >= 0; --i)
-            stack.push_back(item->child(i));
     }
+    m_expanding = false;
     m_busy = wasBusy;
     setUpdatesEnabled(true);
     QApplication::restoreOverrideCursor();
+    // What arrived meanwhile, in order (each call may again rebuild nodes).
+    std::vector<std::function<void()>> deferred;
+    deferred.swap(m_deferred);
+    for (const auto& call : deferred) {
+        if (!self)
+            break;
+        call();
+    }
+    return completed;
+}
+
+bool CFolderCtrl::DeferWhileExpanding(std::function<void()> call) {
+    if (!m_expanding)
+        return false;
+    m_deferred.push_back(std::move(call));
     return true;
 }
 
@@ -431,6 +521,8 @@ bool CFolderCtrl::StartRename() {
 int CFolderCtrl::RenameNode(QTreeWidgetItem* item, const QString& newName) {
     if (!item)
         return EINVAL;
+    if (m_expanding)
+        return EBUSY; // its children may be on the walk's stack
     CFolderNodeItem* node = Node(item);
     ns::ItemIdList renamed;
     const int rc = foldertree::RenameFolder(node->node.id, newName, &renamed);
@@ -438,6 +530,8 @@ int CFolderCtrl::RenameNode(QTreeWidgetItem* item, const QString& newName) {
         return rc; // the node stays as it was
     if (renamed == node->node.id)
         return 0;
+    if (node->node.id.IsFs() && renamed.IsFs())
+        CFileOpUndo::Instance().RecordRename(node->node.id.path(), renamed.path());
     QTreeWidgetItem* current = currentItem();
     bool selectedBelow = false;
     for (QTreeWidgetItem* p = current ? current->parent() : nullptr; p; p = p->parent())
@@ -480,6 +574,11 @@ int CFolderCtrl::RenameNode(QTreeWidgetItem* item, const QString& newName) {
 
 void CFolderCtrl::RefreshNode(QTreeWidgetItem* item, bool navigateOnLoss) {
     if (!item)
+        return;
+    if (DeferWhileExpanding([this, id = IdOf(item), navigateOnLoss] {
+            if (QTreeWidgetItem* node = FindNode(id, false))
+                RefreshNode(node, navigateOnLoss);
+        }))
         return;
     CFolderNodeItem* node = Node(item);
     if (!ns::Bind(node->node.id) && item->parent()) {
@@ -597,26 +696,36 @@ QTreeWidgetItem* CFolderCtrl::FindLoadedNode(const QString& path) {
 }
 
 void CFolderCtrl::OnFolderCreated(const QString& path) {
+    if (DeferWhileExpanding([this, path] { OnFolderCreated(path); }))
+        return;
     if (QTreeWidgetItem* parent = FindLoadedNode(fs::Parent(path)); parent && IsLoaded(parent))
         RefreshNode(parent);
 }
 
 void CFolderCtrl::OnFolderRemoved(const QString& path) {
+    if (DeferWhileExpanding([this, path] { OnFolderRemoved(path); }))
+        return;
     OnFolderCreated(path); // the parent's children are read again either way
 }
 
 void CFolderCtrl::OnFolderRenamed(const QString& oldPath, const QString& newPath) {
+    if (DeferWhileExpanding([this, oldPath, newPath] { OnFolderRenamed(oldPath, newPath); }))
+        return;
     OnFolderCreated(oldPath);
     if (fs::Parent(oldPath) != fs::Parent(newPath))
         OnFolderCreated(newPath);
 }
 
 void CFolderCtrl::OnFolderUpdated(const QString& path) {
+    if (DeferWhileExpanding([this, path] { OnFolderUpdated(path); }))
+        return;
     if (QTreeWidgetItem* node = FindLoadedNode(path); node && IsLoaded(node))
         RefreshNode(node);
 }
 
 void CFolderCtrl::OnVolumesChanged() {
+    if (DeferWhileExpanding([this] { OnVolumesChanged(); }))
+        return;
     if (!m_built || topLevelItemCount() == 0)
         return;
     QTreeWidgetItem* root = topLevelItem(0);

@@ -6,6 +6,7 @@
 #include <QTreeWidget>
 
 #include <functional>
+#include <vector>
 
 class CExplorerCtrl;
 class CFolderNodeItem;
@@ -48,8 +49,14 @@ public:
     int LoadChildren(QTreeWidgetItem* item);
     // Expands a node's whole subtree. Symbolic links to folders and network volumes are not
     // entered and every folder is expanded once at most, so loops end. ask: the question first.
-    // Returns false when the user said no.
+    // The walk runs on the UI thread and looks at the event queue every ExpandPollMs of work:
+    // Escape stops it (what is expanded stays expanded), other input to any window is dropped
+    // meanwhile, and change notices and option changes for the tree wait until it has ended.
+    // Returns false when the user said no or pressed Escape.
     bool ExpandAll(QTreeWidgetItem* from, bool ask = true);
+    bool IsExpandingAll() const { return m_expanding; }
+    // How much work (ms) ExpandAll does between looks at the event queue; 0 looks after every node.
+    void SetExpandPollMs(int ms) { m_expandPollMs = ms; }
     void CollapseAll(QTreeWidgetItem* from);
 
     // Renaming in place: never replaces an existing folder; refused on "/", mount points and
@@ -110,6 +117,9 @@ private:
     void RereadLoaded(QTreeWidgetItem* item);
     void CopyText(const QString& text);
     QIcon IconFor(const foldertree::Node& node) const;
+    // While ExpandAll walks (and holds nodes), calls that would drop or rebuild nodes are kept
+    // and run after it; returns true when the call was kept.
+    bool DeferWhileExpanding(std::function<void()> call);
 
     int m_barIndex = 0;
     std::function<CExplorerCtrl*()> m_target;
@@ -117,4 +127,7 @@ private:
     bool m_busy = false;
     bool m_includeHidden = true;
     bool m_hilight = false;
+    bool m_expanding = false;
+    int m_expandPollMs = 50; // often enough for Escape to feel immediate, rare enough to cost nothing
+    std::vector<std::function<void()>> m_deferred;
 };
