@@ -343,8 +343,8 @@ int CExplorerCtrl::CommitRename(int row, const QString& typed, const QString& ke
     if (!it || !CanRenameRow(row))
         return EINVAL;
     QString name = typed;
-    while (name.endsWith(u'.') && name != QLatin1String(".") && name != QLatin1String(".."))
-        name.chop(1); // a trailing "." the user typed is dropped, as the name would lose it anyway
+    while (name.endsWith(u'.'))
+        name.chop(1); // trailing dots the user typed are dropped
     if (name.isEmpty())
         return EINVAL;
     name += keptExtension;
