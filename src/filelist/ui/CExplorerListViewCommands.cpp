@@ -145,10 +145,12 @@ void CExplorerListView::InstallCommandSupport() {
          {static_cast<QAbstractItemView*>(m_table), static_cast<QAbstractItemView*>(m_list)}) {
         view->setItemDelegate(m_delegate);
         view->setEditTriggers(QAbstractItemView::NoEditTriggers);
-        view->setDragEnabled(false); // drags start here, by the options
+        // Drags start here, by the options, and drops are judged here (the mode first: it would
+        // switch drops off again).
+        view->setDragDropMode(QAbstractItemView::NoDragDrop);
+        view->setDragEnabled(false);
         view->setAcceptDrops(true);
         view->viewport()->setAcceptDrops(true);
-        view->setDragDropMode(QAbstractItemView::NoDragDrop);
         view->viewport()->installEventFilter(this);
         view->setContextMenuPolicy(Qt::NoContextMenu);
     }

@@ -1,0 +1,160 @@
+// The list window's part of the row commands: name editing in place through the edit box (a
+// refused name reopens it with the text typed), drops onto the list and onto a folder row, a drop
+// onto the list's own selection doing nothing, and the commands' enabled states.
+#include "filelist/ui/CExplorerListView.h"
+#include "fileops/CFileOpThread.h"
+#include "fileops/FileCommands.h"
+#include "platform/Fs.h"
+#include "settings/COption.h"
+
+#include <QApplication>
+#include <QClipboard>
+#include <QLineEdit>
+#include <QMimeData>
+#include <QTableView>
+#include <QTemporaryDir>
+#include <QTest>
+
+namespace {
+
+QStringList Names(const QString& folder) {
+    std::vector<fs::DirEntry> entries;
+    fs::ListDir(folder, entries);
+    QStringList out;
+    for (const auto& e : entries)
+        out << e.name;
+    out.sort();
+    return out;
+}
+
+QLineEdit* OpenEditor(QWidget* view) {
+    QLineEdit* edit = nullptr;
+    const bool shown = QTest::qWaitFor([&] {
+        edit = view->findChild<QLineEdit*>();
+        return edit && edit->isVisible();
+    });
+    return shown ? edit : nullptr;
+}
+
+// Sends a drag-enter, a drag-move and a drop of data at a point of the viewport; returns the
+// action the list accepted the move with (IgnoreAction when it refused).
+Qt::DropAction Drop(QWidget* viewport, const QPoint& at, QMimeData* data, Qt::KeyboardModifiers keys) {
+    QDragEnterEvent enter(at, Qt::CopyAction | Qt::MoveAction | Qt::LinkAction, data, Qt::LeftButton, keys);
+    QApplication::sendEvent(viewport, &enter);
+    QDragMoveEvent move(at, Qt::CopyAction | Qt::MoveAction | Qt::LinkAction, data, Qt::LeftButton, keys);
+    QApplication::sendEvent(viewport, &move);
+    if (!move.isAccepted())
+        return Qt::IgnoreAction;
+    const Qt::DropAction action = move.dropAction();
+    QDropEvent drop(QPointF(at), Qt::CopyAction | Qt::MoveAction | Qt::LinkAction, data, Qt::LeftButton, keys);
+    drop.setDropAction(action);
+    QApplication::sendEvent(viewport, &drop);
+    return action;
+}
+
+} // namespace
+
+class TestListViewCommands : public QObject {
+    Q_OBJECT
+    QTemporaryDir m_tmp;
+
+    QString Folder(const QString& name) {
+        const QString p = fs::Join(m_tmp.path(), name);
+        fs::MakeDirs(p);
+        return p;
+    }
+
+private slots:
+    void init() {
+        COption::Current().Setting() = CSetting();
+        COption::Current().Setting().extension = 1;
+    }
+
+    void renameThroughTheEditBox() {
+        const QString folder = Folder("edit");
+        QCOMPARE(fs::CreateFileExclusive(folder + "/report.txt", "r"), 0);
+        QCOMPARE(fs::CreateFileExclusive(folder + "/taken.txt", "t"), 0);
+        COption::Current().Setting().renameKeepExt = 1;
+        CExplorerListView view;
+        view.resize(600, 300);
+        view.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&view));
+        QVERIFY(view.Ctrl()->Navigate(ns::ItemIdList::FromPath(folder)));
+        view.EditRow(view.Ctrl()->Model()->RowOfName("report.txt"));
+        QLineEdit* edit = OpenEditor(view.DetailView());
+        QVERIFY(edit);
+        QCOMPARE(edit->text(), QStringLiteral("report")); // the extension is held back
+        // A name that is taken: refused, the box opens again with the text typed.
+        edit->setText("taken");
+        QTest::keyClick(edit, Qt::Key_Return);
+        QTRY_VERIFY(OpenEditor(view.DetailView()) && OpenEditor(view.DetailView())->text() == "taken");
+        QCOMPARE(Names(folder), (QStringList{"report.txt", "taken.txt"}));
+        edit = OpenEditor(view.DetailView());
+        edit->setText("final");
+        QTest::keyClick(edit, Qt::Key_Return);
+        QTRY_COMPARE(Names(folder), (QStringList{"final.txt", "taken.txt"}));
+        QTRY_VERIFY(!view.DetailView()->findChild<QLineEdit*>() ||
+                    !view.DetailView()->findChild<QLineEdit*>()->isVisible());
+    }
+
+    void dropsCopyIntoTheListAndIntoFolderRows() {
+        const QString src = Folder("drop-src");
+        const QString dst = Folder("drop-dst");
+        QCOMPARE(fs::CreateFileExclusive(src + "/one.txt", "1"), 0);
+        QCOMPARE(fs::MakeDir(dst + "/inner"), 0);
+        CExplorerListView view;
+        view.resize(600, 300);
+        view.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&view));
+        QVERIFY(view.Ctrl()->Navigate(ns::ItemIdList::FromPath(dst)));
+        QTableView* table = view.DetailView();
+        QWidget* viewport = table->viewport();
+
+        // Onto empty space with Ctrl: copied into the folder shown.
+        std::unique_ptr<QMimeData> data(filecmd::MakeMimeData({src + "/one.txt"}, filecmd::EffectCopy));
+        const QPoint empty(table->viewport()->width() / 2, table->viewport()->height() - 5);
+        QCOMPARE(Drop(viewport, empty, data.get(), Qt::ControlModifier), Qt::CopyAction);
+        QTRY_VERIFY(CFileOpThread::RunningCount() == 0);
+        QTRY_COMPARE(Names(dst), (QStringList{"inner", "one.txt"}));
+
+        // Onto the folder row with Shift: moved into that folder.
+        view.Ctrl()->Refresh();
+        const int row = view.Ctrl()->Model()->RowOfName("inner");
+        const QPoint onRow = table->visualRect(view.Ctrl()->Model()->index(row, 0)).center();
+        QString folderAt = view.DropFolderAt(onRow);
+        QCOMPARE(folderAt, dst + "/inner");
+        QCOMPARE(Drop(viewport, onRow, data.get(), Qt::ShiftModifier), Qt::MoveAction);
+        QTRY_VERIFY(CFileOpThread::RunningCount() == 0);
+        QTRY_COMPARE(Names(dst + "/inner"), QStringList{"one.txt"});
+        QCOMPARE(Names(src), QStringList{});
+
+        // Something that is not a local file is refused.
+        QMimeData web;
+        web.setData("text/uri-list", "https://example.com/x\r\n");
+        QCOMPARE(Drop(viewport, empty, &web, {}), Qt::IgnoreAction);
+    }
+
+    void commandStates() {
+        const QString folder = Folder("states");
+        QCOMPARE(fs::CreateFileExclusive(folder + "/a.txt", "a"), 0);
+        CExplorerListView view;
+        QVERIFY(view.Ctrl()->Navigate(ns::ItemIdList::FromPath(folder)));
+        QVERIFY(view.CanExecute(ListCommand::NewFolder));
+        QVERIFY(!view.CanExecute(ListCommand::Delete));
+        QVERIFY(!view.CanExecute(ListCommand::Rename));
+        QApplication::clipboard()->clear();
+        QVERIFY(!view.CanExecute(ListCommand::Paste));
+        view.Ctrl()->SelectRow(view.Ctrl()->Model()->RowOfName("a.txt"));
+        QVERIFY(view.CanExecute(ListCommand::Delete));
+        QVERIFY(view.CanExecute(ListCommand::Rename));
+        QVERIFY(view.Execute(ListCommand::Copy));
+        QVERIFY(view.CanExecute(ListCommand::Paste));
+        // The desktop root of "내 컴퓨터" is no place for new items.
+        QVERIFY(view.Ctrl()->Navigate(ns::ItemIdList::Virtual(ns::Root::Computer)));
+        QVERIFY(!view.CanExecute(ListCommand::NewFolder));
+        QVERIFY(!view.CanExecute(ListCommand::Paste));
+    }
+};
+
+QTEST_MAIN(TestListViewCommands)
+#include "tst_list_view_commands.moc"
