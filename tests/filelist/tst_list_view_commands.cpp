@@ -95,6 +95,19 @@ private slots:
         QTRY_COMPARE(Names(folder), (QStringList{"final.txt", "taken.txt"}));
         QTRY_VERIFY(!view.DetailView()->findChild<QLineEdit*>() ||
                     !view.DetailView()->findChild<QLineEdit*>()->isVisible());
+
+        // Return in the edit box of a selected folder renames it; it does not open it.
+        QCOMPARE(fs::MakeDir(folder + "/dir"), 0);
+        view.Ctrl()->Refresh();
+        const int row = view.Ctrl()->Model()->RowOfName("dir");
+        view.Ctrl()->SelectRow(row);
+        view.EditRow(row);
+        edit = OpenEditor(view.DetailView());
+        QVERIFY(edit);
+        edit->setText("renamed dir");
+        QTest::keyClick(edit, Qt::Key_Return);
+        QTRY_COMPARE(Names(folder), (QStringList{"final.txt", "renamed dir", "taken.txt"}));
+        QCOMPARE(view.Ctrl()->GetCurrentPath(), folder);
     }
 
     void dropsCopyIntoTheListAndIntoFolderRows() {

@@ -130,6 +130,8 @@ std::optional<ListCommand> ListCommandOf(int id) {
 
 QIcon Themed(const char* name, QStyle::StandardPixmap fallback) {
     QIcon icon = QIcon::fromTheme(QLatin1String(name));
+    if (icon.isNull()) // themes that carry only the monochrome form of an action icon
+        icon = QIcon::fromTheme(QLatin1String(name) + QStringLiteral("-symbolic"));
     return icon.isNull() ? QApplication::style()->standardIcon(fallback) : icon;
 }
 
@@ -152,6 +154,7 @@ protected:
 
 CMainFrame::CMainFrame(QWidget* parent) : QMainWindow(parent) {
     g_frame = this;
+    CExplorerListView::EnsureIconTheme();
     setObjectName(QStringLiteral("OrvaneMainFrame"));
     setWindowTitle(QStringLiteral("Orvane"));
     setDockOptions(QMainWindow::AnimatedDocks | QMainWindow::AllowNestedDocks |

@@ -18,11 +18,9 @@
 #include <QTableView>
 #include <QVBoxLayout>
 
-namespace {
-
 // The icon theme of the desktop; a bare session (no theme set) gets the stock one when it is
 // installed, and the style's own icons otherwise.
-void EnsureIconTheme() {
+void CExplorerListView::EnsureIconTheme() {
     if (!QIcon::themeName().isEmpty() && QIcon::themeName() != QLatin1String("hicolor"))
         return;
     for (const char* theme : {"Adwaita", "breeze", "gnome"}) {
@@ -33,8 +31,6 @@ void EnsureIconTheme() {
         }
     }
 }
-
-} // namespace
 
 CExplorerListView::CExplorerListView(int paneIndex, QWidget* parent)
     : QWidget(parent), m_ctrl(new CExplorerCtrl(paneIndex, this)) {
@@ -254,6 +250,10 @@ bool CExplorerListView::eventFilter(QObject* watched, QEvent* event) {
         return ViewportEvent(m_list, event) || QWidget::eventFilter(watched, event);
     if (event->type() == QEvent::KeyPress && (watched == m_table || watched == m_list)) {
         auto* key = static_cast<QKeyEvent*>(event);
+        // Keys the name editor passed on (Return after it committed) are not the list's.
+        if (QWidget* focus = QApplication::focusWidget();
+            focus && focus != watched && static_cast<QWidget*>(watched)->isAncestorOf(focus))
+            return QWidget::eventFilter(watched, event);
         if (key->key() == Qt::Key_Menu) {
             auto* view = static_cast<QAbstractItemView*>(watched);
             ShowContextMenu(view, QPoint(), true);

@@ -32,6 +32,9 @@ public:
     QListView* IconView() const { return m_list; }
     CFlatHeaderView* Header() const { return m_header; }
 
+    // Chooses the icon theme once (before any icon is looked up).
+    static void EnsureIconTheme();
+
     // Re-reads the display options that live in the view.
     void ApplyDisplayOptions();
 

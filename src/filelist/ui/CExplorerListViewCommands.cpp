@@ -121,8 +121,10 @@ public:
         });
     }
 
-    void updateEditorGeometry(QWidget* editor, const QStyleOptionViewItem& option, const QModelIndex&) const override {
-        QRect r = option.rect;
+    void updateEditorGeometry(QWidget* editor, const QStyleOptionViewItem& option,
+                              const QModelIndex& index) const override {
+        QStyledItemDelegate::updateEditorGeometry(editor, option, index); // beside the icon
+        QRect r = editor->geometry();
         r.setWidth(std::max(r.width(), 160));
         editor->setGeometry(r);
     }

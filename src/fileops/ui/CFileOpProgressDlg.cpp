@@ -46,10 +46,26 @@ CFileOpProgressDlg::CFileOpProgressDlg(CFileOpThread& op, QWidget* parent) : QDi
     m_timer->setInterval(kRefreshMs);
     connect(m_timer, &QTimer::timeout, this, &CFileOpProgressDlg::Refresh);
     m_timer->start();
-    QTimer::singleShot(kShowDelayMs, this, [this] {
+    m_showTimer = new QTimer(this);
+    m_showTimer->setSingleShot(true);
+    m_showTimer->setInterval(kShowDelayMs);
+    connect(m_showTimer, &QTimer::timeout, this, [this] {
+        if (m_held)
+            return;
         Refresh();
         show();
     });
+    m_showTimer->start();
+}
+
+void CFileOpProgressDlg::HoldBack(bool held) {
+    m_held = held;
+    if (held) {
+        if (!isVisible())
+            m_showTimer->stop();
+    } else if (!isVisible()) {
+        m_showTimer->start();
+    }
 }
 
 void CFileOpProgressDlg::Refresh() {

@@ -21,6 +21,9 @@ public:
 
     CFileOpProgressDlg(CFileOpThread& op, QWidget* parent = nullptr);
     void Refresh();
+    // While a question of the operation is open the window stays hidden (it would cover the
+    // question); once answered, it shows after the usual delay if the work goes on.
+    void HoldBack(bool held);
 
 protected:
     void reject() override; // Escape and the close button cancel
@@ -34,4 +37,6 @@ private:
     QProgressBar* m_bar = nullptr;
     QPushButton* m_cancel = nullptr;
     QTimer* m_timer = nullptr;
+    QTimer* m_showTimer = nullptr;
+    bool m_held = false;
 };

@@ -28,7 +28,12 @@ public:
             [q, owner, progress]() {
                 QWidget* parent =
                     progress && progress->isVisible() ? static_cast<QWidget*>(progress) : owner.data();
-                return CFileOpQuestionDlg::Ask(q, parent);
+                if (progress)
+                    progress->HoldBack(true);
+                const FileOpAnswer answer = CFileOpQuestionDlg::Ask(q, parent);
+                if (progress)
+                    progress->HoldBack(false);
+                return answer;
             },
             m_stop, FileOpAnswer::Cancel);
     }
