@@ -75,12 +75,13 @@ void CFileOpThread::Start(FileOpRequest request, QObject* notifyTarget, DoneCall
     Live().insert(this);
     if (Factory())
         m_ui = Factory()(*this);
-    m_thread = std::thread([this, hooks = g_hooks] {
+    m_thread = std::thread([this, hooks = g_hooks, recordUndo = m_recordUndo] {
         FileOpContext context;
         context.ui = m_ui.get();
         context.progress = &m_progress;
         context.stop = m_stop.get_token();
         context.hooks = hooks;
+        context.trashReplaced = recordUndo; // undo can then bring a replaced file back
         m_result = CFileOperation::Run(m_request, context);
         m_donePromise.set_value();
         QMetaObject::invokeMethod(this, &CFileOpThread::Complete, Qt::QueuedConnection);

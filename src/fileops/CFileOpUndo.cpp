@@ -59,9 +59,14 @@ std::optional<UndoRecord> CFileOpUndo::RecordFor(const FileOpRequest& request, c
     if (request.kind == FO_COPY) {
         rec.kind = UndoRecord::Copy;
         for (const ItemResult& item : result.items) {
-            // Only what the copy made: a replaced file's old contents are gone and its new ones
-            // are not the user's to lose by an undo, so it is left out like skips and failures.
-            if (item.outcome != Outcome::Created || item.target.isEmpty())
+            // Only what the copy made. A replaced file counts only when its old contents went to
+            // the trash first (their own record lies below this one); overwritten, they are gone
+            // and the new ones are not the user's to lose by an undo.
+            const bool replacedSafely =
+                item.outcome == Outcome::Replaced &&
+                std::any_of(result.replacedToTrash.begin(), result.replacedToTrash.end(),
+                            [&](const ItemResult& old) { return old.source == item.target; });
+            if ((item.outcome != Outcome::Created && !replacedSafely) || item.target.isEmpty())
                 continue;
             rec.listA.append(item.target);
             info.ids.push_back(item.made);
@@ -248,12 +253,22 @@ void CFileOpUndo::RefreshLastKindLocked() {
 }
 
 void CFileOpUndo::RecordOperation(const FileOpRequest& request, const FileOpResult& result) {
+    // Replaced files that went to the trash: a delete record of their own, below the operation's,
+    // so that undoing the operation and then that record brings back what was there before.
+    std::optional<UndoRecord> replaced;
+    SideInfo replacedSide;
+    if (!result.replacedToTrash.empty()) {
+        FileOpResult old;
+        old.items = result.replacedToTrash;
+        replaced = RecordFor(FileOpRequest::Delete({}, true), old, &replacedSide);
+    }
     SideInfo side;
     const auto record = RecordFor(request, result, &side);
-    if (!record)
-        return;
     std::lock_guard lock(m_mutex);
-    WriteLocked(*record, std::move(side));
+    if (replaced)
+        WriteLocked(*replaced, std::move(replacedSide));
+    if (record)
+        WriteLocked(*record, std::move(side));
 }
 
 void CFileOpUndo::RecordRename(const QString& oldPath, const QString& newPath) {

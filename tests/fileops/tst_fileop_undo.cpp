@@ -73,6 +73,8 @@ private slots:
     void copyIntoSameFolderThenUndoRemovesOnlyTheCopy();
     void undoOfCopyLeavesWhatChanged();
     void moveFromTwoFoldersThenUndo();
+    void replacedFilesComeBackByUndo_data();
+    void replacedFilesComeBackByUndo();
     void twoDeletesOfTheSamePathUndoneNewestFirst();
     void undoNeverOverwritesANameThatAppeared_data();
     void undoNeverOverwritesANameThatAppeared();
@@ -254,6 +256,35 @@ void TestFileOpUndo::moveFromTwoFoldersThenUndo() {
     QCOMPARE(fotest::Read(t("x/1.txt")), QByteArray("one"));
     QCOMPARE(fotest::Read(t("y/2.txt")), QByteArray("two"));
     QCOMPARE(fotest::Snapshot(t("d")), (QMap<QString, QString>{}));
+}
+
+void TestFileOpUndo::replacedFilesComeBackByUndo_data() {
+    QTest::addColumn<bool>("copy");
+    QTest::newRow("copy") << true;
+    QTest::newRow("move") << false;
+}
+
+void TestFileOpUndo::replacedFilesComeBackByUndo() {
+    QFETCH(bool, copy);
+    TempDir t;
+    fotest::MakeTree(t.path(), {{"s/r.txt", "new"}, {"s/n.txt", "n"}, {"d/r.txt", "old"}});
+    AnswerEverything(FileOpAnswer::Yes); // replace
+    FileOpResult result;
+    QVERIFY(Finish(CFileOpThread::CopyOrMove(copy, {t("s/r.txt"), t("s/n.txt")}, t("d")), &result));
+    QCOMPARE(fotest::Snapshot(t("d")), (QMap<QString, QString>{{"n.txt", "f:n"}, {"r.txt", "f:new"}}));
+    // The replaced file is in the trash, not gone.
+    QCOMPARE(int(result.replacedToTrash.size()), 1);
+    QCOMPARE(fotest::Read(result.replacedToTrash.front().target), QByteArray("old"));
+    // Undo the operation: what it put there goes (to the trash for a copy, back for a move)...
+    QVERIFY(Finish(CFileOpUndo::Instance().Undo()));
+    QCOMPARE(fotest::Snapshot(t("d")), (QMap<QString, QString>{}));
+    // ...then the replaced file returns to its place.
+    QCOMPARE(CFileOpUndo::Instance().MenuLabel(), QStringLiteral("삭제 취소(&U)"));
+    QVERIFY(Finish(CFileOpUndo::Instance().Undo()));
+    QCOMPARE(fotest::Snapshot(t("d")), (QMap<QString, QString>{{"r.txt", "f:old"}}));
+    if (!copy)
+        QCOMPARE(fotest::Snapshot(t("s")), (QMap<QString, QString>{{"n.txt", "f:n"}, {"r.txt", "f:new"}}));
+    QVERIFY(!CFileOpUndo::Instance().CanUndo());
 }
 
 void TestFileOpUndo::twoDeletesOfTheSamePathUndoneNewestFirst() {

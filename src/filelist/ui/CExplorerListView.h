@@ -76,7 +76,6 @@ private:
     QListView* m_list = nullptr;
     CFlatHeaderView* m_header = nullptr;
     bool m_applyingColumns = false;
-    CNameDelegate* m_delegate = nullptr;
 
     // Dragging out and dropping in.
     QPoint m_pressPos;

@@ -142,10 +142,9 @@ private:
 };
 
 void CExplorerListView::InstallCommandSupport() {
-    m_delegate = new CNameDelegate(this);
     for (QAbstractItemView* view :
          {static_cast<QAbstractItemView*>(m_table), static_cast<QAbstractItemView*>(m_list)}) {
-        view->setItemDelegate(m_delegate);
+        view->setItemDelegate(new CNameDelegate(this)); // one each: a delegate reports to every view it serves
         view->setEditTriggers(QAbstractItemView::NoEditTriggers);
         // Drags start here, by the options, and drops are judged here (the mode first: it would
         // switch drops off again).

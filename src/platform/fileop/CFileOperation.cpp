@@ -659,6 +659,7 @@ private:
         int nextIndex = 2;
         // The line of this entry goes before the lines of what is inside it.
         const std::size_t line = m_res.items.size();
+        bool replacedOld = false; // the old file of that name went to the trash
         for (int attempt = 0;; ++attempt) {
             if (Stopped()) {
                 Report(sourcePath, targetPath, Outcome::Skipped, ECANCELED, depth);
@@ -718,6 +719,12 @@ private:
                     return Merge(sourceDir, node, sourcePath, targetDir, targetName, targetPath, depth, move);
                 }
                 replace = true;
+                if (m_ctx.trashReplaced && TrashReplaced(targetPath)) {
+                    // The name is free now: the item is created as new (a name that appears
+                    // meanwhile is looked at again), and reported as a replacement.
+                    replace = false;
+                    replacedOld = true;
+                }
             } else if (m_ctx.hooks && m_ctx.hooks->beforeCreate) {
                 m_ctx.hooks->beforeCreate(targetPath);
             }
@@ -761,13 +768,36 @@ private:
             }
             // Done, Partial, or Cancelled inside a folder that now exists.
             if (reportAll) {
-                Report(sourcePath, targetPath, replace ? Outcome::Replaced : Outcome::Created, 0, depth,
-                       step.status != Status::Done, step.id);
+                Report(sourcePath, targetPath, replace || replacedOld ? Outcome::Replaced : Outcome::Created, 0,
+                       depth, step.status != Status::Done, step.id);
                 std::rotate(m_res.items.begin() + std::ptrdiff_t(line), m_res.items.end() - 1,
                             m_res.items.end());
             }
             return step.status;
         }
+    }
+
+    // Moves the file about to be replaced into the trash; false when the volume has no trash or
+    // it cannot go (the caller then replaces it in place, as the user asked).
+    bool TrashReplaced(const QString& path) {
+        trash::Entry entry;
+        int err = 0;
+        if (trash::MoveToTrash(path, &entry, &err) != trash::Result::Ok)
+            return false;
+        ItemResult r;
+        r.source = path;
+        r.target = entry.filesPath;
+        r.outcome = Outcome::Trashed;
+        if (const auto st = fs::LStat(entry.filesPath)) {
+            r.made.dev = st->dev;
+            r.made.ino = st->ino;
+            r.made.size = st->size;
+            r.made.mtimeNs = st->mtimeNs;
+            r.made.valid = true;
+        }
+        m_res.replacedToTrash.push_back(std::move(r));
+        m_res.changedFolders.append(fs::Parent(entry.filesPath));
+        return true;
     }
 
     // A folder into an existing folder: each entry is placed inside it (with its own questions);

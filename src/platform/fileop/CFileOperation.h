@@ -47,6 +47,9 @@ struct FileOpContext {
     CFileOpProgress* progress = nullptr;
     std::stop_token stop;
     const FileOpHooks* hooks = nullptr;
+    // A file the user chose to replace goes to the trash first (when the volume has one), so
+    // that undo can bring it back; otherwise it is overwritten.
+    bool trashReplaced = false;
 };
 
 class CFileOperation {

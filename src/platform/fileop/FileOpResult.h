@@ -45,6 +45,9 @@ struct NameMapping {
 struct FileOpResult {
     std::vector<ItemResult> items;
     std::vector<NameMapping> mappings;
+    // Files the user chose to replace that went to the trash first (outcome Trashed: source is
+    // the path they had, target their trash file).
+    std::vector<ItemResult> replacedToTrash;
     bool cancelled = false;     // the user (or program exit) stopped it, or refused the confirmation
     QStringList changedFolders; // folders whose contents changed, for the change hub
 
