@@ -4,6 +4,7 @@
 #include "filelist/CExplorerCtrl.h"
 #include "fileops/CFileOpThread.h"
 #include "fileops/CFileOpUndo.h"
+#include "fileops/FileCommands.h"
 #include "foldertree/FolderNodes.h"
 #include "foldertree/ui/CFolderCtrl.h"
 #include "platform/Fs.h"
@@ -36,6 +37,7 @@ private slots:
     void hiddenFolders();
     void changeEntryPointsAndRemovedSelection();
     void siblings();
+    void folderBarCommands();
 
 private:
     ItemIdList Id(const QString& rel) const { return ItemIdList::FromPath(m_dir.filePath(rel)); }
@@ -325,6 +327,45 @@ void TestFolderTree::siblings() {
     QVERIFY(!tree.SelectSibling(true));
     QVERIFY(tree.SelectSibling(false));
     QCOMPARE(list.GetCurrentPath(), m_dir.filePath("s/b"));
+}
+
+
+// The folder-bar commands act on the selected folder as the list's commands do: copy (with the
+// tree's own effect), paste into the selected folder, duplicate, delete to the trash, and the
+// refusals on a mount point.
+void TestFolderTree::folderBarCommands() {
+    QVERIFY(QDir(m_dir.path()).mkpath("src/inner"));
+    QVERIFY(QDir(m_dir.path()).mkpath("dst"));
+    CFolderCtrl tree;
+    tree.Build(Id("src"));
+    auto waitIdle = [] { return QTest::qWaitFor([] { return CFileOpThread::RunningCount() == 0; }, 20000); };
+
+    QVERIFY(tree.HasCommand(ListCommand::Copy));
+    QVERIFY(!tree.HasCommand(ListCommand::SelectAll)); // the list's, not the tree's
+    QVERIFY(tree.Execute(ListCommand::Copy));
+    const filecmd::FileData data = filecmd::ClipboardFiles();
+    QCOMPARE(data.paths, QStringList{m_dir.filePath("src")});
+    QCOMPARE(data.effect, int(filecmd::EffectCopyFromTree));
+
+    tree.SelectId(Id("dst"));
+    QVERIFY(tree.Execute(ListCommand::Paste));
+    QVERIFY(waitIdle());
+    QVERIFY(fs::IsDir(m_dir.filePath("dst/src/inner")));
+
+    tree.SelectId(Id("src"));
+    QVERIFY(tree.Execute(ListCommand::Duplicate));
+    QVERIFY(waitIdle());
+    QVERIFY(fs::IsDir(m_dir.filePath("src (2)/inner")));
+
+    QVERIFY(tree.Execute(ListCommand::Delete)); // to the trash (no confirmation UI here)
+    QVERIFY(waitIdle());
+    QVERIFY(!fs::Exists(m_dir.filePath("src")));
+
+    // "/" is a mount point: never deleted, moved or renamed from the tree.
+    tree.SelectId(ItemIdList::FromPath("/"));
+    QVERIFY(!tree.CanExecute(ListCommand::Delete));
+    QVERIFY(!tree.CanExecute(ListCommand::Cut));
+    QVERIFY(tree.CanExecute(ListCommand::CopyPath));
 }
 
 QTEST_MAIN(TestFolderTree)
