@@ -14,6 +14,8 @@
 #include "platform/fileop/UniqueName.h"
 #include "settings/COption.h"
 
+#include "../fileops/FileOpTestUtil.h"
+
 #include <QClipboard>
 #include <QGuiApplication>
 #include <QMimeData>
@@ -21,8 +23,6 @@
 #include <QTemporaryDir>
 #include <QTest>
 
-#include <fcntl.h>
-#include <unistd.h>
 
 namespace {
 
@@ -30,29 +30,11 @@ CSetting& Options() {
     return COption::Current().Setting();
 }
 
+using fotest::Names;
+using fotest::Read;
+
 bool Write(const QString& path, const QByteArray& data = {}) {
-    const QByteArray p = PathCodec::Encode(path);
-    const int fd = ::open(p.constData(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
-    if (fd < 0)
-        return false;
-    const bool ok = ::write(fd, data.constData(), size_t(data.size())) == data.size();
-    return ::close(fd) == 0 && ok;
-}
-
-QByteArray Read(const QString& path) {
-    QByteArray out;
-    fs::ReadFile(path, out);
-    return out;
-}
-
-QStringList Names(const QString& folder) {
-    std::vector<fs::DirEntry> entries;
-    fs::ListDir(folder, entries);
-    QStringList out;
-    for (const auto& e : entries)
-        out << e.name;
-    out.sort();
-    return out;
+    return fotest::Write(path, data);
 }
 
 QStringList SelectedNames(const CExplorerCtrl& list) {
@@ -344,6 +326,29 @@ private slots:
         QCOMPARE(Names(folder), QStringList{"d.txt"});
         for (const trash::Entry& e : trash::ListAll())
             QVERIFY(e.originalPath != fs::Join(folder, "d (2).txt"));
+    }
+
+    void deleteInsideTheTrashErasesAfterTheQuestion() {
+        const QString folder = MakeFolder("in-trash");
+        QVERIFY(Write(fs::Join(folder, "gone.txt"), "G"));
+        trash::Entry entry;
+        QCOMPARE(trash::MoveToTrash(fs::Join(folder, "gone.txt"), &entry), trash::Result::Ok);
+        CExplorerCtrl list;
+        QVERIFY(list.Navigate(ns::ItemIdList::Virtual(ns::Root::Trash)));
+        int row = -1;
+        for (int r = 0; r < list.Model()->Count(); ++r)
+            if (list.GetItem(r) && list.ParsingPathOf(r) == entry.filesPath)
+                row = r;
+        QVERIFY(row >= 0);
+        list.SelectRow(row);
+        m_prompt.answers = {IPrompt::AnswerNo};
+        QVERIFY(!list.Delete(false));
+        QVERIFY(fs::Exists(entry.filesPath));
+        m_prompt.answers = {IPrompt::AnswerYes};
+        QVERIFY(list.Delete(false));
+        QVERIFY(!fs::Exists(entry.filesPath));
+        QVERIFY(!fs::Exists(entry.infoPath));
+        QCOMPARE(m_prompt.asked.last(), QStringLiteral("'%1'을(를) 영구히 삭제하시겠습니까?").arg(entry.name));
     }
 
     // ---- renaming in place -------------------------------------------------------------------

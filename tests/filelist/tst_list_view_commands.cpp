@@ -7,6 +7,8 @@
 #include "platform/Fs.h"
 #include "settings/COption.h"
 
+#include "../fileops/FileOpTestUtil.h"
+
 #include <QApplication>
 #include <QClipboard>
 #include <QLineEdit>
@@ -17,15 +19,7 @@
 
 namespace {
 
-QStringList Names(const QString& folder) {
-    std::vector<fs::DirEntry> entries;
-    fs::ListDir(folder, entries);
-    QStringList out;
-    for (const auto& e : entries)
-        out << e.name;
-    out.sort();
-    return out;
-}
+using fotest::Names;
 
 QLineEdit* OpenEditor(QWidget* view) {
     QLineEdit* edit = nullptr;

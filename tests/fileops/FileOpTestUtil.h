@@ -37,6 +37,17 @@ inline QByteArray Read(const QString& path) {
 
 // Builds a tree: "dir/" makes a folder, "name" a file with the given bytes, "name@" a symlink to
 // the bytes, "name|" a FIFO.
+// The names in a folder, sorted.
+inline QStringList Names(const QString& folder) {
+    std::vector<fs::DirEntry> entries;
+    fs::ListDir(folder, entries);
+    QStringList out;
+    for (const auto& e : entries)
+        out << e.name;
+    out.sort();
+    return out;
+}
+
 inline void MakeTree(const QString& root, const QList<QPair<QString, QByteArray>>& entries) {
     fs::MakeDirs(root);
     for (const auto& [rel, data] : entries) {
