@@ -12,6 +12,8 @@
 #include "settings/COption.h"
 
 #include <QDir>
+#include <QDragMoveEvent>
+#include <QMimeData>
 #include <QFile>
 #include <QSignalSpy>
 #include <QTemporaryDir>
@@ -38,6 +40,7 @@ private slots:
     void changeEntryPointsAndRemovedSelection();
     void siblings();
     void folderBarCommands();
+    void dropsOntoFolderNodes();
 
 private:
     ItemIdList Id(const QString& rel) const { return ItemIdList::FromPath(m_dir.filePath(rel)); }
@@ -366,6 +369,45 @@ void TestFolderTree::folderBarCommands() {
     QVERIFY(!tree.CanExecute(ListCommand::Delete));
     QVERIFY(!tree.CanExecute(ListCommand::Cut));
     QVERIFY(tree.CanExecute(ListCommand::CopyPath));
+}
+
+// Items dropped onto a node go into its folder with the key rules; a folder dropped onto itself or
+// a folder below it is refused.
+void TestFolderTree::dropsOntoFolderNodes() {
+    QVERIFY(QDir(m_dir.path()).mkpath("drop/target/below"));
+    QFile f(m_dir.filePath("drop/file.txt"));
+    QVERIFY(f.open(QIODevice::WriteOnly));
+    f.write("x");
+    f.close();
+    CFolderCtrl tree;
+    tree.resize(400, 600);
+    tree.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&tree));
+    tree.Build(Id("drop/target/below"));
+    QTreeWidgetItem* target = tree.FindNode(Id("drop/target"), true);
+    QVERIFY(target);
+    tree.scrollToItem(target);
+    const QPoint at = tree.visualItemRect(target).center();
+    auto drop = [&](const QStringList& paths, Qt::KeyboardModifiers keys) {
+        std::unique_ptr<QMimeData> data(filecmd::MakeMimeData(paths, filecmd::EffectCopy));
+        const Qt::DropActions all = Qt::CopyAction | Qt::MoveAction | Qt::LinkAction;
+        QDragEnterEvent enter(at, all, data.get(), Qt::LeftButton, keys);
+        QApplication::sendEvent(tree.viewport(), &enter);
+        QDragMoveEvent move(at, all, data.get(), Qt::LeftButton, keys);
+        QApplication::sendEvent(tree.viewport(), &move);
+        if (!move.isAccepted())
+            return Qt::IgnoreAction;
+        QDropEvent dropped(QPointF(at), all, data.get(), Qt::LeftButton, keys);
+        dropped.setDropAction(move.dropAction());
+        QApplication::sendEvent(tree.viewport(), &dropped);
+        return move.dropAction();
+    };
+    QCOMPARE(drop({m_dir.filePath("drop/file.txt")}, Qt::ControlModifier), Qt::CopyAction);
+    QVERIFY(QTest::qWaitFor([] { return CFileOpThread::RunningCount() == 0; }, 20000));
+    QVERIFY(fs::Exists(m_dir.filePath("drop/target/file.txt")));
+    QVERIFY(fs::Exists(m_dir.filePath("drop/file.txt")));
+    QCOMPARE(drop({m_dir.filePath("drop/target")}, Qt::ShiftModifier), Qt::IgnoreAction);
+    QCOMPARE(drop({m_dir.filePath("drop")}, Qt::ControlModifier), Qt::IgnoreAction);
 }
 
 QTEST_MAIN(TestFolderTree)

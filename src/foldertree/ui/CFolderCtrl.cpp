@@ -264,6 +264,9 @@ void CFolderCtrl::ApplyOptions() {
     const bool includeHidden = o.hidden == 0;
     m_hilight = o.folderHilight != 0;
     setAutoExpandDelay(std::clamp(o.dragExpandFolder, 500, 10000));
+    setDragEnabled(o.noDrag == 0);
+    setAcceptDrops(true);
+    setDropIndicatorShown(false);
     QFont f = QApplication::font(this);
     if (o.customFont && !o.customFontName.trimmed().isEmpty()) {
         const fmt::CustomFont chosen = fmt::ParseCustomFontName(o.customFontName);

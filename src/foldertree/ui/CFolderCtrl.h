@@ -102,9 +102,18 @@ protected:
     void contextMenuEvent(QContextMenuEvent* event) override;
     void focusInEvent(QFocusEvent* event) override;
     void focusOutEvent(QFocusEvent* event) override;
+    // Dragging a folder out, and dropping items onto a folder node (CFolderCtrlCommands.cpp).
+    void startDrag(Qt::DropActions supportedActions) override;
+    void dragEnterEvent(QDragEnterEvent* event) override;
+    void dragMoveEvent(QDragMoveEvent* event) override;
+    void dropEvent(QDropEvent* event) override;
 
 private:
     void AddFolderCommands(QMenu& menu);
+    // The folder a drop at pos goes into and its effect ("" / EffectNone when refused).
+    QString DropTargetAt(const QPoint& pos, const QMimeData* data, Qt::KeyboardModifiers keys,
+                         int* effect, QStringList* paths) const;
+    bool m_dragging = false;
     friend class CFolderItemDelegate;
     CFolderNodeItem* NewNode(const foldertree::Node& node);
     CFolderNodeItem* Node(QTreeWidgetItem* item) const;

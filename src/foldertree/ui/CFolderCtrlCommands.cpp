@@ -5,8 +5,14 @@
 #include "fileops/FileCommands.h"
 #include "platform/Fs.h"
 #include "platform/Volumes.h"
+#include "platform/fileop/UniqueName.h"
+#include "settings/COption.h"
 
+#include <QDrag>
+#include <QDragMoveEvent>
+#include <QDropEvent>
 #include <QFileDialog>
+#include <QMimeData>
 #include <QGuiApplication>
 #include <QMenu>
 
@@ -143,4 +149,89 @@ void CFolderCtrl::AddFolderCommands(QMenu& menu) {
     add("이름 바꾸기(&M)...", ListCommand::Rename);
     menu.addSeparator();
     add("등록 정보(&R)...", ListCommand::Properties);
+}
+
+// ---- drag and drop -------------------------------------------------------------------------------
+
+void CFolderCtrl::startDrag(Qt::DropActions) {
+    const ns::ItemIdList id = SelectedId();
+    if (!id.IsFs() || COption::Settings().noDrag)
+        return;
+    auto* drag = new QDrag(this);
+    drag->setMimeData(filecmd::MakeMimeData({id.path()}, filecmd::EffectCopyFromTree));
+    if (currentItem())
+        drag->setPixmap(currentItem()->icon(0).pixmap(16, 16));
+    m_dragging = true;
+    drag->exec(Qt::CopyAction | Qt::MoveAction | Qt::LinkAction, Qt::CopyAction);
+    m_dragging = false;
+}
+
+QString CFolderCtrl::DropTargetAt(const QPoint& pos, const QMimeData* data, Qt::KeyboardModifiers keys,
+                                  int* effect, QStringList* paths) const {
+    *effect = filecmd::EffectNone;
+    QTreeWidgetItem* item = itemAt(pos);
+    const filecmd::FileData dropped = filecmd::ReadMimeData(data);
+    if (!item || dropped.IsEmpty())
+        return {};
+    const ns::ItemIdList id = IdOf(item);
+    if (!id.IsFs())
+        return {};
+    const QString folder = id.path();
+    // A folder never goes into itself or below itself, nor "into" the folder it is in by a move.
+    for (const QString& p : dropped.paths)
+        if (fs::IsSameOrBelow(folder, p))
+            return {};
+    *effect = filecmd::DropEffectFor(keys & Qt::AltModifier, keys & Qt::ControlModifier, keys & Qt::ShiftModifier,
+                                     COption::Settings().dragDefaultOperation,
+                                     fileop::SameDevice(dropped.paths.first(), folder));
+    if (*effect == filecmd::EffectMove &&
+        std::all_of(dropped.paths.begin(), dropped.paths.end(), [&](const QString& p) { return fs::Parent(p) == folder; }))
+        *effect = filecmd::EffectNone;
+    *paths = dropped.paths;
+    return *effect == filecmd::EffectNone ? QString() : folder;
+}
+
+void CFolderCtrl::dragEnterEvent(QDragEnterEvent* event) {
+    if (filecmd::ReadMimeData(event->mimeData()).IsEmpty()) {
+        event->ignore();
+        return;
+    }
+    QTreeWidget::dragEnterEvent(event); // starts auto-scroll and auto-expand
+    event->accept();
+}
+
+void CFolderCtrl::dragMoveEvent(QDragMoveEvent* event) {
+    QTreeWidget::dragMoveEvent(event); // auto-scroll and the expand timer
+    int effect = 0;
+    QStringList paths;
+    const QString folder = DropTargetAt(event->position().toPoint(), event->mimeData(), event->modifiers(), &effect, &paths);
+    const Qt::DropAction action = effect == filecmd::EffectLink   ? Qt::LinkAction
+                                  : effect == filecmd::EffectMove ? Qt::MoveAction
+                                                                  : Qt::CopyAction;
+    if (folder.isEmpty() || !(event->possibleActions() & action)) {
+        event->ignore();
+        return;
+    }
+    event->setDropAction(action);
+    event->accept();
+}
+
+void CFolderCtrl::dropEvent(QDropEvent* event) {
+    int effect = 0;
+    QStringList paths;
+    const QString folder = DropTargetAt(event->position().toPoint(), event->mimeData(), event->modifiers(), &effect, &paths);
+    if (folder.isEmpty()) {
+        event->ignore();
+        return;
+    }
+    if (event->dropAction() == Qt::CopyAction)
+        effect = filecmd::EffectCopy;
+    else if (event->dropAction() == Qt::LinkAction)
+        effect = filecmd::EffectLink;
+    // We carry the items ourselves: the source must not remove them after a "move".
+    event->setDropAction(Qt::CopyAction);
+    event->accept();
+    const filecmd::Started s = filecmd::Transfer(paths, folder, effect, false);
+    if (!s.created.isEmpty())
+        OnFolderUpdated(folder);
 }
