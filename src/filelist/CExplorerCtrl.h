@@ -165,14 +165,17 @@ public:
     // (the first one focused and shown).
     void SelectAfterOperation(const QString& folder, const QStringList& paths);
     // What a drop with these keys would do (filecmd effects) onto targetFolder.
-    int DropEffectFor(const QStringList& sources, const QString& targetFolder, Qt::KeyboardModifiers keys) const;
+    int DropEffectFor(const QStringList& sources, const QString& targetFolder,
+                      Qt::KeyboardModifiers keys) const;
     // Carries dropped items into targetFolder with the effect given.
     bool DropItems(const QStringList& sources, const QString& targetFolder, int effect);
 
     // ---- seams for the pane and for tests ---------------------------------------------------
     // Asked for a new item's name when "New Item Dlg" is on (folder: true for a folder); nullopt
     // is Cancel.
-    void SetNameAsker(std::function<std::optional<QString>(bool folder)> asker) { m_askName = std::move(asker); }
+    void SetNameAsker(std::function<std::optional<QString>(bool folder)> asker) {
+        m_askName = std::move(asker);
+    }
     // The folder browser of "폴더에 이동/복사": returns the chosen folder or "".
     void SetFolderChooser(std::function<QString(const QString& title)> chooser) {
         m_chooseFolder = std::move(chooser);
@@ -258,6 +261,6 @@ private:
 
     QString m_pendingNewItemPath;
     bool m_pendingNewItemEdit = false;
-    QString m_cutFolder;   // the folder whose items were cut, and their names
+    QString m_cutFolder; // the folder whose items were cut, and their names
     QStringList m_cutNames;
 };

@@ -83,7 +83,8 @@ QString CExplorerCtrl::NewItem(bool folder) {
             made = path;
     } else {
         made = folder ? fileop::CreateUniqueFolder(where, QStringLiteral("새 폴더"))
-                      : fileop::CreateUniqueFile(where, QStringLiteral("새 텍스트 문서"), QStringLiteral(".txt"));
+                      : fileop::CreateUniqueFile(where, QStringLiteral("새 텍스트 문서"),
+                                                 QStringLiteral(".txt"));
     }
     if (!made)
         return {};
@@ -258,9 +259,10 @@ bool CExplorerCtrl::Delete(bool forGood) {
         }
         if (entries.empty())
             return false;
-        const QString text = entries.size() == 1
-                                 ? QStringLiteral("'%1'을(를) 영구히 삭제하시겠습니까?").arg(entries.front().name)
-                                 : QStringLiteral("이 %1개 항목을 영구히 삭제하시겠습니까?").arg(entries.size());
+        const QString text =
+            entries.size() == 1
+                ? QStringLiteral("'%1'을(를) 영구히 삭제하시겠습니까?").arg(entries.front().name)
+                : QStringLiteral("이 %1개 항목을 영구히 삭제하시겠습니까?").arg(entries.size());
         if (IPrompt::Current().Ask(text, IPrompt::YesNo, IPrompt::Warning) != IPrompt::AnswerYes)
             return false;
         int failed = 0;
@@ -269,8 +271,8 @@ bool CExplorerCtrl::Delete(bool forGood) {
                 ++failed;
         Refresh();
         if (failed > 0)
-            IPrompt::Current().Ask(QStringLiteral("%1개 항목을 삭제하지 못했습니다.").arg(failed), IPrompt::Ok,
-                                   IPrompt::Error);
+            IPrompt::Current().Ask(QStringLiteral("%1개 항목을 삭제하지 못했습니다.").arg(failed),
+                                   IPrompt::Ok, IPrompt::Error);
         return failed == 0;
     }
     const QStringList paths = SelectedFsPaths(ns::attr::CanDelete);
@@ -384,7 +386,8 @@ void CExplorerCtrl::SelectAll() {
     for (int i = 0; i < m_model->Count(); ++i)
         want[size_t(i)] = m_model->Row(i).IsItem();
     const QModelIndex current = m_selection->currentIndex();
-    m_selection->select(RangesOf(m_model, want), QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
+    m_selection->select(RangesOf(m_model, want),
+                        QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
     if (current.isValid())
         m_selection->setCurrentIndex(current, QItemSelectionModel::NoUpdate);
     UpdateStatus();
@@ -404,7 +407,8 @@ void CExplorerCtrl::InvertSelection() {
     std::vector<char> want(size_t(n), 0);
     for (int i = 0; i < n; ++i)
         want[size_t(i)] = m_model->Row(i).IsItem() && !selected[size_t(i)];
-    m_selection->select(RangesOf(m_model, want), QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
+    m_selection->select(RangesOf(m_model, want),
+                        QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
     UpdateStatus();
 }
 
@@ -452,7 +456,8 @@ void CExplorerCtrl::SelectAfterOperation(const QString& folder, const QStringLis
         if (const int row = FindRowByPath(paths[i]); row >= 0)
             want[size_t(row)] = 1;
     emit focusRequested();
-    m_selection->select(RangesOf(m_model, want), QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
+    m_selection->select(RangesOf(m_model, want),
+                        QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
     m_selection->setCurrentIndex(m_model->index(first, 0), QItemSelectionModel::NoUpdate);
     emit scrollToRow(first);
     UpdateStatus();
@@ -468,7 +473,8 @@ bool CExplorerCtrl::SendMail() {
             files.append(ParsingPathOf(row));
     }
     if (files.isEmpty()) {
-        IPrompt::Current().Ask(QStringLiteral("선택한 항목들간에 파일 항목이 없습니다."), IPrompt::Ok, IPrompt::Error);
+        IPrompt::Current().Ask(QStringLiteral("선택한 항목들간에 파일 항목이 없습니다."), IPrompt::Ok,
+                               IPrompt::Error);
         return false;
     }
     const QString program = QStandardPaths::findExecutable(QStringLiteral("xdg-email"));
@@ -504,15 +510,16 @@ int CExplorerCtrl::DropEffectFor(const QStringList& sources, const QString& targ
                                  Qt::KeyboardModifiers keys) const {
     if (sources.isEmpty() || targetFolder.isEmpty())
         return filecmd::EffectNone;
-    return filecmd::DropEffectFor(keys & Qt::AltModifier, keys & Qt::ControlModifier, keys & Qt::ShiftModifier,
-                                  Options().dragDefaultOperation,
+    return filecmd::DropEffectFor(keys & Qt::AltModifier, keys & Qt::ControlModifier,
+                                  keys & Qt::ShiftModifier, Options().dragDefaultOperation,
                                   fileop::SameDevice(sources.first(), targetFolder));
 }
 
 bool CExplorerCtrl::DropItems(const QStringList& sources, const QString& targetFolder, int effect) {
     if (effect == filecmd::EffectNone)
         return false;
-    const filecmd::Started s = filecmd::Transfer(sources, targetFolder, effect, false, this, SelectWhenDone());
+    const filecmd::Started s =
+        filecmd::Transfer(sources, targetFolder, effect, false, this, SelectWhenDone());
     if (!s.created.isEmpty()) {
         RefreshAfterChange();
         SelectAfterOperation(targetFolder, s.created);

@@ -8,8 +8,8 @@
 
 #include <QAbstractTableModel>
 #include <QHash>
-#include <QSet>
 #include <QIcon>
+#include <QSet>
 
 #include <vector>
 

@@ -16,7 +16,7 @@ enum class ListCommand {
     MoveToFolder,
     CopyToFolder,
     Duplicate,
-    Delete,        // to the trash (for good while Shift is held)
+    Delete, // to the trash (for good while Shift is held)
     DeleteForGood,
     CreateShortcut,
     Rename,

@@ -74,7 +74,8 @@ QStringList PathsOfUriLines(const QByteArray& text, int firstLine = 0) {
 }
 
 QClipboard* Clipboard() {
-    return qobject_cast<QGuiApplication*>(QCoreApplication::instance()) ? QGuiApplication::clipboard() : nullptr;
+    return qobject_cast<QGuiApplication*>(QCoreApplication::instance()) ? QGuiApplication::clipboard()
+                                                                        : nullptr;
 }
 
 // Sources grouped by the folder they lie in, in first-seen order.
@@ -82,7 +83,8 @@ std::vector<std::pair<QString, QStringList>> ByParent(const QStringList& paths) 
     std::vector<std::pair<QString, QStringList>> groups;
     for (const QString& p : paths) {
         const QString parent = fs::Parent(p);
-        auto it = std::find_if(groups.begin(), groups.end(), [&](const auto& g) { return g.first == parent; });
+        auto it =
+            std::find_if(groups.begin(), groups.end(), [&](const auto& g) { return g.first == parent; });
         if (it == groups.end())
             groups.emplace_back(parent, QStringList{p});
         else
@@ -233,7 +235,8 @@ Started Transfer(const QStringList& sources, const QString& targetFolder, int ef
     return s;
 }
 
-Started Paste(const QString& targetFolder, PasteMode mode, QObject* notify, CFileOpThread::DoneCallback done) {
+Started Paste(const QString& targetFolder, PasteMode mode, QObject* notify,
+              CFileOpThread::DoneCallback done) {
     const FileData data = ClipboardFiles();
     if (data.IsEmpty())
         return {};
@@ -242,7 +245,8 @@ Started Paste(const QString& targetFolder, PasteMode mode, QObject* notify, CFil
         effect = EffectLink;
     else if (mode == PasteMode::AsCopy)
         effect = EffectCopy;
-    Started s = Transfer(data.paths, targetFolder, effect, mode == PasteMode::AsCopy, notify, std::move(done));
+    Started s =
+        Transfer(data.paths, targetFolder, effect, mode == PasteMode::AsCopy, notify, std::move(done));
     if (s.ok && effect == EffectMove) {
         if (QClipboard* cb = Clipboard())
             cb->clear();
@@ -262,8 +266,8 @@ QStringList MakeShortcuts(const QStringList& items, const QString& folder) {
         if (base.isEmpty())
             continue;
         for (int i = 1; i <= 999; ++i) {
-            const QString candidate =
-                i == 1 ? fs::Join(folder, base) : fs::Join(folder, QStringLiteral("%1 (%2)").arg(base).arg(i));
+            const QString candidate = i == 1 ? fs::Join(folder, base)
+                                             : fs::Join(folder, QStringLiteral("%1 (%2)").arg(base).arg(i));
             const int err = fs::MakeSymlink(item, candidate); // symlink(2) never replaces
             if (err == 0) {
                 made.append(candidate);

@@ -70,8 +70,8 @@ enum class PasteMode {
 // What a command started; ok is false when nothing was started.
 struct Started {
     bool ok = false;
-    CFileOpThread* op = nullptr;  // the running engine operation, when one was started
-    QStringList created;          // shortcuts made at once (paste shortcut)
+    CFileOpThread* op = nullptr; // the running engine operation, when one was started
+    QStringList created;         // shortcuts made at once (paste shortcut)
 };
 
 // Pastes the clipboard into targetFolder. A move that came from a cut empties the clipboard.

@@ -23,7 +23,6 @@
 #include <QTemporaryDir>
 #include <QTest>
 
-
 namespace {
 
 CSetting& Options() {
@@ -137,10 +136,14 @@ private slots:
     void separatorAndPaths_data() {
         QTest::addColumn<QString>("option");
         QTest::addColumn<QString>("separator");
-        QTest::newRow("default") << "\\r\\n" << "\r\n";
-        QTest::newRow("tab") << "\\t" << "\t";
-        QTest::newRow("other escapes") << "\\x, \\\\" << "x, \\";
-        QTest::newRow("trailing backslash") << "ab\\" << "ab";
+        QTest::newRow("default") << "\\r\\n"
+                                 << "\r\n";
+        QTest::newRow("tab") << "\\t"
+                             << "\t";
+        QTest::newRow("other escapes") << "\\x, \\\\"
+                                       << "x, \\";
+        QTest::newRow("trailing backslash") << "ab\\"
+                                            << "ab";
         QTest::newRow("capped") << QString(40, u'-') << QString(31, u'-');
     }
     void separatorAndPaths() {
@@ -169,7 +172,11 @@ private slots:
 
     void mimeRoundTripKeepsEveryName() {
         const QStringList paths = {
-            "/t/with space", "/t/100%", "/t/line\nfeed", "/t/한글 이름.txt", "/t/hash#q?x",
+            "/t/with space",
+            "/t/100%",
+            "/t/line\nfeed",
+            "/t/한글 이름.txt",
+            "/t/hash#q?x",
             PathCodec::Decode(QByteArray("/t/\xC7\xD1\xB1\xDB.txt")), // not UTF-8
         };
         for (int effect : {filecmd::EffectCopy, filecmd::EffectMove, filecmd::EffectCopyFromTree}) {
@@ -186,18 +193,19 @@ private slots:
         QTest::addColumn<QStringList>("paths");
         QTest::addColumn<int>("effect");
         QTest::newRow("gnome cut") << "x-special/gnome-copied-files"
-                                   << QByteArray("cut\nfile:///a/b%20c\nfile:///d") << QStringList{"/a/b c", "/d"}
-                                   << int(filecmd::EffectMove);
+                                   << QByteArray("cut\nfile:///a/b%20c\nfile:///d")
+                                   << QStringList{"/a/b c", "/d"} << int(filecmd::EffectMove);
         QTest::newRow("gnome copy") << "x-special/gnome-copied-files" << QByteArray("copy\nfile:///a")
                                     << QStringList{"/a"} << int(filecmd::EffectCopy);
         QTest::newRow("plain uri list copies")
             << "text/uri-list" << QByteArray("# comment\r\nfile:///x/y\r\nfile://localhost/z\r\n")
             << QStringList{"/x/y", "/z"} << int(filecmd::EffectCopy);
         QTest::newRow("remote and relative dropped")
-            << "text/uri-list" << QByteArray("http://example.com/a\r\nfile://otherhost/a\r\nfile:rel\r\nfile:///ok")
+            << "text/uri-list"
+            << QByteArray("http://example.com/a\r\nfile://otherhost/a\r\nfile:rel\r\nfile:///ok")
             << QStringList{"/ok"} << int(filecmd::EffectCopy);
-        QTest::newRow("nothing usable") << "text/uri-list" << QByteArray("https://x/\r\n") << QStringList{}
-                                        << int(filecmd::EffectNone);
+        QTest::newRow("nothing usable")
+            << "text/uri-list" << QByteArray("https://x/\r\n") << QStringList{} << int(filecmd::EffectNone);
     }
     void mimeFromOtherProgramsAndJunk() {
         QFETCH(QString, format);
@@ -348,7 +356,8 @@ private slots:
         QVERIFY(list.Delete(false));
         QVERIFY(!fs::Exists(entry.filesPath));
         QVERIFY(!fs::Exists(entry.infoPath));
-        QCOMPARE(m_prompt.asked.last(), QStringLiteral("'%1'을(를) 영구히 삭제하시겠습니까?").arg(entry.name));
+        QCOMPARE(m_prompt.asked.last(),
+                 QStringLiteral("'%1'을(를) 영구히 삭제하시겠습니까?").arg(entry.name));
     }
 
     // ---- renaming in place -------------------------------------------------------------------
@@ -360,14 +369,22 @@ private slots:
         QTest::addColumn<QString>("typed");
         QTest::addColumn<int>("result");
         QTest::addColumn<QString>("finalName");
-        QTest::newRow("keep ext") << true << false << "report" << "summary" << 0 << "summary.txt";
-        QTest::newRow("keep ext, trailing dot") << true << false << "report" << "summary." << 0 << "summary.txt";
-        QTest::newRow("keep ext, ctrl shows all") << true << true << "report.txt" << "x.md" << 0 << "x.md";
-        QTest::newRow("whole name") << false << false << "report.txt" << "r.txt" << 0 << "r.txt";
-        QTest::newRow("case only") << false << false << "report.txt" << "Report.txt" << 0 << "Report.txt";
-        QTest::newRow("taken") << false << false << "report.txt" << "other.txt" << EEXIST << "report.txt";
-        QTest::newRow("slash") << false << false << "report.txt" << "a/b" << EINVAL << "report.txt";
-        QTest::newRow("dots only") << true << false << "report" << "..." << EINVAL << "report.txt";
+        QTest::newRow("keep ext") << true << false << "report"
+                                  << "summary" << 0 << "summary.txt";
+        QTest::newRow("keep ext, trailing dot") << true << false << "report"
+                                                << "summary." << 0 << "summary.txt";
+        QTest::newRow("keep ext, ctrl shows all") << true << true << "report.txt"
+                                                  << "x.md" << 0 << "x.md";
+        QTest::newRow("whole name") << false << false << "report.txt"
+                                    << "r.txt" << 0 << "r.txt";
+        QTest::newRow("case only") << false << false << "report.txt"
+                                   << "Report.txt" << 0 << "Report.txt";
+        QTest::newRow("taken") << false << false << "report.txt"
+                               << "other.txt" << EEXIST << "report.txt";
+        QTest::newRow("slash") << false << false << "report.txt"
+                               << "a/b" << EINVAL << "report.txt";
+        QTest::newRow("dots only") << true << false << "report"
+                                   << "..." << EINVAL << "report.txt";
     }
     void renameInPlace() {
         QFETCH(bool, keepExt);
@@ -482,8 +499,8 @@ private slots:
         QFETCH(int, option);
         QFETCH(bool, sameVolume);
         QFETCH(int, effect);
-        QCOMPARE(filecmd::DropEffectFor(keys & Qt::AltModifier, keys & Qt::ControlModifier, keys & Qt::ShiftModifier,
-                                        option, sameVolume),
+        QCOMPARE(filecmd::DropEffectFor(keys & Qt::AltModifier, keys & Qt::ControlModifier,
+                                        keys & Qt::ShiftModifier, option, sameVolume),
                  effect);
     }
 

@@ -40,7 +40,8 @@ Qt::DropAction Drop(QWidget* viewport, const QPoint& at, QMimeData* data, Qt::Ke
     if (!move.isAccepted())
         return Qt::IgnoreAction;
     const Qt::DropAction action = move.dropAction();
-    QDropEvent drop(QPointF(at), Qt::CopyAction | Qt::MoveAction | Qt::LinkAction, data, Qt::LeftButton, keys);
+    QDropEvent drop(QPointF(at), Qt::CopyAction | Qt::MoveAction | Qt::LinkAction, data, Qt::LeftButton,
+                    keys);
     drop.setDropAction(action);
     QApplication::sendEvent(viewport, &drop);
     return action;

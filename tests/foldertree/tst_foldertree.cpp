@@ -13,8 +13,8 @@
 
 #include <QDir>
 #include <QDragMoveEvent>
-#include <QMimeData>
 #include <QFile>
+#include <QMimeData>
 #include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QtTest>
@@ -331,7 +331,6 @@ void TestFolderTree::siblings() {
     QVERIFY(tree.SelectSibling(false));
     QCOMPARE(list.GetCurrentPath(), m_dir.filePath("s/b"));
 }
-
 
 // The folder-bar commands act on the selected folder as the list's commands do: copy (with the
 // tree's own effect), paste into the selected folder, duplicate, delete to the trash, and the

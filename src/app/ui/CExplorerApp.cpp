@@ -18,12 +18,12 @@
 #include "settings/ui/CConfigurationDlg.h"
 
 #include <QApplication>
-#include <QPointer>
 #include <QDir>
 #include <QFileInfo>
 #include <QMenu>
 #include <QPainter>
 #include <QPalette>
+#include <QPointer>
 #include <QScreen>
 #include <QSessionManager>
 #include <QSocketNotifier>

@@ -745,8 +745,9 @@ bool CMainFrame::MutualDelete() {
                   .arg(paths.size());
     if (IPrompt::Current().Ask(text, IPrompt::YesNo, IPrompt::Question) != IPrompt::AnswerYes)
         return false;
-    IFileOperationSink::Current().Delete(
-        paths, true, [this](const IFileOperationSink::Outcome& o) { RefreshUnlessAnnounced(o.changedFolders); });
+    IFileOperationSink::Current().Delete(paths, true, [this](const IFileOperationSink::Outcome& o) {
+        RefreshUnlessAnnounced(o.changedFolders);
+    });
     return true;
 }
 
@@ -816,7 +817,8 @@ void CMainFrame::ExecuteCommand(int id) {
     }
     if (const std::optional<ListCommand> list = ListCommandOf(id)) {
         // A focused folder tree takes the commands it has for its selected folder.
-        if (auto* tree = qobject_cast<CFolderCtrl*>(QApplication::focusWidget()); tree && tree->HasCommand(*list))
+        if (auto* tree = qobject_cast<CFolderCtrl*>(QApplication::focusWidget());
+            tree && tree->HasCommand(*list))
             tree->Execute(*list);
         else
             pane->ListView()->Execute(*list);
@@ -959,7 +961,8 @@ bool CMainFrame::IsCommandEnabled(int id) const {
     if (id >= cmd::DriveFirst && id <= cmd::DriveLast)
         return vol::CVolumeTable::Instance().InSlot(id - cmd::DriveFirst) != nullptr;
     if (const std::optional<ListCommand> list = ListCommandOf(id)) {
-        if (auto* tree = qobject_cast<CFolderCtrl*>(QApplication::focusWidget()); tree && tree->HasCommand(*list))
+        if (auto* tree = qobject_cast<CFolderCtrl*>(QApplication::focusWidget());
+            tree && tree->HasCommand(*list))
             return tree->CanExecute(*list);
         return pane->ListView()->CanExecute(*list);
     }
@@ -1355,7 +1358,9 @@ void CMainFrame::BuildMenus() {
         else
             AddCommand(edit, QString::fromUtf8(text), id);
     }
-    connect(edit, &QMenu::aboutToShow, this, [this] { m_undoAction->setText(CFileOpUndo::Instance().MenuLabel() + u'\t' + ShortcutText(cmd::Undo)); });
+    connect(edit, &QMenu::aboutToShow, this, [this] {
+        m_undoAction->setText(CFileOpUndo::Instance().MenuLabel() + u'\t' + ShortcutText(cmd::Undo));
+    });
 
     // View
     QMenu* view = bar->addMenu(QStringLiteral("보기(&V)"));

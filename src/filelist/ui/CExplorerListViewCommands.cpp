@@ -65,14 +65,16 @@ class CExplorerListView::CNameDelegate : public QStyledItemDelegate {
 public:
     explicit CNameDelegate(CExplorerListView* owner) : QStyledItemDelegate(owner), m_owner(owner) {}
 
-    void paint(QPainter* painter, const QStyleOptionViewItem& option, const QModelIndex& index) const override {
+    void paint(QPainter* painter, const QStyleOptionViewItem& option,
+               const QModelIndex& index) const override {
         QStyleOptionViewItem opt = option;
         if (index.row() == m_owner->m_dropRow)
             opt.state |= QStyle::State_Selected;
         QStyledItemDelegate::paint(painter, opt, index);
     }
 
-    QWidget* createEditor(QWidget* parent, const QStyleOptionViewItem& option, const QModelIndex& index) const override {
+    QWidget* createEditor(QWidget* parent, const QStyleOptionViewItem& option,
+                          const QModelIndex& index) const override {
         if (index.column() != 0)
             return nullptr;
         auto* edit = new QLineEdit(parent);
@@ -100,7 +102,8 @@ public:
     void setModelData(QWidget* editor, QAbstractItemModel*, const QModelIndex& index) const override {
         auto* edit = static_cast<QLineEdit*>(editor);
         const std::uint32_t serial = m_owner->m_ctrl->Model()->Row(index.row()).serial;
-        Retry attempt{true, serial, edit->text(), m_kept, edit->selectionStart(), int(edit->selectedText().size())};
+        Retry attempt{
+            true, serial, edit->text(), m_kept, edit->selectionStart(), int(edit->selectedText().size())};
         if (attempt.selStart < 0) {
             attempt.selStart = edit->cursorPosition();
             attempt.selLength = 0;
@@ -144,7 +147,8 @@ private:
 void CExplorerListView::InstallCommandSupport() {
     for (QAbstractItemView* view :
          {static_cast<QAbstractItemView*>(m_table), static_cast<QAbstractItemView*>(m_list)}) {
-        view->setItemDelegate(new CNameDelegate(this)); // one each: a delegate reports to every view it serves
+        view->setItemDelegate(
+            new CNameDelegate(this)); // one each: a delegate reports to every view it serves
         view->setEditTriggers(QAbstractItemView::NoEditTriggers);
         // Drags start here, by the options, and drops are judged here (the mode first: it would
         // switch drops off again).
@@ -159,16 +163,18 @@ void CExplorerListView::InstallCommandSupport() {
     connect(m_ctrl, &CExplorerCtrl::focusRequested, this, [this] { CurrentView()->setFocus(); });
     m_ctrl->SetNameAsker([this](bool folder) -> std::optional<QString> {
         bool ok = false;
-        const QString text = QInputDialog::getText(
-            this, folder ? QStringLiteral("새 폴더") : QStringLiteral("새 텍스트 파일"),
-            folder ? QStringLiteral("새로 만들 폴더명을 적으십시오.") : QStringLiteral("새로 만들 텍스트 파일명을 적으십시오."),
-            QLineEdit::Normal, QString(), &ok);
+        const QString text =
+            QInputDialog::getText(this, folder ? QStringLiteral("새 폴더") : QStringLiteral("새 텍스트 파일"),
+                                  folder ? QStringLiteral("새로 만들 폴더명을 적으십시오.")
+                                         : QStringLiteral("새로 만들 텍스트 파일명을 적으십시오."),
+                                  QLineEdit::Normal, QString(), &ok);
         if (!ok)
             return std::nullopt;
         return text;
     });
     m_ctrl->SetFolderChooser([this](const QString& title) {
-        return QFileDialog::getExistingDirectory(this, title, m_ctrl->GetCurrentPath(), QFileDialog::ShowDirsOnly);
+        return QFileDialog::getExistingDirectory(this, title, m_ctrl->GetCurrentPath(),
+                                                 QFileDialog::ShowDirsOnly);
     });
     m_scrollTimer.setSingleShot(true);
     connect(&m_scrollTimer, &QTimer::timeout, this, [this] {
@@ -176,8 +182,9 @@ void CExplorerListView::InstallCommandSupport() {
         if (!v)
             return;
         QScrollBar* bar = m_scrollDirection <= 1 ? v->verticalScrollBar() : v->horizontalScrollBar();
-        bar->triggerAction(m_scrollDirection == 0 || m_scrollDirection == 2 ? QAbstractSlider::SliderSingleStepSub
-                                                                             : QAbstractSlider::SliderSingleStepAdd);
+        bar->triggerAction(m_scrollDirection == 0 || m_scrollDirection == 2
+                               ? QAbstractSlider::SliderSingleStepSub
+                               : QAbstractSlider::SliderSingleStepAdd);
     });
 }
 
@@ -312,7 +319,8 @@ void CExplorerListView::ShowProperties() {
 
 // ---- context menus -----------------------------------------------------------------------------
 
-void CExplorerListView::ShowContextMenu(QAbstractItemView* view, const QPoint& viewportPos, bool fromKeyboard) {
+void CExplorerListView::ShowContextMenu(QAbstractItemView* view, const QPoint& viewportPos,
+                                        bool fromKeyboard) {
     QPoint global = view->viewport()->mapToGlobal(viewportPos);
     if (!fromKeyboard) {
         // A click on an unselected row selects it first, as everywhere.
@@ -375,8 +383,10 @@ void CExplorerListView::ShowBackgroundMenu(const QPoint& globalPos) {
     const struct {
         const char* text;
         int style;
-    } styles[] = {{"큰 아이콘(&G)", viewstyle::LargeIcons}, {"작은 아이콘(&M)", viewstyle::SmallIcons},
-                  {"간단히(&L)", viewstyle::List},          {"자세히(&D)", viewstyle::Details},
+    } styles[] = {{"큰 아이콘(&G)", viewstyle::LargeIcons},
+                  {"작은 아이콘(&M)", viewstyle::SmallIcons},
+                  {"간단히(&L)", viewstyle::List},
+                  {"자세히(&D)", viewstyle::Details},
                   {"썸네일 이미지(&H)", viewstyle::Thumbnails}};
     for (const auto& s : styles) {
         QAction* a = view->addAction(QString::fromUtf8(s.text));
@@ -404,7 +414,8 @@ void CExplorerListView::ShowBackgroundMenu(const QPoint& globalPos) {
     down->setCheckable(true);
     down->setChecked(!m_ctrl->SortAscending());
     connect(down, &QAction::triggered, this, [this] { m_ctrl->SortBy(m_ctrl->SortColumn(), false); });
-    connect(menu.addAction(QStringLiteral("새로 고침(&E)")), &QAction::triggered, this, [this] { m_ctrl->Refresh(); });
+    connect(menu.addAction(QStringLiteral("새로 고침(&E)")), &QAction::triggered, this,
+            [this] { m_ctrl->Refresh(); });
     auto add = [&](QMenu* into, const char* text, ListCommand c) {
         QAction* a = into->addAction(QString::fromUtf8(text));
         a->setEnabled(CanExecute(c));

@@ -111,8 +111,8 @@ protected:
 private:
     void AddFolderCommands(QMenu& menu);
     // The folder a drop at pos goes into and its effect ("" / EffectNone when refused).
-    QString DropTargetAt(const QPoint& pos, const QMimeData* data, Qt::KeyboardModifiers keys,
-                         int* effect, QStringList* paths) const;
+    QString DropTargetAt(const QPoint& pos, const QMimeData* data, Qt::KeyboardModifiers keys, int* effect,
+                         QStringList* paths) const;
     bool m_dragging = false;
     friend class CFolderItemDelegate;
     CFolderNodeItem* NewNode(const foldertree::Node& node);

@@ -12,19 +12,19 @@
 #include <QDragMoveEvent>
 #include <QDropEvent>
 #include <QFileDialog>
-#include <QMimeData>
 #include <QGuiApplication>
 #include <QMenu>
+#include <QMimeData>
 
 namespace {
 
 // Commands the tree carries out itself; the rest go to the list.
 constexpr ListCommand kTreeCommands[] = {
-    ListCommand::Delete,         ListCommand::DeleteForGood, ListCommand::CreateShortcut,
-    ListCommand::Properties,     ListCommand::Rename,        ListCommand::Duplicate,
-    ListCommand::CopyName,       ListCommand::CopyPath,      ListCommand::CopyDeveloperPath,
-    ListCommand::Copy,           ListCommand::Cut,           ListCommand::CopyToFolder,
-    ListCommand::MoveToFolder,   ListCommand::Paste,         ListCommand::PasteAsCopy,
+    ListCommand::Delete,        ListCommand::DeleteForGood, ListCommand::CreateShortcut,
+    ListCommand::Properties,    ListCommand::Rename,        ListCommand::Duplicate,
+    ListCommand::CopyName,      ListCommand::CopyPath,      ListCommand::CopyDeveloperPath,
+    ListCommand::Copy,          ListCommand::Cut,           ListCommand::CopyToFolder,
+    ListCommand::MoveToFolder,  ListCommand::Paste,         ListCommand::PasteAsCopy,
     ListCommand::PasteShortcut,
 };
 
@@ -108,10 +108,11 @@ bool CFolderCtrl::Execute(ListCommand command) {
     case ListCommand::MoveToFolder:
     case ListCommand::CopyToFolder: {
         const bool copy = command == ListCommand::CopyToFolder;
-        const QString target = QFileDialog::getExistingDirectory(
-            this,
-            copy ? QStringLiteral("선택한 항목을 다음의 폴더에 복사: ") : QStringLiteral("선택한 항목을 다음의 폴더에 이동: "),
-            fs::Parent(path), QFileDialog::ShowDirsOnly);
+        const QString target =
+            QFileDialog::getExistingDirectory(this,
+                                              copy ? QStringLiteral("선택한 항목을 다음의 폴더에 복사: ")
+                                                   : QStringLiteral("선택한 항목을 다음의 폴더에 이동: "),
+                                              fs::Parent(path), QFileDialog::ShowDirsOnly);
         if (target.isEmpty())
             return false;
         return filecmd::MoveOrCopyTo({path}, target, copy).ok;
@@ -181,11 +182,12 @@ QString CFolderCtrl::DropTargetAt(const QPoint& pos, const QMimeData* data, Qt::
     for (const QString& p : dropped.paths)
         if (fs::IsSameOrBelow(folder, p))
             return {};
-    *effect = filecmd::DropEffectFor(keys & Qt::AltModifier, keys & Qt::ControlModifier, keys & Qt::ShiftModifier,
-                                     COption::Settings().dragDefaultOperation,
+    *effect = filecmd::DropEffectFor(keys & Qt::AltModifier, keys & Qt::ControlModifier,
+                                     keys & Qt::ShiftModifier, COption::Settings().dragDefaultOperation,
                                      fileop::SameDevice(dropped.paths.first(), folder));
     if (*effect == filecmd::EffectMove &&
-        std::all_of(dropped.paths.begin(), dropped.paths.end(), [&](const QString& p) { return fs::Parent(p) == folder; }))
+        std::all_of(dropped.paths.begin(), dropped.paths.end(),
+                    [&](const QString& p) { return fs::Parent(p) == folder; }))
         *effect = filecmd::EffectNone;
     *paths = dropped.paths;
     return *effect == filecmd::EffectNone ? QString() : folder;
@@ -204,7 +206,8 @@ void CFolderCtrl::dragMoveEvent(QDragMoveEvent* event) {
     QTreeWidget::dragMoveEvent(event); // auto-scroll and the expand timer
     int effect = 0;
     QStringList paths;
-    const QString folder = DropTargetAt(event->position().toPoint(), event->mimeData(), event->modifiers(), &effect, &paths);
+    const QString folder =
+        DropTargetAt(event->position().toPoint(), event->mimeData(), event->modifiers(), &effect, &paths);
     const Qt::DropAction action = effect == filecmd::EffectLink   ? Qt::LinkAction
                                   : effect == filecmd::EffectMove ? Qt::MoveAction
                                                                   : Qt::CopyAction;
@@ -219,7 +222,8 @@ void CFolderCtrl::dragMoveEvent(QDragMoveEvent* event) {
 void CFolderCtrl::dropEvent(QDropEvent* event) {
     int effect = 0;
     QStringList paths;
-    const QString folder = DropTargetAt(event->position().toPoint(), event->mimeData(), event->modifiers(), &effect, &paths);
+    const QString folder =
+        DropTargetAt(event->position().toPoint(), event->mimeData(), event->modifiers(), &effect, &paths);
     if (folder.isEmpty()) {
         event->ignore();
         return;

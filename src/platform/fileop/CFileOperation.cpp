@@ -768,8 +768,8 @@ private:
             }
             // Done, Partial, or Cancelled inside a folder that now exists.
             if (reportAll) {
-                Report(sourcePath, targetPath, replace || replacedOld ? Outcome::Replaced : Outcome::Created, 0,
-                       depth, step.status != Status::Done, step.id);
+                Report(sourcePath, targetPath, replace || replacedOld ? Outcome::Replaced : Outcome::Created,
+                       0, depth, step.status != Status::Done, step.id);
                 std::rotate(m_res.items.begin() + std::ptrdiff_t(line), m_res.items.end() - 1,
                             m_res.items.end());
             }
