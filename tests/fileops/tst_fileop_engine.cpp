@@ -167,12 +167,21 @@ void TestFileOpEngine::conflictAnswers() {
     QCOMPARE(run.ui.asked.size(), questions);
     QCOMPARE(run.ui.asked.first().kind, FileOpQuestion::Replace);
     QCOMPARE(run.ui.asked.first().target, t("d/x.txt"));
+    QVERIFY(run.ui.asked.first().moreToCome); // two items: "all" answers are offered
     QCOMPARE(r.cancelled, cancelled);
     QCOMPARE(fotest::Lines(r, t.path()), lines);
     QVERIFY(fotest::PartFiles(t.path()).isEmpty());
     // Nothing was created (only replaced or skipped), so the copy leaves no undo record: an undo
     // must never delete the user's files.
     QVERIFY(!CFileOpUndo::RecordFor(req, r, nullptr));
+
+    // One file alone: no "all" answers in its question.
+    fotest::Run single;
+    single.ui.answers = {FileOpAnswer::No};
+    fotest::Write(t("d/z.txt"), "old z");
+    single(FileOpRequest::Copy({t("s/z.txt")}, t("d")));
+    QCOMPARE(single.ui.asked.size(), 1);
+    QVERIFY(!single.ui.asked.first().moreToCome);
 }
 
 void TestFileOpEngine::mergeRecordsOnlyNewEntries() {

@@ -359,7 +359,7 @@ private:
 
     // Replace and merge questions. Returns Yes (go ahead), No (skip) or Cancel.
     FileOpAnswer AskConflict(FileOpQuestion::Kind kind, const QString& source, const QString& target,
-                             const struct stat& targetSt, const Node& node) {
+                             const struct stat& targetSt, const Node& node, bool moreToCome) {
         bool& all = kind == FileOpQuestion::Merge ? m_mergeAll : m_replaceAll;
         bool& none = kind == FileOpQuestion::Merge ? m_skipMergeAll : m_skipReplaceAll;
         if (all)
@@ -374,7 +374,7 @@ private:
         q.target = target;
         q.sourceStat = StatOf(node);
         q.targetStat = StatOf(targetSt);
-        q.moreToCome = true;
+        q.moreToCome = moreToCome; // "all" answers only where further questions can come
         const FileOpAnswer a = Ask(q);
         switch (a) {
         case FileOpAnswer::Yes:
@@ -704,7 +704,7 @@ private:
                 }
                 const FileOpAnswer a =
                     AskConflict(sourceIsDir ? FileOpQuestion::Merge : FileOpQuestion::Replace, sourcePath,
-                                targetPath, ts, node);
+                                targetPath, ts, node, sourceIsDir || depth > 0 || m_req.sources.size() > 1);
                 if (a == FileOpAnswer::Cancel) {
                     Report(sourcePath, targetPath, Outcome::Skipped, ECANCELED, depth);
                     return Status::Cancelled;
