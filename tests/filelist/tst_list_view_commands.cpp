@@ -15,6 +15,7 @@
 #include <QMimeData>
 #include <QTableView>
 #include <QTemporaryDir>
+#include <QTimer>
 #include <QTest>
 
 namespace {
@@ -32,10 +33,11 @@ QLineEdit* OpenEditor(QWidget* view) {
 
 // Sends a drag-enter, a drag-move and a drop of data at a point of the viewport; returns the
 // action the list accepted the move with (IgnoreAction when it refused).
-Qt::DropAction Drop(QWidget* viewport, const QPoint& at, QMimeData* data, Qt::KeyboardModifiers keys) {
-    QDragEnterEvent enter(at, Qt::CopyAction | Qt::MoveAction | Qt::LinkAction, data, Qt::LeftButton, keys);
+Qt::DropAction Drop(QWidget* viewport, const QPoint& at, QMimeData* data, Qt::KeyboardModifiers keys,
+                    Qt::MouseButtons buttons = Qt::LeftButton) {
+    QDragEnterEvent enter(at, Qt::CopyAction | Qt::MoveAction | Qt::LinkAction, data, buttons, keys);
     QApplication::sendEvent(viewport, &enter);
-    QDragMoveEvent move(at, Qt::CopyAction | Qt::MoveAction | Qt::LinkAction, data, Qt::LeftButton, keys);
+    QDragMoveEvent move(at, Qt::CopyAction | Qt::MoveAction | Qt::LinkAction, data, buttons, keys);
     QApplication::sendEvent(viewport, &move);
     if (!move.isAccepted())
         return Qt::IgnoreAction;
@@ -134,6 +136,18 @@ private slots:
         QCOMPARE(Drop(viewport, onRow, data.get(), Qt::ShiftModifier), Qt::MoveAction);
         QTRY_VERIFY(CFileOpThread::RunningCount() == 0);
         QTRY_COMPARE(Names(dst + "/inner"), QStringList{"one.txt"});
+        QCOMPARE(Names(src), QStringList{});
+
+        // With the right button a menu asks; "여기로 이동" moves.
+        QCOMPARE(fs::CreateFileExclusive(src + "/two.txt", "2"), 0);
+        std::unique_ptr<QMimeData> two(filecmd::MakeMimeData({src + "/two.txt"}, filecmd::EffectCopy));
+        QTimer::singleShot(50, [] {
+            QTRY_VERIFY(QApplication::activePopupWidget());
+            QTest::keyClick(QApplication::activePopupWidget(), Qt::Key_M);
+        });
+        Drop(viewport, empty, two.get(), {}, Qt::RightButton);
+        QTRY_VERIFY(CFileOpThread::RunningCount() == 0);
+        QTRY_COMPARE(Names(dst), (QStringList{"inner", "one.txt", "two.txt"}));
         QCOMPARE(Names(src), QStringList{});
 
         // Something that is not a local file is refused.

@@ -467,6 +467,22 @@ void CExplorerListView::SetDropRow(int row) {
     CurrentView()->viewport()->update();
 }
 
+int CExplorerListView::AskDropEffect(const QPoint& globalPos, const QString& folder) {
+    QMenu menu(this);
+    QAction* copy = menu.addAction(QStringLiteral("여기에 복사(&C)"));
+    QAction* move = menu.addAction(QStringLiteral("여기로 이동(&M)"));
+    QAction* link = menu.addAction(QStringLiteral("여기에 바로 가기 만들기(&S)"));
+    // Into the folder shown, a move by the list's own drag changes nothing.
+    move->setEnabled(!(m_dragging && folder == m_ctrl->GetCurrentPath()));
+    menu.addSeparator();
+    menu.addAction(QStringLiteral("취소"));
+    QAction* chosen = menu.exec(globalPos);
+    return chosen == copy   ? filecmd::EffectCopy
+           : chosen == move ? filecmd::EffectMove
+           : chosen == link ? filecmd::EffectLink
+                            : filecmd::EffectNone;
+}
+
 void CExplorerListView::ArmAutoScroll(QAbstractItemView* view, const QPoint& pos) {
     const QRect r = view->viewport()->rect();
     int direction = -1;
@@ -575,11 +591,12 @@ bool CExplorerListView::ViewportEvent(QAbstractItemView* view, QEvent* event) {
         int effect = folder.isEmpty() ? filecmd::EffectNone
                                       : m_ctrl->DropEffectFor(data.paths, folder, e->modifiers());
         if (m_dragging) {
-            // Onto a row of our own selection: nothing; a move into the folder shown: nothing.
+            // Onto a row of our own selection: nothing; a move into the folder shown: nothing
+            // (with the right button the menu offers a copy instead).
             if (row >= 0 && m_ctrl->SelectionModel()->isRowSelected(row, {}))
                 effect = filecmd::EffectNone;
             else if (row < 0 && effect == filecmd::EffectMove)
-                effect = filecmd::EffectNone;
+                effect = (e->buttons() & Qt::RightButton) ? filecmd::EffectCopy : filecmd::EffectNone;
         }
         SetDropRow(effect == filecmd::EffectNone ? -1 : row);
         ArmAutoScroll(view, e->position().toPoint());
@@ -606,12 +623,18 @@ bool CExplorerListView::ViewportEvent(QAbstractItemView* view, QEvent* event) {
             e->ignore();
             return true;
         }
-        const int effect = e->dropAction() == Qt::LinkAction   ? filecmd::EffectLink
-                           : e->dropAction() == Qt::MoveAction ? filecmd::EffectMove
-                                                               : filecmd::EffectCopy;
+        int effect = e->dropAction() == Qt::LinkAction   ? filecmd::EffectLink
+                     : e->dropAction() == Qt::MoveAction ? filecmd::EffectMove
+                                                         : filecmd::EffectCopy;
         // The items are carried by us: the source must not delete them after a "move".
         e->setDropAction(Qt::CopyAction);
         e->accept();
+        if (e->buttons() & Qt::RightButton) {
+            // A drag with the right button: the user chooses what the drop does.
+            effect = AskDropEffect(view->viewport()->mapToGlobal(e->position().toPoint()), folder);
+            if (effect == filecmd::EffectNone)
+                return true;
+        }
         m_ctrl->DropItems(data.paths, folder, effect);
         return true;
     }
