@@ -152,9 +152,9 @@ void TestFolderCompare::outcome() {
         if (files[i] == QLatin1String("-"))
             continue;
         QVERIFY(QDir().mkpath(side[i]));
-        for (const QString& spec : files[i].split(u';', Qt::SkipEmptyParts)) {
-            const QString name = spec.section(u'=', 0, 0);
-            const QString rest = spec.section(u'=', 1);
+        for (const QString& entry : files[i].split(u';', Qt::SkipEmptyParts)) {
+            const QString name = entry.section(u'=', 0, 0);
+            const QString rest = entry.section(u'=', 1);
             Put(side[i], name, rest.section(u'@', 0, 0).toUtf8(), rest.section(u'@', 1).toInt());
         }
     }
