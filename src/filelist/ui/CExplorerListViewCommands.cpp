@@ -214,8 +214,9 @@ bool CExplorerListView::CanExecute(ListCommand command) const {
     case ListCommand::CopyName:
     case ListCommand::SendMail:
     case ListCommand::SelectNone:
+        return any;
     case ListCommand::InvertSelection:
-        return any || command == ListCommand::InvertSelection;
+        return m_ctrl->Model()->Count() > 0;
     case ListCommand::CopyPath:
     case ListCommand::CopyDeveloperPath:
     case ListCommand::Copy:
