@@ -385,6 +385,8 @@ void TestFolderTree::dropsOntoFolderNodes() {
     tree.Build(Id("drop/target/below"));
     QTreeWidgetItem* target = tree.FindNode(Id("drop/target"), true);
     QVERIFY(target);
+    QVERIFY(target->flags() & Qt::ItemIsDragEnabled); // nodes can be dragged out
+    QVERIFY(tree.dragEnabled());
     tree.scrollToItem(target);
     const QPoint at = tree.visualItemRect(target).center();
     auto drop = [&](const QStringList& paths, Qt::KeyboardModifiers keys) {

@@ -239,6 +239,8 @@ CFolderNodeItem* CFolderCtrl::NewNode(const foldertree::Node& n) {
     Qt::ItemFlags flags = Qt::ItemIsEnabled | Qt::ItemIsSelectable;
     if (foldertree::CanRename(n.id))
         flags |= Qt::ItemIsEditable;
+    if (n.id.IsFs()) // a folder can be dragged out and dropped onto
+        flags |= Qt::ItemIsDragEnabled | Qt::ItemIsDropEnabled;
     item->setFlags(flags);
     if (n.IsHidden()) // the cut look of hidden folders
         item->setForeground(0, palette().brush(QPalette::Disabled, QPalette::Text));
