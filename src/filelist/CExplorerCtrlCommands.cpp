@@ -46,6 +46,26 @@ QItemSelection RangesOf(const QAbstractItemModel* model, const std::vector<char>
     return sel;
 }
 
+// The rows a selection holds.
+std::vector<char> SelectedMask(const QItemSelectionModel* selection, int rows) {
+    std::vector<char> mask(size_t(rows), 0);
+    for (const QItemSelectionRange& r : selection->selection())
+        for (int row = std::max(r.top(), 0); row <= r.bottom() && row < rows; ++row)
+            mask[size_t(row)] = 1;
+    return mask;
+}
+
+// Makes exactly the rows of want selected. Qt compares an old and a new selection range by range,
+// which takes minutes for two selections of 50,000 scattered rows; going through an empty selection
+// keeps both steps linear.
+void ReplaceSelection(QItemSelectionModel* selection, const QAbstractItemModel* model,
+                      const std::vector<char>& want) {
+    if (selection->hasSelection())
+        selection->clearSelection();
+    // The ranges span every column already: with the Rows flag Qt would merge them pairwise.
+    selection->select(RangesOf(model, want), QItemSelectionModel::Select);
+}
+
 // A name the user typed for an item: refused when empty, "." or "..", or holding "/" or NUL.
 bool IsAcceptableName(const QString& name) {
     return !name.isEmpty() && name != QLatin1String(".") && name != QLatin1String("..") &&
@@ -385,11 +405,7 @@ void CExplorerCtrl::SelectAll() {
     std::vector<char> want(size_t(m_model->Count()), 0);
     for (int i = 0; i < m_model->Count(); ++i)
         want[size_t(i)] = m_model->Row(i).IsItem();
-    const QModelIndex current = m_selection->currentIndex();
-    m_selection->select(RangesOf(m_model, want),
-                        QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
-    if (current.isValid())
-        m_selection->setCurrentIndex(current, QItemSelectionModel::NoUpdate);
+    ReplaceSelection(m_selection, m_model, want); // the selection mark stays where it is
     UpdateStatus();
 }
 
@@ -400,15 +416,10 @@ void CExplorerCtrl::SelectNone() {
 
 void CExplorerCtrl::InvertSelection() {
     const int n = m_model->Count();
-    std::vector<char> selected(size_t(n), 0);
-    for (const QItemSelectionRange& r : m_selection->selection())
-        for (int row = r.top(); row <= r.bottom() && row < n; ++row)
-            selected[size_t(row)] = 1;
-    std::vector<char> want(size_t(n), 0);
+    std::vector<char> want = SelectedMask(m_selection, n);
     for (int i = 0; i < n; ++i)
-        want[size_t(i)] = m_model->Row(i).IsItem() && !selected[size_t(i)];
-    m_selection->select(RangesOf(m_model, want),
-                        QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
+        want[size_t(i)] = m_model->Row(i).IsItem() && !want[size_t(i)];
+    ReplaceSelection(m_selection, m_model, want);
     UpdateStatus();
 }
 
@@ -418,10 +429,10 @@ bool CExplorerCtrl::SelectSameKind() {
     if (!it)
         return false;
     const int n = m_model->Count();
-    std::vector<char> want(size_t(n), 0);
+    std::vector<char> want = SelectedMask(m_selection, n); // the selection so far remains
     if (it->item.IsFolder()) {
         for (int i = 0; i < n; ++i)
-            want[size_t(i)] = m_model->Row(i).IsItem() && m_model->Row(i).item.IsFolder();
+            want[size_t(i)] |= m_model->Row(i).IsItem() && m_model->Row(i).item.IsFolder();
     } else {
         if (!(it->item.attributes & ns::attr::FileSystem))
             return false;
@@ -435,11 +446,11 @@ bool CExplorerCtrl::SelectSameKind() {
             if (!r.IsItem() || r.item.IsFolder() || !(r.item.attributes & ns::attr::FileSystem))
                 continue;
             const QString& other = r.item.name;
-            want[size_t(i)] = other.size() > ext.size() - 1 && other.endsWith(ext, Qt::CaseInsensitive) &&
-                              other.lastIndexOf(u'.') == other.size() - ext.size();
+            want[size_t(i)] |= other.endsWith(ext, Qt::CaseInsensitive) &&
+                               other.lastIndexOf(u'.') == other.size() - ext.size();
         }
     }
-    m_selection->select(RangesOf(m_model, want), QItemSelectionModel::Select | QItemSelectionModel::Rows);
+    ReplaceSelection(m_selection, m_model, want);
     UpdateStatus();
     return true;
 }
@@ -456,8 +467,7 @@ void CExplorerCtrl::SelectAfterOperation(const QString& folder, const QStringLis
         if (const int row = FindRowByPath(paths[i]); row >= 0)
             want[size_t(row)] = 1;
     emit focusRequested();
-    m_selection->select(RangesOf(m_model, want),
-                        QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
+    ReplaceSelection(m_selection, m_model, want);
     m_selection->setCurrentIndex(m_model->index(first, 0), QItemSelectionModel::NoUpdate);
     emit scrollToRow(first);
     UpdateStatus();

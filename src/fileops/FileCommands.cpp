@@ -7,6 +7,7 @@
 
 #include <QClipboard>
 #include <QGuiApplication>
+#include <QHash>
 #include <QHostInfo>
 #include <QMimeData>
 
@@ -29,9 +30,49 @@ const QString kEffect = QStringLiteral("application/x-orvane-drop-effect");
 
 // Unreserved characters and "/" stay; every other byte of the path is percent-encoded, so any
 // name (spaces, "%", "#", line feeds, bytes that are not UTF-8) survives the trip.
-QByteArray FileUri(const QString& path) {
-    return QByteArrayLiteral("file://") + PathCodec::Encode(path).toPercentEncoding("/");
+void AppendFileUri(QByteArray& out, const QString& path) {
+    static const char hex[] = "0123456789ABCDEF";
+    const QByteArray bytes = PathCodec::Encode(path);
+    const qsizetype start = out.size();
+    out.resize(start + 7 + 3 * bytes.size()); // the longest it can get; cut back below
+    char* w = out.data() + start;
+    for (const char* r = "file://"; *r;)
+        *w++ = *r++;
+    for (const char ch : bytes) {
+        const auto c = static_cast<unsigned char>(ch);
+        if ((c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '-' ||
+            c == '.' || c == '_' || c == '~' || c == '/') {
+            *w++ = char(c);
+        } else {
+            *w++ = '%';
+            *w++ = hex[c >> 4];
+            *w++ = hex[c & 15];
+        }
+    }
+    out.truncate(w - out.constData());
 }
+
+// Mime data that hands out its bytes as they are. QMimeData itself parses a text/uri-list into a
+// list of QUrl on setData, which costs about 4 ms per 1,000 items and loses nothing we need.
+class CFileMimeData : public QMimeData {
+public:
+    void Put(const QString& format, QByteArray bytes) {
+        m_order.append(format);
+        m_bytes.insert(format, std::move(bytes));
+    }
+    QStringList formats() const override { return m_order; }
+    bool hasFormat(const QString& format) const override { return m_bytes.contains(format); }
+
+protected:
+    QVariant retrieveData(const QString& format, QMetaType) const override {
+        const auto it = m_bytes.constFind(format);
+        return it == m_bytes.constEnd() ? QVariant() : QVariant(*it);
+    }
+
+private:
+    QStringList m_order;
+    QHash<QString, QByteArray> m_bytes;
+};
 
 // A file URI back to a path; empty for anything that is not a local absolute file.
 QString PathOfUri(QByteArray uri) {
@@ -137,28 +178,33 @@ void PutText(const QString& text) {
 // ---- the file clipboard ----------------------------------------------------------------------
 
 QMimeData* MakeMimeData(const QStringList& paths, int effect) {
-    auto* data = new QMimeData;
-    QByteArray uris, plain;
+    auto* data = new CFileMimeData;
+    // Each URI is made once (100,000 selected items are common) and goes into both lists:
+    // text/uri-list (lines end in CR LF) and, after its verb line, the GTK format.
+    const bool cut = effect == EffectMove;
+    QByteArray uris, gnome = cut ? QByteArrayLiteral("cut") : QByteArrayLiteral("copy"), plain;
+    uris.reserve(paths.size() * 64);
+    gnome.reserve(paths.size() * 64);
     for (const QString& p : paths) {
-        uris += FileUri(p) + "\r\n";
+        const qsizetype start = uris.size();
+        AppendFileUri(uris, p);
+        gnome += '\n';
+        gnome.append(uris.constData() + start, uris.size() - start);
+        uris += "\r\n";
         if (!plain.isEmpty())
             plain += '\n';
         plain += p.toUtf8();
     }
-    data->setData(kUriList, uris);
-    const bool cut = effect == EffectMove;
-    QByteArray gnome = cut ? QByteArrayLiteral("cut") : QByteArrayLiteral("copy");
-    for (const QString& p : paths)
-        gnome += '\n' + FileUri(p);
-    data->setData(kGnome, gnome);
+    data->Put(kUriList, std::move(uris));
+    data->Put(kGnome, std::move(gnome));
     if (cut)
-        data->setData(kKdeCut, QByteArrayLiteral("1"));
+        data->Put(kKdeCut, QByteArrayLiteral("1"));
     QByteArray number(4, '\0');
     for (int i = 0; i < 4; ++i)
         number[i] = char((std::uint32_t(effect) >> (8 * i)) & 0xFF);
-    data->setData(kEffect, number);
-    data->setData(QStringLiteral("text/plain;charset=utf-8"), plain);
-    data->setText(QString::fromUtf8(plain));
+    data->Put(kEffect, number);
+    data->Put(QStringLiteral("text/plain;charset=utf-8"), plain);
+    data->Put(QStringLiteral("text/plain"), std::move(plain));
     return data;
 }
 
