@@ -17,6 +17,7 @@
 #include <QGuiApplication>
 #include <QItemSelection>
 #include <QProcess>
+#include <QSet>
 #include <QStandardPaths>
 
 #include <cerrno>
@@ -210,9 +211,10 @@ void CExplorerCtrl::ApplyCutLook() {
         // The look lasts while the clipboard still holds our cut.
         const filecmd::FileData data = filecmd::ClipboardFiles();
         if (data.effect == filecmd::EffectMove) {
+            const QSet<QString> onClipboard(data.paths.begin(), data.paths.end());
             for (const QString& name : m_cutNames) {
                 const int row = m_model->RowOfName(name);
-                if (row >= 0 && data.paths.contains(fs::Join(m_cutFolder, name)))
+                if (row >= 0 && onClipboard.contains(fs::Join(m_cutFolder, name)))
                     serials.insert(m_model->Row(row).serial);
             }
         }
