@@ -32,6 +32,7 @@ private slots:
     void questionFromTheWorkerIsAnsweredHere();
     void progressWindowShowsAndCancels();
     void deleteConfirmationGoesThroughThePrompt();
+    void progressWindowWaitsWhileAQuestionIsOpen();
 
 private:
     QWidget m_main;
@@ -156,6 +157,33 @@ void TestFileOpUi::deleteConfirmationGoesThroughThePrompt() {
     QVERIFY(spy.wait());
     QCOMPARE(prompt.asked, QStringList{"'a.txt'을(를) 휴지통으로 옮기시겠습니까?"});
     QVERIFY(fs::Exists(t("a.txt")));
+}
+
+// The user takes a while over the delete confirmation: the progress window must not come up over
+// the question meanwhile.
+void TestFileOpUi::progressWindowWaitsWhileAQuestionIsOpen() {
+    class SlowPrompt : public IPrompt {
+    public:
+        QWidget* main = nullptr;
+        bool progressSeen = false;
+        Answer Ask(const QString&, Buttons, Icon, bool) override {
+            QTest::qWait(3 * CFileOpProgressDlg::kShowDelayMs);
+            for (auto* dlg : main->findChildren<CFileOpProgressDlg*>())
+                progressSeen = progressSeen || dlg->isVisible();
+            return AnswerYes;
+        }
+    } prompt;
+    prompt.main = &m_main;
+    IPrompt::Install(&prompt);
+    TempDir t;
+    fotest::Write(t("a.txt"), "a");
+    auto* op = new CFileOpThread;
+    QSignalSpy spy(op, &CFileOpThread::finished);
+    op->SetRecordUndo(false);
+    op->Start(FileOpRequest::Delete({t("a.txt")}, true));
+    QVERIFY(spy.wait());
+    QVERIFY(!prompt.progressSeen);
+    QVERIFY(!fs::Exists(t("a.txt")));
 }
 
 QTEST_MAIN(TestFileOpUi)
