@@ -520,11 +520,7 @@ bool CExplorerCtrl::SendMail() {
 
 int CExplorerCtrl::DropEffectFor(const QStringList& sources, const QString& targetFolder,
                                  Qt::KeyboardModifiers keys) const {
-    if (sources.isEmpty() || targetFolder.isEmpty())
-        return filecmd::EffectNone;
-    return filecmd::DropEffectFor(keys & Qt::AltModifier, keys & Qt::ControlModifier,
-                                  keys & Qt::ShiftModifier, Options().dragDefaultOperation,
-                                  fileop::SameDevice(sources.first(), targetFolder));
+    return filecmd::DropEffectFor(sources, targetFolder, keys);
 }
 
 bool CExplorerCtrl::DropItems(const QStringList& sources, const QString& targetFolder, int effect) {

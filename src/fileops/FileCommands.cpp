@@ -355,6 +355,40 @@ Started MoveOrCopyTo(const QStringList& paths, const QString& folder, bool copy,
     return Transfer(paths, folder, copy ? EffectCopy : EffectMove, false, notify, std::move(done));
 }
 
+int DropEffectFor(const QStringList& sources, const QString& targetFolder, Qt::KeyboardModifiers keys) {
+    if (sources.isEmpty() || targetFolder.isEmpty())
+        return EffectNone;
+    return DropEffectFor(keys & Qt::AltModifier, keys & Qt::ControlModifier, keys & Qt::ShiftModifier,
+                         COption::Settings().dragDefaultOperation, SameDevice(sources.first(), targetFolder));
+}
+
+Qt::DropAction DropActionOf(int effect) {
+    switch (effect) {
+    case EffectCopy:
+    case EffectCopyFromTree:
+        return Qt::CopyAction;
+    case EffectMove:
+        return Qt::MoveAction;
+    case EffectLink:
+        return Qt::LinkAction;
+    default:
+        return Qt::IgnoreAction;
+    }
+}
+
+int EffectOf(Qt::DropAction action) {
+    switch (action) {
+    case Qt::MoveAction:
+        return EffectMove;
+    case Qt::LinkAction:
+        return EffectLink;
+    case Qt::IgnoreAction:
+        return EffectNone;
+    default:
+        return EffectCopy;
+    }
+}
+
 int DropEffectFor(bool alt, bool ctrl, bool shift, int defaultOperation, bool sameVolume) {
     if (alt)
         return EffectLink;

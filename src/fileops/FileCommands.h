@@ -100,5 +100,10 @@ Started MoveOrCopyTo(const QStringList& paths, const QString& folder, bool copy,
 // copies, Shift moves; otherwise 2 copies, 3 links, 0 moves within one volume and copies across
 // volumes (sameVolume), anything else moves.
 int DropEffectFor(bool alt, bool ctrl, bool shift, int defaultOperation, bool sameVolume);
+// The same for sources dropped onto targetFolder with keys held, under the options in force.
+int DropEffectFor(const QStringList& sources, const QString& targetFolder, Qt::KeyboardModifiers keys);
+// Effects and the drag-and-drop actions of the windows (copy, move, link; IgnoreAction for none).
+Qt::DropAction DropActionOf(int effect);
+int EffectOf(Qt::DropAction action);
 
 } // namespace filecmd

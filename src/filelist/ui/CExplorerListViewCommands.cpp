@@ -43,19 +43,6 @@ int DragScrollTime() {
     return t < 100 || t > 5000 ? 200 : t;
 }
 
-Qt::DropAction ActionOf(int effect) {
-    switch (effect) {
-    case filecmd::EffectCopy:
-        return Qt::CopyAction;
-    case filecmd::EffectMove:
-        return Qt::MoveAction;
-    case filecmd::EffectLink:
-        return Qt::LinkAction;
-    default:
-        return Qt::IgnoreAction;
-    }
-}
-
 } // namespace
 
 // Draws the drop highlight and edits names: the edit box starts with the name for editing (the
@@ -601,7 +588,7 @@ bool CExplorerListView::ViewportEvent(QAbstractItemView* view, QEvent* event) {
         }
         SetDropRow(effect == filecmd::EffectNone ? -1 : row);
         ArmAutoScroll(view, e->position().toPoint());
-        const Qt::DropAction action = ActionOf(effect);
+        const Qt::DropAction action = filecmd::DropActionOf(effect);
         if (action == Qt::IgnoreAction || !(e->possibleActions() & action)) {
             e->ignore();
         } else {
@@ -624,9 +611,9 @@ bool CExplorerListView::ViewportEvent(QAbstractItemView* view, QEvent* event) {
             e->ignore();
             return true;
         }
-        int effect = e->dropAction() == Qt::LinkAction   ? filecmd::EffectLink
-                     : e->dropAction() == Qt::MoveAction ? filecmd::EffectMove
-                                                         : filecmd::EffectCopy;
+        int effect = filecmd::EffectOf(e->dropAction());
+        if (effect == filecmd::EffectNone)
+            effect = filecmd::EffectCopy;
         // The items are carried by us: the source must not delete them after a "move".
         e->setDropAction(Qt::CopyAction);
         e->accept();

@@ -4,13 +4,13 @@
 #include "filelist/DisplayFormats.h"
 #include "filelist/NameSortKey.h"
 #include "fileops/CFileOpUndo.h"
+#include "fileops/FileCommands.h"
 #include "platform/Fs.h"
 #include "platform/IPrompt.h"
 #include "platform/Volumes.h"
 #include "settings/COption.h"
 
 #include <QApplication>
-#include <QClipboard>
 #include <QContextMenuEvent>
 #include <QElapsedTimer>
 #include <QHeaderView>
@@ -674,26 +674,21 @@ bool CFolderCtrl::SelectSibling(bool next) {
     return true;
 }
 
-void CFolderCtrl::CopyText(const QString& text) {
-    if (!text.isEmpty())
-        QGuiApplication::clipboard()->setText(text);
-}
-
 void CFolderCtrl::CopyName() {
     if (QTreeWidgetItem* item = currentItem())
-        CopyText(item->text(0));
+        filecmd::PutText(item->text(0));
 }
 
 void CFolderCtrl::CopyPath() {
     const ns::ItemIdList id = SelectedId();
     if (id.IsFs())
-        CopyText(id.path());
+        filecmd::PutText(id.path());
 }
 
 void CFolderCtrl::CopyDeveloperPath() {
     const ns::ItemIdList id = SelectedId();
     if (id.IsFs())
-        CopyText(QString(id.path()).replace(QLatin1String("\\"), QLatin1String("\\\\")));
+        filecmd::PutText(filecmd::DeveloperPath(id.path()));
 }
 
 QTreeWidgetItem* CFolderCtrl::FindLoadedNode(const QString& path) {

@@ -124,7 +124,6 @@ private:
     QTreeWidgetItem* FindLoadedNode(const QString& path);
     void RemoveHiddenNodes(QTreeWidgetItem* item);
     void RereadLoaded(QTreeWidgetItem* item);
-    void CopyText(const QString& text);
     QIcon IconFor(const foldertree::Node& node) const;
     // While ExpandAll walks (and holds nodes), calls that would drop or rebuild nodes are kept
     // and run after it; returns true when the call was kept.

@@ -5,7 +5,6 @@
 #include "fileops/FileCommands.h"
 #include "platform/Fs.h"
 #include "platform/Volumes.h"
-#include "platform/fileop/UniqueName.h"
 #include "settings/COption.h"
 
 #include <QDrag>
@@ -182,9 +181,7 @@ QString CFolderCtrl::DropTargetAt(const QPoint& pos, const QMimeData* data, Qt::
     for (const QString& p : dropped.paths)
         if (fs::IsSameOrBelow(folder, p))
             return {};
-    *effect = filecmd::DropEffectFor(keys & Qt::AltModifier, keys & Qt::ControlModifier,
-                                     keys & Qt::ShiftModifier, COption::Settings().dragDefaultOperation,
-                                     fileop::SameDevice(dropped.paths.first(), folder));
+    *effect = filecmd::DropEffectFor(dropped.paths, folder, keys);
     if (*effect == filecmd::EffectMove &&
         std::all_of(dropped.paths.begin(), dropped.paths.end(),
                     [&](const QString& p) { return fs::Parent(p) == folder; }))
@@ -208,9 +205,7 @@ void CFolderCtrl::dragMoveEvent(QDragMoveEvent* event) {
     QStringList paths;
     const QString folder =
         DropTargetAt(event->position().toPoint(), event->mimeData(), event->modifiers(), &effect, &paths);
-    const Qt::DropAction action = effect == filecmd::EffectLink   ? Qt::LinkAction
-                                  : effect == filecmd::EffectMove ? Qt::MoveAction
-                                                                  : Qt::CopyAction;
+    const Qt::DropAction action = filecmd::DropActionOf(effect);
     if (folder.isEmpty() || !(event->possibleActions() & action)) {
         event->ignore();
         return;
@@ -228,10 +223,8 @@ void CFolderCtrl::dropEvent(QDropEvent* event) {
         event->ignore();
         return;
     }
-    if (event->dropAction() == Qt::CopyAction)
-        effect = filecmd::EffectCopy;
-    else if (event->dropAction() == Qt::LinkAction)
-        effect = filecmd::EffectLink;
+    if (event->dropAction() == Qt::CopyAction || event->dropAction() == Qt::LinkAction)
+        effect = filecmd::EffectOf(event->dropAction());
     // We carry the items ourselves: the source must not remove them after a "move".
     event->setDropAction(Qt::CopyAction);
     event->accept();
