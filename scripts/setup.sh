@@ -4,11 +4,15 @@
 #   scripts/setup.sh run [--virtual [--screenshot FILE]] [FOLDER]
 #       installs what is needed, builds, and starts Orvane. Without a display it says so; with
 #       --virtual it runs on a virtual display (Xvfb) and saves a screenshot of the main window.
-#   scripts/setup.sh test
+#   scripts/setup.sh test [--asan]
 #       installs what is needed, builds, and runs the whole test suite (ctest's summary last).
+#       With --asan the build and the suite use the address and undefined-behaviour sanitizers
+#       (the "asan" preset, in build/asan).
 set -euo pipefail
 here=$(cd "$(dirname "$0")/.." && pwd)
 cd "$here"
+# shellcheck source=scripts/apt-wait.sh
+. scripts/apt-wait.sh
 mode=${1:-}
 [ -n "$mode" ] && shift || true
 
@@ -25,9 +29,25 @@ install_deps() {
     done
     if [ ${#missing[@]} -gt 0 ]; then
         echo "Orvane: installing ${missing[*]}"
-        as_root apt-get update -qq
-        as_root env DEBIAN_FRONTEND=noninteractive apt-get install -y -qq --no-install-recommends "${missing[@]}" >/dev/null
+        apt_with_retry update -qq
+        apt_with_retry install -y -qq --no-install-recommends "${missing[@]}" >/dev/null
     fi
+}
+
+# apt-get after waiting for any other package manager; a lock taken between our wait and apt's
+# start makes apt fail at once, so that case waits and tries again (a few times).
+apt_with_retry() {
+    local attempt
+    for attempt in 1 2 3 4 5; do
+        wait_for_apt_locks
+        if as_root env DEBIAN_FRONTEND=noninteractive apt-get -o DPkg::Lock::Timeout=600 "$@"; then
+            return 0
+        fi
+        [ "$attempt" = 5 ] && break
+        if held_apt_lock >/dev/null; then continue; fi
+        return 1
+    done
+    return 1
 }
 
 build() {
@@ -62,12 +82,22 @@ run)
     ;;
 test)
     install_deps
-    build
+    if [ "${1:-}" = --asan ]; then
+        cmake --preset asan >/dev/null
+        cmake --build --preset asan
+        dir=build/asan
+        # A leak or undefined behaviour fails the test that shows it.
+        export ASAN_OPTIONS=${ASAN_OPTIONS:-detect_leaks=1:abort_on_error=0}
+        export UBSAN_OPTIONS=${UBSAN_OPTIONS:-print_stacktrace=1:halt_on_error=1}
+    else
+        build
+        dir=build
+    fi
     # A virtual display for the few tests that need a real window system.
-    xvfb-run -a -s "-screen 0 1280x800x24" ctest --test-dir build --output-on-failure -j2
+    xvfb-run -a -s "-screen 0 1280x800x24" ctest --test-dir "$dir" --output-on-failure -j2
     ;;
 *)
-    echo "usage: scripts/setup.sh run [--virtual [--screenshot FILE]] [FOLDER] | scripts/setup.sh test" >&2
+    echo "usage: scripts/setup.sh run [--virtual [--screenshot FILE]] [FOLDER] | scripts/setup.sh test [--asan]" >&2
     exit 2
     ;;
 esac
