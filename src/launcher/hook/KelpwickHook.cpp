@@ -263,15 +263,32 @@ private:
         return down;
     }
 
+    // While a kept press holds the grab, every key of the keyboard comes here; only the Q key's
+    // events are counted.
     void OnKey(const xcb_key_press_event_t* event, bool press) {
-        // The key state read now is the state at this event: while a grabbed press waits for our
-        // answer the server processes no later key.
-        const bool leftSuper = LeftSuperDown();
+        const bool grabStarts = press && !m_grabActive;
+        bool leftSuper;
+        if (grabStarts) {
+            // This press began the grab and the server holds every later key until we answer, so
+            // the key state read now is the state at this event.
+            leftSuper = LeftSuperDown();
+            m_leftAtGrab = leftSuper;
+        } else {
+            // The repeats and the release of a kept press come without waiting: the key state may
+            // already be past them. The event's own modifiers say whether Super was still down, and
+            // the Super key is the one that was down when the grab began.
+            leftSuper = m_leftAtGrab && (event->state & m_superMask) != 0;
+        }
         const kelpwick::HookDecision decision = kelpwick::HookStep(g_state.events, leftSuper, IsQ(event->detail));
-        if (press) {
+        if (grabStarts) {
+            // Keep the press (the grab stays until Q is released) or hand it to the focused window.
             xcb_allow_events(m_conn, decision.swallow ? XCB_ALLOW_ASYNC_KEYBOARD : XCB_ALLOW_REPLAY_KEYBOARD,
                              event->time);
             xcb_flush(m_conn);
+            m_grabActive = decision.swallow;
+            m_grabKey = event->detail;
+        } else if (!press && event->detail == m_grabKey) {
+            m_grabActive = false; // releasing the grabbed key ends the grab
         }
         if (decision.post)
             Post(KELPWICK_START_ORVANE, event->detail, event->state | (press ? 0u : 0x80000000u));
@@ -335,6 +352,9 @@ private:
     uint16_t m_superMask = XCB_MOD_MASK_4;
     uint16_t m_numLockMask = 0;
     std::vector<std::pair<xcb_keycode_t, uint16_t>> m_grabbed;
+    bool m_grabActive = false; // a kept press holds the keyboard grab until its release
+    bool m_leftAtGrab = false;
+    xcb_keycode_t m_grabKey = 0;
 };
 
 } // namespace
