@@ -71,6 +71,7 @@ int main(int argc, char** argv) {
     QCoreApplication::setApplicationName(QStringLiteral("Kelpwick"));
     if (gui)
         QApplication::setQuitOnLastWindowClosed(false);
+    QuitOnSignals(app.get()); // before anything that must be undone at the end
 
     CLauncherInstance instance;
     switch (instance.TryAcquire()) {
@@ -111,7 +112,6 @@ int main(int argc, char** argv) {
     }
     QObject::connect(&kelpwick, &CKelpwick::displayLost, app.get(), &QCoreApplication::quit);
     instance.Listen();
-    QuitOnSignals(app.get());
     const int code = QCoreApplication::exec();
     delete openBox;
     return code;

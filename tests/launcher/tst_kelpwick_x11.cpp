@@ -309,6 +309,8 @@ bool tst_kelpwick_x11::StopKelpwick(std::unique_ptr<QProcess>& kelpwick) {
         clean = kelpwick->waitForFinished(Slow) && kelpwick->exitStatus() == QProcess::NormalExit &&
                 kelpwick->exitCode() == 0;
         if (!clean) {
+            qWarning("Kelpwick did not end cleanly on SIGTERM (status %d, code %d): %s", int(kelpwick->exitStatus()),
+                     kelpwick->exitCode(), kelpwick->readAllStandardError().constData());
             kelpwick->kill();
             kelpwick->waitForFinished(Slow);
         }
