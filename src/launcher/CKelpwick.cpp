@@ -27,8 +27,7 @@ bool CKelpwick::InstallHook() {
     if (m_installed)
         return true;
     // Datagrams keep the hook's records whole; non-blocking so that reading never stalls the loop.
-    if (m_fds[0] < 0 &&
-        ::socketpair(AF_UNIX, SOCK_DGRAM | SOCK_CLOEXEC | SOCK_NONBLOCK, 0, m_fds) != 0) {
+    if (m_fds[0] < 0 && ::socketpair(AF_UNIX, SOCK_DGRAM | SOCK_CLOEXEC | SOCK_NONBLOCK, 0, m_fds) != 0) {
         std::perror("Kelpwick: socketpair");
         return false;
     }

@@ -74,8 +74,8 @@ QByteArray UnescapeKey(QByteArrayView raw) {
 }
 
 QByteArray UnescapeValue(QByteArrayView raw) {
-    static const char Escapes[][2] = {{'a', '\a'}, {'b', '\b'}, {'f', '\f'}, {'n', '\n'},
-                                      {'r', '\r'}, {'t', '\t'}, {'v', '\v'}, {'"', '"'},
+    static const char Escapes[][2] = {{'a', '\a'}, {'b', '\b'},  {'f', '\f'}, {'n', '\n'},
+                                      {'r', '\r'}, {'t', '\t'},  {'v', '\v'}, {'"', '"'},
                                       {'?', '?'},  {'\'', '\''}, {'\\', '\\'}};
     QByteArray out;
     qsizetype keep = 0; // trailing blanks after this length are dropped (quoted text is kept)

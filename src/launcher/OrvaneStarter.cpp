@@ -51,7 +51,8 @@ enum class ProfileRead { Missing, Read };
 // Reads the profile file whole. A file that exists but cannot be read counts as missing: the
 // launcher then behaves as without a profile, as it does when the profile cannot be opened.
 ProfileRead ReadProfile(const QByteArray& file, QByteArray* content) {
-    const int fd = ::open(file.constData(), O_RDONLY | O_CLOEXEC | O_NOCTTY | O_NONBLOCK); // a FIFO must not hang us
+    const int fd =
+        ::open(file.constData(), O_RDONLY | O_CLOEXEC | O_NOCTTY | O_NONBLOCK); // a FIFO must not hang us
     if (fd < 0)
         return ProfileRead::Missing;
     struct stat st {};
@@ -147,9 +148,10 @@ OrvanePlan PlanOrvaneStart(const LauncherContext& context) {
         if (IsExecutableFile(candidate))
             plan.program = candidate;
         else
-            plan.error = CannotStart(QStringLiteral("\"%1\"에 \"path\" 값이 없고, Kelpwick과 같은 폴더에 실행할 "
-                                                    "수 있는 Orvane이 없습니다:\n%2")
-                                         .arg(DisplayPath(context.profileFile), DisplayPath(candidate)));
+            plan.error =
+                CannotStart(QStringLiteral("\"%1\"에 \"path\" 값이 없고, Kelpwick과 같은 폴더에 실행할 "
+                                           "수 있는 Orvane이 없습니다:\n%2")
+                                .arg(DisplayPath(context.profileFile), DisplayPath(candidate)));
         return plan;
     }
 
@@ -163,9 +165,10 @@ OrvanePlan PlanOrvaneStart(const LauncherContext& context) {
     if (IsExecutableFile(candidate))
         plan.program = candidate;
     else
-        plan.error = CannotStart(QStringLiteral("\"%1\"의 \"path\" 값이 가리키는 Orvane이 실행할 수 있는 파일이 "
-                                                "아닙니다:\n%2")
-                                     .arg(DisplayPath(context.profileFile), DisplayPath(candidate)));
+        plan.error =
+            CannotStart(QStringLiteral("\"%1\"의 \"path\" 값이 가리키는 Orvane이 실행할 수 있는 파일이 "
+                                       "아닙니다:\n%2")
+                            .arg(DisplayPath(context.profileFile), DisplayPath(candidate)));
     return plan;
 }
 

@@ -92,7 +92,8 @@ int main(int argc, char** argv) {
         if (!gui)
             return;
         if (!openBox) {
-            openBox = new QMessageBox(QMessageBox::Warning, QStringLiteral("Kelpwick"), text, QMessageBox::Ok);
+            openBox =
+                new QMessageBox(QMessageBox::Warning, QStringLiteral("Kelpwick"), text, QMessageBox::Ok);
             openBox->setAttribute(Qt::WA_DeleteOnClose);
         }
         openBox->setText(text);
@@ -104,8 +105,8 @@ int main(int argc, char** argv) {
     if (!kelpwick.InstallHook()) {
         std::fprintf(stderr, "Kelpwick: Error! Unable to install hook\n");
         if (gui) {
-            QMessageBox box(QMessageBox::NoIcon, QStringLiteral("Error!"), QStringLiteral("Unable to install hook"),
-                            QMessageBox::Ok);
+            QMessageBox box(QMessageBox::NoIcon, QStringLiteral("Error!"),
+                            QStringLiteral("Unable to install hook"), QMessageBox::Ok);
             box.exec();
         }
         return 1;

@@ -52,8 +52,8 @@ inline QList<QByteArray> Starts(const QByteArray& marker) {
 inline void RemoveTree(const QByteArray& path) {
     ::nftw(
         path.constData(),
-        [](const char* name, const struct stat*, int, struct FTW*) { return ::remove(name) == 0 ? 0 : 0; }, 16,
-        FTW_DEPTH | FTW_PHYS);
+        [](const char* name, const struct stat*, int, struct FTW*) { return ::remove(name) == 0 ? 0 : 0; },
+        16, FTW_DEPTH | FTW_PHYS);
 }
 
 } // namespace launchertest

@@ -15,8 +15,8 @@
 
 #include <memory>
 #include <poll.h>
-#include <utility>
 #include <signal.h>
+#include <utility>
 #include <xcb/xcb.h>
 #include <xcb/xtest.h>
 #define explicit explicit_ // a field of xkb.h is named "explicit"
@@ -47,14 +47,16 @@ public:
         xcb_screen_t* screen = xcb_setup_roots_iterator(setup).data;
         m_root = screen->root;
         m_window = xcb_generate_id(m_conn);
-        const uint32_t values[] = {screen->white_pixel, XCB_EVENT_MASK_KEY_PRESS | XCB_EVENT_MASK_KEY_RELEASE};
+        const uint32_t values[] = {screen->white_pixel,
+                                   XCB_EVENT_MASK_KEY_PRESS | XCB_EVENT_MASK_KEY_RELEASE};
         xcb_create_window(m_conn, XCB_COPY_FROM_PARENT, m_window, m_root, 0, 0, 200, 100, 0,
-                          XCB_WINDOW_CLASS_INPUT_OUTPUT, screen->root_visual, XCB_CW_BACK_PIXEL | XCB_CW_EVENT_MASK,
-                          values);
+                          XCB_WINDOW_CLASS_INPUT_OUTPUT, screen->root_visual,
+                          XCB_CW_BACK_PIXEL | XCB_CW_EVENT_MASK, values);
         xcb_map_window(m_conn, m_window);
         m_min = setup->min_keycode;
         auto map = xcb_get_keyboard_mapping_reply(
-            m_conn, xcb_get_keyboard_mapping(m_conn, m_min, uint8_t(setup->max_keycode - m_min + 1)), nullptr);
+            m_conn, xcb_get_keyboard_mapping(m_conn, m_min, uint8_t(setup->max_keycode - m_min + 1)),
+            nullptr);
         if (!map)
             return false;
         m_per = map->keysyms_per_keycode;
@@ -111,9 +113,9 @@ public:
             }
         }
         m_q = q;
-        xcb_generic_error_t* error = xcb_request_check(
-            m_conn, xcb_grab_key_checked(m_conn, 0, m_root, XCB_MOD_MASK_4, q, XCB_GRAB_MODE_ASYNC,
-                                         XCB_GRAB_MODE_ASYNC));
+        xcb_generic_error_t* error =
+            xcb_request_check(m_conn, xcb_grab_key_checked(m_conn, 0, m_root, XCB_MOD_MASK_4, q,
+                                                           XCB_GRAB_MODE_ASYNC, XCB_GRAB_MODE_ASYNC));
         std::free(error);
         return error == nullptr;
     }
@@ -138,12 +140,13 @@ public:
             xcb_xkb_set_controls_checked(
                 m_conn, XCB_XKB_ID_USE_CORE_KBD, 0, 0, 0, 0, 0, 0, 0, 0, controls->mouseKeysDfltBtn,
                 controls->groupsWrap, controls->accessXOption, XCB_XKB_BOOL_CTRL_REPEAT_KEYS,
-                XCB_XKB_BOOL_CTRL_REPEAT_KEYS, uint32_t(XCB_XKB_BOOL_CTRL_REPEAT_KEYS) | uint32_t(XCB_XKB_CONTROL_CONTROLS_ENABLED),
-                delayMs, intervalMs, controls->slowKeysDelay, controls->debounceDelay,
-                controls->mouseKeysDelay, controls->mouseKeysInterval, controls->mouseKeysTimeToMax,
-                controls->mouseKeysMaxSpeed, controls->mouseKeysCurve, controls->accessXTimeout,
-                controls->accessXTimeoutMask, controls->accessXTimeoutValues,
-                controls->accessXTimeoutOptionsMask, controls->accessXTimeoutOptionsValues, controls->perKeyRepeat));
+                XCB_XKB_BOOL_CTRL_REPEAT_KEYS,
+                uint32_t(XCB_XKB_BOOL_CTRL_REPEAT_KEYS) | uint32_t(XCB_XKB_CONTROL_CONTROLS_ENABLED), delayMs,
+                intervalMs, controls->slowKeysDelay, controls->debounceDelay, controls->mouseKeysDelay,
+                controls->mouseKeysInterval, controls->mouseKeysTimeToMax, controls->mouseKeysMaxSpeed,
+                controls->mouseKeysCurve, controls->accessXTimeout, controls->accessXTimeoutMask,
+                controls->accessXTimeoutValues, controls->accessXTimeoutOptionsMask,
+                controls->accessXTimeoutOptionsValues, controls->perKeyRepeat));
         std::free(controls);
         std::free(error);
         return error == nullptr;
@@ -156,8 +159,8 @@ public:
             if (m_syms[i] != sym)
                 continue;
             const auto code = xcb_keycode_t(m_min + i / size_t(m_per));
-            xcb_test_fake_input(m_conn, down ? XCB_KEY_PRESS : XCB_KEY_RELEASE, code, XCB_CURRENT_TIME, XCB_NONE,
-                                0, 0, 0);
+            xcb_test_fake_input(m_conn, down ? XCB_KEY_PRESS : XCB_KEY_RELEASE, code, XCB_CURRENT_TIME,
+                                XCB_NONE, 0, 0, 0);
             std::free(xcb_get_input_focus_reply(m_conn, xcb_get_input_focus(m_conn), nullptr)); // done
             return true;
         }
@@ -217,8 +220,8 @@ private:
     QByteArray m_display;
     CTestClient m_client;
     QString m_xdotool;
-    QByteArray m_root;    // fresh per test: bin/ (the fake PATH), home/ (settings), runtime/
-    QByteArray m_marker;  // where fake Orvanes write
+    QByteArray m_root;   // fresh per test: bin/ (the fake PATH), home/ (settings), runtime/
+    QByteArray m_marker; // where fake Orvanes write
     std::unique_ptr<QProcess> m_kelpwick;
 };
 
@@ -281,7 +284,8 @@ QProcessEnvironment tst_kelpwick_x11::Environment() const {
     return env;
 }
 
-std::unique_ptr<QProcess> tst_kelpwick_x11::StartKelpwick(const QString& program, const QProcessEnvironment& env) {
+std::unique_ptr<QProcess> tst_kelpwick_x11::StartKelpwick(const QString& program,
+                                                          const QProcessEnvironment& env) {
     auto process = std::make_unique<QProcess>();
     process->setProgram(program.isEmpty() ? QStringLiteral(KELPWICK_PROGRAM) : program);
     process->setProcessEnvironment(env.isEmpty() ? Environment() : env);
@@ -309,8 +313,9 @@ bool tst_kelpwick_x11::StopKelpwick(std::unique_ptr<QProcess>& kelpwick) {
         clean = kelpwick->waitForFinished(Slow) && kelpwick->exitStatus() == QProcess::NormalExit &&
                 kelpwick->exitCode() == 0;
         if (!clean) {
-            qWarning("Kelpwick did not end cleanly on SIGTERM (status %d, code %d): %s", int(kelpwick->exitStatus()),
-                     kelpwick->exitCode(), kelpwick->readAllStandardError().constData());
+            qWarning("Kelpwick did not end cleanly on SIGTERM (status %d, code %d): %s",
+                     int(kelpwick->exitStatus()), kelpwick->exitCode(),
+                     kelpwick->readAllStandardError().constData());
             kelpwick->kill();
             kelpwick->waitForFinished(Slow);
         }
@@ -361,14 +366,15 @@ void tst_kelpwick_x11::hotKeyStartsOrvaneAndKeepsQFromTheWindow_data() {
     QTest::addColumn<bool>("windowGetsQ");
 
     QTest::newRow("left Super + Q") << "keydown Super_L key q keyup Super_L" << 1 << false;
-    QTest::newRow("left Super + Q, CapsLock on") << "key Caps_Lock keydown Super_L key q keyup Super_L key Caps_Lock"
-                                                 << 1 << false;
-    QTest::newRow("left Super + Q, NumLock on") << "key Num_Lock keydown Super_L key q keyup Super_L key Num_Lock"
-                                                << 1 << false;
+    QTest::newRow("left Super + Q, CapsLock on")
+        << "key Caps_Lock keydown Super_L key q keyup Super_L key Caps_Lock" << 1 << false;
+    QTest::newRow("left Super + Q, NumLock on")
+        << "key Num_Lock keydown Super_L key q keyup Super_L key Num_Lock" << 1 << false;
     QTest::newRow("two presses") << "keydown Super_L key q key q keyup Super_L" << 2 << false;
     QTest::newRow("right Super + Q") << "+Super_R key q -Super_R" << 0 << true;
     QTest::newRow("Q alone") << "key q" << 0 << true;
-    QTest::newRow("Super released before Q") << "keydown Super_L keydown q keyup Super_L keyup q" << 0 << false;
+    QTest::newRow("Super released before Q")
+        << "keydown Super_L keydown q keyup Super_L keyup q" << 0 << false;
 }
 
 void tst_kelpwick_x11::hotKeyStartsOrvaneAndKeepsQFromTheWindow() {
@@ -420,12 +426,12 @@ void tst_kelpwick_x11::profileChoosesTheOrvane_data() {
     QTest::addColumn<QByteArray>("started"); // relative to the test folder
 
     QTest::newRow("no profile: Orvane on PATH") << QByteArray("-") << QByteArray("bin/Orvane");
-    QTest::newRow("path set: that folder's Orvane") << QByteArray("[General]\npath=@/app\n")
-                                                    << QByteArray("app/Orvane");
+    QTest::newRow("path set: that folder's Orvane")
+        << QByteArray("[General]\npath=@/app\n") << QByteArray("app/Orvane");
     QTest::newRow("path set to a folder not UTF-8")
         << QByteArray("path=@/\xC7\xD1\xB1\xDB\n") << QByteArray("\xC7\xD1\xB1\xDB/Orvane");
-    QTest::newRow("no path value: the Orvane beside Kelpwick") << QByteArray("[General]\nother=1\n")
-                                                               << QByteArray("self/Orvane");
+    QTest::newRow("no path value: the Orvane beside Kelpwick")
+        << QByteArray("[General]\nother=1\n") << QByteArray("self/Orvane");
 }
 
 void tst_kelpwick_x11::profileChoosesTheOrvane() {
@@ -453,7 +459,8 @@ void tst_kelpwick_x11::profileChoosesTheOrvane() {
 // PATH either). The launcher keeps running.
 void tst_kelpwick_x11::unusableProfilePathStartsNothingAndSaysSo() {
     QVERIFY(MakeDir(m_root + "/app"));
-    QVERIFY(WriteFile(m_root + "/app/Orvane", "#!/bin/sh\ntouch '" + m_marker + "'\n", 0644)); // not executable
+    QVERIFY(
+        WriteFile(m_root + "/app/Orvane", "#!/bin/sh\ntouch '" + m_marker + "'\n", 0644)); // not executable
     QVERIFY(WriteFile(m_root + "/home/Orvane 2003.conf", "path=" + m_root + "/app\n"));
     m_kelpwick = StartKelpwick();
     QVERIFY(WaitReady(*m_kelpwick));

@@ -14,10 +14,10 @@
 #include <QTest>
 
 #include <climits>
-#include <memory>
-#include <thread>
 #include <fcntl.h>
+#include <memory>
 #include <sys/stat.h>
+#include <thread>
 #include <unistd.h>
 
 using namespace launchertest;
@@ -57,16 +57,34 @@ void tst_launcher::hookCountingRule_data() {
     QTest::addColumn<QString>("swallows");
     QTest::addColumn<int>("endCount");
 
-    QTest::newRow("press and release: one start, on the release") << 0 << "LL" << "01" << "11" << 2;
-    QTest::newRow("two presses") << 0 << "LLLL" << "0101" << "1111" << 4;
-    QTest::newRow("held: presses only, then the release") << 0 << "LLLLLL" << "010101" << "111111" << 6;
-    QTest::newRow("right Super passes through") << 0 << "RR" << "00" << "00" << 0;
-    QTest::newRow("Q alone passes through") << 0 << "NN" << "00" << "00" << 0;
-    QTest::newRow("another key with Super") << 0 << "XX" << "00" << "00" << 0;
+    QTest::newRow("press and release: one start, on the release") << 0 << "LL"
+                                                                  << "01"
+                                                                  << "11" << 2;
+    QTest::newRow("two presses") << 0 << "LLLL"
+                                 << "0101"
+                                 << "1111" << 4;
+    QTest::newRow("held: presses only, then the release") << 0 << "LLLLLL"
+                                                          << "010101"
+                                                          << "111111" << 6;
+    QTest::newRow("right Super passes through") << 0 << "RR"
+                                                << "00"
+                                                << "00" << 0;
+    QTest::newRow("Q alone passes through") << 0 << "NN"
+                                            << "00"
+                                            << "00" << 0;
+    QTest::newRow("another key with Super") << 0 << "XX"
+                                            << "00"
+                                            << "00" << 0;
     // Super let go before Q: the release is not counted, so the next press starts at once.
-    QTest::newRow("Super released before Q") << 0 << "LNLL" << "0010" << "1011" << 3;
-    QTest::newRow("odd count left by another process") << 7 << "LL" << "10" << "11" << 9;
-    QTest::newRow("count wraps without losing its parity") << INT_MAX << "LLL" << "101" << "111" << INT_MIN + 2;
+    QTest::newRow("Super released before Q") << 0 << "LNLL"
+                                             << "0010"
+                                             << "1011" << 3;
+    QTest::newRow("odd count left by another process") << 7 << "LL"
+                                                       << "10"
+                                                       << "11" << 9;
+    QTest::newRow("count wraps without losing its parity") << INT_MAX << "LLL"
+                                                           << "101"
+                                                           << "111" << INT_MIN + 2;
 }
 
 void tst_launcher::hookCountingRule() {
@@ -93,17 +111,22 @@ void tst_launcher::iniString_data() {
     QTest::addColumn<bool>("found");
     QTest::addColumn<QByteArray>("value");
 
-    QTest::newRow("plain, before any section") << QByteArray("path=/opt/orvane\n") << true << QByteArray("/opt/orvane");
+    QTest::newRow("plain, before any section")
+        << QByteArray("path=/opt/orvane\n") << true << QByteArray("/opt/orvane");
     QTest::newRow("General section, blanks around")
         << QByteArray("[General]\r\n  path =  /opt/orvane  \r\n") << true << QByteArray("/opt/orvane");
     QTest::newRow("other section only") << QByteArray("[Other]\npath=/x\n") << false << QByteArray();
     QTest::newRow("absent") << QByteArray("[General]\nother=/x\n") << false << QByteArray();
     QTest::newRow("quoted keeps blanks and commas")
         << QByteArray("path=\" /a, b \"\n") << true << QByteArray(" /a, b ");
-    QTest::newRow("unquoted comma is part of the name") << QByteArray("path=/a,b\n") << true << QByteArray("/a,b");
-    QTest::newRow("escapes") << QByteArray("path=/a\\\\b\\nc\\\"d\\te\n") << true << QByteArray("/a\\b\nc\"d\te");
-    QTest::newRow("hex escape of Hangul") << QByteArray("path=/\\xd55c\n") << true << QByteArray("/\xED\x95\x9C");
-    QTest::newRow("hex escape of a raw byte") << QByteArray("path=/\\xdcb0x\n") << true << QByteArray("/\xB0x");
+    QTest::newRow("unquoted comma is part of the name")
+        << QByteArray("path=/a,b\n") << true << QByteArray("/a,b");
+    QTest::newRow("escapes") << QByteArray("path=/a\\\\b\\nc\\\"d\\te\n") << true
+                             << QByteArray("/a\\b\nc\"d\te");
+    QTest::newRow("hex escape of Hangul")
+        << QByteArray("path=/\\xd55c\n") << true << QByteArray("/\xED\x95\x9C");
+    QTest::newRow("hex escape of a raw byte")
+        << QByteArray("path=/\\xdcb0x\n") << true << QByteArray("/\xB0x");
     QTest::newRow("bytes that are not UTF-8 kept")
         << QByteArray("path=/\xC7\xD1\xB1\xDB\n") << true << QByteArray("/\xC7\xD1\xB1\xDB");
     QTest::newRow("continued line") << QByteArray("path=/a\\\n/b\n") << true << QByteArray("/a/b");
@@ -183,13 +206,13 @@ void tst_launcher::planOrvaneStart_data() {
     QTest::newRow("no profile: relative, empty and unusable PATH entries skipped")
         << QByteArray("-") << QByteArrayList{"", ".", "rel", "noexec", "dironly", "bin"} << Path
         << QByteArray("bin/Orvane");
-    QTest::newRow("no profile, nothing on PATH") << QByteArray("-") << QByteArrayList{"noexec"} << Path
-                                                 << QByteArray();
+    QTest::newRow("no profile, nothing on PATH")
+        << QByteArray("-") << QByteArrayList{"noexec"} << Path << QByteArray();
     QTest::newRow("path value") << QByteArray("path=@/app\n") << path << Profile << QByteArray("app/Orvane");
     QTest::newRow("path value with a trailing slash")
         << QByteArray("path=@/app/\n") << path << Profile << QByteArray("app/Orvane");
-    QTest::newRow("path value not UTF-8")
-        << QByteArray("path=@/\xC7\xD1\xB1\xDB\n") << path << Profile << QByteArray("\xC7\xD1\xB1\xDB/Orvane");
+    QTest::newRow("path value not UTF-8") << QByteArray("path=@/\xC7\xD1\xB1\xDB\n") << path << Profile
+                                          << QByteArray("\xC7\xD1\xB1\xDB/Orvane");
     QTest::newRow("path value with a backslash")
         << QByteArray("path=@/back\\\\slash\n") << path << Profile << QByteArray("back\\slash/Orvane");
     QTest::newRow("path value with a newline")
@@ -204,17 +227,17 @@ void tst_launcher::planOrvaneStart_data() {
         << QByteArray("path=@/linked\n") << path << Profile << QByteArray("linked/Orvane");
     QTest::newRow("path whose Orvane is not executable: nothing, not PATH")
         << QByteArray("path=@/noexec\n") << path << Profile << QByteArray();
-    QTest::newRow("path whose Orvane is a folder") << QByteArray("path=@/dironly\n") << path << Profile
-                                                   << QByteArray();
-    QTest::newRow("path that does not exist") << QByteArray("path=@/missing\n") << path << Profile
-                                              << QByteArray();
+    QTest::newRow("path whose Orvane is a folder")
+        << QByteArray("path=@/dironly\n") << path << Profile << QByteArray();
+    QTest::newRow("path that does not exist")
+        << QByteArray("path=@/missing\n") << path << Profile << QByteArray();
     QTest::newRow("relative path value") << QByteArray("path=app\n") << path << Profile << QByteArray();
     QTest::newRow("profile without path: beside the launcher")
         << QByteArray("[General]\nother=1\n") << path << Beside << QByteArray("self/Orvane");
     QTest::newRow("empty path value: beside the launcher")
         << QByteArray("path=\n") << path << Beside << QByteArray("self/Orvane");
-    QTest::newRow("unreadable profile counts as none") << QByteArray("dir") << path << Path
-                                                       << QByteArray("bin/Orvane");
+    QTest::newRow("unreadable profile counts as none")
+        << QByteArray("dir") << path << Path << QByteArray("bin/Orvane");
 }
 
 void tst_launcher::planOrvaneStart() {
@@ -225,9 +248,9 @@ void tst_launcher::planOrvaneStart() {
 
     const QByteArray root = m_root + '/';
     const QByteArray marker = root + "marker";
-    for (const char* folder : {"bin", "app", "self", "noexec", "dironly", "rel", "settings", "\xC7\xD1\xB1\xDB",
-                               "back\\slash", "new\nline", "\xE1\x84\x92\xE1\x85\xA1\xE1\x86\xAB", "\xED\x95\x9C",
-                               "linked"})
+    for (const char* folder :
+         {"bin", "app", "self", "noexec", "dironly", "rel", "settings", "\xC7\xD1\xB1\xDB", "back\\slash",
+          "new\nline", "\xE1\x84\x92\xE1\x85\xA1\xE1\x86\xAB", "\xED\x95\x9C", "linked"})
         QVERIFY(MakeDir(root + folder));
     for (const char* folder : {"bin", "app", "self", "rel", "\xC7\xD1\xB1\xDB", "back\\slash", "new\nline",
                                "\xE1\x84\x92\xE1\x85\xA1\xE1\x86\xAB", "\xED\x95\x9C"})
@@ -261,7 +284,8 @@ void tst_launcher::planOrvaneStart() {
     if (!program.isEmpty())
         QVERIFY(plan.error.isEmpty());
     else
-        QVERIFY2(plan.error.startsWith(QStringLiteral("Orvane을 시작할 수 없습니다.")), qPrintable(plan.error));
+        QVERIFY2(plan.error.startsWith(QStringLiteral("Orvane을 시작할 수 없습니다.")),
+                 qPrintable(plan.error));
 }
 
 // The program runs as itself, with no arguments, through no shell (a name full of shell syntax
@@ -283,10 +307,11 @@ void tst_launcher::startDetachedRunsTheFileItselfAlone() {
     QVERIFY2(started, qPrintable(error));
 
     QByteArray data;
-    QTRY_VERIFY_WITH_TIMEOUT((data = [&] {
-                                 QFile f(QFile::decodeName(marker));
-                                 return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
-                             }())
+    QTRY_VERIFY_WITH_TIMEOUT((data =
+                                  [&] {
+                                      QFile f(QFile::decodeName(marker));
+                                      return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+                                  }())
                                      .count('\0') == 3,
                              10000);
     const QList<QByteArray> fields = data.split('\0');

@@ -188,8 +188,7 @@ private:
 
         m_superMask = XCB_MOD_MASK_4;
         m_numLockMask = 0;
-        auto mods =
-            xcb_get_modifier_mapping_reply(m_conn, xcb_get_modifier_mapping(m_conn), nullptr);
+        auto mods = xcb_get_modifier_mapping_reply(m_conn, xcb_get_modifier_mapping(m_conn), nullptr);
         if (mods) {
             const xcb_keycode_t* codes = xcb_get_modifier_mapping_keycodes(mods);
             const int per = mods->keycodes_per_modifier;
@@ -279,7 +278,8 @@ private:
             // the Super key is the one that was down when the grab began.
             leftSuper = m_leftAtGrab && (event->state & m_superMask) != 0;
         }
-        const kelpwick::HookDecision decision = kelpwick::HookStep(g_state.events, leftSuper, IsQ(event->detail));
+        const kelpwick::HookDecision decision =
+            kelpwick::HookStep(g_state.events, leftSuper, IsQ(event->detail));
         if (grabStarts) {
             // Keep the press (the grab stays until Q is released) or hand it to the focused window.
             xcb_allow_events(m_conn, decision.swallow ? XCB_ALLOW_ASYNC_KEYBOARD : XCB_ALLOW_REPLAY_KEYBOARD,
