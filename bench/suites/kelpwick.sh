@@ -1,7 +1,8 @@
 # Kelpwick: how long from the hot key to Orvane starting, on a private Xvfb (no window manager).
 #   kelpwick.start_latency   from xdotool sending Super_L+Q to the first line a fake Orvane
-#                            writes, less the fake's own start time and xdotool's own run time;
-#                            best of BENCH_RUNS (at least 10). Budget 50 ms: ratio = time / 0.050.
+#                            writes (best of BENCH_RUNS, at least 10), less the fake's own start
+#                            time and xdotool's own run time (each the best of as many rounds).
+#                            Budget 50 ms: ratio = time / 0.050.
 # The key goes out at the very end of xdotool's run, so subtracting its whole (best) run time
 # leaves out at most its exit.
 # Sourced by bench/compare.sh (needs $ORVANE_TOOL only to find the build's bin folder), or run
@@ -9,21 +10,8 @@
 
 kelpwick_now() { echo "$EPOCHREALTIME"; }
 
-# kelpwick_best_run CMD...: the best wall-clock seconds of 10 runs of CMD.
-kelpwick_best_run() {
-    local best="" t0 t1 s i
-    for ((i = 0; i < 10; i++)); do
-        t0=$(kelpwick_now)
-        "$@" > /dev/null 2>&1 || true
-        t1=$(kelpwick_now)
-        s=$(echo "$t1 - $t0" | bc -l)
-        if [ -z "$best" ] || [ "$(echo "$s < $best" | bc -l)" = 1 ]; then best=$s; fi
-    done
-    echo "$best"
-}
-
 suite_kelpwick() {
-    local bin kelpwick work display xvfb_pid kelpwick_pid runs i t0 seen lat best="" fake_best xdo_best
+    local bin kelpwick work display xvfb_pid kelpwick_pid runs i t0 seen best=""
     bin=$(dirname "$ORVANE_TOOL")
     kelpwick="$bin/Kelpwick"
     if [ ! -x "$kelpwick" ] || ! command -v Xvfb > /dev/null || ! command -v xdotool > /dev/null; then
@@ -46,21 +34,24 @@ suite_kelpwick() {
     kelpwick_pid=$!
     for ((i = 0; i < 500; i++)); do [ -S "$work/runtime/Kelpwick.sock" ] && break; sleep 0.01; done
 
-    # The fake's own start: from our fork to its line, started the way Kelpwick starts it.
-    fake_best=""
-    for ((i = 0; i < 10; i++)); do
+    # Each round measures, one after the other so that they meet the same load: the fake's own
+    # start (from our fork to its line, started as Kelpwick starts it), xdotool's own run (typing
+    # a key nobody grabs), and the hot key. Each is the best of its rounds.
+    runs=$BENCH_RUNS
+    [ "$runs" -lt 10 ] && runs=10
+    local raw_best="" fake_best="" xdo_best="" s
+    for ((i = 0; i < runs; i++)); do
         rm -f "$work/marker"
         t0=$(kelpwick_now)
         "$work/bin/Orvane"
-        lat=$(echo "$(head -n1 "$work/marker") - $t0" | bc -l)
-        if [ -z "$fake_best" ] || [ "$(echo "$lat < $fake_best" | bc -l)" = 1 ]; then fake_best=$lat; fi
-    done
-    # xdotool's own run, typing a key nobody grabs.
-    xdo_best=$(DISPLAY="$display" kelpwick_best_run xdotool key --delay 0 w)
+        s=$(echo "$(head -n1 "$work/marker") - $t0" | bc -l)
+        if [ -z "$fake_best" ] || [ "$(echo "$s < $fake_best" | bc -l)" = 1 ]; then fake_best=$s; fi
 
-    runs=$BENCH_RUNS
-    [ "$runs" -lt 10 ] && runs=10
-    for ((i = 0; i < runs; i++)); do
+        t0=$(kelpwick_now)
+        DISPLAY="$display" xdotool key --delay 0 w
+        s=$(echo "$(kelpwick_now) - $t0" | bc -l)
+        if [ -z "$xdo_best" ] || [ "$(echo "$s < $xdo_best" | bc -l)" = 1 ]; then xdo_best=$s; fi
+
         rm -f "$work/marker"
         DISPLAY="$display" xdotool keydown Super_L
         t0=$(kelpwick_now)
@@ -68,9 +59,10 @@ suite_kelpwick() {
         for ((seen = 0; seen < 5000; seen++)); do [ -s "$work/marker" ] && break; sleep 0.001; done
         DISPLAY="$display" xdotool keyup Super_L
         [ -s "$work/marker" ] || continue
-        lat=$(echo "$(head -n1 "$work/marker") - $t0 - $xdo_best - $fake_best" | bc -l)
-        if [ -z "$best" ] || [ "$(echo "$lat < $best" | bc -l)" = 1 ]; then best=$lat; fi
+        s=$(echo "$(head -n1 "$work/marker") - $t0" | bc -l)
+        if [ -z "$raw_best" ] || [ "$(echo "$s < $raw_best" | bc -l)" = 1 ]; then raw_best=$s; fi
     done
+    [ -n "$raw_best" ] && best=$(echo "$raw_best - $xdo_best - $fake_best" | bc -l)
 
     kill "$kelpwick_pid" 2> /dev/null
     wait "$kelpwick_pid" 2> /dev/null
