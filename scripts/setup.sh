@@ -1,9 +1,10 @@
 #!/usr/bin/env bash
 # Orvane's set-up on a fresh Debian 12 machine (run as root or through sudo).
 #
-#   scripts/setup.sh run [--virtual [--screenshot FILE]] [FOLDER]
+#   scripts/setup.sh run [--virtual [--screenshot FILE]] [--kelpwick] [FOLDER]
 #       installs what is needed, builds, and starts Orvane. Without a display it says so; with
 #       --virtual it runs on a virtual display (Xvfb) and saves a screenshot of the main window.
+#       --kelpwick also starts Kelpwick (left Super+Q starts this build's Orvane) in the background.
 #   scripts/setup.sh test [--asan]
 #       installs what is needed, builds, and runs the whole test suite (ctest's summary last).
 #       With --asan the build and the suite use the address and undefined-behaviour sanitizers
@@ -59,11 +60,12 @@ case "$mode" in
 run)
     install_deps
     build
-    virtual=0; shot=""; args=()
+    virtual=0; shot=""; args=(); kelpwick=0
     while [ $# -gt 0 ]; do
         case "$1" in
         --virtual) virtual=1 ;;
         --screenshot) shot=$2; shift ;;
+        --kelpwick) kelpwick=1 ;;
         *) args+=("$1") ;;
         esac
         shift
@@ -77,6 +79,10 @@ run)
         echo "        Run it on a desktop, or use: scripts/setup.sh run --virtual [--screenshot FILE]"
         exit 2
     else
+        if [ $kelpwick = 1 ]; then
+            # Resident on its own (a second one ends at once); it finds this build's Orvane on PATH.
+            PATH="$here/build/bin:$PATH" setsid -f build/bin/Kelpwick
+        fi
         exec build/bin/Orvane "${args[@]}"
     fi
     ;;
@@ -97,7 +103,7 @@ test)
     xvfb-run -a -s "-screen 0 1280x800x24" ctest --test-dir "$dir" --output-on-failure -j2
     ;;
 *)
-    echo "usage: scripts/setup.sh run [--virtual [--screenshot FILE]] [FOLDER] | scripts/setup.sh test [--asan]" >&2
+    echo "usage: scripts/setup.sh run [--virtual [--screenshot FILE]] [--kelpwick] [FOLDER] | scripts/setup.sh test [--asan]" >&2
     exit 2
     ;;
 esac
