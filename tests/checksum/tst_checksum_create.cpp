@@ -29,12 +29,13 @@ QByteArray Golden(const char* name) {
 }
 
 CreateRequest Request(const QStringList& items, ChecksumType type, const QString& output,
-                      bool perFile = false) {
+                      bool perFile = false, bool replaceExisting = false) {
     CreateRequest r;
     r.items = items;
     r.type = type;
     r.outputPath = output;
     r.perFile = perFile;
+    r.replaceExisting = replaceExisting;
     return r;
 }
 
@@ -199,7 +200,7 @@ void TestChecksumCreate::perFileOutputsShareAName() {
     QVERIFY(Write(readme, ""));
     QVERIFY(Write(dotX, "abc"));
     QVERIFY(Write(dotY, "abc"));
-    const CreateRequest request = Request({A(), readme, dotX, jpg, dotY}, ChecksumType::Sfv, {}, true);
+    const CreateRequest request = Request({A(), readme, dotX, jpg, dotY}, ChecksumType::Sfv, {}, true, true);
     QVERIFY(Write(m_w + "/readme.sfv", "old"));
     QCOMPARE(CChecksumCreator::ExistingOutputs(request),
              QStringList{m_w + "/readme.sfv"}); // asked about once
@@ -227,7 +228,7 @@ void TestChecksumCreate::outputIsNeverHashedIntoItself() {
     const QString link = m_w + QStringLiteral("/link.sfv");
     QVERIFY(Write(out, "old list\r\n"));
     QCOMPARE(::link(QFile::encodeName(out).constData(), QFile::encodeName(link).constData()), 0);
-    CreateResult r = CChecksumCreator::Run(Request({A(), out, link, B()}, ChecksumType::Sfv, out));
+    CreateResult r = CChecksumCreator::Run(Request({A(), out, link, B()}, ChecksumType::Sfv, out, false, true));
     QCOMPARE(r.outcome, CreateOutcome::Done);
     QCOMPARE(r.skippedOutputs, 2);
     QCOMPARE(r.Failures(), 0);
@@ -241,7 +242,7 @@ void TestChecksumCreate::outputIsNeverHashedIntoItself() {
 
     const QString own = m_w + QStringLiteral("/own.sfv");
     QVERIFY(Write(own, "keep me"));
-    r = CChecksumCreator::Run(Request({own}, ChecksumType::Sfv, {}, true));
+    r = CChecksumCreator::Run(Request({own}, ChecksumType::Sfv, {}, true, true));
     QCOMPARE(r.skippedOutputs, 1);
     QVERIFY(r.outputs.isEmpty());
     QCOMPARE(Read(own), QByteArray("keep me"));
@@ -295,7 +296,7 @@ void TestChecksumCreate::stopKeepsWhatWasListed() {
     QCOMPARE(texts::CreateResultText(r), QStringLiteral("3개 생성하였습니다."));
     QCOMPARE(Read(out), kHeader + "f0.txt 352441C2\r\nf1.txt 352441C2\r\nf2.txt 352441C2\r\n");
 
-    r = CChecksumCreator::Run(Request(items, ChecksumType::Sfv, out));
+    r = CChecksumCreator::Run(Request(items, ChecksumType::Sfv, out, false, true));
     QCOMPARE(r.outcome, CreateOutcome::Done);
     QCOMPARE(r.position, 10);
     QCOMPARE(Read(out), expected);

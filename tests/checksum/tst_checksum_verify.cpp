@@ -103,8 +103,8 @@ void TestChecksumVerify::parse_data() {
                                         << QByteArray("my file.txt") << QByteArray("352441C2");
     QTest::newRow("6 characters skipped") << QByteArray("abcdef\na.txt 352441C2\n") << false << 1
                                           << QByteArray("a.txt") << QByteArray("352441C2");
-    QTest::newRow("7 characters kept")
-        << QByteArray("abcdefg\n") << false << 1 << QByteArray() << QByteArray("abcdefg");
+    QTest::newRow("7 characters kept") << QByteArray("abcdefg\na.txt 352441C2\n") << false << 2 << QByteArray()
+                                       << QByteArray("abcdefg");
     QTest::newRow("md5sum two spaces")
         << QByteArray(h + "  a.txt\n") << true << 1 << QByteArray(" a.txt") << h;
     QTest::newRow("md5sum asterisk") << QByteArray(h + " *a.txt\n") << true << 1 << QByteArray("*a.txt") << h;
