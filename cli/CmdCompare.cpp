@@ -35,7 +35,8 @@ int RunCompare(const QStringList& rawArgs) {
     CSyncDirs sync(positional[0], positional[1]);
     sync.SetRecursive(recursive);
     if (!sync.Compare()) {
-        Err(QStringLiteral("compare: 폴더를 읽을 수 없습니다: %1, %2").arg(Shown(positional[0]), Shown(positional[1])));
+        Err(QStringLiteral("compare: 폴더를 읽을 수 없습니다: %1, %2")
+                .arg(Shown(positional[0]), Shown(positional[1])));
         return 1;
     }
     // One record per file: side (L or R), state 0-6, path.
@@ -50,7 +51,8 @@ int RunCompare(const QStringList& rawArgs) {
         }
     }
     if (sync.CountDifferences() == 0)
-        null ? Err(QStringLiteral("원본과 대상이 동일합니다.")) : Out(QStringLiteral("원본과 대상이 동일합니다."));
+        null ? Err(QStringLiteral("원본과 대상이 동일합니다."))
+             : Out(QStringLiteral("원본과 대상이 동일합니다."));
     return 0;
 }
 

@@ -215,8 +215,9 @@ int RunOperation(const char* name, std::uint32_t kind, bool toTrash, const QStri
     if (result.cancelled)
         orvanetool::Err(QStringLiteral("작업이 취소되었습니다."));
     if (failed > 0 || skipped > 0)
-        orvanetool::Err(
-            QStringLiteral("모든 항목을 처리하지는 못했습니다. (실패: %1, 건너뜀: %2)").arg(failed).arg(skipped));
+        orvanetool::Err(QStringLiteral("모든 항목을 처리하지는 못했습니다. (실패: %1, 건너뜀: %2)")
+                            .arg(failed)
+                            .arg(skipped));
     return result.cancelled || failed > 0 || skipped > 0 ? 1 : 0;
 }
 

@@ -67,7 +67,8 @@ int RunList(const QStringList& rawArgs) {
             else if (key == QLatin1String("date"))
                 sortColumn = 3;
             else {
-                Err(QStringLiteral("orvane-tool list: 알 수 없는 정렬 기준입니다: %1 (name, size, date, type)")
+                Err(QStringLiteral(
+                        "orvane-tool list: 알 수 없는 정렬 기준입니다: %1 (name, size, date, type)")
                         .arg(Shown(key)));
                 return 2;
             }

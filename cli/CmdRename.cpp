@@ -112,7 +112,8 @@ int RunRename(const QStringList& rawArgs) {
         const int err = RenameNoReplace(row.fullPath, target);
         if (err != 0) {
             ++errors;
-            Err(QStringLiteral("rename: %1 -> %2: %3").arg(Shown(row.fullPath), Shown(target), fs::ErrorText(err)));
+            Err(QStringLiteral("rename: %1 -> %2: %3")
+                    .arg(Shown(row.fullPath), Shown(target), fs::ErrorText(err)));
         }
     }
     return errors ? 1 : 0;

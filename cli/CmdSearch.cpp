@@ -73,8 +73,8 @@ int RunSearch(const QStringList& rawArgs) {
         ++badLocations;
         const QString why = err == ENOENT    ? QStringLiteral("검색 위치를 찾을 수 없습니다.")
                             : err == ENOTDIR ? QStringLiteral("검색 위치가 폴더가 아닙니다.")
-                            : err == EACCES  ? QStringLiteral("검색 위치를 읽을 권한이 없습니다.")
-                                             : fs::ErrorText(err);
+                            : err == EACCES ? QStringLiteral("검색 위치를 읽을 권한이 없습니다.")
+                                            : fs::ErrorText(err);
         Err(QStringLiteral("search: %1: %2").arg(Shown(location), why));
     }
     QElapsedTimer timer;

@@ -65,7 +65,8 @@ int RunChecksum(const QStringList& rawArgs, ChecksumType type) {
         if (!existing.isEmpty()) {
             for (const QString& path : existing)
                 Err(QStringLiteral("%1: 이미 있는 파일입니다.").arg(Shown(path)));
-            Err(QStringLiteral("기존 체크섬 파일을 바꾸려면 --force를 지정하십시오. 아무 파일도 만들지 않았습니다."));
+            Err(QStringLiteral(
+                "기존 체크섬 파일을 바꾸려면 --force를 지정하십시오. 아무 파일도 만들지 않았습니다."));
             return 1;
         }
     }
@@ -83,10 +84,12 @@ int RunChecksum(const QStringList& rawArgs, ChecksumType type) {
         if (e.error == EEXIST)
             Err(QStringLiteral("%1: 그 사이에 생긴 파일이라 바꾸지 않았습니다.").arg(Shown(e.path)));
         else
-            Err(QStringLiteral("%1: 체크섬 파일을 쓸 수 없습니다. (%2)").arg(Shown(e.path), fs::ErrorText(e.error)));
+            Err(QStringLiteral("%1: 체크섬 파일을 쓸 수 없습니다. (%2)")
+                    .arg(Shown(e.path), fs::ErrorText(e.error)));
     }
     for (const QString& item : result.unlisted)
-        Err(QStringLiteral("%1: SFV 파일에 적을 수 없는 이름입니다 (줄바꿈 또는 ';'로 시작).").arg(Shown(item)));
+        Err(QStringLiteral("%1: SFV 파일에 적을 수 없는 이름입니다 (줄바꿈 또는 ';'로 시작).")
+                .arg(Shown(item)));
     if (result.skippedOutputs > 0)
         Err(QStringLiteral("만들어지는 체크섬 파일 자신인 %1개 항목은 목록에 넣지 않았습니다.")
                 .arg(result.skippedOutputs));

@@ -70,7 +70,8 @@ int RunVerify(const QStringList& rawArgs) {
             orvanetool::Out(QStringLiteral("%1: %2").arg(Shown(rows[i]->displayName), outcome));
     }
     say(texts::VerifyResultText(result));
-    const bool allMatched = result.outcome == VerifyOutcome::Done && result.errors == 0 && result.failures == 0;
+    const bool allMatched =
+        result.outcome == VerifyOutcome::Done && result.errors == 0 && result.failures == 0;
     return allMatched && !listProblem ? 0 : 1;
 }
 

@@ -137,11 +137,12 @@ int main(int argc, char** argv) {
     QCoreApplication::setApplicationName(QStringLiteral("Orvane"));
     QStringList args = QCoreApplication::arguments().mid(1);
     if (args.isEmpty() || args.first() == QLatin1String("--help") || args.first() == QLatin1String("-h")) {
-        Err(QStringLiteral("usage: orvane-tool COMMAND [ARGS...]\n"
-                           "Names are printed escaped (\\\\ for a backslash, \\n \\t \\r, \\xHH for other control "
-                           "characters and bytes that are not UTF-8); --null prints them as their bytes.\n"
-                           "Exit status: 0 when everything was done, 1 when anything failed or was skipped, "
-                           "2 for a usage error.\ncommands:"));
+        Err(QStringLiteral(
+            "usage: orvane-tool COMMAND [ARGS...]\n"
+            "Names are printed escaped (\\\\ for a backslash, \\n \\t \\r, \\xHH for other control "
+            "characters and bytes that are not UTF-8); --null prints them as their bytes.\n"
+            "Exit status: 0 when everything was done, 1 when anything failed or was skipped, "
+            "2 for a usage error.\ncommands:"));
         for (const auto& [name, entry] : Registry())
             Err(QStringLiteral("  %1 %2").arg(QString::fromStdString(name), QString::fromUtf8(entry.usage)));
         return args.isEmpty() ? 2 : 0;

@@ -32,15 +32,15 @@ struct PathError {
 
 struct CreateResult {
     CreateOutcome outcome = CreateOutcome::Done;
-    int position = 0;       // items processed (the progress bar's position at the end)
-    int readFailures = 0;   // items that could not be read: "00000000" in SFV, no line in MD5
-    int skippedOutputs = 0; // items that are themselves an output of this run: not listed
-    int outputFailures = 0; // per-file checksum files that could not be written (their items too)
-    QStringList outputs;    // the checksum files written, in order
+    int position = 0;                  // items processed (the progress bar's position at the end)
+    int readFailures = 0;              // items that could not be read: "00000000" in SFV, no line in MD5
+    int skippedOutputs = 0;            // items that are themselves an output of this run: not listed
+    int outputFailures = 0;            // per-file checksum files that could not be written (their items too)
+    QStringList outputs;               // the checksum files written, in order
     std::vector<PathError> unreadable; // the items counted in readFailures
     // Checksum files not written (EEXIST: one that exists, left alone as replaceExisting was off).
     std::vector<PathError> failedOutputs;
-    QStringList unlisted;   // items an SFV file cannot name (see SfvCanHold): no line
+    QStringList unlisted; // items an SFV file cannot name (see SfvCanHold): no line
     int Failures() const { return readFailures + outputFailures + int(unlisted.size()); }
 };
 

@@ -17,8 +17,7 @@ namespace {
 // Calls f(line) for every line of a list, without its line end; stops when f returns false. A CR
 // before the LF (or at the very end) is part of the line end, and a last line without a line feed
 // counts like any other. Nothing is collected: a list of millions of empty lines costs nothing.
-template <typename F>
-void ForEachLine(QByteArrayView text, F&& f) {
+template <typename F> void ForEachLine(QByteArrayView text, F&& f) {
     const char* p = text.data();
     const char* end = p + text.size();
     while (p < end) {

@@ -52,8 +52,11 @@ QString EntryResultText(EntryResult r) {
 QString ListProblemText(const ChecksumListFile& file, const QString& shown) {
     if (!file.readable) {
         if (file.error == EFBIG)
-            return QStringLiteral("%1: 체크섬 파일이 너무 큽니다. (최대 %2 MiB)").arg(shown).arg(kMaxListBytes >> 20);
-        return QStringLiteral("%1: 체크섬 파일을 읽을 수 없습니다. (%2)").arg(shown, fs::ErrorText(file.error));
+            return QStringLiteral("%1: 체크섬 파일이 너무 큽니다. (최대 %2 MiB)")
+                .arg(shown)
+                .arg(kMaxListBytes >> 20);
+        return QStringLiteral("%1: 체크섬 파일을 읽을 수 없습니다. (%2)")
+            .arg(shown, fs::ErrorText(file.error));
     }
     if (file.list.notAList)
         return QStringLiteral("%1: 체크섬 파일(SFV, MD5)이 아닙니다.").arg(shown);
