@@ -2,7 +2,8 @@
 // Writes an SFV (CRC-32) or MD5 checksum file for the files, or one beside each file, exactly as
 // the creation dialog does. An existing checksum file is replaced only with --force (the dialog
 // asks first). Prints the files written and the dialog's status text; the exit code is 0 when every
-// file was listed, 1 when one could not be read or named, or a checksum file was not written.
+// file was listed (a checksum file among the files is left out of itself), 1 when one could not be
+// read or named, a checksum file was not written, or none was written at all.
 #include "OrvaneTool.h"
 
 #include "checksum/CChecksumCreator.h"
@@ -98,6 +99,11 @@ int RunChecksum(const QStringList& rawArgs, ChecksumType type) {
         Err(status);
     else
         orvanetool::Out(status);
+    // Leaving a list out of itself is no failure, but a run that wrote nothing at all is.
+    if (result.outcome == CreateOutcome::Done && result.outputs.isEmpty()) {
+        Err(QStringLiteral("체크섬 파일을 하나도 만들지 않았습니다."));
+        return 1;
+    }
     return result.outcome == CreateOutcome::Done && result.Failures() == 0 ? 0 : 1;
 }
 

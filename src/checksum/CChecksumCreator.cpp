@@ -10,6 +10,7 @@
 
 #include <QSet>
 
+#include <algorithm>
 #include <cerrno>
 #include <optional>
 #include <set>
@@ -104,9 +105,18 @@ bool CChecksumCreator::SfvCanHold(const QByteArray& name) {
 
 QStringList CChecksumCreator::ExistingOutputs(const CreateRequest& request) {
     QStringList existing;
-    for (const Output& o : MakePlan(request).outputs)
-        if (IdOf(o.path))
+    for (const Output& o : MakePlan(request).outputs) {
+        const auto id = IdOf(o.path);
+        if (!id)
+            continue;
+        // A per-file list whose only items are that list itself is never rewritten (see Run).
+        const bool rewritten =
+            !request.perFile || std::any_of(o.items.begin(), o.items.end(), [&](std::size_t i) {
+                return IdOf(request.items[qsizetype(i)]) != id;
+            });
+        if (rewritten)
             existing << o.path;
+    }
     return existing;
 }
 

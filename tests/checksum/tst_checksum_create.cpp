@@ -247,6 +247,7 @@ void TestChecksumCreate::outputIsNeverHashedIntoItself() {
 
     const QString own = m_w + QStringLiteral("/own.sfv");
     QVERIFY(Write(own, "keep me"));
+    QVERIFY(CChecksumCreator::ExistingOutputs(Request({own}, ChecksumType::Sfv, {}, true)).isEmpty());
     r = CChecksumCreator::Run(Request({own}, ChecksumType::Sfv, {}, true, true));
     QCOMPARE(r.skippedOutputs, 1);
     QVERIFY(r.outputs.isEmpty());

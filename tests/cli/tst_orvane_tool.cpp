@@ -279,6 +279,8 @@ void TestOrvaneTool::exitStatusSaysWhenSomethingWasNotDone_data() {
         << QList<QByteArray>{"compare", "@/full", missing} << 1 << QStringLiteral("폴더를 찾을 수 없습니다.");
     QTest::newRow("sfv of a missing item") << QList<QByteArray>{"sfv", "--output", "@/x.sfv", missing} << 1
                                            << QStringLiteral("파일을 읽을 수 없습니다.");
+    QTest::newRow("per-file list of a list only") << QList<QByteArray>{"sfv", "--per-file", "@/own.sfv"} << 1
+                                                  << QStringLiteral("하나도 만들지 않았습니다.");
     QTest::newRow("verify a missing list")
         << QList<QByteArray>{"verify", missing} << 1 << QStringLiteral("체크섬 파일을 읽을 수 없습니다.");
     QTest::newRow("rename a missing item")
@@ -291,6 +293,7 @@ void TestOrvaneTool::exitStatusSaysWhenSomethingWasNotDone() {
     QFETCH(QString, message);
     QVERIFY(Put(Path("a.txt"), "new"));
     QVERIFY(Put(Path("victim"), "x"));
+    QVERIFY(Put(Path("own.sfv"), "a.txt 00000000\r\n"));
     QVERIFY(MakeDir(Path("full")));
     QVERIFY(Put(Path("full/a.txt"), "old"));
     for (QByteArray& a : args)
