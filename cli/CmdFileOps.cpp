@@ -1,16 +1,17 @@
 // orvane-tool copy|move|delete|trash: the file-operation engine without a window, with the
 // answer to every question given on the command line. Prints one line per item:
-//   OUTCOME<TAB>SOURCE<TAB>TARGET or error text
+//   OUTCOME<TAB>SOURCE<TAB>TARGET or error text[<TAB>(incomplete)]
+// names in the tool's escaped form; with --null four NUL-terminated fields per item (the last one
+// "incomplete" or empty), names as their bytes. The exit code is 0 only when every item was done:
+// one that failed or was skipped (a conflict answered "skip", no trash on its volume, gone
+// already) makes it 1, with a count on standard error.
 #include "OrvaneTool.h"
 
 #include "platform/Fs.h"
-#include "platform/PathCodec.h"
 #include "platform/fileop/CFileOperation.h"
 
-#include <QDir>
-#include <QFile>
-
 #include <atomic>
+#include <cerrno>
 #include <chrono>
 #include <condition_variable>
 #include <mutex>
@@ -49,23 +50,6 @@ private:
     Conflict m_conflict;
 };
 
-// The arguments after the subcommand, straight from the kernel: names that are not UTF-8 arrive
-// intact (QCoreApplication::arguments() would have turned their bytes into U+FFFD).
-QStringList RawArguments(const QStringList& fallback) {
-    QFile f(QStringLiteral("/proc/self/cmdline"));
-    if (!f.open(QIODevice::ReadOnly))
-        return fallback;
-    QList<QByteArray> parts = f.readAll().split('\0');
-    if (!parts.isEmpty() && parts.last().isEmpty())
-        parts.removeLast();
-    if (parts.size() < 2 + fallback.size())
-        return fallback;
-    QStringList out;
-    for (qsizetype i = parts.size() - fallback.size(); i < parts.size(); ++i)
-        out.append(PathCodec::Decode(parts.at(i)));
-    return out;
-}
-
 QString Absolute(const QString& path) {
     QString p = fs::IsAbsolute(path) ? path : fs::Join(orvanetool::CurrentFolder(), path);
     // Lexical clean-up on "/" only (a backslash is part of a Linux name).
@@ -85,8 +69,8 @@ QString Absolute(const QString& path) {
 
 int Usage(const char* name) {
     orvanetool::Err(
-        QStringLiteral("usage: orvane-tool %1 [--on-conflict skip|replace|rename] SOURCES... DEST\n"
-                       "       orvane-tool delete|trash SOURCES...")
+        QStringLiteral("usage: orvane-tool %1 [--on-conflict skip|replace|rename] [--null] SOURCES... DEST\n"
+                       "       orvane-tool delete|trash [--null] SOURCES...")
             .arg(QString::fromLatin1(name)));
     return 2;
 }
@@ -128,9 +112,34 @@ private:
     std::thread m_thread;
 };
 
+// One item's record: outcome (indented by depth), source, target or the reason, and "incomplete".
+void PrintItem(const ItemResult& item, bool null) {
+    const QString outcome = QString(item.depth * 2, u' ') + OutcomeName(item.outcome);
+    QString third;
+    bool thirdIsName = false;
+    if (item.outcome == Outcome::Failed || item.outcome == Outcome::Skipped)
+        third = item.error != 0 ? ErrorText(item.error) : QStringLiteral("건너뛰었습니다.");
+    else if (!item.target.isEmpty()) {
+        third = item.target;
+        thirdIsName = true;
+    }
+    if (null) {
+        orvanetool::OutFields(
+            {outcome, item.source, third, item.incomplete ? QStringLiteral("incomplete") : QString()});
+        return;
+    }
+    QString line = outcome + u'\t' + orvanetool::Shown(item.source);
+    if (!third.isEmpty())
+        line += u'\t' + (thirdIsName ? orvanetool::Shown(third) : third);
+    if (item.incomplete)
+        line += QStringLiteral("\t(incomplete)");
+    orvanetool::Out(line);
+}
+
 int RunOperation(const char* name, std::uint32_t kind, bool toTrash, const QStringList& givenArgs) {
-    const QStringList args = RawArguments(givenArgs);
+    const QStringList args = orvanetool::NativeArguments(givenArgs);
     Conflict conflict = Conflict::Skip;
+    bool null = false;
     QStringList paths;
     for (qsizetype i = 0; i < args.size(); ++i) {
         const QString& a = args.at(i);
@@ -144,6 +153,8 @@ int RunOperation(const char* name, std::uint32_t kind, bool toTrash, const QStri
                 conflict = Conflict::Rename;
             else
                 return Usage(name);
+        } else if (a == u"--null") {
+            null = true;
         } else if (a == u"--") {
             for (++i; i < args.size(); ++i)
                 paths.append(Absolute(args.at(i)));
@@ -153,41 +164,61 @@ int RunOperation(const char* name, std::uint32_t kind, bool toTrash, const QStri
             paths.append(Absolute(a));
         }
     }
-    FileOpRequest request;
+    // Items that are not there are reported as failures here: deleting nothing is not a deletion.
+    std::vector<ItemResult> missing;
     if (kind == FO_DELETE) {
+        QStringList present;
+        for (const QString& path : paths) {
+            if (fs::Exists(path)) {
+                present << path;
+                continue;
+            }
+            ItemResult r;
+            r.source = path;
+            r.outcome = Outcome::Failed;
+            r.error = ENOENT;
+            missing.push_back(r);
+        }
         if (paths.isEmpty())
             return Usage(name);
-        request = FileOpRequest::Delete(paths, toTrash);
-    } else {
-        if (paths.size() < 2)
-            return Usage(name);
-        const QString dest = paths.takeLast();
-        const std::uint16_t flags = conflict == Conflict::Rename ? FOF_RENAMEONCOLLISION : 0;
-        request = kind == FO_COPY ? FileOpRequest::Copy(paths, dest, flags)
-                                  : FileOpRequest::Move(paths, dest, flags);
+        paths = present;
+    } else if (paths.size() < 2) {
+        return Usage(name);
     }
-    CToolAnswers answers(conflict);
-    CFileOpProgress progress;
-    FileOpContext context;
-    context.ui = &answers;
-    context.progress = &progress;
+
     FileOpResult result;
-    {
+    if (!paths.isEmpty()) {
+        FileOpRequest request;
+        if (kind == FO_DELETE) {
+            request = FileOpRequest::Delete(paths, toTrash);
+        } else {
+            const QString dest = paths.takeLast();
+            const std::uint16_t flags = conflict == Conflict::Rename ? FOF_RENAMEONCOLLISION : 0;
+            request = kind == FO_COPY ? FileOpRequest::Copy(paths, dest, flags)
+                                      : FileOpRequest::Move(paths, dest, flags);
+        }
+        CToolAnswers answers(conflict);
+        CFileOpProgress progress;
+        FileOpContext context;
+        context.ui = &answers;
+        context.progress = &progress;
         ProgressPrinter printer(progress);
         result = CFileOperation::Run(request, context);
     }
-    for (const ItemResult& item : result.items) {
-        QString line = QString(item.depth * 2, u' ') + OutcomeName(item.outcome) + u'\t' + item.source;
-        if (item.outcome == Outcome::Failed || item.outcome == Outcome::Skipped)
-            line += u'\t' + ErrorText(item.error);
-        else if (!item.target.isEmpty())
-            line += u'\t' + item.target;
-        if (item.incomplete)
-            line += QStringLiteral("\t(incomplete)");
-        orvanetool::Out(line);
-    }
-    const bool ok = !result.cancelled && !result.AnyFailed();
-    return ok ? 0 : 1;
+    for (const ItemResult& item : missing)
+        PrintItem(item, null);
+    for (const ItemResult& item : result.items)
+        PrintItem(item, null);
+
+    const int failed = result.Count(Outcome::Failed) + int(missing.size());
+    const int skipped = result.Count(Outcome::Skipped);
+    if (result.cancelled)
+        orvanetool::Err(QStringLiteral("작업이 취소되었습니다."));
+    if (failed > 0 || skipped > 0)
+        orvanetool::Err(QStringLiteral("모든 항목을 처리하지는 못했습니다. (실패: %1, 건너뜀: %2)")
+                            .arg(failed)
+                            .arg(skipped));
+    return result.cancelled || failed > 0 || skipped > 0 ? 1 : 0;
 }
 
 int RunCopy(const QStringList& args) {
@@ -204,10 +235,11 @@ int RunTrash(const QStringList& args) {
 }
 
 const orvanetool::CommandRegistrar
-    g_copy("copy", RunCopy, "[--on-conflict skip|replace|rename] SOURCES... DEST  copy into DEST");
+    g_copy("copy", RunCopy, "[--on-conflict skip|replace|rename] [--null] SOURCES... DEST  copy into DEST");
 const orvanetool::CommandRegistrar
-    g_move("move", RunMove, "[--on-conflict skip|replace|rename] SOURCES... DEST  move into DEST");
-const orvanetool::CommandRegistrar g_delete("delete", RunDelete, "SOURCES...  delete for good");
-const orvanetool::CommandRegistrar g_trash("trash", RunTrash, "SOURCES...  move to the trash");
+    g_move("move", RunMove, "[--on-conflict skip|replace|rename] [--null] SOURCES... DEST  move into DEST");
+const orvanetool::CommandRegistrar g_delete("delete", RunDelete, "[--null] SOURCES...  delete for good");
+const orvanetool::CommandRegistrar g_trash("trash", RunTrash,
+                                           "[--null] SOURCES...  move to the trash (never deletes for good)");
 
 } // namespace

@@ -1,13 +1,13 @@
 // orvane-tool rename: the rename rules from the command line; --apply renames for real.
 #include "OrvaneTool.h"
 
+#include "platform/Fs.h"
 #include "platform/PathCodec.h"
 #include "rename/CRenameEngine.h"
 
 #include <QSet>
 
 #include <cerrno>
-#include <cstring>
 #include <fcntl.h>
 #include <linux/fs.h>
 #include <sys/syscall.h>
@@ -38,6 +38,7 @@ int RunRename(const QStringList& rawArgs) {
     int step = 1;
     bool keepExtension = true;
     bool apply = false;
+    bool null = false;
     QStringList files;
     for (qsizetype i = 0; i < args.size(); ++i) {
         const QString& a = args[i];
@@ -54,11 +55,13 @@ int RunRename(const QStringList& rawArgs) {
             keepExtension = false;
         else if (a == QLatin1String("--apply"))
             apply = true;
+        else if (a == QLatin1String("--null"))
+            null = true;
         else if (a == QLatin1String("--")) {
             files += args.mid(i + 1);
             break;
         } else if (a.startsWith(QLatin1String("--"))) {
-            Err(QStringLiteral("rename: unknown option %1").arg(a));
+            Err(QStringLiteral("rename: 알 수 없는 옵션입니다: %1").arg(Shown(a)));
             return 2;
         } else
             files.append(a);
@@ -66,7 +69,7 @@ int RunRename(const QStringList& rawArgs) {
     if ((format.isEmpty() == batch.isEmpty()) || files.isEmpty()) {
         Err(QStringLiteral(
             "usage: orvane-tool rename (--format F [--start N --step N] [--whole-name] | --batch B) "
-            "[--apply] FILES..."));
+            "[--apply] [--null] FILES..."));
         return 2;
     }
     CRenameEngine engine;
@@ -86,20 +89,21 @@ int RunRename(const QStringList& rawArgs) {
     QSet<QString> targets;
     for (const RenameRow& row : engine.Rows()) {
         const QString target = FolderOf(row.fullPath) + row.newName;
-        // As the bytes on disk, so that names that are not UTF-8 print as they are.
-        const QByteArray line = PathCodec::Encode(row.fullPath + QStringLiteral(" -> ") + target) + '\n';
-        std::fwrite(line.constData(), 1, size_t(line.size()), stdout);
+        if (null)
+            OutFields({row.fullPath, target});
+        else
+            Out(Shown(row.fullPath) + QStringLiteral(" -> ") + Shown(target));
         if (IsRenameErrorText(row.newName) || row.newName.isEmpty() || targets.contains(target))
             failed = true;
         targets.insert(target);
     }
-    if (!apply)
-        return failed ? 1 : 0;
     if (failed) {
         Err(QStringLiteral("새로운 이름이 비어 있거나 새로운 이름을 중복되게 구성할 수 없습니다.\n"
                            "새로운 이름을 다시 구성해 주십시오."));
         return 1;
     }
+    if (!apply)
+        return 0;
     int errors = 0;
     for (const RenameRow& row : engine.Rows()) {
         if (row.newName == row.oldName)
@@ -109,7 +113,7 @@ int RunRename(const QStringList& rawArgs) {
         if (err != 0) {
             ++errors;
             Err(QStringLiteral("rename: %1 -> %2: %3")
-                    .arg(row.fullPath, target, QString::fromLocal8Bit(std::strerror(err))));
+                    .arg(Shown(row.fullPath), Shown(target), fs::ErrorText(err)));
         }
     }
     return errors ? 1 : 0;
@@ -117,7 +121,8 @@ int RunRename(const QStringList& rawArgs) {
 
 const orvanetool::CommandRegistrar
     registrar("rename", &RunRename,
-              "(--format F [--start N --step N] [--whole-name] | --batch B) [--apply] FILES...  "
-              "(prints 'old -> new'; --apply renames, never replacing an existing file)");
+              "(--format F [--start N --step N] [--whole-name] | --batch B) [--apply] [--null] FILES...  "
+              "(prints 'old -> new'; --null: old, new as NUL-terminated fields; --apply renames, never "
+              "replacing an existing file)");
 
 } // namespace

@@ -1,10 +1,18 @@
-// orvane-tool search: the search pane's engine from the command line.
+// orvane-tool search: the search pane's engine from the command line. Prints one matching path
+// per line in the tool's escaped form (--null: each path's bytes, NUL-terminated), and the pane's
+// count and time on standard error. A location that is missing or is not a folder is named, and
+// makes the exit code 1 (the others are still searched).
 #include "OrvaneTool.h"
 
+#include "platform/Fs.h"
 #include "platform/PathCodec.h"
 #include "search/CFileSearch.h"
 
 #include <QElapsedTimer>
+
+#include <cerrno>
+#include <dirent.h>
+#include <sys/stat.h>
 
 namespace {
 
@@ -13,6 +21,7 @@ int RunSearch(const QStringList& rawArgs) {
     const QStringList args = NativeArguments(rawArgs);
     SearchCriteria c;
     QStringList positional;
+    bool null = false;
     for (qsizetype i = 0; i < args.size(); ++i) {
         const QString& a = args[i];
         if (a == QLatin1String("--text") && i + 1 < args.size()) {
@@ -25,11 +34,13 @@ int RunSearch(const QStringList& rawArgs) {
             c.includeSubfolders = false;
         } else if (a == QLatin1String("--kind") && i + 1 < args.size()) {
             c.kind = std::clamp(args[++i].toInt(), 0, 2);
+        } else if (a == QLatin1String("--null")) {
+            null = true;
         } else if (a == QLatin1String("--")) {
             positional += args.mid(i + 1);
             break;
         } else if (a.startsWith(QLatin1String("--"))) {
-            Err(QStringLiteral("search: unknown option %1").arg(a));
+            Err(QStringLiteral("search: 알 수 없는 옵션입니다: %1").arg(Shown(a)));
             return 2;
         } else {
             positional.append(a);
@@ -37,29 +48,53 @@ int RunSearch(const QStringList& rawArgs) {
     }
     if (positional.size() < 2) {
         Err(QStringLiteral("usage: orvane-tool search [--text TEXT] [--exact] [--case] [--kind 0|1|2] "
-                           "[--no-subfolders] PATTERNS FOLDER..."));
+                           "[--no-subfolders] [--null] PATTERNS FOLDER..."));
         return 2;
     }
     c.namePatterns = positional.takeFirst();
-    c.locations = positional;
+    // Every location is checked first: a missing one would otherwise just find nothing.
+    int badLocations = 0;
+    for (const QString& location : positional) {
+        const QByteArray native = PathCodec::Encode(location);
+        struct stat st {};
+        int err = ::stat(native.constData(), &st) == 0 ? 0 : errno;
+        if (err == 0 && !S_ISDIR(st.st_mode))
+            err = ENOTDIR;
+        if (err == 0) {
+            if (DIR* dir = ::opendir(native.constData()))
+                ::closedir(dir);
+            else
+                err = errno;
+        }
+        if (err == 0) {
+            c.locations << location;
+            continue;
+        }
+        ++badLocations;
+        const QString why = err == ENOENT    ? QStringLiteral("검색 위치를 찾을 수 없습니다.")
+                            : err == ENOTDIR ? QStringLiteral("검색 위치가 폴더가 아닙니다.")
+                            : err == EACCES ? QStringLiteral("검색 위치를 읽을 권한이 없습니다.")
+                                            : fs::ErrorText(err);
+        Err(QStringLiteral("search: %1: %2").arg(Shown(location), why));
+    }
     QElapsedTimer timer;
     timer.start();
     CFileSearch search(c);
-    // Paths are written as their bytes on disk, so names that are not UTF-8 come out unchanged.
-    const qint64 count = search.Run({}, [](std::vector<SearchHit>&& batch) {
+    const qint64 count = c.locations.isEmpty() ? 0 : search.Run({}, [null](std::vector<SearchHit>&& batch) {
         for (const SearchHit& hit : batch) {
-            const QByteArray b = PathCodec::Encode(hit.Path());
-            std::fwrite(b.constData(), 1, size_t(b.size()), stdout);
-            std::fputc('\n', stdout);
+            if (null)
+                OutFields({hit.Path()});
+            else
+                Out(Shown(hit.Path()));
         }
     });
     Err(SearchCountText(count) + u' ' + SearchTimeText(timer.elapsed()));
-    return 0;
+    return badLocations > 0 ? 1 : 0;
 }
 
 const orvanetool::CommandRegistrar
     registrar("search", &RunSearch,
-              "[--text TEXT] [--exact] [--case] [--kind 0|1|2] [--no-subfolders] PATTERNS "
-              "FOLDER...  (prints the matching paths)");
+              "[--text TEXT] [--exact] [--case] [--kind 0|1|2] [--no-subfolders] [--null] PATTERNS "
+              "FOLDER...  (prints the matching paths; --null: NUL-terminated)");
 
 } // namespace

@@ -15,9 +15,19 @@ struct CommandRegistrar {
     CommandRegistrar(const char* name, Runner run, const char* usage);
 };
 
-// Prints to stdout/stderr in UTF-8, paths decoded losslessly.
+// Prints one line to stdout/stderr in UTF-8. Names inside a line go through Shown() first.
 void Out(const QString& line);
 void Err(const QString& line);
+
+// A name or path as every subcommand prints it, so that each name has exactly one printed form and
+// a record stays on one line: valid UTF-8 (Hangul included) as it is; a backslash doubled; a line
+// feed, tab and carriage return as \n, \t and \r; every other control character, and every byte
+// that is not part of valid UTF-8, as \xHH (two uppercase hexadecimal digits), like `ls -b`.
+QString Shown(const QString& name);
+
+// For --null: each field written as its bytes on disk (PathCodec), ended by a NUL byte. A
+// subcommand always writes the same number of fields per record, so scripts can split them.
+void OutFields(const QStringList& fields);
 
 // The subcommand's arguments decoded losslessly (PathCodec) from the process's own argv bytes, so that
 // file names that are not UTF-8 survive; falls back to args when argv cannot be read back.

@@ -1,6 +1,7 @@
 # Checksums: 512 MB in 32 files of 16 MiB under $BENCH_DATA/checksum (made once, reused), read
 # from the page cache.
-#   checksum.sfv     an SFV file over the files   vs rhash --crc32, cksum
+#   checksum.sfv     an SFV file over the files   vs rhash --crc32, cksum (--force: the runs
+#                    replace the list the previous run wrote)
 #   checksum.md5     an MD5 file over the files   vs md5sum
 #   checksum.verify  verifying that SFV file      vs rhash -c
 # Sourced by bench/compare.sh, which provides bench_time, bench_line, $BENCH_DATA, $ORVANE_TOOL.
@@ -19,7 +20,7 @@ suite_checksum() {
     cat "$dir"/f*.bin > /dev/null # into the page cache
 
     local sfv="$dir/all.sfv" md5="$dir/all.md5"
-    t_own=$(bench_time "$ORVANE_TOOL" sfv --output "$sfv" "$dir"/f*.bin)
+    t_own=$(bench_time "$ORVANE_TOOL" sfv --force --output "$sfv" "$dir"/f*.bin)
     if command -v rhash > /dev/null; then
         t_tool=$(bench_time rhash --crc32 "$dir"/f*.bin)
         bench_line checksum.sfv "$t_own" rhash "$t_tool"
@@ -29,11 +30,11 @@ suite_checksum() {
     t_tool=$(bench_time cksum "$dir"/f*.bin)
     bench_line checksum.sfv "$t_own" cksum "$t_tool"
 
-    t_own=$(bench_time "$ORVANE_TOOL" md5 --output "$md5" "$dir"/f*.bin)
+    t_own=$(bench_time "$ORVANE_TOOL" md5 --force --output "$md5" "$dir"/f*.bin)
     t_tool=$(bench_time md5sum "$dir"/f*.bin)
     bench_line checksum.md5 "$t_own" md5sum "$t_tool"
 
-    "$ORVANE_TOOL" sfv --output "$sfv" "$dir"/f*.bin > /dev/null
+    "$ORVANE_TOOL" sfv --force --output "$sfv" "$dir"/f*.bin > /dev/null
     if ! "$ORVANE_TOOL" verify --base "$dir" "$sfv" > /dev/null; then
         echo "checksum: orvane-tool verify failed on its own SFV file" >&2
     fi

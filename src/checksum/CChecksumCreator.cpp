@@ -10,6 +10,8 @@
 
 #include <QSet>
 
+#include <algorithm>
+#include <cerrno>
 #include <optional>
 #include <set>
 #include <sys/stat.h>
@@ -89,14 +91,32 @@ QByteArray CChecksumCreator::SfvLine(const QByteArray& name, const QByteArray& c
 }
 
 QByteArray CChecksumCreator::Md5Line(const QByteArray& name, const QByteArray& md5Hex) {
-    return md5Hex.toUpper() + ' ' + name + "\r\n";
+    if (!name.contains('\n') && !name.contains('\r'))
+        return md5Hex.toUpper() + ' ' + name + "\r\n";
+    // md5sum's escaped form, so that the line break stays inside the name.
+    QByteArray escaped = name;
+    escaped.replace('\\', "\\\\").replace('\n', "\\n").replace('\r', "\\r");
+    return '\\' + md5Hex.toUpper() + ' ' + escaped + "\r\n";
+}
+
+bool CChecksumCreator::SfvCanHold(const QByteArray& name) {
+    return !name.startsWith(';') && !name.contains('\n') && !name.contains('\r');
 }
 
 QStringList CChecksumCreator::ExistingOutputs(const CreateRequest& request) {
     QStringList existing;
-    for (const Output& o : MakePlan(request).outputs)
-        if (IdOf(o.path))
+    for (const Output& o : MakePlan(request).outputs) {
+        const auto id = IdOf(o.path);
+        if (!id)
+            continue;
+        // A per-file list whose only items are that list itself is never rewritten (see Run).
+        const bool rewritten =
+            !request.perFile || std::any_of(o.items.begin(), o.items.end(), [&](std::size_t i) {
+                return IdOf(request.items[qsizetype(i)]) != id;
+            });
+        if (rewritten)
             existing << o.path;
+    }
     return existing;
 }
 
@@ -120,7 +140,9 @@ CreateResult CChecksumCreator::Run(const CreateRequest& request, const std::stop
     // so a file whose items were all outputs is never rewritten as an empty list.
     auto open = [&](Output& o) {
         o.opened = true;
-        if (o.file.Open(o.path) != 0) {
+        const int err = o.file.Open(o.path, request.replaceExisting);
+        if (err != 0) {
+            result.failedOutputs.push_back({o.path, err});
             o.failed = true;
             return false;
         }
@@ -131,9 +153,13 @@ CreateResult CChecksumCreator::Run(const CreateRequest& request, const std::stop
     auto commit = [&](Output& o) {
         if (!o.file.IsOpen())
             return;
-        if (o.file.Commit() == 0)
+        const int err = o.file.Commit();
+        if (err == 0) {
             result.outputs << o.path;
-        else if (request.perFile)
+            return;
+        }
+        result.failedOutputs.push_back({o.path, err});
+        if (request.perFile)
             ++result.outputFailures;
         else
             result.outcome = CreateOutcome::CreationFailed;
@@ -166,6 +192,8 @@ CreateResult CChecksumCreator::Run(const CreateRequest& request, const std::stop
         bool stepDone = true;
         if (digest.status == HashStatus::Skipped) {
             ++result.skippedOutputs;
+        } else if (sfv && !SfvCanHold(NameBytes(request.items[qsizetype(i)]))) {
+            result.unlisted << request.items[qsizetype(i)];
         } else if (!o.opened && !open(o)) {
             stepDone = false; // per-file output that cannot be created: the item is skipped
             ++result.outputFailures;
@@ -176,6 +204,7 @@ CreateResult CChecksumCreator::Run(const CreateRequest& request, const std::stop
                 ++o.lines;
             } else {
                 ++result.readFailures;
+                result.unreadable.push_back({request.items[qsizetype(i)], digest.error});
                 if (sfv) {
                     o.file.Append(SfvLine(name, QByteArrayLiteral("00000000")));
                     ++o.lines;

@@ -7,7 +7,9 @@
 
 #include <cerrno>
 #include <fcntl.h>
+#include <linux/fs.h>
 #include <sys/stat.h>
+#include <sys/syscall.h>
 #include <unistd.h>
 
 CChecksumOutputFile::~CChecksumOutputFile() {
@@ -27,15 +29,17 @@ CChecksumOutputFile& CChecksumOutputFile::operator=(CChecksumOutputFile&& other)
         m_data = std::move(other.m_data);
         m_fd = other.m_fd;
         m_replaces = other.m_replaces;
+        m_mayReplace = other.m_mayReplace;
         m_keepMode = other.m_keepMode;
         other.m_fd = -1;
     }
     return *this;
 }
 
-int CChecksumOutputFile::Open(const QString& path) {
+int CChecksumOutputFile::Open(const QString& path, bool mayReplace) {
     Discard();
     m_path = path;
+    m_mayReplace = mayReplace;
     m_nativePath = PathCodec::Encode(path);
     m_data.clear();
 
@@ -46,6 +50,8 @@ int CChecksumOutputFile::Open(const QString& path) {
             return EISDIR;
         if (!S_ISREG(st.st_mode))
             return EINVAL;
+        if (!mayReplace)
+            return EEXIST;
         m_keepMode = st.st_mode & 07777;
     }
 
@@ -97,13 +103,29 @@ int CChecksumOutputFile::Commit() {
     if (::close(m_fd) != 0 && !err)
         err = errno;
     m_fd = -1;
-    if (!err && ::rename(m_nativeTemp.constData(), m_nativePath.constData()) != 0)
-        err = errno;
+    if (!err)
+        err = MoveIntoPlace();
     if (err)
         ::unlink(m_nativeTemp.constData());
     m_nativeTemp.clear();
     m_data.clear();
     return err;
+}
+
+int CChecksumOutputFile::MoveIntoPlace() {
+    if (m_mayReplace)
+        return ::rename(m_nativeTemp.constData(), m_nativePath.constData()) == 0 ? 0 : errno;
+    // A file that appeared at the destination while the list was being made is not replaced either.
+    if (::syscall(SYS_renameat2, AT_FDCWD, m_nativeTemp.constData(), AT_FDCWD, m_nativePath.constData(),
+                  RENAME_NOREPLACE) == 0)
+        return 0;
+    if (errno != EINVAL && errno != ENOSYS)
+        return errno;
+    // A file system without renameat2 flags: a hard link fails the same way when the name is taken.
+    if (::link(m_nativeTemp.constData(), m_nativePath.constData()) != 0)
+        return errno;
+    ::unlink(m_nativeTemp.constData());
+    return 0;
 }
 
 void CChecksumOutputFile::Discard() {

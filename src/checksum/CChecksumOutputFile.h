@@ -20,8 +20,9 @@ public:
     CChecksumOutputFile(CChecksumOutputFile&& other) noexcept;
     CChecksumOutputFile& operator=(CChecksumOutputFile&& other) noexcept;
 
-    // Returns 0 or an errno value (EISDIR when the destination is a folder).
-    int Open(const QString& path);
+    // Returns 0 or an errno value (EISDIR when the destination is a folder). When mayReplace is
+    // false, a destination that exists is left alone (EEXIST), at Open() and again at Commit().
+    int Open(const QString& path, bool mayReplace = true);
     bool IsOpen() const { return m_fd >= 0; }
     void Append(const QByteArray& bytes) { m_data += bytes; }
     qsizetype Size() const { return m_data.size(); }
@@ -33,11 +34,14 @@ public:
     const QString& Path() const { return m_path; }
 
 private:
+    int MoveIntoPlace();
+
     QString m_path;
     QByteArray m_nativePath;
     QByteArray m_nativeTemp;
     QByteArray m_data;
     int m_fd = -1;
     bool m_replaces = false; // the destination existed when the file was opened
+    bool m_mayReplace = true;
     unsigned m_keepMode = 0; // its permission bits, given to the new file
 };

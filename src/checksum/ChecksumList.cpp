@@ -14,22 +14,21 @@ namespace checksum {
 
 namespace {
 
-// The lines of a list without their line ends. A CR before the LF (or at the very end) is part of
-// the line end, and a last line without a line feed counts like any other.
-std::vector<QByteArrayView> SplitLines(const QByteArray& bytes) {
-    std::vector<QByteArrayView> lines;
-    const char* p = bytes.constData();
-    const char* end = p + bytes.size();
+// Calls f(line) for every line of a list, without its line end; stops when f returns false. A CR
+// before the LF (or at the very end) is part of the line end, and a last line without a line feed
+// counts like any other. Nothing is collected: a list of millions of empty lines costs nothing.
+template <typename F> void ForEachLine(QByteArrayView text, F&& f) {
+    const char* p = text.data();
+    const char* end = p + text.size();
     while (p < end) {
         const char* nl = static_cast<const char*>(std::memchr(p, '\n', std::size_t(end - p)));
-        const char* stop = nl ? nl : end;
-        const char* lineEnd = stop;
+        const char* lineEnd = nl ? nl : end;
         if (lineEnd > p && lineEnd[-1] == '\r')
             --lineEnd;
-        lines.emplace_back(p, lineEnd - p);
+        if (!f(QByteArrayView(p, lineEnd - p)))
+            return;
         p = nl ? nl + 1 : end;
     }
-    return lines;
 }
 
 bool IsComment(QByteArrayView line) {
@@ -52,6 +51,34 @@ bool IsHex(QByteArrayView text) {
         if (!std::isxdigit(static_cast<unsigned char>(c)))
             return false;
     return true;
+}
+
+// md5sum's form for a name holding a backslash or a line break: "\" before the digest, and the
+// name with "\\", "\n" and "\r" for those characters.
+bool Md5EscapedShaped(QByteArrayView line) {
+    return line.size() > 34 && line[0] == '\\' && line[33] == ' ' && IsHex(line.sliced(1, 32));
+}
+
+QByteArray UnescapeMd5Name(QByteArrayView name) {
+    QByteArray out;
+    out.reserve(name.size());
+    for (qsizetype i = 0; i < name.size(); ++i) {
+        if (name[i] == '\\' && i + 1 < name.size()) {
+            const char next = name[i + 1];
+            if (next == '\\' || next == 'n' || next == 'r') {
+                out += next == 'n' ? '\n' : next == 'r' ? '\r' : '\\';
+                ++i;
+                continue;
+            }
+        }
+        out += name[i];
+    }
+    return out;
+}
+
+// "352441c2  name": a CRC-32 first, as hashing tools print it (the md5sum layout with 8 digits).
+bool CrcFirstHex(QByteArrayView line) {
+    return line.size() >= 10 && line[8] == ' ' && IsHex(line.first(8));
 }
 
 QString DecodeCp949(const QByteArray& bytes, bool* ok) {
@@ -95,17 +122,20 @@ QString DecodeListText(const QByteArray& bytes, bool* legacy) {
 ParsedChecksumList ParseChecksumList(const QByteArray& bytes) {
     ParsedChecksumList parsed;
     // A byte-order mark some Windows editors put before UTF-8 text is not part of the first name.
-    const QByteArray text = bytes.startsWith("\xEF\xBB\xBF") ? bytes.mid(3) : bytes;
-    const std::vector<QByteArrayView> lines = SplitLines(text);
+    const QByteArrayView text =
+        bytes.startsWith("\xEF\xBB\xBF") ? QByteArrayView(bytes).sliced(3) : QByteArrayView(bytes);
 
     // A tie is SFV, unless the checksum fields tell the forms apart: md5sum's "hash  my file.txt"
     // is shaped both ways (a space stands 9 from its end), but only its MD5 field is hexadecimal.
-    int examined = 0, sfvShaped = 0, md5Shaped = 0, sfvHex = 0, md5Hex = 0;
-    for (QByteArrayView line : lines) {
+    // Lines that start with a CRC-32 and a space win when more of them are hexadecimal there than
+    // in either of the other places.
+    int examined = 0, sfvShaped = 0, md5Shaped = 0, sfvHex = 0, md5Hex = 0, crcFirstHex = 0, nonBlank = 0;
+    ForEachLine(text, [&](QByteArrayView line) {
         if (IsComment(line))
-            continue;
+            return true;
         if (examined++ == 21)
-            break;
+            return false;
+        nonBlank += line.isEmpty() ? 0 : 1;
         if (SfvShaped(line)) {
             ++sfvShaped;
             sfvHex += IsHex(line.last(8)) ? 1 : 0;
@@ -113,19 +143,61 @@ ParsedChecksumList ParseChecksumList(const QByteArray& bytes) {
         if (Md5Shaped(line)) {
             ++md5Shaped;
             md5Hex += IsHex(line.first(32)) ? 1 : 0;
+        } else if (Md5EscapedShaped(line)) {
+            ++md5Shaped;
+            ++md5Hex;
         }
-    }
-    parsed.md5 = md5Shaped > sfvShaped || (md5Shaped == sfvShaped && md5Hex > sfvHex);
+        crcFirstHex += CrcFirstHex(line) ? 1 : 0;
+        return true;
+    });
+    parsed.crcFirst = crcFirstHex > sfvHex && crcFirstHex > md5Hex;
+    parsed.md5 = !parsed.crcFirst && (md5Shaped > sfvShaped || (md5Shaped == sfvShaped && md5Hex > sfvHex));
 
-    parsed.entries.reserve(lines.size());
-    for (QByteArrayView line : lines) {
-        if (line.size() + 1 < 8 || IsComment(line))
-            continue;
+    // Text in which not one of the lines looked at carries a checksum where its form has one is
+    // not a checksum list at all (a picture, a document, a list of names): it gives no entries,
+    // rather than one garbage row per line.
+    const int fitting = parsed.crcFirst ? crcFirstHex : parsed.md5 ? md5Hex : sfvHex;
+    if (nonBlank > 0 && fitting == 0) {
+        parsed.notAList = true;
+        return parsed;
+    }
+
+    // Which lines give an entry: not a comment, at least 7 characters, and short enough to be a
+    // path (a longer line names no file). Counted first, so that the entries are reserved by what
+    // the list holds and a list past the bound is refused before anything is built.
+    const auto isEntry = [](QByteArrayView line) {
+        return line.size() + 1 >= 8 && !IsComment(line) && line.size() <= kMaxListLineBytes;
+    };
+    std::size_t count = 0;
+    ForEachLine(text, [&](QByteArrayView line) {
+        if (isEntry(line))
+            ++count;
+        else if (line.size() > kMaxListLineBytes)
+            ++parsed.overlongLines;
+        return count <= kMaxListEntries;
+    });
+    if (count > kMaxListEntries) {
+        parsed.tooManyEntries = true;
+        parsed.overlongLines = 0;
+        return parsed;
+    }
+
+    parsed.entries.reserve(count);
+    ForEachLine(text, [&](QByteArrayView line) {
+        if (!isEntry(line))
+            return true;
         ChecksumEntry e;
         e.md5 = parsed.md5;
-        if (parsed.md5) {
+        e.hashFirst = parsed.md5 || parsed.crcFirst;
+        if (parsed.md5 && Md5EscapedShaped(line)) {
+            e.expected = line.sliced(1, 32).toByteArray();
+            e.name = UnescapeMd5Name(line.sliced(34));
+        } else if (parsed.md5) {
             e.expected = line.first(std::min<qsizetype>(32, line.size())).toByteArray();
             e.name = line.size() > 33 ? line.sliced(33).toByteArray() : QByteArray();
+        } else if (parsed.crcFirst) {
+            e.expected = line.first(8).toByteArray();
+            e.name = line.size() > 9 ? line.sliced(9).toByteArray() : QByteArray();
         } else {
             const qsizetype len = line.size() + 1;
             e.name = line.first(std::max<qsizetype>(0, len - 10)).toByteArray();
@@ -133,7 +205,8 @@ ParsedChecksumList ParseChecksumList(const QByteArray& bytes) {
         }
         e.displayName = DecodeListText(e.name, &e.legacyText);
         parsed.entries.push_back(std::move(e));
-    }
+        return true;
+    });
     return parsed;
 }
 
@@ -145,7 +218,8 @@ std::vector<ChecksumListFile> LoadChecksumLists(const QStringList& paths) {
         f.path = path;
         f.fileName = LastComponent(path);
         QByteArray bytes;
-        f.readable = fs::ReadFile(path, bytes) == 0;
+        f.error = fs::ReadFile(path, bytes, kMaxListBytes);
+        f.readable = f.error == 0;
         if (f.readable)
             f.list = ParseChecksumList(bytes);
         files.push_back(std::move(f));

@@ -1,5 +1,9 @@
 #include "ChecksumTexts.h"
 
+#include "platform/Fs.h"
+
+#include <cerrno>
+
 namespace checksum::texts {
 
 QString ProgressText(int done, int total) {
@@ -43,6 +47,26 @@ QString EntryResultText(EntryResult r) {
         break;
     }
     return QStringLiteral("파일 읽기 실패");
+}
+
+QString ListProblemText(const ChecksumListFile& file, const QString& shown) {
+    if (!file.readable) {
+        if (file.error == EFBIG)
+            return QStringLiteral("%1: 체크섬 파일이 너무 큽니다. (최대 %2 MiB)")
+                .arg(shown)
+                .arg(kMaxListBytes >> 20);
+        return QStringLiteral("%1: 체크섬 파일을 읽을 수 없습니다. (%2)")
+            .arg(shown, fs::ErrorText(file.error));
+    }
+    if (file.list.notAList)
+        return QStringLiteral("%1: 체크섬 파일(SFV, MD5)이 아닙니다.").arg(shown);
+    if (file.list.tooManyEntries)
+        return QStringLiteral("%1: 항목이 너무 많습니다. (최대 %2개)").arg(shown).arg(kMaxListEntries);
+    if (file.list.overlongLines > 0)
+        return QStringLiteral("%1: 너무 긴 줄 %2개는 파일 이름이 아니므로 건너뛰었습니다.")
+            .arg(shown)
+            .arg(file.list.overlongLines);
+    return {};
 }
 
 QString VerifyResultText(const VerifyResult& r) {

@@ -2,6 +2,8 @@
 // for files that cannot be read, grouped per-file outputs, an output never hashed into itself,
 // creation failures, stop, and interop with md5sum and rhash.
 #include "checksum/CChecksumCreator.h"
+#include "checksum/CChecksumVerifier.h"
+#include "checksum/ChecksumList.h"
 #include "checksum/ChecksumNames.h"
 #include "checksum/ChecksumTexts.h"
 #include "platform/PathCodec.h"
@@ -29,12 +31,13 @@ QByteArray Golden(const char* name) {
 }
 
 CreateRequest Request(const QStringList& items, ChecksumType type, const QString& output,
-                      bool perFile = false) {
+                      bool perFile = false, bool replaceExisting = false) {
     CreateRequest r;
     r.items = items;
     r.type = type;
     r.outputPath = output;
     r.perFile = perFile;
+    r.replaceExisting = replaceExisting;
     return r;
 }
 
@@ -56,6 +59,8 @@ private slots:
     void rawNameBytesAreWritten();
     void outsideToolsAcceptOurFiles();
     void fullDiskIsReported();
+    void existingListIsReplacedOnlyWhenAsked();
+    void lineBreaksInNamesNeverSplitALine();
 
 private:
     std::unique_ptr<QTemporaryDir> m_dir;
@@ -199,7 +204,7 @@ void TestChecksumCreate::perFileOutputsShareAName() {
     QVERIFY(Write(readme, ""));
     QVERIFY(Write(dotX, "abc"));
     QVERIFY(Write(dotY, "abc"));
-    const CreateRequest request = Request({A(), readme, dotX, jpg, dotY}, ChecksumType::Sfv, {}, true);
+    const CreateRequest request = Request({A(), readme, dotX, jpg, dotY}, ChecksumType::Sfv, {}, true, true);
     QVERIFY(Write(m_w + "/readme.sfv", "old"));
     QCOMPARE(CChecksumCreator::ExistingOutputs(request),
              QStringList{m_w + "/readme.sfv"}); // asked about once
@@ -227,7 +232,8 @@ void TestChecksumCreate::outputIsNeverHashedIntoItself() {
     const QString link = m_w + QStringLiteral("/link.sfv");
     QVERIFY(Write(out, "old list\r\n"));
     QCOMPARE(::link(QFile::encodeName(out).constData(), QFile::encodeName(link).constData()), 0);
-    CreateResult r = CChecksumCreator::Run(Request({A(), out, link, B()}, ChecksumType::Sfv, out));
+    CreateResult r =
+        CChecksumCreator::Run(Request({A(), out, link, B()}, ChecksumType::Sfv, out, false, true));
     QCOMPARE(r.outcome, CreateOutcome::Done);
     QCOMPARE(r.skippedOutputs, 2);
     QCOMPARE(r.Failures(), 0);
@@ -241,7 +247,8 @@ void TestChecksumCreate::outputIsNeverHashedIntoItself() {
 
     const QString own = m_w + QStringLiteral("/own.sfv");
     QVERIFY(Write(own, "keep me"));
-    r = CChecksumCreator::Run(Request({own}, ChecksumType::Sfv, {}, true));
+    QVERIFY(CChecksumCreator::ExistingOutputs(Request({own}, ChecksumType::Sfv, {}, true)).isEmpty());
+    r = CChecksumCreator::Run(Request({own}, ChecksumType::Sfv, {}, true, true));
     QCOMPARE(r.skippedOutputs, 1);
     QVERIFY(r.outputs.isEmpty());
     QCOMPARE(Read(own), QByteArray("keep me"));
@@ -295,7 +302,7 @@ void TestChecksumCreate::stopKeepsWhatWasListed() {
     QCOMPARE(texts::CreateResultText(r), QStringLiteral("3개 생성하였습니다."));
     QCOMPARE(Read(out), kHeader + "f0.txt 352441C2\r\nf1.txt 352441C2\r\nf2.txt 352441C2\r\n");
 
-    r = CChecksumCreator::Run(Request(items, ChecksumType::Sfv, out));
+    r = CChecksumCreator::Run(Request(items, ChecksumType::Sfv, out, false, true));
     QCOMPARE(r.outcome, CreateOutcome::Done);
     QCOMPARE(r.position, 10);
     QCOMPARE(Read(out), expected);
@@ -383,6 +390,74 @@ void TestChecksumCreate::fullDiskIsReported() {
     QCOMPARE(run.exitCode, 1);
     QVERIFY2(run.out.contains(QStringLiteral("파일 생성을 실패하였습니다.").toUtf8()), run.out.constData());
     QVERIFY2(run.out.trimmed().endsWith("left:"), run.out.constData());
+}
+
+// Without replaceExisting an existing list stays byte for byte as it was, in single and per-file
+// mode, and also when it appears while the run goes on (someone else made it meanwhile).
+void TestChecksumCreate::existingListIsReplacedOnlyWhenAsked() {
+    const QString out = m_w + QStringLiteral("/w.sfv");
+    QVERIFY(Write(out, "old"));
+    CreateResult r = CChecksumCreator::Run(Request({A(), B()}, ChecksumType::Sfv, out));
+    QCOMPARE(r.outcome, CreateOutcome::CreationFailed);
+    QCOMPARE(r.failedOutputs.size(), std::size_t(1));
+    QCOMPARE(r.failedOutputs.front().error, EEXIST);
+    QCOMPARE(Read(out), QByteArray("old"));
+
+    QVERIFY(Write(m_w + QStringLiteral("/a.sfv"), "old a"));
+    r = CChecksumCreator::Run(Request({A(), B()}, ChecksumType::Sfv, {}, true));
+    QCOMPARE(r.outcome, CreateOutcome::Done);
+    QCOMPARE(r.outputFailures, 1);
+    QCOMPARE(r.outputs, QStringList{m_w + "/b.sfv"});
+    QCOMPARE(Read(m_w + QStringLiteral("/a.sfv")), QByteArray("old a"));
+
+    const QString late = m_w + QStringLiteral("/late.md5");
+    r = CChecksumCreator::Run(Request({A(), B()}, ChecksumType::Md5, late), {}, [&](int done, int) {
+        if (done == 1)
+            QVERIFY(Write(late, "made meanwhile"));
+    });
+    QCOMPARE(r.outcome, CreateOutcome::CreationFailed);
+    QCOMPARE(Read(late), QByteArray("made meanwhile"));
+    QVERIFY(checksumtest::LeftoverTemporaries(m_w).isEmpty());
+
+    r = CChecksumCreator::Run(Request({A(), B()}, ChecksumType::Sfv, out, false, true));
+    QCOMPARE(r.outcome, CreateOutcome::Done);
+    QCOMPARE(Read(out), Golden("w.sfv"));
+}
+
+// A name with a line feed or carriage return would split its line and the list would read back
+// as other names: MD5 lists write it in md5sum's escaped form (and read it back), SFV has no such
+// form and counts it as a failure, as it does a name starting with ";" (a comment there).
+void TestChecksumCreate::lineBreaksInNamesNeverSplitALine() {
+    const QString nl = m_w + QStringLiteral("/two\nlines.txt");
+    const QString cr = m_w + QStringLiteral("/cr\r.txt");
+    const QString semi = m_w + QStringLiteral("/;x.txt");
+    const QString back = m_w + QStringLiteral("/back\\slash.txt");
+    for (const QString& p : {nl, cr, semi, back})
+        QVERIFY(Write(p, "abc"));
+    const QStringList items{A(), nl, cr, semi, back};
+
+    const QString md5 = m_w + QStringLiteral("/all.md5");
+    CreateResult r = CChecksumCreator::Run(Request(items, ChecksumType::Md5, md5));
+    QCOMPARE(r.Failures(), 0);
+    const QByteArray abc = "900150983CD24FB0D6963F7D28E17F72";
+    QCOMPARE(Read(md5), abc + " a.txt\r\n\\" + abc + " two\\nlines.txt\r\n\\" + abc + " cr\\r.txt\r\n" + abc +
+                            " ;x.txt\r\n" + abc + " back\\slash.txt\r\n");
+    const std::vector<ChecksumListFile> lists = LoadChecksumLists({md5});
+    QCOMPARE(lists.front().list.entries.size(), std::size_t(5));
+    QCOMPARE(lists.front().list.entries[1].name, QByteArray("two\nlines.txt"));
+    QCOMPARE(CChecksumVerifier::Run(m_w, lists).Successes(), 5);
+    if (checksumtest::HasTool(QStringLiteral("md5sum"))) { // md5sum reads the escaped line too
+        const QString own = m_w + QStringLiteral("/nl.md5");
+        QCOMPARE(CChecksumCreator::Run(Request({A(), nl, back}, ChecksumType::Md5, own)).Failures(), 0);
+        const auto run = checksumtest::RunTool(QStringLiteral("md5sum"), {"-c", "--strict", "nl.md5"}, m_w);
+        QVERIFY2(run.exitCode == 0 && run.out.count(": OK") == 3, run.out.constData());
+    }
+
+    const QString sfv = m_w + QStringLiteral("/all.sfv");
+    r = CChecksumCreator::Run(Request(items, ChecksumType::Sfv, sfv));
+    QCOMPARE(r.unlisted, (QStringList{nl, cr, semi}));
+    QCOMPARE(r.Failures(), 3);
+    QCOMPARE(Read(sfv), kHeader + "a.txt 352441C2\r\nback\\slash.txt 352441C2\r\n");
 }
 
 QTEST_GUILESS_MAIN(TestChecksumCreate)

@@ -40,6 +40,10 @@ private slots:
     void roundTripWithCreator();
     void longNamesAreWhole();
     void acceptsOutsideToolsLists();
+    void crcFirstListsVerify();
+    void fileThatIsNoListGivesNoRows_data();
+    void fileThatIsNoListGivesNoRows();
+    void listCostIsBounded();
 
 private:
     VerifyResult VerifyBytes(const QByteArray& list, std::vector<ChecksumListFile>* files = nullptr);
@@ -104,7 +108,7 @@ void TestChecksumVerify::parse_data() {
     QTest::newRow("6 characters skipped") << QByteArray("abcdef\na.txt 352441C2\n") << false << 1
                                           << QByteArray("a.txt") << QByteArray("352441C2");
     QTest::newRow("7 characters kept")
-        << QByteArray("abcdefg\n") << false << 1 << QByteArray() << QByteArray("abcdefg");
+        << QByteArray("abcdefg\na.txt 352441C2\n") << false << 2 << QByteArray() << QByteArray("abcdefg");
     QTest::newRow("md5sum two spaces")
         << QByteArray(h + "  a.txt\n") << true << 1 << QByteArray(" a.txt") << h;
     QTest::newRow("md5sum asterisk") << QByteArray(h + " *a.txt\n") << true << 1 << QByteArray("*a.txt") << h;
@@ -123,6 +127,17 @@ void TestChecksumVerify::parse_data() {
                                                          "a.txt 352441C2\n")
                                            << false << 1 << QByteArray("a.txt") << QByteArray("352441C2");
     QTest::newRow("comments only") << QByteArray("; one\n;two") << false << 0 << QByteArray() << QByteArray();
+    QTest::newRow("crc first, md5sum layout") << QByteArray("352441c2  a.txt\ncbf43926  b.txt\n") << false
+                                              << 2 << QByteArray(" a.txt") << QByteArray("352441c2");
+    QTest::newRow("crc first, name shaped like sfv")
+        << QByteArray("352441c2  photo 2023.jpg\n") << false << 1 << QByteArray(" photo 2023.jpg")
+        << QByteArray("352441c2");
+    QTest::newRow("sfv name starting with hex") << QByteArray("deadbeef 1.txt 352441C2\n") << false << 1
+                                                << QByteArray("deadbeef 1.txt") << QByteArray("352441C2");
+    QTest::newRow("md5sum escaped line")
+        << QByteArray("\\" + h + "  a\\nb\\\\c\n") << true << 1 << QByteArray(" a\nb\\c") << h;
+    QTest::newRow("blank lines cost nothing")
+        << QByteArray(100000, '\n') << false << 0 << QByteArray() << QByteArray();
     QTest::newRow("empty") << QByteArray() << false << 0 << QByteArray() << QByteArray();
 }
 
@@ -350,6 +365,78 @@ void TestChecksumVerify::acceptsOutsideToolsLists() {
     const VerifyResult r = VerifyBytes(run.out);
     QCOMPARE(r.rows, 5);
     QCOMPARE(r.Successes(), 5);
+}
+
+// "352441c2  a.txt", as hashing tools print CRC-32 (the fixture, and rhash's own output), is
+// read as CRC-32 lines in that layout, md5sum's " " and "*" markers included.
+void TestChecksumVerify::crcFirstListsVerify() {
+    std::vector<ChecksumListFile> files =
+        LoadChecksumLists({QStringLiteral(ORVANE_TEST_DATA "/checksum/crc32-first.txt")});
+    QVERIFY(files.front().list.crcFirst);
+    QVERIFY(!files.front().list.md5);
+    QVERIFY(texts::ListProblemText(files.front(), QStringLiteral("x")).isEmpty());
+    VerifyResult r = CChecksumVerifier::Run(m_base, files);
+    QCOMPARE(r.rows, 4);
+    QCOMPARE(r.Successes(), 4);
+
+    if (!checksumtest::HasTool(QStringLiteral("rhash")))
+        QSKIP("rhash is not installed");
+    const auto run = checksumtest::RunTool(
+        QStringLiteral("rhash"),
+        {"--simple", "--crc32", "a.txt", "b.txt", "my file.txt", "sub/c.txt", QStringLiteral("가.txt")},
+        m_base);
+    QCOMPARE(run.exitCode, 0);
+    r = VerifyBytes(run.out, &files);
+    QVERIFY(files.front().list.crcFirst);
+    QCOMPARE(r.rows, 5);
+    QCOMPARE(r.Successes(), 5);
+}
+
+// Text or a picture given as a list: no rows at all (not one garbage row a line) and one reason.
+void TestChecksumVerify::fileThatIsNoListGivesNoRows_data() {
+    QTest::addColumn<QByteArray>("bytes");
+    QFile fixture(QStringLiteral(ORVANE_TEST_DATA "/checksum/not-a-list.txt"));
+    QVERIFY(fixture.open(QIODevice::ReadOnly));
+    QTest::newRow("a document") << fixture.readAll();
+    QTest::newRow("a picture") << QByteArray("\x89PNG\r\n\x1A\n" + QByteArray(40, '\0') +
+                                             QByteArray(5000, 'x'));
+    QTest::newRow("names without checksums") << QByteArray("a.txt\nb.txt\nmy file.txt\n");
+    QTest::newRow("one long line") << QByteArray(1 << 20, 'z');
+}
+
+void TestChecksumVerify::fileThatIsNoListGivesNoRows() {
+    QFETCH(QByteArray, bytes);
+    std::vector<ChecksumListFile> files;
+    const VerifyResult r = VerifyBytes(bytes, &files);
+    QVERIFY(files.front().list.notAList);
+    QCOMPARE(r.rows, 0);
+    QCOMPARE(texts::ListProblemText(files.front(), QStringLiteral("x.txt")),
+             QStringLiteral("x.txt: 체크섬 파일(SFV, MD5)이 아닙니다."));
+}
+
+// What a list may cost: a line longer than any path is left out (and counted), a list past the
+// entry bound is refused whole before its entries are built, a file past the size bound is not read.
+void TestChecksumVerify::listCostIsBounded() {
+    const QByteArray good = "a.txt 352441C2\n";
+    ParsedChecksumList list =
+        ParseChecksumList(good + QByteArray(kMaxListLineBytes + 1, 'n') + " 00000000\n");
+    QCOMPARE(list.entries.size(), std::size_t(1));
+    QCOMPARE(list.overlongLines, 1);
+    list = ParseChecksumList(good + QByteArray(kMaxListLineBytes - 9, 'n') + " 00000000\n");
+    QCOMPARE(list.entries.size(), std::size_t(2));
+
+    list = ParseChecksumList(good.repeated(qsizetype(kMaxListEntries) + 1));
+    QVERIFY(list.tooManyEntries);
+    QVERIFY(list.entries.empty());
+
+    const QString big = m_dir->filePath(QStringLiteral("big.sfv"));
+    QVERIFY(Write(big, good));
+    QVERIFY(QFile::resize(big, kMaxListBytes + 1)); // sparse: nothing is written
+    const std::vector<ChecksumListFile> files = LoadChecksumLists({big});
+    QVERIFY(!files.front().readable);
+    QCOMPARE(files.front().error, EFBIG);
+    QVERIFY(texts::ListProblemText(files.front(), QStringLiteral("big.sfv"))
+                .contains(QStringLiteral("너무 큽니다")));
 }
 
 QTEST_GUILESS_MAIN(TestChecksumVerify)
