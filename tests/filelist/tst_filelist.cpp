@@ -105,6 +105,8 @@ private slots:
     void columnStatesPerFolder();
     void insertAndRemoveInBatches();
     void trashColumns();
+    void namesShowEveryByteAndNeverHideIntoDots_data();
+    void namesShowEveryByteAndNeverHideIntoDots();
 
 private:
     QTemporaryDir m_tmp;
