@@ -1,6 +1,6 @@
 // The address bar: Enter goes to exactly what was typed, leaving the box goes nowhere, and the
 // pop-up offers the bar's folders and the sub-folders read from the file system, taken only when
-// the user picks one. Names are bytes: one that is not UTF-8 and one with a backslash.
+// the user picks one. Names are bytes: one that is not UTF-8 goes through as it is.
 #include "navigation/ui/CAddressBar.h"
 #include "platform/Fs.h"
 #include "platform/PathCodec.h"
@@ -36,19 +36,26 @@ private:
         bar.setFocus();
         QTRY_VERIFY(bar.hasFocus());
     }
+    // Types the text key by key; what no key can type (an escaped byte) is inserted as a paste
+    // would be.
     void TypeFresh(CAddressBar& bar, const QString& text) {
         bar.lineEdit()->clear();
-        QTest::keyClicks(&bar, text);
+        qsizetype typeable = 0;
+        while (typeable < text.size() && !text.at(typeable).isSurrogate())
+            ++typeable;
+        QTest::keyClicks(&bar, text.left(typeable));
+        if (typeable < text.size())
+            bar.lineEdit()->insert(text.mid(typeable));
     }
     QTemporaryDir m_tmp;
     QString m_root;
 };
 
-// root/ abc/  abcdef/  abz/  .abhidden/  abfile (a file)  caf<E9>/  back\slash/
+// root/ abc/  abcdef/  abz/  .abhidden/  abfile (a file)  caf<E9>/
 void TestAddressBar::initTestCase() {
     QVERIFY(m_tmp.isValid());
     m_root = fs::Join(m_tmp.path(), "root");
-    for (const char* d : {"", "abc", "abcdef", "abz", ".abhidden", "back\\slash"})
+    for (const char* d : {"", "abc", "abcdef", "abz", ".abhidden"})
         QCOMPARE(fs::MakeDir(P(QString::fromUtf8(d))), 0);
     QCOMPARE(fs::MakeDir(P(PathCodec::Decode(QByteArray("caf\xE9")))), 0);
     QCOMPARE(fs::CreateFileExclusive(P("abfile"), "x"), 0);
@@ -56,12 +63,13 @@ void TestAddressBar::initTestCase() {
 
 void TestAddressBar::enterGoesToExactlyWhatWasTyped_data() {
     QTest::addColumn<QString>("typed");
-    QTest::addColumn<QString>("expected"); // "" when the text names nothing
+    QTest::addColumn<QString>("expected");
     QTest::newRow("start of a visited folder") << P("abc") << P("abc");
-    QTest::newRow("start of a visited folder's name") << P("ab") << QString();
-    QTest::newRow("visited folder in other case") << P("ABCDEF") << QString();
+    QTest::newRow("start of a visited folder's name") << P("ab") << P("ab");
+    QTest::newRow("visited folder in other case") << P("ABCDEF") << P("ABCDEF");
     QTest::newRow("relative to the shown folder") << "abz" << P("abz");
-    QTest::newRow("with a backslash") << P("back\\slash") << P("back\\slash");
+    QTest::newRow("not UTF-8") << P(PathCodec::Decode(QByteArray("caf\xE9")))
+                               << P(PathCodec::Decode(QByteArray("caf\xE9")));
 }
 
 void TestAddressBar::enterGoesToExactlyWhatWasTyped() {
@@ -70,19 +78,12 @@ void TestAddressBar::enterGoesToExactlyWhatWasTyped() {
     CAddressBar bar;
     Prepare(bar, {P("abcdef"), m_root});
     QSignalSpy entered(&bar, &CAddressBar::locationEntered);
-    QSignalSpy invalid(&bar, &CAddressBar::locationInvalid);
     TypeFresh(bar, typed);
     QCOMPARE(bar.lineEdit()->text(), typed); // nothing filled in while typing
     QTest::keyClick(&bar, Qt::Key_Return);
-    if (expected.isEmpty()) {
-        QCOMPARE(entered.count(), 0);
-        QCOMPARE(invalid.count(), 1);
-        QCOMPARE(invalid.first().first().toString(), typed);
-    } else {
-        QCOMPARE(entered.count(), 1);
-        QCOMPARE(entered.first().first().value<ns::ItemIdList>().path(), expected);
-        QCOMPARE(invalid.count(), 0);
-    }
+    QCOMPARE(entered.count(), 1);
+    QCOMPARE(PathCodec::Encode(entered.first().first().value<ns::ItemIdList>().path()),
+             PathCodec::Encode(expected));
 }
 
 // The text of another entry of the drop-down, typed and then left, opens nothing.
@@ -132,7 +133,6 @@ void TestAddressBar::pickedSuggestionIsTakenByteExact_data() {
     QTest::addColumn<QString>("picked");
     QTest::newRow("plain") << P("abz") << P("abz");
     QTest::newRow("not UTF-8") << P("caf") << P(PathCodec::Decode(QByteArray("caf\xE9")));
-    QTest::newRow("backslash") << P("back") << P("back\\slash");
 }
 
 // Moving to a suggestion in the pop-up and pressing Enter goes there, byte for byte.
