@@ -149,8 +149,8 @@ public:
     bool CanRenameRow(int row) const;
     // Renames the row's item to typed (a trailing "." dropped) + keptExtension, never replacing
     // another item. 0 on success (recorded for undo), else an errno (EINVAL for a refused name,
-    // EEXIST when the name is taken).
-    int CommitRename(int row, const QString& typed, const QString& keptExtension);
+    // EEXIST when the name is taken). why, when given, receives the Korean reason of a refusal.
+    int CommitRename(int row, const QString& typed, const QString& keptExtension, QString* why = nullptr);
     // The rename command: one renamable row selected starts its name editing (editRequested).
     bool StartRename();
     void SelectAll();

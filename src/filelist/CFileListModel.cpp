@@ -1,5 +1,7 @@
 #include "CFileListModel.h"
 
+#include "platform/PathCodec.h"
+
 #include <QColor>
 #include <QGuiApplication>
 #include <QStringList>
@@ -612,7 +614,7 @@ QString CFileListModel::TipText(int row) const {
         lines << QStringLiteral("수정한 날짜: ") + m_dates.Text(r.item.st.mtimeNs);
     QString tip = lines.join(u'\n');
     if (m_options.toolTipFileName)
-        tip = RawCellText(r, Content::Name) + QStringLiteral("\r\n") + tip;
+        tip = PathCodec::DisplayForm(RawCellText(r, Content::Name)) + QStringLiteral("\r\n") + tip;
     return tip;
 }
 
@@ -630,6 +632,9 @@ QVariant CFileListModel::data(const QModelIndex& index, int role) const {
     const FileItem& r = m_rows[size_t(index.row())];
     switch (role) {
     case Qt::DisplayRole:
+        // Names are shown in their display form: a byte that is not UTF-8 or a newline stays
+        // visible and two different names never look alike. EditRole keeps the text itself.
+        return PathCodec::DisplayForm(CellText(index.row(), index.column()));
     case Qt::EditRole:
         return CellText(index.row(), index.column());
     case Qt::TextAlignmentRole:

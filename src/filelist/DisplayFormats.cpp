@@ -41,8 +41,15 @@ QString FormatHundredths(std::uint64_t hundredths, int decimals) {
 
 namespace {
 
+// A count of bytes is whole: it never gets decimals ("2 바이트", not "2.00 바이트").
+QString WholeBytes(std::uint64_t size) {
+    return GroupDigits(size) + UnitText(0);
+}
+
 // The common printing rule of the size and status formats.
 QString PrintCut(std::uint64_t size, int steps) {
+    if (steps == 0)
+        return WholeBytes(size);
     const std::uint64_t h = CutHundredths(size, steps);
     if (h == 0)
         return QStringLiteral("0") + UnitText(steps);
@@ -98,6 +105,8 @@ QString DriveSizeText(std::uint64_t size) {
         v >>= 10;
         ++steps;
     }
+    if (steps == 0)
+        return WholeBytes(size);
     const std::uint64_t h = CutHundredths(size, steps);
     // "above 100" and "above 10" compare the value itself: 100.00 still has one decimal.
     const int decimals = (h > 10000 || size == 0) ? 0 : h > 1000 ? 1 : 2;

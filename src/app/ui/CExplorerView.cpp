@@ -9,6 +9,7 @@
 #include "foldertree/ui/CFolderCtrl.h"
 #include "navigation/ui/CAddressBar.h"
 #include "platform/IPrompt.h"
+#include "platform/PathCodec.h"
 #include "platform/Volumes.h"
 #include "settings/COption.h"
 
@@ -310,7 +311,7 @@ void CExplorerView::UpdatePanel() {
         return;
     CExplorerCtrl* list = List();
     infopanel::Input in;
-    in.folderName = CurrentDisplayName();
+    in.folderName = PathCodec::DisplayForm(CurrentDisplayName());
     in.arhsStyle = Options().attributesArhsStyle != 0;
     const ns::ItemIdList& id = CurrentId();
     if (id.IsFs()) {
@@ -333,7 +334,7 @@ void CExplorerView::UpdatePanel() {
             if (!row)
                 continue;
             infopanel::Item& it = in.selected[i];
-            it.name = row->folder->DisplayNameOf(row->item);
+            it.name = PathCodec::DisplayForm(row->folder->DisplayNameOf(row->item));
             if (const ns::TypeInfo* type = list->Model()->TypeOf(rows[i]))
                 it.type = type->name;
             it.folder = row->item.IsFolder() && !(row->item.hasStat && !row->item.st.IsDirLike());

@@ -16,6 +16,7 @@
 #include "navigation/ui/CAddressBar.h"
 #include "platform/Fs.h"
 #include "platform/IPrompt.h"
+#include "platform/PathCodec.h"
 #include "platform/Profile.h"
 #include "platform/Volumes.h"
 #include "settings/COption.h"
@@ -574,7 +575,8 @@ void CMainFrame::SetTitleFromFolder(CExplorerView* pane) {
         if (!parsing.isEmpty() && !parsing.startsWith(QLatin1String("::")))
             name = parsing;
     }
-    setWindowTitle(name.isEmpty() ? QStringLiteral("Orvane") : name + QStringLiteral(" - Orvane"));
+    setWindowTitle(name.isEmpty() ? QStringLiteral("Orvane")
+                                  : PathCodec::DisplayForm(name) + QStringLiteral(" - Orvane"));
 }
 
 void CMainFrame::SetPaneFolder(int pane, const QString& folder) {

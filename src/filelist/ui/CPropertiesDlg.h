@@ -49,6 +49,7 @@ private:
 
     QStringList m_paths;
     bool m_singleFolder = false; // one folder: its contents, not itself, are counted
+    bool m_countsTotals = false; // the worker counts the items (folders, several items)
     QLineEdit* m_name = nullptr;
     QLabel* m_icon = nullptr;
     QLabel* m_note = nullptr;

@@ -7,6 +7,7 @@
 #include "fileops/FileCommands.h"
 #include "platform/Fs.h"
 #include "platform/IPrompt.h"
+#include "platform/PathCodec.h"
 #include "platform/Volumes.h"
 #include "settings/COption.h"
 
@@ -232,7 +233,7 @@ QIcon CFolderCtrl::IconFor(const foldertree::Node& n) const {
 
 CFolderNodeItem* CFolderCtrl::NewNode(const foldertree::Node& n) {
     auto* item = new CFolderNodeItem(n);
-    item->setText(0, n.name);
+    item->setText(0, PathCodec::DisplayForm(n.name));
     item->setIcon(0, IconFor(n));
     item->setChildIndicatorPolicy(n.maybeHasChildren ? QTreeWidgetItem::ShowIndicator
                                                      : QTreeWidgetItem::DontShowIndicator);
@@ -546,7 +547,7 @@ int CFolderCtrl::RenameNode(QTreeWidgetItem* item, const QString& newName) {
     m_busy = true;
     node->node.id = renamed;
     node->node.name = newName;
-    node->setText(0, newName);
+    node->setText(0, PathCodec::DisplayForm(newName));
     // Children carry the old path: they are read again under the new name when next expanded.
     if (node->loaded) {
         if (selectedBelow)
