@@ -675,15 +675,21 @@ bool CFolderCtrl::SelectSibling(bool next) {
     return true;
 }
 
+// The node's text is a display form (escapes for odd bytes, a volume's label); what goes on the
+// clipboard is the real name, shell-quoted when it is not printable UTF-8, as the list does.
 void CFolderCtrl::CopyName() {
-    if (QTreeWidgetItem* item = currentItem())
-        filecmd::PutText(item->text(0));
+    QTreeWidgetItem* item = currentItem();
+    if (!item)
+        return;
+    const ns::ItemIdList id = SelectedId();
+    const QString name = id.IsFs() ? fs::FileName(id.path()) : QString();
+    filecmd::PutText(name.isEmpty() ? item->text(0) : PathCodec::ShellQuoted(name));
 }
 
 void CFolderCtrl::CopyPath() {
     const ns::ItemIdList id = SelectedId();
     if (id.IsFs())
-        filecmd::PutText(id.path());
+        filecmd::PutText(PathCodec::ShellQuoted(id.path()));
 }
 
 void CFolderCtrl::CopyDeveloperPath() {
