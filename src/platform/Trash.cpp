@@ -252,13 +252,13 @@ std::optional<QByteArray> PercentDecode(const QByteArray& in) {
     return out;
 }
 
-std::uint64_t SizeOf(const QString& path, const fs::Stat& st) {
+std::uint64_t SizeOf(const QString& path, const fs::Stat& st, const std::function<bool()>& keepGoing) {
     if (st.kind != fs::Kind::Dir)
         return st.size;
     std::uint64_t total = 0;
     fs::ListDir(path, [&](const fs::DirEntry& e) {
-        total += SizeOf(fs::Join(path, e.name), e.st); // lstat data: symlinks are not followed
-        return true;
+        total += SizeOf(fs::Join(path, e.name), e.st, keepGoing); // lstat data: symlinks are not followed
+        return !keepGoing || keepGoing();
     });
     return total;
 }
@@ -697,7 +697,7 @@ Result Erase(const Entry& entry) {
     return infoRc == 0 || infoRc == ENOENT ? Result::Ok : Result::Failed;
 }
 
-Totals Count() {
+Totals Count(const std::function<bool()>& keepGoing) {
     Totals t;
     for (const QString& dir : TrashDirs()) {
         const QString files = fs::Join(dir, QStringLiteral("files"));
@@ -706,11 +706,26 @@ Totals Count() {
             continue;
         fs::ListDir(files, [&](const fs::DirEntry& e) {
             ++t.items;
-            t.bytes += qint64(SizeOf(fs::Join(files, e.name), e.st));
-            return true;
+            t.bytes += qint64(SizeOf(fs::Join(files, e.name), e.st, keepGoing));
+            return !keepGoing || keepGoing();
         });
+        if (keepGoing && !keepGoing())
+            break;
     }
     return t;
+}
+
+bool IsInTrash(const QString& path) {
+    if (fs::IsSameOrBelow(path, HomeTrashDir()))
+        return true;
+    // A volume's trash: …/.Trash-UID or …/.Trash/UID.
+    const QString uid = QString::number(::geteuid());
+    const QStringList parts = path.split(u'/', Qt::SkipEmptyParts);
+    for (qsizetype i = 0; i < parts.size(); ++i)
+        if (parts.at(i) == QStringLiteral(".Trash-") + uid ||
+            (parts.at(i) == u".Trash" && i + 1 < parts.size() && parts.at(i + 1) == uid))
+            return true;
+    return false;
 }
 
 Result EmptyAll(const std::function<bool(qint64 itemsDone)>& step) {

@@ -61,7 +61,11 @@ struct Totals {
     qint64 items = 0;
     qint64 bytes = 0;
 };
-Totals Count();
+// Counts the items of every trash and what they take; keepGoing (optional) returning false stops
+// the count (the totals so far are returned).
+Totals Count(const std::function<bool()>& keepGoing = {});
+// True for a path in or below one of the user's trash folders (by its name: nothing is read).
+bool IsInTrash(const QString& path);
 // Removes every item of every trash folder of the user, with its record, then stray records.
 // step (optional) is called before each item with the number removed so far and once at the end;
 // returning false stops (what was removed stays removed, every remaining item keeps its record).

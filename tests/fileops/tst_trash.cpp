@@ -4,8 +4,11 @@
 // private XDG_DATA_HOME every test gets.
 #include "FileOpTestUtil.h"
 
+#include "fileops/CFileOpThread.h"
 #include "fileops/CFileOpUndo.h"
 #include "fileops/CTrashIndex.h"
+#include "fileops/TrashCommands.h"
+#include "platform/IPrompt.h"
 #include "platform/Trash.h"
 
 #include <QStandardPaths>
@@ -55,6 +58,8 @@ private slots:
     void restoreKeepsBothUnderTheUniqueName();
     void restoreStaysOnTheItemsVolumeAndMakesNoFolderFirst();
     void emptyingStopsBetweenWholeEntries();
+    void emptyTrashCommandCountsAsksAndEmpties();
+    void restoreCommandAnnouncesAndReports();
     void indexFindsByPathAndStamp();
     void engineDeleteToTrashAndUndo();
     void trashCliListsOurItems();
@@ -435,6 +440,75 @@ void TestTrash::emptyingStopsBetweenWholeEntries() {
     QCOMPARE(seen, (QList<qint64>{0, 1, 2}));
     QCOMPARE(trash::Count().items, 0);
     QCOMPARE(fotest::Snapshot(fs::Join(trash::HomeTrashDir(), "info")), (QMap<QString, QString>{}));
+}
+
+void TestTrash::emptyTrashCommandCountsAsksAndEmpties() {
+    QStringList announced;
+    CFileOpThread::SetAnnouncer([&announced](const QString& f) { announced.append(f); });
+    CScriptedPrompt prompt;
+    // Nothing in the trash: only the information.
+    QCOMPARE(trashcmd::EmptyTrash(prompt), trashcmd::EmptyOutcome::WasEmpty);
+    QCOMPARE(prompt.asked, QStringList{"휴지통이 비워져 있습니다."});
+    TempDir t;
+    fotest::MakeTree(t.path(), {{"big", QByteArray(1234, 'b')}, {"d/x", "12"}});
+    QCOMPARE(trash::MoveToTrash(t("big")), trash::Result::Ok);
+    QCOMPARE(trash::MoveToTrash(t("d")), trash::Result::Ok);
+    const trash::Totals totals = trash::Count();
+    const QString question = "현재 휴지통에 총 " + trashcmd::GroupDigits(totals.bytes) + " 바이트, 2 개가 있습니다.\n\n" +
+                             "휴지통을 모두 비우시겠습니까?";
+    QCOMPARE(trashcmd::GroupDigits(1234567), QString("1,234,567"));
+    QVERIFY(trashcmd::GroupDigits(totals.bytes).contains(u','));
+    // No keeps everything.
+    prompt.asked.clear();
+    prompt.answers = {IPrompt::AnswerNo};
+    QCOMPARE(trashcmd::EmptyTrash(prompt), trashcmd::EmptyOutcome::Declined);
+    QCOMPARE(prompt.asked, QStringList{question});
+    QCOMPARE(trash::Count().items, 2);
+    // Yes empties every trash and tells the panes showing it.
+    prompt.asked.clear();
+    prompt.answers = {IPrompt::AnswerYes, IPrompt::AnswerOk};
+    QCOMPARE(trashcmd::EmptyTrash(prompt), trashcmd::EmptyOutcome::Emptied);
+    QCOMPARE(prompt.asked, (QStringList{question, "휴지통을 모두 비웠습니다."}));
+    QCOMPARE(trash::Count().items, 0);
+    QVERIFY(announced.contains(fs::Join(trash::HomeTrashDir(), "files")));
+    for (const QString& f : announced)
+        QVERIFY(trash::IsInTrash(f));
+    QVERIFY(!trash::IsInTrash(t.path()));
+    // A stop while counting asks nothing.
+    fotest::Write(t("again"), "x");
+    QCOMPARE(trash::MoveToTrash(t("again")), trash::Result::Ok);
+    prompt.asked.clear();
+    QCOMPARE(trashcmd::EmptyTrash(prompt, [](const QString&, qint64, const trashcmd::Work& work) {
+                 work([](qint64) { return false; });
+             }),
+             trashcmd::EmptyOutcome::Stopped);
+    QVERIFY(prompt.asked.isEmpty());
+    QCOMPARE(trash::Count().items, 1);
+    CFileOpThread::SetAnnouncer({});
+}
+
+void TestTrash::restoreCommandAnnouncesAndReports() {
+    QStringList announced;
+    CFileOpThread::SetAnnouncer([&announced](const QString& f) { announced.append(f); });
+    TempDir t;
+    fotest::MakeTree(t.path(), {{"sub/a.txt", "a"}, {"b.txt", "b"}});
+    trash::Entry a, b;
+    QCOMPARE(trash::MoveToTrash(t("sub/a.txt"), &a), trash::Result::Ok);
+    QCOMPARE(trash::MoveToTrash(t("b.txt"), &b), trash::Result::Ok);
+    fileop::RemoveTree(t("sub")); // its folder is made again
+    fotest::Write(t("b.txt"), "new b");
+    trash::Entry unknown = b;
+    unknown.originalPath.clear(); // an item without a usable record
+    const trashcmd::RestoreOutcome out = trashcmd::Restore({a, b});
+    QCOMPARE(out.restored, (QStringList{t("sub/a.txt"), t("b (2).txt")}));
+    QCOMPARE(fotest::Read(t("b.txt")), QByteArray("new b"));
+    QVERIFY(announced.contains(t("sub")) && announced.contains(t.path()));
+    QVERIFY(announced.contains(fs::Join(trash::HomeTrashDir(), "files")));
+    QVERIFY(trashcmd::RestoreReport(out).isEmpty());
+    const trashcmd::RestoreOutcome bad = trashcmd::Restore({unknown});
+    QCOMPARE(bad.refused, QStringList{"b.txt"});
+    QVERIFY(trashcmd::RestoreReport(bad).contains("b.txt"));
+    CFileOpThread::SetAnnouncer({});
 }
 
 void TestTrash::indexFindsByPathAndStamp() {
