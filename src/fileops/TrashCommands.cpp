@@ -41,7 +41,8 @@ RestoreOutcome Restore(const std::vector<trash::Entry>& entries) {
     QStringList changed;
     for (const trash::Entry& e : entries) {
         QString to;
-        const trash::Result r = e.originalPath.isEmpty() ? trash::Result::Refused : trash::RestoreKeepingBoth(e, &to);
+        const trash::Result r =
+            e.originalPath.isEmpty() ? trash::Result::Refused : trash::RestoreKeepingBoth(e, &to);
         if (r == trash::Result::Ok) {
             out.restored.append(to);
             changed << fs::Parent(to) << fs::Join(e.trashDir, QStringLiteral("files"));
@@ -86,9 +87,8 @@ QString EmptyQuestion(const trash::Totals& totals) {
 EmptyOutcome EmptyTrash(IPrompt& prompt, const Runner& run) {
     trash::Totals totals;
     bool stopped = false;
-    run(QStringLiteral("휴지통의 크기를 세는 중..."), 0, [&](const Step& step) {
-        totals = trash::Count([&] { return !(stopped = stopped || !step(0)); });
-    });
+    run(QStringLiteral("휴지통의 크기를 세는 중..."), 0,
+        [&](const Step& step) { totals = trash::Count([&] { return !(stopped = stopped || !step(0)); }); });
     if (stopped)
         return EmptyOutcome::Stopped;
     if (totals.items == 0 && totals.bytes == 0) {

@@ -55,7 +55,8 @@ QString DataHome() {
 // The applications folders, the user's own first.
 QStringList ApplicationDirs() {
     QStringList out{fs::Join(DataHome(), QStringLiteral("applications"))};
-    for (const QString& dir : EnvFolders("XDG_DATA_DIRS", {QStringLiteral("/usr/local/share"), QStringLiteral("/usr/share")}))
+    for (const QString& dir :
+         EnvFolders("XDG_DATA_DIRS", {QStringLiteral("/usr/local/share"), QStringLiteral("/usr/share")}))
         out.append(fs::Join(dir, QStringLiteral("applications")));
     out.removeDuplicates();
     return out;
@@ -173,8 +174,9 @@ std::optional<Application> ReadApplication(const QString& file, const QString& i
     Application app;
     app.id = id;
     app.desktopFile = file;
-    app.name = Unescape(entry.value(QStringLiteral("Name[ko_KR]"),
-                                    entry.value(QStringLiteral("Name[ko]"), entry.value(QStringLiteral("Name")))));
+    app.name =
+        Unescape(entry.value(QStringLiteral("Name[ko_KR]"),
+                             entry.value(QStringLiteral("Name[ko]"), entry.value(QStringLiteral("Name")))));
     app.exec = Unescape(entry.value(QStringLiteral("Exec")));
     app.icon = Unescape(entry.value(QStringLiteral("Icon")));
     app.mimeTypes = SplitList(Unescape(entry.value(QStringLiteral("MimeType"))));
@@ -353,7 +355,8 @@ bool IsFileCode(QChar c) {
 // ExpandExec for a file path (isUrl false) or a URL of another scheme.
 QStringList Expand(const QString& exec, const QString& target, bool isUrl, const Application& app,
                    QString* error) {
-    const QString title = app.name.isEmpty() ? QStringLiteral("이 프로그램") : QStringLiteral("'%1'").arg(app.name);
+    const QString title =
+        app.name.isEmpty() ? QStringLiteral("이 프로그램") : QStringLiteral("'%1'").arg(app.name);
     const std::optional<QList<ExecWord>> words = SplitExec(exec);
     if (!words || words->isEmpty()) {
         if (error)
@@ -375,7 +378,8 @@ QStringList Expand(const QString& exec, const QString& target, bool isUrl, const
                     *error = QStringLiteral("%1의 실행 줄(Exec=)이 파일 자리(%%2)를 %3 두고 있어 안전하게 "
                                             "실행할 수 없습니다.\n\n%4")
                                  .arg(title, QString(code.second),
-                                      w.quoted ? QStringLiteral("따옴표 안에") : QStringLiteral("다른 글자와 붙여"),
+                                      w.quoted ? QStringLiteral("따옴표 안에")
+                                               : QStringLiteral("다른 글자와 붙여"),
                                       exec);
                 return {};
             }
@@ -433,7 +437,8 @@ QString ProgramText(const QString& program) {
 
 } // namespace
 
-bool StartDetached(const QString& program, const QStringList& args, const QString& workingFolder, int* error) {
+bool StartDetached(const QString& program, const QStringList& args, const QString& workingFolder,
+                   int* error) {
     auto fail = [error](int err) {
         if (error)
             *error = err;
@@ -589,21 +594,24 @@ QList<Application> ApplicationsFor(const QStringList& mimeTypes) {
             for (const QString& id : m.removed.value(type))
                 removed.insert(id);
             for (const QString& id : m.added.value(type))
-                if (!removed.contains(id) && apps.contains(id) && !apps.value(id).noDisplay && !ids.contains(id)) {
+                if (!removed.contains(id) && apps.contains(id) && !apps.value(id).noDisplay &&
+                    !ids.contains(id)) {
                     ids.insert(id);
                     out.append(apps.value(id));
                 }
         }
         for (const Application& a : apps)
-            if (!a.noDisplay && a.mimeTypes.contains(type) && !removed.contains(a.id) && !ids.contains(a.id)) {
+            if (!a.noDisplay && a.mimeTypes.contains(type) && !removed.contains(a.id) &&
+                !ids.contains(a.id)) {
                 ids.insert(a.id);
                 out.append(a);
             }
     }
     std::sort(out.begin(), out.end(), ByName);
     if (first) {
-        out.erase(std::remove_if(out.begin(), out.end(), [&](const Application& a) { return a.id == first->id; }),
-                  out.end());
+        out.erase(
+            std::remove_if(out.begin(), out.end(), [&](const Application& a) { return a.id == first->id; }),
+            out.end());
         out.prepend(*first);
     }
     return out;
@@ -678,7 +686,8 @@ bool SetDefaultApplication(const QString& mimeType, const QString& desktopId, QS
     set(QStringLiteral("Added Associations"), mimeType, added.join(u';') + u';');
     QStringList removed = currentList(QStringLiteral("Removed Associations"), mimeType);
     if (removed.removeAll(desktopId) > 0)
-        set(QStringLiteral("Removed Associations"), mimeType, removed.isEmpty() ? QString() : removed.join(u';') + u';');
+        set(QStringLiteral("Removed Associations"), mimeType,
+            removed.isEmpty() ? QString() : removed.join(u';') + u';');
     if (const int mk = fs::MakeDirs(folder, 0700); mk != 0)
         return fail(QStringLiteral("'%1' 폴더를 만들 수 없습니다.\n\n%2").arg(folder, fs::ErrorText(mk)));
     if (!atomicfile::WriteFile(file, (lines.join(u'\n') + u'\n').toUtf8()))
@@ -746,7 +755,7 @@ QString ExecLineFor(const QStringList& command) {
 }
 
 std::optional<Application> CreateUserApplication(const QStringList& command, const QString& mimeType,
-                                                  QString* error) {
+                                                 QString* error) {
     auto fail = [error](const QString& text) -> std::optional<Application> {
         if (error)
             *error = text;
@@ -782,7 +791,8 @@ std::optional<Application> CreateUserApplication(const QStringList& command, con
         err = fs::CreateFileExclusive(app.desktopFile, text, 0644);
     }
     if (err != 0)
-        return fail(QStringLiteral("'%1' 파일에 쓸 수 없습니다.\n\n%2").arg(app.desktopFile, fs::ErrorText(err)));
+        return fail(
+            QStringLiteral("'%1' 파일에 쓸 수 없습니다.\n\n%2").arg(app.desktopFile, fs::ErrorText(err)));
     return app;
 }
 
@@ -795,7 +805,8 @@ bool OpenWith(const Application& app, const QString& path, const QString& workin
     if (args.isEmpty())
         return false;
     const QString program = args.takeFirst();
-    if (!ILauncher::Current().Run(program, args, workingFolder.isEmpty() ? fs::Parent(path) : workingFolder)) {
+    if (!ILauncher::Current().Run(program, args,
+                                  workingFolder.isEmpty() ? fs::Parent(path) : workingFolder)) {
         if (error)
             *error = QStringLiteral("'%1'을(를) 실행할 수 없습니다.").arg(ProgramText(program));
         return false;

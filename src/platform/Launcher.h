@@ -64,7 +64,7 @@ bool SetDefaultApplication(const QString& mimeType, const QString& desktopId, QS
 // last): a hidden .desktop file in $XDG_DATA_HOME/applications that declares mimeType, so that it
 // can be made the default. nullopt (and a message) when the file could not be written.
 std::optional<Application> CreateUserApplication(const QStringList& command, const QString& mimeType,
-                                                  QString* error = nullptr);
+                                                 QString* error = nullptr);
 
 // Splits a command line the user typed into words: blanks separate, '…' and "…" quote, a
 // backslash outside single quotes takes the next character as it is. Nothing is expanded; no

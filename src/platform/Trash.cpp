@@ -312,7 +312,6 @@ QStringList MountPoints() {
     return out;
 }
 
-
 // The components of path joined by "/" with empty and "." components left out. A ".." takes back
 // the component before it when lenient (a relative Path= of a volume's trash); one that would climb
 // above the start, or any ".." when not lenient, gives nullopt, and so does an empty result. "\"

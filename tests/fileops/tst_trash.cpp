@@ -290,20 +290,21 @@ void TestTrash::parseInfo_data() {
                              << "";
     QTest::newRow("crlf and comment") << QByteArray("# note\r\n[Trash Info]\r\nPath=/c\r\n") << ""
                                       << "/c";
-    QTest::newRow("relative climbing out") << QByteArray("[Trash Info]\nPath=../../etc/cron.d/x\n")
-                                           << "/media/usb"
-                                           << "";
+    QTest::newRow("relative climbing out")
+        << QByteArray("[Trash Info]\nPath=../../etc/cron.d/x\n") << "/media/usb"
+        << "";
     QTest::newRow("relative climbing out after a folder")
         << QByteArray("[Trash Info]\nPath=sub/../../x\n") << "/media/usb"
         << "";
-    QTest::newRow("relative climbing out, encoded") << QByteArray("[Trash Info]\nPath=sub/%2E%2E/%2E%2E/x\n")
-                                                    << "/media/usb"
-                                                    << "";
-    QTest::newRow("relative naming the top itself") << QByteArray("[Trash Info]\nPath=sub/..\n") << "/media/usb"
-                                                    << "";
-    QTest::newRow("relative with a harmless dot-dot") << QByteArray("[Trash Info]\nPath=a/./b/../c\n")
-                                                      << "/media/usb"
-                                                      << "/media/usb/a/c";
+    QTest::newRow("relative climbing out, encoded")
+        << QByteArray("[Trash Info]\nPath=sub/%2E%2E/%2E%2E/x\n") << "/media/usb"
+        << "";
+    QTest::newRow("relative naming the top itself")
+        << QByteArray("[Trash Info]\nPath=sub/..\n") << "/media/usb"
+        << "";
+    QTest::newRow("relative with a harmless dot-dot")
+        << QByteArray("[Trash Info]\nPath=a/./b/../c\n") << "/media/usb"
+        << "/media/usb/a/c";
     QTest::newRow("relative with a backslash") << QByteArray("[Trash Info]\nPath=a\\..\\b\n") << "/media/usb"
                                                << "/media/usb/a\\..\\b";
     QTest::newRow("absolute with dot-dot") << QByteArray("[Trash Info]\nPath=/home/u/../../etc/x\n") << ""
@@ -330,8 +331,9 @@ void TestTrash::restoreKeepsBothUnderTheUniqueName_data() {
                                   << PathCodec::Decode(QByteArray("cp\xC7\xD1 (2).txt"));
     QTest::newRow("backslash") << "a\\b.txt" << false << "a\\b (2).txt";
     QTest::newRow("newline") << "two\nlines" << false << "two\nlines (2)";
-    QTest::newRow("nfd twin of an nfc name") << QString::fromUtf8("\xE1\x84\x92\xE1\x85\xA1\xE1\x86\xAB")
-                                             << false << QString::fromUtf8("\xE1\x84\x92\xE1\x85\xA1\xE1\x86\xAB (2)");
+    QTest::newRow("nfd twin of an nfc name")
+        << QString::fromUtf8("\xE1\x84\x92\xE1\x85\xA1\xE1\x86\xAB") << false
+        << QString::fromUtf8("\xE1\x84\x92\xE1\x85\xA1\xE1\x86\xAB (2)");
 }
 
 void TestTrash::restoreKeepsBothUnderTheUniqueName() {
@@ -376,8 +378,9 @@ void TestTrash::restoreStaysOnTheItemsVolumeAndMakesNoFolderFirst() {
         TempDir outer;
         fs::MakeDir(outer("mnt"));
         QString out;
-        const bool ok = fotest::RunChild(QTest::currentTestFunction(),
-                                         {outer("mnt"), "1m", false, {"ORVANE_FILEOP_MNT=" + outer("mnt")}}, &out);
+        const bool ok =
+            fotest::RunChild(QTest::currentTestFunction(),
+                             {outer("mnt"), "1m", false, {"ORVANE_FILEOP_MNT=" + outer("mnt")}}, &out);
         if (!ok)
             qWarning().noquote() << out;
         QVERIFY(ok);
@@ -454,8 +457,8 @@ void TestTrash::emptyTrashCommandCountsAsksAndEmpties() {
     QCOMPARE(trash::MoveToTrash(t("big")), trash::Result::Ok);
     QCOMPARE(trash::MoveToTrash(t("d")), trash::Result::Ok);
     const trash::Totals totals = trash::Count();
-    const QString question = "현재 휴지통에 총 " + trashcmd::GroupDigits(totals.bytes) + " 바이트, 2 개가 있습니다.\n\n" +
-                             "휴지통을 모두 비우시겠습니까?";
+    const QString question = "현재 휴지통에 총 " + trashcmd::GroupDigits(totals.bytes) +
+                             " 바이트, 2 개가 있습니다.\n\n" + "휴지통을 모두 비우시겠습니까?";
     QCOMPARE(trashcmd::GroupDigits(1234567), QString("1,234,567"));
     QVERIFY(trashcmd::GroupDigits(totals.bytes).contains(u','));
     // No keeps everything.
@@ -478,10 +481,10 @@ void TestTrash::emptyTrashCommandCountsAsksAndEmpties() {
     fotest::Write(t("again"), "x");
     QCOMPARE(trash::MoveToTrash(t("again")), trash::Result::Ok);
     prompt.asked.clear();
-    QCOMPARE(trashcmd::EmptyTrash(prompt, [](const QString&, qint64, const trashcmd::Work& work) {
-                 work([](qint64) { return false; });
-             }),
-             trashcmd::EmptyOutcome::Stopped);
+    QCOMPARE(
+        trashcmd::EmptyTrash(prompt, [](const QString&, qint64,
+                                        const trashcmd::Work& work) { work([](qint64) { return false; }); }),
+        trashcmd::EmptyOutcome::Stopped);
     QVERIFY(prompt.asked.isEmpty());
     QCOMPARE(trash::Count().items, 1);
     CFileOpThread::SetAnnouncer({});

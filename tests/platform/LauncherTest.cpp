@@ -3,8 +3,8 @@
 // a type from the applications folders and mimeapps.list, and the user's own command lines.
 // Every test has its own HOME and XDG folders (run-isolated.sh); XDG_DATA_DIRS and
 // XDG_CONFIG_DIRS are pointed at a folder of their own so that the machine's applications stay out.
-#include "platform/Fs.h"
 #include "platform/Launcher.h"
+#include "platform/Fs.h"
 #include "platform/PathCodec.h"
 
 #include <QTemporaryDir>
@@ -95,24 +95,27 @@ void LauncherTest::execLines_data() {
     const QString url = "file:///tmp/a%20b/$(touch%20pwned).png";
     QTest::newRow("file code") << "viewer %f" << p << QStringList{"viewer", p} << false;
     QTest::newRow("url code") << "viewer --new %U" << p << QStringList{"viewer", "--new", url} << false;
-    QTest::newRow("no code: the file goes last") << "viewer -x" << p << QStringList{"viewer", "-x", p} << false;
+    QTest::newRow("no code: the file goes last")
+        << "viewer -x" << p << QStringList{"viewer", "-x", p} << false;
     QTest::newRow("quoted words and escapes")
         << R"("/opt/my app/run" "say \"hi\" \$HOME \\ \`x\`" %f)" << p
         << QStringList{"/opt/my app/run", R"(say "hi" $HOME \ `x`)", p} << false;
     QTest::newRow("percent") << "printf 100%% %f" << p << QStringList{"printf", "100%", p} << false;
-    QTest::newRow("name, desktop file, icon") << "app --title=%c %k %i %f" << p
-                                              << QStringList{"app", "--title=Viewer", "/apps/v.desktop", "--icon",
-                                                             "image-x-generic", p}
-                                              << false;
+    QTest::newRow("name, desktop file, icon")
+        << "app --title=%c %k %i %f" << p
+        << QStringList{"app", "--title=Viewer", "/apps/v.desktop", "--icon", "image-x-generic", p} << false;
     QTest::newRow("deprecated codes dropped") << "app %d %m %f" << p << QStringList{"app", p} << false;
-    QTest::newRow("without a file the codes vanish") << "app %U --x" << "" << QStringList{"app", "--x"} << false;
+    QTest::newRow("without a file the codes vanish") << "app %U --x"
+                                                     << "" << QStringList{"app", "--x"} << false;
     QTest::newRow("file code inside a quoted word") << R"(sh -c "echo %f")" << p << QStringList{} << true;
-    QTest::newRow("url code inside a quoted word") << R"(sh -c "xdg-open '%u'")" << p << QStringList{} << true;
+    QTest::newRow("url code inside a quoted word")
+        << R"(sh -c "xdg-open '%u'")" << p << QStringList{} << true;
     QTest::newRow("quoted file code alone") << R"(app "%f")" << p << QStringList{} << true;
     QTest::newRow("file code glued to text") << "bash -c echo${IFS}%f" << p << QStringList{} << true;
-    QTest::newRow("file code in single quotes (no quoting in Exec)") << "sh -c 'echo %f'" << p << QStringList{}
-                                                                       << true;
-    QTest::newRow("refused without a file too") << R"(sh -c "echo %f")" << "" << QStringList{} << true;
+    QTest::newRow("file code in single quotes (no quoting in Exec)")
+        << "sh -c 'echo %f'" << p << QStringList{} << true;
+    QTest::newRow("refused without a file too") << R"(sh -c "echo %f")"
+                                                << "" << QStringList{} << true;
     QTest::newRow("unclosed quote") << R"(app "x %f)" << p << QStringList{} << true;
 }
 
@@ -142,8 +145,9 @@ void LauncherTest::hostileNameNeverRunsAsCommand() {
     QVERIFY(!launcher::OpenWith(*evil, name, dir.path(), &error));
     QVERIFY(error.contains("Evil"));
     // One that passes it as an argument of its own, for real: the name arrives as data.
-    WriteApp("good.desktop",
-             "Name=Good\nExec=sh -c \"cat \\\\\"\\\\$1\\\\\" > copied\" sh %f\nMimeType=application/x-good;\n");
+    WriteApp(
+        "good.desktop",
+        "Name=Good\nExec=sh -c \"cat \\\\\"\\\\$1\\\\\" > copied\" sh %f\nMimeType=application/x-good;\n");
     const auto good = launcher::DefaultApplicationFor("application/x-good");
     QVERIFY(good);
     QCOMPARE(launcher::ExpandExec(good->exec, name, *good),
@@ -231,16 +235,18 @@ void LauncherTest::defaultApplicationByTheMimeAppsRules() {
 
 void LauncherTest::settingTheDefaultKeepsTheRestOfMimeApps() {
     WriteApp("viewer.desktop", "Name=Viewer\nExec=viewer %f\n");
-    Write(MimeAppsList(), "# mine\n[Default Applications]\ntext/plain=editor.desktop;\nimage/png=old.desktop;\n\n"
-                          "[Removed Associations]\nimage/png=viewer.desktop;other.desktop;\n");
+    Write(MimeAppsList(),
+          "# mine\n[Default Applications]\ntext/plain=editor.desktop;\nimage/png=old.desktop;\n\n"
+          "[Removed Associations]\nimage/png=viewer.desktop;other.desktop;\n");
     QString error;
     QVERIFY2(launcher::SetDefaultApplication("image/png", "viewer.desktop", &error), qPrintable(error));
     QVERIFY(launcher::SetDefaultApplication("image/jpeg", "viewer.desktop", &error));
     const QByteArray text = Read(MimeAppsList());
-    QCOMPARE(text, QByteArray("# mine\n[Default Applications]\ntext/plain=editor.desktop;\n"
-                              "image/png=viewer.desktop;\nimage/jpeg=viewer.desktop;\n\n"
-                              "[Removed Associations]\nimage/png=other.desktop;\n\n"
-                              "[Added Associations]\nimage/png=viewer.desktop;\nimage/jpeg=viewer.desktop;\n"));
+    QCOMPARE(text,
+             QByteArray("# mine\n[Default Applications]\ntext/plain=editor.desktop;\n"
+                        "image/png=viewer.desktop;\nimage/jpeg=viewer.desktop;\n\n"
+                        "[Removed Associations]\nimage/png=other.desktop;\n\n"
+                        "[Added Associations]\nimage/png=viewer.desktop;\nimage/jpeg=viewer.desktop;\n"));
     QCOMPARE(launcher::DefaultApplicationFor("image/png")->id, QString("viewer.desktop"));
 }
 
@@ -277,7 +283,8 @@ void LauncherTest::commandLines_data() {
     QTest::addColumn<QString>("line");
     QTest::addColumn<QStringList>("words"); // empty: refused
     QTest::newRow("blanks") << "  a   b\tc " << QStringList{"a", "b", "c"};
-    QTest::newRow("shell text stays text") << "a $(rm -rf x) `y` ;z|w" << QStringList{"a", "$(rm", "-rf", "x)", "`y`", ";z|w"};
+    QTest::newRow("shell text stays text")
+        << "a $(rm -rf x) `y` ;z|w" << QStringList{"a", "$(rm", "-rf", "x)", "`y`", ";z|w"};
     QTest::newRow("empty quoted argument") << "a ''" << QStringList{"a", ""};
     QTest::newRow("unclosed") << "a 'b" << QStringList{};
     QTest::newRow("empty") << "   " << QStringList{};

@@ -661,7 +661,8 @@ void CMainFrame::RefreshFolders(const QStringList& folders) {
         const bool showsTrash = pane->CurrentId().root() == ns::Root::Trash;
         bool touched = false;
         for (const QString& f : folders)
-            if ((!path.isEmpty() && (f == path || fs::IsSameOrBelow(path, f))) || (showsTrash && trash::IsInTrash(f)))
+            if ((!path.isEmpty() && (f == path || fs::IsSameOrBelow(path, f))) ||
+                (showsTrash && trash::IsInTrash(f)))
                 touched = true;
         if (touched)
             pane->Refresh();
@@ -1424,8 +1425,8 @@ void CMainFrame::BuildMenus() {
     // Tools
     QMenu* tools = bar->addMenu(QStringLiteral("도구(&T)"));
     AddCommand(tools, QStringLiteral("휴지통 비우기(&R)"), cmd::EmptyTrash);
-    for (const char* t : {"명령 프롬프트(&M)", "도스 명령 실행(&O)...",
-                          "공유 중인 프로세스 보기(&P)...", "단축키 설정(&K)..."})
+    for (const char* t : {"명령 프롬프트(&M)", "도스 명령 실행(&O)...", "공유 중인 프로세스 보기(&P)...",
+                          "단축키 설정(&K)..."})
         AddDisabled(tools, QString::fromUtf8(t));
     tools->addSeparator();
     connect(tools->addAction(QStringLiteral("환경 설정(&C)...")), &QAction::triggered, this,

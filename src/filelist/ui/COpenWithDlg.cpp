@@ -20,7 +20,7 @@ namespace {
 
 QListWidgetItem* AddHeading(QListWidget* list, const QString& text) {
     auto* item = new QListWidgetItem(text, list);
-    item->setFlags(Qt::NoItemFlags);
+    item->setFlags(Qt::ItemIsEnabled); // shown plainly, never chosen
     QFont font = list->font();
     font.setBold(true);
     item->setFont(font);
@@ -48,19 +48,25 @@ COpenWithDlg::COpenWithDlg(const QString& path, QWidget* parent) : QDialog(paren
             m_apps.append(a);
 
     auto* layout = new QVBoxLayout(this);
-    auto* label = new QLabel(QStringLiteral("'%1' 파일을 열 프로그램을 선택하십시오.").arg(fs::FileName(path)));
+    auto* label =
+        new QLabel(QStringLiteral("'%1' 파일을 열 프로그램을 선택하십시오.").arg(fs::FileName(path)));
     label->setWordWrap(true);
     layout->addWidget(label);
     const QString comment = mime.isValid() ? mime.comment() : QString();
-    layout->addWidget(new QLabel(QStringLiteral("파일 형식: %1").arg(
-        comment.isEmpty() || comment == m_mimeType ? m_mimeType : QStringLiteral("%1 (%2)").arg(comment, m_mimeType))));
+    layout->addWidget(new QLabel(QStringLiteral("파일 형식: %1")
+                                     .arg(comment.isEmpty() || comment == m_mimeType
+                                              ? m_mimeType
+                                              : QStringLiteral("%1 (%2)").arg(comment, m_mimeType))));
 
     m_list = new QListWidget;
     m_list->setIconSize(QSize(16, 16));
     AddHeading(m_list, QStringLiteral("권장 프로그램"));
     m_rowApp.append(-1);
     if (m_registered == 0) {
-        AddHeading(m_list, QStringLiteral("    이 형식을 여는 프로그램이 설치되어 있지 않습니다."))->setFont(m_list->font());
+        QListWidgetItem* none =
+            AddHeading(m_list, QStringLiteral("    이 형식을 여는 프로그램이 설치되어 있지 않습니다."));
+        none->setFont(m_list->font());
+        none->setFlags(Qt::NoItemFlags);
         m_rowApp.append(-1);
     }
     for (int i = 0; i < int(m_apps.size()); ++i) {
@@ -81,7 +87,9 @@ COpenWithDlg::COpenWithDlg(const QString& path, QWidget* parent) : QDialog(paren
     auto* commandRow = new QHBoxLayout;
     auto* commandLabel = new QLabel(QStringLiteral("명령줄(&C):"));
     m_command = new QLineEdit;
-    m_command->setPlaceholderText(QStringLiteral("프로그램과 인수 (예: gm display) - 파일은 끝에 붙습니다"));
+    m_command->setPlaceholderText(QStringLiteral("예: gm display"));
+    m_command->setToolTip(
+        QStringLiteral("프로그램과 인수를 적으십시오. 파일 이름은 마지막 인수로 붙습니다."));
     commandLabel->setBuddy(m_command);
     auto* browse = new QPushButton(QStringLiteral("찾아보기(&B)..."));
     commandRow->addWidget(commandLabel);
@@ -137,7 +145,8 @@ void COpenWithDlg::UpdateOk() {
 }
 
 void COpenWithDlg::Browse() {
-    const QString file = QFileDialog::getOpenFileName(this, QStringLiteral("프로그램 찾기"), QStringLiteral("/usr/bin"));
+    const QString file =
+        QFileDialog::getOpenFileName(this, QStringLiteral("프로그램 찾기"), QStringLiteral("/usr/bin"));
     if (file.isEmpty())
         return;
     // Quoted for the command line, so that a name with blanks stays one word.
@@ -156,15 +165,16 @@ bool COpenWithDlg::Apply() {
     if (!commandText.isEmpty()) {
         const std::optional<QStringList> words = launcher::SplitCommandLine(commandText);
         if (!words) {
-            prompt.Ask(QStringLiteral("명령줄을 해석할 수 없습니다.\n따옴표가 닫혔는지 확인하십시오."), IPrompt::Ok,
-                       IPrompt::Error);
+            prompt.Ask(QStringLiteral("명령줄을 해석할 수 없습니다.\n따옴표가 닫혔는지 확인하십시오."),
+                       IPrompt::Ok, IPrompt::Error);
             return false;
         }
         QStringList args = *words;
         const QString program = args.takeFirst();
         args.append(m_path);
         if (!launcher::ILauncher::Current().Run(program, args, folder)) {
-            prompt.Ask(QStringLiteral("'%1' 프로그램을 실행할 수 없습니다.\n\n프로그램 이름이나 경로를 확인하십시오.")
+            prompt.Ask(QStringLiteral(
+                           "'%1' 프로그램을 실행할 수 없습니다.\n\n프로그램 이름이나 경로를 확인하십시오.")
                            .arg(program),
                        IPrompt::Ok, IPrompt::Error);
             return false;

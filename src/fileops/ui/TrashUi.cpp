@@ -55,9 +55,10 @@ void RunWithProgress(QWidget* parent, const QString& label, qint64 total, const 
 } // namespace
 
 void EmptyTrash(QWidget* parent) {
-    trashcmd::EmptyTrash(IPrompt::Current(), [parent](const QString& label, qint64 total, const trashcmd::Work& work) {
-        RunWithProgress(parent, label, total, work);
-    });
+    trashcmd::EmptyTrash(IPrompt::Current(),
+                         [parent](const QString& label, qint64 total, const trashcmd::Work& work) {
+                             RunWithProgress(parent, label, total, work);
+                         });
 }
 
 } // namespace trashui
