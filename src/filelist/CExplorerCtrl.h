@@ -140,6 +140,9 @@ public:
     // Deletes the selection: to the trash, or for good (Shift). In the trash itself, after the
     // question, the items are erased.
     bool Delete(bool forGood);
+    // In the trash: puts the selected items back where they were deleted from, never replacing
+    // anything (a taken name gets the unique-name rule).
+    bool RestoreFromTrash();
     // "폴더에 이동/복사": the folder chooser asks for the target.
     bool MoveOrCopyToFolder(bool copy);
     bool CreateShortcuts(); // "바로 가기 만들기": shortcuts beside the selected items

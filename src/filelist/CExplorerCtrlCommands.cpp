@@ -6,6 +6,7 @@
 
 #include "fileops/CFileOpUndo.h"
 #include "fileops/FileCommands.h"
+#include "fileops/TrashCommands.h"
 #include "platform/Fs.h"
 #include "platform/IPrompt.h"
 #include "platform/PathCodec.h"
@@ -305,6 +306,25 @@ bool CExplorerCtrl::Delete(bool forGood) {
     if (paths.isEmpty())
         return false;
     return filecmd::Delete(paths, forGood).ok;
+}
+
+bool CExplorerCtrl::RestoreFromTrash() {
+    auto* trashFolder = dynamic_cast<const ns::TrashFolder*>(m_folder.get());
+    if (m_location.absolute.root() != ns::Root::Trash || !trashFolder)
+        return false;
+    std::vector<trash::Entry> entries;
+    for (int row : GetSelectedRows())
+        if (const FileItem* it = GetItem(row))
+            if (std::optional<trash::Entry> e = trashFolder->EntryOf(it->item))
+                entries.push_back(*e);
+    if (entries.empty())
+        return false;
+    const trashcmd::RestoreOutcome out = trashcmd::Restore(entries); // announces what changed
+    if (!CFileOpThread::HasAnnouncer())
+        Refresh();
+    if (const QString text = trashcmd::RestoreReport(out); !text.isEmpty())
+        IPrompt::Current().Ask(text, IPrompt::Ok, IPrompt::Error);
+    return out.failed.isEmpty() && out.refused.isEmpty();
 }
 
 bool CExplorerCtrl::MoveOrCopyToFolder(bool copy) {

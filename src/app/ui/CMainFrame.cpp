@@ -12,12 +12,14 @@
 #include "filelist/ui/CExplorerListView.h"
 #include "fileops/CFileOpThread.h"
 #include "fileops/CFileOpUndo.h"
+#include "fileops/ui/TrashUi.h"
 #include "foldertree/ui/CFolderCtrl.h"
 #include "navigation/ui/CAddressBar.h"
 #include "platform/Fs.h"
 #include "platform/IPrompt.h"
 #include "platform/PathCodec.h"
 #include "platform/Profile.h"
+#include "platform/Trash.h"
 #include "platform/Volumes.h"
 #include "settings/COption.h"
 
@@ -92,6 +94,7 @@ const KeyBinding kKeys[] = {
     {Qt::Key_F2, Qt::ControlModifier, cmd::Rename, {}},
     {Qt::Key_F2, Qt::ShiftModifier, cmd::Rename, {}},
     {Qt::Key_Return, Qt::AltModifier, cmd::Properties, {}},
+    {Qt::Key_R, Qt::ControlModifier, cmd::EmptyTrash, {}},
     {Qt::Key_Enter, Qt::AltModifier, cmd::Properties, {}},
 };
 
@@ -657,9 +660,11 @@ void CMainFrame::RefreshFolders(const QStringList& folders) {
         if (!pane)
             continue;
         const QString path = pane->CurrentFsPath();
+        const bool showsTrash = pane->CurrentId().root() == ns::Root::Trash;
         bool touched = false;
         for (const QString& f : folders)
-            if (!path.isEmpty() && (f == path || fs::IsSameOrBelow(path, f)))
+            if ((!path.isEmpty() && (f == path || fs::IsSameOrBelow(path, f))) ||
+                (showsTrash && trash::IsInTrash(f)))
                 touched = true;
         if (touched)
             pane->Refresh();
@@ -854,6 +859,9 @@ void CMainFrame::ExecuteCommand(int id) {
     case cmd::ViewRefresh:
         pane->Refresh();
         break;
+    case cmd::EmptyTrash:
+        trashui::EmptyTrash(this);
+        break;
     case cmd::ViewAddressBar:
         pane->SetBarVisible(CExplorerView::AddressBarId, !pane->IsBarVisible(CExplorerView::AddressBarId));
         break;
@@ -986,6 +994,7 @@ bool CMainFrame::IsCommandEnabled(int id) const {
     case cmd::GoNextSibling:
         return pane->CanGoUp();
     case cmd::GoProgramFolder:
+    case cmd::EmptyTrash:
     case cmd::ViewRefresh:
     case cmd::ViewAddressBar:
     case cmd::ViewActivateBar:
@@ -1417,8 +1426,9 @@ void CMainFrame::BuildMenus() {
 
     // Tools
     QMenu* tools = bar->addMenu(QStringLiteral("도구(&T)"));
-    for (const char* t : {"휴지통 비우기(&R)", "명령 프롬프트(&M)", "도스 명령 실행(&O)...",
-                          "공유 중인 프로세스 보기(&P)...", "단축키 설정(&K)..."})
+    AddCommand(tools, QStringLiteral("휴지통 비우기(&R)"), cmd::EmptyTrash);
+    for (const char* t : {"명령 프롬프트(&M)", "도스 명령 실행(&O)...", "공유 중인 프로세스 보기(&P)...",
+                          "단축키 설정(&K)..."})
         AddDisabled(tools, QString::fromUtf8(t));
     tools->addSeparator();
     connect(tools->addAction(QStringLiteral("환경 설정(&C)...")), &QAction::triggered, this,

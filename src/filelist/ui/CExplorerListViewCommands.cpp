@@ -297,6 +297,8 @@ bool CExplorerListView::CanExecute(ListCommand command) const {
     case ListCommand::DeleteForGood:
         return !m_ctrl->GetSelectedRows(ns::attr::CanDelete).empty() ||
                (any && m_ctrl->CurrentId().root() == ns::Root::Trash);
+    case ListCommand::Restore:
+        return any && m_ctrl->CurrentId().root() == ns::Root::Trash;
     case ListCommand::CreateShortcut:
         return ordinary && any;
     case ListCommand::Rename: {
@@ -353,6 +355,8 @@ bool CExplorerListView::Execute(ListCommand command) {
         return m_ctrl->Delete(QGuiApplication::keyboardModifiers() & Qt::ShiftModifier);
     case ListCommand::DeleteForGood:
         return m_ctrl->Delete(true);
+    case ListCommand::Restore:
+        return m_ctrl->RestoreFromTrash();
     case ListCommand::CreateShortcut:
         return m_ctrl->CreateShortcuts();
     case ListCommand::Rename:
@@ -421,6 +425,8 @@ void CExplorerListView::ShowItemMenu(const QPoint& globalPos) {
     QAction* open = menu.addAction(QStringLiteral("열기(&O)"));
     connect(open, &QAction::triggered, this, [this] { ActivateSelection(false); });
     menu.setDefaultAction(open);
+    if (m_ctrl->CurrentId().root() == ns::Root::Trash)
+        add("복원", ListCommand::Restore);
     menu.addSeparator();
     add("잘라내기(&T)", ListCommand::Cut);
     add("복사(&C)", ListCommand::Copy);
