@@ -10,7 +10,8 @@
 namespace {
 
 QString Base() {
-    return qEnvironmentVariableIsEmpty("BENCH_DATA") ? QStringLiteral("/tmp") : qEnvironmentVariable("BENCH_DATA");
+    return qEnvironmentVariableIsEmpty("BENCH_DATA") ? QStringLiteral("/tmp")
+                                                     : qEnvironmentVariable("BENCH_DATA");
 }
 
 // keys keys in sections of 1,000.
@@ -60,8 +61,8 @@ void BM_LookUpEveryKey(benchmark::State& state) {
     ini.Load();
     for (auto _ : state) {
         for (int i = 0; i < keys; ++i)
-            benchmark::DoNotOptimize(
-                ini.GetString(QStringLiteral("section%1").arg(i / 1000), QStringLiteral("KEY NUMBER %1").arg(i)));
+            benchmark::DoNotOptimize(ini.GetString(QStringLiteral("section%1").arg(i / 1000),
+                                                   QStringLiteral("KEY NUMBER %1").arg(i)));
     }
     state.SetItemsProcessed(state.iterations() * keys);
 }

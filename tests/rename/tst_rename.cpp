@@ -351,38 +351,39 @@ void TestRename::rulesCountWholeCharactersAndApplyWhatTheyShow_data() {
     // "차가.txt" in CP949: C2 F7 B0 A1, four escaped raw bytes when read as a name.
     const QByteArray cp949("\xC2\xF7\xB0\xA1.txt");
     QTest::newRow("Hangul: delete one") << hangul << "<n><4:2:1:1>" << QStringLiteral("가다.txt");
-    QTest::newRow("Hangul NFD twin: the same") << nfd(QStringLiteral("가나다.txt")).toUtf8() << "<n><4:2:1:1>"
-                                                << nfd(QStringLiteral("가다.txt"));
+    QTest::newRow("Hangul NFD twin: the same")
+        << nfd(QStringLiteral("가나다.txt")).toUtf8() << "<n><4:2:1:1>" << nfd(QStringLiteral("가다.txt"));
     QTest::newRow("Hangul: insert at 2") << hangul << "<n><3:2:2:_>" << QStringLiteral("가나_다.txt");
     QTest::newRow("Hangul NFD twin: insert at 2")
         << nfd(QStringLiteral("가나다.txt")).toUtf8() << "<n><3:2:2:_>" << nfd(QStringLiteral("가나_다.txt"));
     QTest::newRow("Hangul: last 2 from end") << hangul << "<n><4:3:2:1>" << QStringLiteral("가다.txt");
-    QTest::newRow("emoji: delete the first") << QStringLiteral("😀a.txt").toUtf8() << "<n><4:0:0:1>"
-                                             << QStringLiteral("a.txt");
+    QTest::newRow("emoji: delete the first")
+        << QStringLiteral("😀a.txt").toUtf8() << "<n><4:0:0:1>" << QStringLiteral("a.txt");
     QTest::newRow("emoji whose low half looks like a raw byte")
         << QStringLiteral("💀b").toUtf8() << "<4:0:0:1>" << QStringLiteral("b");
-    QTest::newRow("emoji: delete the last") << QStringLiteral("a💀").toUtf8() << "<4:1:0:1>"
-                                            << QStringLiteral("a");
-    QTest::newRow("emoji: insert between two") << QStringLiteral("😀😀").toUtf8() << "<3:2:1:->"
-                                               << QStringLiteral("😀-😀");
-    QTest::newRow("emoji: insert 1 from end") << QStringLiteral("x😀").toUtf8() << "<3:3:1:->"
-                                              << QStringLiteral("x-😀");
-    QTest::newRow("emoji with skin tone is one") << QStringLiteral("👍🏽x").toUtf8() << "<4:0:0:1>"
-                                                 << QStringLiteral("x");
+    QTest::newRow("emoji: delete the last")
+        << QStringLiteral("a💀").toUtf8() << "<4:1:0:1>" << QStringLiteral("a");
+    QTest::newRow("emoji: insert between two")
+        << QStringLiteral("😀😀").toUtf8() << "<3:2:1:->" << QStringLiteral("😀-😀");
+    QTest::newRow("emoji: insert 1 from end")
+        << QStringLiteral("x😀").toUtf8() << "<3:3:1:->" << QStringLiteral("x-😀");
+    QTest::newRow("emoji with skin tone is one")
+        << QStringLiteral("👍🏽x").toUtf8() << "<4:0:0:1>" << QStringLiteral("x");
     QTest::newRow("emoji: /N(2-2)") << QStringLiteral("a😀b.txt").toUtf8() << "<1:1:1:/N(2-2)>"
                                     << QStringLiteral("😀");
     QTest::newRow("combining accent stays with its letter")
         << nfd(QStringLiteral("café")).toUtf8() << "<4:1:0:1>" << QStringLiteral("caf");
-    QTest::newRow("CP949: delete the last byte") << cp949 << "<n><4:1:0:1>"
-                                                 << PathCodec::Decode(QByteArray("\xC2\xF7\xB0.txt"));
-    QTest::newRow("CP949: insert between bytes") << cp949 << "<n><3:2:2:_>"
-                                                 << PathCodec::Decode(QByteArray("\xC2\xF7_\xB0\xA1.txt"));
-    QTest::newRow("CP949: /N(1-2) takes two bytes") << cp949 << "<1:1:1:/N(1-2)/e>"
-                                                    << PathCodec::Decode(QByteArray("\xC2\xF7.txt"));
+    QTest::newRow("CP949: delete the last byte")
+        << cp949 << "<n><4:1:0:1>" << PathCodec::Decode(QByteArray("\xC2\xF7\xB0.txt"));
+    QTest::newRow("CP949: insert between bytes")
+        << cp949 << "<n><3:2:2:_>" << PathCodec::Decode(QByteArray("\xC2\xF7_\xB0\xA1.txt"));
+    QTest::newRow("CP949: /N(1-2) takes two bytes")
+        << cp949 << "<1:1:1:/N(1-2)/e>" << PathCodec::Decode(QByteArray("\xC2\xF7.txt"));
     // Deleting the middle bytes brings C2 and A1 together: on disk they spell U+00A1.
     QTest::newRow("CP949: bytes that join into UTF-8")
         << cp949 << "<n><4:2:1:2>" << QStringLiteral("\u00A1.txt");
-    QTest::newRow("backslash in the name") << QByteArray("a\\b.txt") << "<n><4:2:1:1>" << QStringLiteral("ab.txt");
+    QTest::newRow("backslash in the name")
+        << QByteArray("a\\b.txt") << "<n><4:2:1:1>" << QStringLiteral("ab.txt");
     QTest::newRow("newline in the name") << QByteArray("a\nb") << "<4:2:1:1>" << QStringLiteral("ab");
 }
 

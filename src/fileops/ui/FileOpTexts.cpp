@@ -19,7 +19,7 @@ QString Size(qint64 bytes) {
 
 QString Describe(const fs::Stat& st) {
     const QString when =
-        QDateTime::fromMSecsSinceEpoch(st.mtimeNs / 1000000).toString(QStringLiteral("yyyy-MM-dd HH:mm"));
+        QDateTime::fromMSecsSinceEpoch(st.mtime.MSecs()).toString(QStringLiteral("yyyy-MM-dd HH:mm"));
     return QStringLiteral("    크기: %1, 수정한 날짜: %2").arg(Size(qint64(st.size)), when);
 }
 
