@@ -150,10 +150,8 @@ void CDateFormatter::SetOptions(bool year2Date, bool hour24Time) {
     m_cache.clear();
 }
 
-QString CDateFormatter::Text(std::int64_t mtimeNs) const {
-    // Floor division, so times before 1970 fall into the right minute.
-    const std::int64_t ms = mtimeNs >= 0 ? mtimeNs / 1000000 : -((-mtimeNs + 999999) / 1000000);
-    const std::int64_t minute = ms >= 0 ? ms / 60000 : -((-ms + 59999) / 60000);
+QString CDateFormatter::Text(const FileTime& time) const {
+    const std::int64_t minute = time.Minutes(); // floored: times before 1970 fall into the right minute
     const auto it = m_cache.constFind(minute);
     if (it != m_cache.constEnd())
         return *it;

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "platform/FileTime.h"
+
 #include <QDateTime>
 #include <QHash>
 #include <QString>
@@ -55,7 +57,7 @@ class CDateFormatter {
 public:
     CDateFormatter(bool year2Date = false, bool hour24Time = false);
     void SetOptions(bool year2Date, bool hour24Time);
-    QString Text(std::int64_t mtimeNs) const;
+    QString Text(const FileTime& time) const;
     QString Text(const QDateTime& time) const;
 
 private:

@@ -50,18 +50,14 @@ Kind KindOfDirentType(unsigned char type) {
     }
 }
 
-std::int64_t Nanoseconds(const struct timespec& ts) {
-    return std::int64_t(ts.tv_sec) * 1000000000 + ts.tv_nsec;
-}
-
 void Fill(Stat& out, const struct stat& st) {
     out.kind = KindOf(st.st_mode);
     out.targetKind = Kind::Unknown;
     out.mode = st.st_mode;
     out.size = std::uint64_t(st.st_size);
-    out.mtimeNs = Nanoseconds(st.st_mtim);
-    out.atimeNs = Nanoseconds(st.st_atim);
-    out.ctimeNs = Nanoseconds(st.st_ctim);
+    out.mtime = FileTime::FromTimespec(st.st_mtim);
+    out.atime = FileTime::FromTimespec(st.st_atim);
+    out.ctime = FileTime::FromTimespec(st.st_ctim);
     out.dev = st.st_dev;
     out.ino = st.st_ino;
     out.uid = st.st_uid;
@@ -332,26 +328,26 @@ std::optional<QString> ReadLink(const QString& path) {
     }
 }
 
-int SetTimes(const QString& path, std::int64_t atimeNs, std::int64_t mtimeNs, bool followSymlink) {
-    auto toTimespec = [](std::int64_t ns) {
+int SetTimes(const QString& path, std::optional<FileTime> atime, std::optional<FileTime> mtime,
+             bool followSymlink) {
+    auto toTimespec = [](const std::optional<FileTime>& t) {
         struct timespec ts {};
-        if (ns == -1) {
+        if (!t) {
             ts.tv_nsec = UTIME_OMIT;
             return ts;
         }
-        std::int64_t sec = ns / 1000000000;
-        std::int64_t rest = ns % 1000000000;
-        if (rest < 0) { // times before 1970: the nanoseconds part must stay in [0, 1e9)
-            rest += 1000000000;
-            --sec;
-        }
-        ts.tv_sec = time_t(sec);
-        ts.tv_nsec = long(rest);
-        return ts;
+        return t->ToTimespec();
     };
-    const struct timespec times[2] = {toTimespec(atimeNs), toTimespec(mtimeNs)};
+    const struct timespec times[2] = {toTimespec(atime), toTimespec(mtime)};
     return Result(::utimensat(AT_FDCWD, PathCodec::Encode(path).constData(), times,
                               followSymlink ? 0 : AT_SYMLINK_NOFOLLOW));
+}
+
+int SetTimes(const QString& path, std::int64_t atimeNs, std::int64_t mtimeNs, bool followSymlink) {
+    const auto fromNs = [](std::int64_t ns) {
+        return ns == -1 ? std::nullopt : std::optional<FileTime>(FileTime::FromNs(ns));
+    };
+    return SetTimes(path, fromNs(atimeNs), fromNs(mtimeNs), followSymlink);
 }
 
 int SetMode(const QString& path, std::uint32_t mode) {

@@ -124,7 +124,7 @@ void TestFormats::dates() {
     QCOMPARE(qgetenv("TZ"), QByteArray("Asia/Seoul"));
     const QDateTime t(QDate(2021, 3, 4), QTime(15, 6, 59), Qt::LocalTime);
     fmt::CDateFormatter f(year2, hour24);
-    QCOMPARE(f.Text(t.toMSecsSinceEpoch() * 1000000), text);
+    QCOMPARE(f.Text(FileTime::FromMSecs(t.toMSecsSinceEpoch())), text);
     QCOMPARE(f.Text(t), text);
     // Morning and midnight.
     const QDateTime midnight(QDate(2021, 3, 4), QTime(0, 5), Qt::LocalTime);

@@ -319,9 +319,9 @@ void TestFileOpEngine::copyKeepsModesTimesLinksAndFifos() {
     QCOMPARE(fs::LStat(t("d/s/f"))->mode & 07777, 0640u);
     QCOMPARE(fs::LStat(t("d/s/suid"))->mode & 07777, 0755u); // set-id bits are not copied
     QCOMPARE(fs::LStat(t("d/s/sub"))->mode & 07777, 0750u);
-    QCOMPARE(fs::LStat(t("d/s/f"))->mtimeNs, old);
-    QCOMPARE(fs::LStat(t("d/s/sub"))->mtimeNs, old + 1000);
-    QCOMPARE(fs::LStat(t("d/s/rel"))->mtimeNs, old + 2000);
+    QCOMPARE(fs::LStat(t("d/s/f"))->mtime, FileTime::FromNs(old));
+    QCOMPARE(fs::LStat(t("d/s/sub"))->mtime, FileTime::FromNs(old + 1000));
+    QCOMPARE(fs::LStat(t("d/s/rel"))->mtime, FileTime::FromNs(old + 2000));
     QVERIFY(S_ISFIFO(fs::LStat(t("d/s/fifo"))->mode));
     QVERIFY(fotest::PartFiles(t("d")).isEmpty());
 }
@@ -437,7 +437,7 @@ void TestFileOpEngine::undoExpectationGuardsItems() {
     id.dev = st->dev;
     id.ino = st->ino;
     id.size = st->size;
-    id.mtimeNs = st->mtimeNs;
+    id.mtime = st->mtime;
     id.strict = true;
     id.valid = true;
     // The user wrote into the copy since: an undo must leave it alone.

@@ -36,7 +36,7 @@ QString RunTool(const QString& program, const QStringList& args) {
 }
 
 std::int64_t StampOf(const QString& path) {
-    return ToFileTime(fs::LStat(path)->mtimeNs);
+    return ToFileTime(fs::LStat(path)->mtime);
 }
 
 } // namespace

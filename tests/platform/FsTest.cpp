@@ -287,22 +287,22 @@ void TestFs::setTimes() {
     const std::int64_t atime = 1111111111123456789;
     const std::int64_t mtime = 1234567890987654321;
     QCOMPARE(fs::SetTimes(P("f"), atime, mtime), 0);
-    QCOMPARE(fs::LStat(P("f"))->atimeNs, atime);
-    QCOMPARE(fs::LStat(P("f"))->mtimeNs, mtime);
+    QCOMPARE(fs::LStat(P("f"))->atime, FileTime::FromNs(atime));
+    QCOMPARE(fs::LStat(P("f"))->mtime, FileTime::FromNs(mtime));
 
     QCOMPARE(fs::SetTimes(P("f"), -1, 1000000000000000001), 0); // -1 leaves the access time
-    QCOMPARE(fs::LStat(P("f"))->atimeNs, atime);
-    QCOMPARE(fs::LStat(P("f"))->mtimeNs, 1000000000000000001);
+    QCOMPARE(fs::LStat(P("f"))->atime, FileTime::FromNs(atime));
+    QCOMPARE(fs::LStat(P("f"))->mtime, FileTime::FromNs(1000000000000000001));
 
     // Before 1970: 1.5 seconds before the epoch.
     QCOMPARE(fs::SetTimes(P("f"), -1, -1500000000), 0);
-    QCOMPARE(fs::LStat(P("f"))->mtimeNs, std::int64_t(-1500000000));
+    QCOMPARE(fs::LStat(P("f"))->mtime, FileTime::FromNs(std::int64_t(-1500000000)));
 
     // Without following, the link's own time changes and its target keeps its own.
     QCOMPARE(fs::MakeSymlink("f", P("link")), 0);
     QCOMPARE(fs::SetTimes(P("link"), -1, 2000000000000000000, false), 0);
-    QCOMPARE(fs::LStat(P("link"))->mtimeNs, 2000000000000000000);
-    QCOMPARE(fs::LStat(P("f"))->mtimeNs, std::int64_t(-1500000000));
+    QCOMPARE(fs::LStat(P("link"))->mtime, FileTime::FromNs(2000000000000000000));
+    QCOMPARE(fs::LStat(P("f"))->mtime, FileTime::FromNs(std::int64_t(-1500000000)));
     QCOMPARE(fs::SetTimes(P("missing"), -1, 0), ENOENT);
 }
 

@@ -136,10 +136,10 @@ void CPropertiesDlg::AddSeparator() {
     m_grid->addWidget(line, m_grid->rowCount(), 0, 1, 2);
 }
 
-QString CPropertiesDlg::DateText(std::int64_t ns) const {
+QString CPropertiesDlg::DateText(const FileTime& time) const {
     const CSetting& o = COption::Settings();
     const fmt::CDateFormatter dates(o.year2Date != 0, o.hour24Time != 0);
-    return dates.Text(ns);
+    return dates.Text(time);
 }
 
 void CPropertiesDlg::BuildSingle(const props::ItemFacts& item) {
@@ -167,10 +167,9 @@ void CPropertiesDlg::BuildSingle(const props::ItemFacts& item) {
     }
 
     AddSeparator();
-    AddRow(QStringLiteral("만든 날짜"),
-           item.birthNs ? DateText(*item.birthNs) : QStringLiteral("알 수 없음"));
-    AddRow(QStringLiteral("수정한 날짜"), DateText(item.mtimeNs));
-    AddRow(QStringLiteral("액세스한 날짜"), DateText(item.atimeNs));
+    AddRow(QStringLiteral("만든 날짜"), item.birth ? DateText(*item.birth) : QStringLiteral("알 수 없음"));
+    AddRow(QStringLiteral("수정한 날짜"), DateText(item.mtime));
+    AddRow(QStringLiteral("액세스한 날짜"), DateText(item.atime));
 
     AddSeparator();
     AddRow(QStringLiteral("소유자"), item.owner);

@@ -45,7 +45,7 @@ private:
     void AddSeparator();
     void ShowTotals(const props::Totals& totals, bool done);
     void ShowVolume(const props::VolumeFacts& volume, bool known);
-    QString DateText(std::int64_t ns) const;
+    QString DateText(const FileTime& time) const;
 
     QStringList m_paths;
     bool m_singleFolder = false; // one folder: its contents, not itself, are counted

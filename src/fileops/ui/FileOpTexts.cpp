@@ -21,7 +21,7 @@ QString Size(qint64 bytes) {
 // Size and date as the list shows them.
 QString Describe(const fs::Stat& st) {
     const CSetting& o = COption::Settings();
-    const QString when = fmt::CDateFormatter(o.year2Date != 0, o.hour24Time != 0).Text(st.mtimeNs);
+    const QString when = fmt::CDateFormatter(o.year2Date != 0, o.hour24Time != 0).Text(st.mtime);
     return QStringLiteral("    크기: %1, 수정한 날짜: %2").arg(Size(qint64(st.size)), when);
 }
 

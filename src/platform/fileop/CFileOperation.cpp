@@ -88,7 +88,7 @@ ItemIdentity IdentityOf(const struct stat& st, bool strict) {
     id.dev = st.st_dev;
     id.ino = st.st_ino;
     id.size = std::uint64_t(st.st_size);
-    id.mtimeNs = std::int64_t(st.st_mtim.tv_sec) * 1000000000 + st.st_mtim.tv_nsec;
+    id.mtime = FileTime::FromTimespec(st.st_mtim);
     id.strict = strict;
     id.valid = true;
     return id;
@@ -100,7 +100,7 @@ bool Matches(const ItemIdentity& want, const struct stat& st) {
     if (!want.strict)
         return true;
     const ItemIdentity have = IdentityOf(st, true);
-    return have.size == want.size && have.mtimeNs == want.mtimeNs;
+    return have.size == want.size && have.mtime == want.mtime;
 }
 
 // Renames without replacing, relative to folders. Falls back to link+unlink (files) or a look
@@ -401,7 +401,7 @@ private:
                                        : fs::Kind::Other;
         s.mode = st.st_mode;
         s.size = std::uint64_t(st.st_size);
-        s.mtimeNs = std::int64_t(st.st_mtim.tv_sec) * 1000000000 + st.st_mtim.tv_nsec;
+        s.mtime = FileTime::FromTimespec(st.st_mtim);
         s.dev = st.st_dev;
         s.ino = st.st_ino;
         return s;
@@ -792,7 +792,7 @@ private:
             r.made.dev = st->dev;
             r.made.ino = st->ino;
             r.made.size = st->size;
-            r.made.mtimeNs = st->mtimeNs;
+            r.made.mtime = st->mtime;
             r.made.valid = true;
         }
         m_res.replacedToTrash.push_back(std::move(r));
@@ -1269,7 +1269,7 @@ private:
                     id.dev = st->dev;
                     id.ino = st->ino;
                     id.size = st->size;
-                    id.mtimeNs = st->mtimeNs;
+                    id.mtime = st->mtime;
                     id.valid = true;
                 }
                 Report(path, entry.filesPath, Outcome::Trashed, 0, 0, false, id);
@@ -1398,15 +1398,18 @@ int RemoveTree(const QString& path) {
     return RemoveAt(parent.get(), PathCodec::Encode(fs::FileName(path)).constData(), none);
 }
 
-std::int64_t ToFileTime(std::int64_t unixNs) {
-    // 11644473600 s lie between 1601-01-01 and 1970-01-01; a file time counts 100 ns steps.
-    std::int64_t sec = unixNs / 1000000000;
-    std::int64_t ns = unixNs % 1000000000;
-    if (ns < 0) {
-        ns += 1000000000;
-        --sec;
-    }
-    return (sec + 11644473600LL) * 10000000LL + ns / 100;
+std::int64_t ToFileTime(const FileTime& time) {
+    // 11644473600 s lie between 1601-01-01 and 1970-01-01; a file time counts 100 ns steps, which
+    // reach to the year 30828. Beyond either end it saturates.
+    std::int64_t sec = 0;
+    std::int64_t steps = 0;
+    std::int64_t out = 0;
+    if (__builtin_add_overflow(time.sec, std::int64_t(11644473600LL), &sec) ||
+        __builtin_mul_overflow(sec, std::int64_t(10000000), &steps) ||
+        __builtin_add_overflow(steps, std::int64_t(time.nsec / 100), &out))
+        return time.sec < 0 ? std::numeric_limits<std::int64_t>::min()
+                            : std::numeric_limits<std::int64_t>::max();
+    return out;
 }
 
 } // namespace fileop
