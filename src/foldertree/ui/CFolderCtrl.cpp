@@ -19,9 +19,11 @@
 #include <QMenu>
 #include <QPainter>
 #include <QPointer>
+#include <QScrollBar>
 #include <QSet>
 #include <QStyle>
 #include <QStyledItemDelegate>
+#include <QTimer>
 
 #include <cerrno>
 
@@ -378,10 +380,33 @@ QTreeWidgetItem* CFolderCtrl::SelectId(const ns::ItemIdList& id) {
         for (QTreeWidgetItem* p = node->parent(); p; p = p->parent())
             p->setExpanded(true);
         setCurrentItem(node);
-        scrollToItem(node);
+        ScrollToNode(node);
     }
     m_busy = wasBusy;
     return node;
+}
+
+void CFolderCtrl::ScrollToNode(QTreeWidgetItem* node) {
+    scrollToItem(node);
+    // scrollToItem keeps the row in view but, the tree's one column being wider than the pane,
+    // scrolls sideways by the column alone: a deep node's name could be left beyond an edge.
+    // Its icon and name start one indentation step from the left edge unless they are in view.
+    QScrollBar* sideways = horizontalScrollBar();
+    const QRect r = visualItemRect(node);
+    const int room = viewport()->width();
+    const int shown = std::min(r.width(), room / 2);
+    if (r.left() < 0 || r.left() + shown > room)
+        sideways->setValue(sideways->value() + r.left() - indentation());
+}
+
+void CFolderCtrl::showEvent(QShowEvent* event) {
+    QTreeWidget::showEvent(event);
+    // Hidden, the tree had no size of its own to scroll by; the current folder is brought into
+    // view once it is laid out.
+    QTimer::singleShot(0, this, [this] {
+        if (QTreeWidgetItem* node = currentItem())
+            ScrollToNode(node);
+    });
 }
 
 void CFolderCtrl::SetCurrentSilently(QTreeWidgetItem* item) {
