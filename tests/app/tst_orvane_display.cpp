@@ -48,7 +48,8 @@ private:
     bool Xdotool(const QStringList& args) const;
     // What a window manager does when the user clicks the close button.
     void RequestClose(unsigned long window) const;
-    // How many of the window's pixels (sampled) are not black.
+    // How many pixels (sampled) of the screen where the window lies are not black. Read from the
+    // root window: what the screen shows, not the window's own image.
     int PaintedPixels(unsigned long window) const;
 
     QProcess m_xvfb;
@@ -156,7 +157,11 @@ int TestOrvaneDisplay::PaintedPixels(unsigned long window) const {
     XWindowAttributes a{};
     if (!XGetWindowAttributes(m_x, window, &a) || a.map_state != IsViewable)
         return 0;
-    XImage* image = XGetImage(m_x, window, 0, 0, unsigned(a.width), unsigned(a.height), AllPlanes, ZPixmap);
+    int x0 = 0, y0 = 0;
+    Window child = 0;
+    XTranslateCoordinates(m_x, window, DefaultRootWindow(m_x), 0, 0, &x0, &y0, &child);
+    XImage* image = XGetImage(m_x, DefaultRootWindow(m_x), x0, y0, unsigned(a.width), unsigned(a.height),
+                              AllPlanes, ZPixmap);
     if (!image)
         return 0;
     int painted = 0;
@@ -242,8 +247,10 @@ void TestOrvaneDisplay::endingWhileCopyingLeavesNoPartFile() {
     QCOMPARE(QFileInfo(from + QStringLiteral("/big.bin")).size(), qint64(96) << 20);
 }
 
-// On a plain X server (no window manager) the tip of the day shown at start-up is painted, not
-// left as a black rectangle over the list.
+// On a plain X server (no window manager) the tip of the day shown at start-up is painted on the
+// screen over the list. (A screenshot tool that pastes each top-level window's own image, as
+// "gm import -window root" does for windows with a colormap of their own, shows any dialog over
+// the main window black there: the main window's image is undefined where it is covered.)
 void TestOrvaneDisplay::tipOfTheDayIsPainted() {
     QTemporaryDir home;
     QProcess orvane;
