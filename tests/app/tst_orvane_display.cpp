@@ -179,7 +179,7 @@ void TestOrvaneDisplay::endingWhileCopyingLeavesNoPartFile_data() {
     QTest::newRow("SIGTERM") << false;
 }
 
-// A copy of a 96 MiB file made slow (each 8 MiB chunk takes 300 ms longer), started with the keys
+// A copy of a 96 MiB file made slow (each 8 MiB chunk takes a second longer), started with the keys
 // a user presses: select all in pane #1, copy, the other pane, paste. The program is then asked
 // to end: it asks about the running operation (answered "예" with its mnemonic), stops the copy,
 // waits for it and exits; the target folder holds neither a part-written file nor a temporary one.
@@ -212,14 +212,14 @@ void TestOrvaneDisplay::endingWhileCopyingLeavesNoPartFile() {
     }
     QProcess orvane;
     QProcessEnvironment env = Env(home.path());
-    env.insert(QStringLiteral("ORVANE_TEST_COPY_DELAY_MS"), QStringLiteral("300"));
+    env.insert(QStringLiteral("ORVANE_TEST_COPY_DELAY_MS"), QStringLiteral("1000"));
     orvane.setProcessEnvironment(env);
     orvane.start(QStringLiteral(ORVANE_BIN), {});
     QVERIFY(orvane.waitForStarted());
     const unsigned long frame = FindWindow(orvane.processId(), QStringLiteral("from - Orvane"));
     QVERIFY2(frame, "the main window did not appear");
     QVERIFY(Xdotool({QStringLiteral("windowfocus"), QStringLiteral("--sync"), QString::number(frame)}));
-    QVERIFY(Xdotool({QStringLiteral("key"), QStringLiteral("--delay"), QStringLiteral("150"),
+    QVERIFY(Xdotool({QStringLiteral("key"), QStringLiteral("--delay"), QStringLiteral("250"),
                      QStringLiteral("ctrl+a"), QStringLiteral("ctrl+c"), QStringLiteral("F6"),
                      QStringLiteral("ctrl+v")}));
     const QDir target(to);
