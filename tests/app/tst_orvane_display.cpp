@@ -54,6 +54,7 @@ private:
 
     QProcess m_xvfb;
     QString m_display;
+    QTemporaryDir m_scratch;
     Display* m_x = nullptr;
 };
 
@@ -88,6 +89,15 @@ QProcessEnvironment TestOrvaneDisplay::Env(const QString& home) const {
     env.insert(QStringLiteral("DISPLAY"), m_display);
     env.remove(QStringLiteral("QT_QPA_PLATFORM"));
     env.remove(QStringLiteral("WAYLAND_DISPLAY"));
+    // In sanitizer builds: the system's D-Bus library, which Qt loads on X11, keeps a buffer to
+    // the end; that is not the program's leak.
+    const QString suppressions = m_scratch.filePath(QStringLiteral("lsan.supp"));
+    QFile supp(suppressions);
+    if (supp.open(QIODevice::WriteOnly))
+        supp.write("leak:libdbus-1.so\n");
+    QString lsan = env.value(QStringLiteral("LSAN_OPTIONS"));
+    env.insert(QStringLiteral("LSAN_OPTIONS"),
+               (lsan.isEmpty() ? QString() : lsan + u':') + QStringLiteral("suppressions=") + suppressions);
     return env;
 }
 
