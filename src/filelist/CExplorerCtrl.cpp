@@ -365,18 +365,21 @@ bool CExplorerCtrl::GoUp() {
     const bool select = Options().goUpSelSubFolder != 0;
     if (!Navigate(m_location.absolute.Parent()))
         return false;
-    if (select) {
-        // The folder left, found by its exact path (display names can repeat).
-        int row = FindRowByPath(left);
-        if (row < 0 && m_location.absolute.root() == ns::Root::Desktop) {
-            for (int i = 0; i < m_model->Count() && row < 0; ++i)
-                if (const FileItem* it = GetItem(i); it && it->folder->IdOf(it->item).ParsingName() == left)
-                    row = i;
-        }
-        if (row >= 0) {
+    // The folder left, found by its exact path (display names can repeat), becomes the current
+    // row, so that the keys go on from where the user was; with "GoUpSelSubFolder" it is
+    // selected as well.
+    int row = FindRowByPath(left);
+    if (row < 0 && m_location.absolute.root() == ns::Root::Desktop) {
+        for (int i = 0; i < m_model->Count() && row < 0; ++i)
+            if (const FileItem* it = GetItem(i); it && it->folder->IdOf(it->item).ParsingName() == left)
+                row = i;
+    }
+    if (row >= 0) {
+        if (select)
             SelectRow(row);
-            emit scrollToRow(row);
-        }
+        else
+            m_selection->setCurrentIndex(m_model->index(row, 0), QItemSelectionModel::NoUpdate);
+        emit scrollToRow(row);
     }
     return true;
 }

@@ -108,8 +108,13 @@ void CExplorerView::ApplyOptions() {
 
 // ---- first folder and saving -----------------------------------------------------------------
 
-void CExplorerView::InitialUpdate(const std::function<QString()>& commandLine) {
+void CExplorerView::InitialUpdate(const std::function<QString()>& commandLine,
+                                  const std::optional<ns::ItemIdList>& folder) {
     const CSetting& o = Options();
+    if (folder && ns::Bind(*folder) && Navigate(*folder)) {
+        ApplyStoredViewStyle();
+        return;
+    }
     FirstFolderInput in;
     if (m_pane == 0 && commandLine)
         in.commandLine = commandLine();
@@ -120,6 +125,11 @@ void CExplorerView::InitialUpdate(const std::function<QString()>& commandLine) {
     const FirstFolderChoice choice = ChooseFirstFolder(in);
     if (!Navigate(choice.folder))
         Navigate(ns::ItemIdList::Virtual(ns::Root::Documents));
+    ApplyStoredViewStyle();
+}
+
+void CExplorerView::ApplyStoredViewStyle() {
+    const CSetting& o = Options();
     if (!o.eachFolderViewSetup && o.saveViewStyle) {
         const int style = m_pane == 0 ? o.viewStyle1 : o.viewStyle2;
         if (style != 1)

@@ -20,9 +20,11 @@
 #include <QMenu>
 #include <QPainter>
 #include <QPointer>
+#include <QScrollBar>
 #include <QSet>
 #include <QStyle>
 #include <QStyledItemDelegate>
+#include <QTimer>
 
 #include <cerrno>
 
@@ -379,10 +381,41 @@ QTreeWidgetItem* CFolderCtrl::SelectId(const ns::ItemIdList& id) {
         for (QTreeWidgetItem* p = node->parent(); p; p = p->parent())
             p->setExpanded(true);
         setCurrentItem(node);
-        scrollToItem(node);
+        ScrollToNode(node);
     }
     m_busy = wasBusy;
     return node;
+}
+
+void CFolderCtrl::ScrollToNode(QTreeWidgetItem* node) {
+    scrollToItem(node);
+    // scrollToItem keeps the row in view but, the tree's one column being wider than the pane,
+    // scrolls sideways by the column alone: a deep node's name could be left beyond an edge.
+    // Sideways it scrolls as little as brings the node's icon and name into view, never past
+    // one indentation step before the node, so that as much of the branch as fits stays shown.
+    QScrollBar* sideways = horizontalScrollBar();
+    const QRect r = visualItemRect(node);
+    const int room = viewport()->width();
+    const int icon =
+        iconSize().isValid() ? iconSize().width() : style()->pixelMetric(QStyle::PM_SmallIconSize);
+    // The icon, the name in the node's own font, and the item's margins.
+    const QVariant ownFont = node->data(0, Qt::FontRole);
+    const QFont nameFont = ownFont.isValid() ? ownFont.value<QFont>() : font();
+    const int need = icon + QFontMetrics(nameFont).horizontalAdvance(node->text(0)) + 16;
+    if (r.left() >= 0 && r.left() + need <= room)
+        return;
+    const int start = sideways->value() + r.left(); // the node's place in the whole column
+    sideways->setValue(std::max(0, std::min(start - indentation(), start + need - room)));
+}
+
+void CFolderCtrl::showEvent(QShowEvent* event) {
+    QTreeWidget::showEvent(event);
+    // Hidden, the tree had no size of its own to scroll by; the current folder is brought into
+    // view once it is laid out.
+    QTimer::singleShot(0, this, [this] {
+        if (QTreeWidgetItem* node = currentItem())
+            ScrollToNode(node);
+    });
 }
 
 void CFolderCtrl::SetCurrentSilently(QTreeWidgetItem* item) {
