@@ -17,11 +17,11 @@ namespace fs {
 enum class Kind : std::uint8_t { Unknown, File, Dir, Symlink, Other };
 
 struct Stat {
-    Kind kind = Kind::Unknown;     // of the entry itself (a symlink is Symlink)
+    Kind kind = Kind::Unknown;       // of the entry itself (a symlink is Symlink)
     Kind targetKind = Kind::Unknown; // for a symlink the kind of what it points to (Unknown when dangling)
-    std::uint32_t mode = 0;        // st_mode
+    std::uint32_t mode = 0;          // st_mode
     std::uint64_t size = 0;
-    std::int64_t mtimeNs = 0;      // nanoseconds since the epoch
+    std::int64_t mtimeNs = 0; // nanoseconds since the epoch
     std::int64_t atimeNs = 0;
     std::int64_t ctimeNs = 0;
     std::uint64_t dev = 0;
@@ -44,8 +44,8 @@ int ListDir(const QString& path, const std::function<bool(const DirEntry&)>& onE
 
 std::optional<Stat> LStat(const QString& path); // does not follow a final symlink
 std::optional<Stat> StatFollow(const QString& path);
-bool Exists(const QString& path);                 // lstat succeeds
-bool IsDir(const QString& path);                  // follows symlinks
+bool Exists(const QString& path); // lstat succeeds
+bool IsDir(const QString& path);  // follows symlinks
 
 int MakeDir(const QString& path, std::uint32_t mode = 0777);
 int MakeDirs(const QString& path, std::uint32_t mode = 0777); // like mkdir -p
@@ -69,14 +69,15 @@ int CreateFileExclusive(const QString& path, const QByteArray& data = {}, std::u
 
 // Path helpers on "/" rules.
 QString Join(const QString& folder, const QString& name);
-QString Parent(const QString& path);      // "/a/b" -> "/a", "/a" -> "/", "/" -> ""
-QString FileName(const QString& path);    // last component
-// Collapses "//", "/./", a trailing "/"; turns "\" into "/" (for typed paths); ".." takes back the
-// component before it, lexically ("/.." is "/").
+QString Parent(const QString& path);   // "/a/b" -> "/a", "/a" -> "/", "/" -> ""
+QString FileName(const QString& path); // last component
+// Collapses "//", "/./", a trailing "/"; ".." takes back the component before it, lexically
+// ("/.." is "/"). A backslash is an ordinary character of a Linux name and stays as it is: a text
+// the user typed that means "\" as a separator is turned into "/" by whoever reads the typing.
 QString Clean(const QString& path);
 bool IsAbsolute(const QString& path);
 // True when 'path' is 'folder' itself or lies below it (component-wise, exact case, after the
-// clean-up of Clean except that "\" stays an ordinary character).
+// clean-up of Clean).
 bool IsSameOrBelow(const QString& path, const QString& folder);
 
 // The error text of an errno value, in Korean where the program has one.

@@ -400,10 +400,19 @@ void TestFs::pathHelpers_data() {
                                         << "/.."
                                         << "a"
                                         << "/a";
-    QTest::newRow("backslashes") << "\\a\\b"
-                                 << ""
-                                 << "\\a\\b"
-                                 << "/a/b";
+    // A name read from the disk may hold a backslash: it is a name character, never a separator.
+    QTest::newRow("backslashes are name characters") << "\\a\\b"
+                                                     << ""
+                                                     << "\\a\\b"
+                                                     << "\\a\\b";
+    QTest::newRow("backslash inside a name") << "/a/./b\\c"
+                                             << "/a/."
+                                             << "b\\c"
+                                             << "/a/b\\c";
+    QTest::newRow("trailing backslash") << "/a/b\\/"
+                                        << "/a"
+                                        << "b\\"
+                                        << "/a/b\\";
     QTest::newRow("relative") << "a/b"
                               << "a"
                               << "b"
