@@ -13,6 +13,7 @@
 #include "platform/IPrompt.h"
 
 #include <QApplication>
+#include <QEventLoop>
 #include <QLabel>
 #include <QMimeData>
 #include <QPushButton>
@@ -43,6 +44,7 @@ private slots:
     void itemsThatNoLongerExistAreTold_data();
     void itemsThatNoLongerExistAreTold();
     void progressWindowShowsDestinationSpeedAndTimeLeft();
+    void progressWindowStaysAwayOnceItsOperationEnded();
     void transferRate_data();
     void transferRate();
     void rateTexts_data();
@@ -367,6 +369,33 @@ void TestFileOpUi::progressWindowShowsDestinationSpeedAndTimeLeft() {
     feed.stop();
     op->Cancel();
     QVERIFY(spy.wait());
+}
+
+// A quick copy that leaves an item undone ends with a message, whose event loop runs before the
+// finished operation's window is deleted: that window must not come up behind the message.
+void TestFileOpUi::progressWindowStaysAwayOnceItsOperationEnded() {
+    class ModalPrompt : public IPrompt {
+    public:
+        QWidget* main = nullptr;
+        bool progressSeen = false;
+        QStringList asked;
+        Answer Ask(const QString& text, Buttons, Icon, bool) override {
+            asked.append(text);
+            QEventLoop loop; // as a message box's own loop
+            QTimer::singleShot(3 * CFileOpProgressDlg::kShowDelayMs, &loop, &QEventLoop::quit);
+            loop.exec();
+            for (auto* dlg : main->findChildren<CFileOpProgressDlg*>())
+                progressSeen = progressSeen || dlg->isVisible();
+            return AnswerOk;
+        }
+    } prompt;
+    prompt.main = &m_main;
+    IPrompt::Install(&prompt);
+    TempDir t;
+    fotest::MakeTree(t.path(), {{"s/a.txt", "a"}, {"d/", ""}});
+    CFileOpThread::CopyOrMove(true, {t("s/a.txt"), t("s/gone.txt")}, t("d"));
+    QTRY_COMPARE(prompt.asked.size(), 1);
+    QVERIFY(!prompt.progressSeen);
 }
 
 using Samples = QList<QPair<qint64, qint64>>; // (ms, bytes done)

@@ -122,12 +122,21 @@ CFileOpProgressDlg::CFileOpProgressDlg(CFileOpThread& op, QWidget* parent) : QDi
 
 void CFileOpProgressDlg::HoldBack(bool held) {
     m_held = held;
+    if (m_finished)
+        return;
     if (held) {
         if (!isVisible())
             m_showTimer->stop();
     } else if (!isVisible()) {
         m_showTimer->start();
     }
+}
+
+void CFileOpProgressDlg::Finish() {
+    m_finished = true;
+    m_showTimer->stop();
+    m_timer->stop();
+    hide();
 }
 
 QString CFileOpProgressDlg::SpeedText(double bytesPerSecond) {

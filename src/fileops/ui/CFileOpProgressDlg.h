@@ -49,6 +49,9 @@ public:
     // While a question of the operation is open the window stays hidden (it would cover the
     // question); once answered, it shows after the usual delay if the work goes on.
     void HoldBack(bool held);
+    // The operation has ended: the window hides and never shows again. (Its deletion may wait
+    // behind a message shown next, whose event loop would otherwise let it appear late.)
+    void Finish();
 
     // "12.3 MB/초"
     static QString SpeedText(double bytesPerSecond);
@@ -78,4 +81,5 @@ private:
     CTransferRate m_rate;
     std::int64_t m_lastRateMs = -1;
     bool m_held = false;
+    bool m_finished = false;
 };
