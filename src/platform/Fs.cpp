@@ -490,6 +490,10 @@ QString Clean(const QString& path) {
     return Normalize(path);
 }
 
+QString CleanTyped(const QString& typed) {
+    return Normalize(QString(typed).replace(u'\\', u'/'));
+}
+
 bool IsAbsolute(const QString& path) {
     return path.startsWith(u'/');
 }

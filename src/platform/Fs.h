@@ -75,6 +75,8 @@ QString FileName(const QString& path); // last component
 // ("/.." is "/"). A backslash is an ordinary character of a Linux name and stays as it is: a text
 // the user typed that means "\" as a separator is turned into "/" by whoever reads the typing.
 QString Clean(const QString& path);
+// Clean for a path the user typed, where "\" is a separator as well (the old habit of "\a\b").
+QString CleanTyped(const QString& typed);
 bool IsAbsolute(const QString& path);
 // True when 'path' is 'folder' itself or lies below it (component-wise, exact case, after the
 // clean-up of Clean).

@@ -65,6 +65,7 @@ private slots:
     void isSameOrBelow();
     void pathHelpers_data();
     void pathHelpers();
+    void cleanTypedTakesBackslashAsSeparator();
     void join_data();
     void join();
     void errorText();
@@ -444,6 +445,12 @@ void TestFs::pathHelpers() {
     QCOMPARE(fs::FileName(path), fileName);
     QCOMPARE(fs::Clean(path), clean);
     QCOMPARE(fs::IsAbsolute(path), path.startsWith('/'));
+}
+
+void TestFs::cleanTypedTakesBackslashAsSeparator() {
+    QCOMPARE(fs::CleanTyped(QStringLiteral("\\a\\b\\..\\c")), QStringLiteral("/a/c"));
+    QCOMPARE(fs::CleanTyped(QStringLiteral("/home/me\\docs\\")), QStringLiteral("/home/me/docs"));
+    QCOMPARE(fs::CleanTyped(QStringLiteral("\\")), QStringLiteral("/"));
 }
 
 void TestFs::join_data() {

@@ -52,7 +52,7 @@ std::optional<ns::ItemIdList> CAddressBar::Parse(const QString& typed, const ns:
             return std::nullopt;
         text = fs::Join(base.path(), text);
     }
-    return ns::ItemIdList::FromPath(fs::Clean(text));
+    return ns::ItemIdList::FromPath(fs::CleanTyped(text));
 }
 
 void CAddressBar::SetFolder(const ns::ItemIdList& folder, const QString& displayName) {
