@@ -641,17 +641,25 @@ void TestFileOpEngine::partFilesAreNeverCopiedAndStaleOnesGo() {
                                 {"d/mine.txt", "mine"}});
     LiveWriter inSource(t("s/T/.orvane-part-live01"));
     LiveWriter inTarget(t("d/.orvane-part-busy99"));
+    // Another user's part file is theirs to remove (a shared folder such as /tmp).
+    const bool root = fotest::IsRoot();
+    if (root) {
+        fotest::Write(t("d/.orvane-part-Other1"), "another user's");
+        QCOMPARE(::chown(PathCodec::Encode(t("d/.orvane-part-Other1")).constData(), 65534, 65534), 0);
+    }
     const auto sourceBefore = fotest::Snapshot(t("s"));
     fotest::Run run;
     const FileOpResult r = run(FileOpRequest::Copy({t("s/T")}, t("d")));
     QCOMPARE(fotest::Lines(r, t.path()), QStringList{"created s/T -> d/T"});
-    QCOMPARE(fotest::Snapshot(t("d")),
-             (QMap<QString, QString>{{".orvane-part-busy99", "f:being written"},
-                                     {"T", "d"},
-                                     {"T/.orvane-part-notes.txt", "f:a user's file that only looks alike"},
-                                     {"T/keep.txt", "f:keep"},
-                                     {"T/sub", "d"},
-                                     {"mine.txt", "f:mine"}}));
+    QMap<QString, QString> expected{{".orvane-part-busy99", "f:being written"},
+                                    {"T", "d"},
+                                    {"T/.orvane-part-notes.txt", "f:a user's file that only looks alike"},
+                                    {"T/keep.txt", "f:keep"},
+                                    {"T/sub", "d"},
+                                    {"mine.txt", "f:mine"}};
+    if (root)
+        expected.insert(".orvane-part-Other1", "f:another user's");
+    QCOMPARE(fotest::Snapshot(t("d")), expected);
     QCOMPARE(fotest::Snapshot(t("s")), sourceBefore); // a copy removes nothing at its source
     const auto p = run.progress.Take();
     QCOMPARE(p.itemsTotal, 4); // T, keep.txt, the look-alike, sub

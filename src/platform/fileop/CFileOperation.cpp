@@ -182,8 +182,8 @@ bool IsPartName(const char* name) {
 // Removes the temporary files in an open folder that nobody writes any more: a copy holds an
 // exclusive flock on its temporary file from its creation until it has been renamed into place,
 // so a part file whose lock can be taken was left by a copy that was killed (or by a crash). A
-// part file that cannot be opened or locked (another user's, a file system without locks) stays.
-// Returns the number removed.
+// part file of another user, or one that cannot be opened or locked (a file system without
+// locks), stays. Returns the number removed.
 int SweepPartFiles(int dirFd) {
     std::vector<QByteArray> names;
     ReadNames(dirFd, names);
@@ -194,9 +194,9 @@ int SweepPartFiles(int dirFd) {
         const int fd = OpenAt(dirFd, name.constData(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_NOCTTY);
         if (fd < 0)
             continue;
-        struct stat opened {
-        }, named{};
-        if (::fstat(fd, &opened) == 0 && S_ISREG(opened.st_mode) && ::flock(fd, LOCK_EX | LOCK_NB) == 0 &&
+        struct stat opened, named;
+        if (::fstat(fd, &opened) == 0 && S_ISREG(opened.st_mode) && opened.st_uid == ::geteuid() &&
+            ::flock(fd, LOCK_EX | LOCK_NB) == 0 &&
             ::fstatat(dirFd, name.constData(), &named, AT_SYMLINK_NOFOLLOW) == 0 &&
             named.st_dev == opened.st_dev && named.st_ino == opened.st_ino &&
             ::unlinkat(dirFd, name.constData(), 0) == 0)
@@ -1059,8 +1059,7 @@ private:
                 // A file system without locks: the file is written unlocked (a sweep never
                 // removes a file it cannot lock).
             } else {
-                struct stat opened {
-                }, named{};
+                struct stat opened, named;
                 if (::fstat(fd, &opened) != 0 ||
                     ::fstatat(targetDir, n.constData(), &named, AT_SYMLINK_NOFOLLOW) != 0 ||
                     opened.st_dev != named.st_dev || opened.st_ino != named.st_ino) {
