@@ -4,12 +4,14 @@
 #include "FileOpTestUtil.h"
 
 #include "app/CrossPanePlan.h"
+#include "filelist/CExplorerCtrl.h"
 #include "fileops/CFileOpSink.h"
 #include "fileops/CFileOpThread.h"
 #include "fileops/FileCommands.h"
 #include "fileops/ui/CFileOpProgressDlg.h"
 #include "fileops/ui/CFileOpQuestionDlg.h"
 #include "fileops/ui/CFileOpWindows.h"
+#include "navigation/ui/CAddressBar.h"
 #include "platform/IPrompt.h"
 
 #include <QApplication>
@@ -43,6 +45,8 @@ private slots:
     void everyItemArrivesWhateverItsName();
     void itemsThatNoLongerExistAreTold_data();
     void itemsThatNoLongerExistAreTold();
+    void typedPathsReachNamesWithBackslash_data();
+    void typedPathsReachNamesWithBackslash();
     void progressWindowShowsDestinationSpeedAndTimeLeft();
     void progressWindowStaysAwayOnceItsOperationEnded();
     void transferRate_data();
@@ -329,6 +333,31 @@ void TestFileOpUi::itemsThatNoLongerExistAreTold() {
     QVERIFY(text.contains("파일이나 폴더가 없습니다."));
     QVERIFY(!text.contains("here.txt"));
     QCOMPARE(fotest::Names(t("d")), alone ? QStringList() : QStringList{"here.txt"});
+}
+
+void TestFileOpUi::typedPathsReachNamesWithBackslash_data() {
+    QTest::addColumn<QString>("typed"); // below the temporary folder
+    QTest::addColumn<QString>("reached");
+    QTest::newRow("a backslash as a separator") << "\\plain\\sub"
+                                                << "/plain/sub";
+    QTest::newRow("a folder whose name holds one") << "/back\\slash"
+                                                   << "/back\\slash";
+}
+
+// Typed, "\\" may stand for "/" (an old habit), but never hides a real name that holds one.
+void TestFileOpUi::typedPathsReachNamesWithBackslash() {
+    QFETCH(QString, typed);
+    QFETCH(QString, reached);
+    TempDir t;
+    fotest::MakeTree(t.path(), {{"plain/sub/", ""}, {"back\\slash/", ""}});
+    const std::optional<ns::ItemIdList> id = CAddressBar::Parse(t.path() + typed, ns::ItemIdList::Desktop());
+    QVERIFY(id);
+    QCOMPARE(id->path(), t.path() + reached);
+    CScriptedPrompt prompt;
+    IPrompt::Install(&prompt);
+    CExplorerCtrl list;
+    QVERIFY(list.NavigateToPath(t.path() + typed));
+    QCOMPARE(list.GetCurrentPath(), t.path() + reached);
 }
 
 // The progress window says where the items go, how fast they go and how long it will still take.
