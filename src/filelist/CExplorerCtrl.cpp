@@ -339,8 +339,10 @@ bool CExplorerCtrl::Navigate(const ns::ItemIdList& id, bool fromHistory) {
 bool CExplorerCtrl::NavigateToPath(const QString& pathOrParsingName) {
     bool ok = false;
     QString text = pathOrParsingName.trimmed();
-    if (text.startsWith(u'\\'))
-        text.replace(u'\\', u'/');
+    // Typed, "\\" is a separator too, unless the path names an item as it is (a real name may
+    // hold a backslash).
+    if (text.startsWith(u'\\') || (fs::IsAbsolute(text) && text.contains(u'\\') && !fs::Exists(text)))
+        text = fs::CleanTyped(text);
     const ns::ItemIdList id = ns::ItemIdList::FromParsingName(text, &ok);
     if (ok && Navigate(id))
         return true;

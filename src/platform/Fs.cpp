@@ -157,12 +157,9 @@ qsizetype EndWithoutSlashes(const QString& path) {
 
 // Lexical clean-up on "/" rules: repeated "/", "." components and a trailing "/" go, ".." takes
 // back the component before it ("/.." stays "/"; a relative path keeps leading ".."s).
-QString Normalize(const QString& input, bool backslashIsSlash) {
-    if (input.isEmpty())
-        return input;
-    QString path = input;
-    if (backslashIsSlash)
-        path.replace(u'\\', u'/');
+QString Normalize(const QString& path) {
+    if (path.isEmpty())
+        return path;
     const bool absolute = path.startsWith(u'/');
     QList<QStringView> parts;
     for (QStringView part : QStringView(path).split(u'/', Qt::SkipEmptyParts)) {
@@ -486,7 +483,11 @@ QString FileName(const QString& path) {
 }
 
 QString Clean(const QString& path) {
-    return Normalize(path, true);
+    return Normalize(path);
+}
+
+QString CleanTyped(const QString& typed) {
+    return Normalize(QString(typed).replace(u'\\', u'/'));
 }
 
 bool IsAbsolute(const QString& path) {
@@ -496,9 +497,8 @@ bool IsAbsolute(const QString& path) {
 bool IsSameOrBelow(const QString& path, const QString& folder) {
     if (path.isEmpty() || folder.isEmpty())
         return false;
-    // A backslash is an ordinary character in a Linux name, so only "/" separates here.
-    const QString p = Normalize(path, false);
-    const QString f = Normalize(folder, false);
+    const QString p = Normalize(path);
+    const QString f = Normalize(folder);
     if (f == u"/")
         return p.startsWith(u'/');
     if (!p.startsWith(f))

@@ -77,12 +77,15 @@ int CreateFileExclusive(const QString& path, const QByteArray& data = {}, std::u
 QString Join(const QString& folder, const QString& name);
 QString Parent(const QString& path);   // "/a/b" -> "/a", "/a" -> "/", "/" -> ""
 QString FileName(const QString& path); // last component
-// Collapses "//", "/./", a trailing "/"; turns "\" into "/" (for typed paths); ".." takes back the
-// component before it, lexically ("/.." is "/").
+// Collapses "//", "/./", a trailing "/"; ".." takes back the component before it, lexically
+// ("/.." is "/"). A backslash is an ordinary character of a Linux name and stays as it is: a text
+// the user typed that means "\" as a separator is turned into "/" by whoever reads the typing.
 QString Clean(const QString& path);
+// Clean for a path the user typed, where "\" is a separator as well (the old habit of "\a\b").
+QString CleanTyped(const QString& typed);
 bool IsAbsolute(const QString& path);
 // True when 'path' is 'folder' itself or lies below it (component-wise, exact case, after the
-// clean-up of Clean except that "\" stays an ordinary character).
+// clean-up of Clean).
 bool IsSameOrBelow(const QString& path, const QString& folder);
 
 // The error text of an errno value, in Korean where the program has one.

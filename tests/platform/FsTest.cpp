@@ -65,6 +65,7 @@ private slots:
     void isSameOrBelow();
     void pathHelpers_data();
     void pathHelpers();
+    void cleanTypedTakesBackslashAsSeparator();
     void join_data();
     void join();
     void errorText();
@@ -400,10 +401,19 @@ void TestFs::pathHelpers_data() {
                                         << "/.."
                                         << "a"
                                         << "/a";
-    QTest::newRow("backslashes") << "\\a\\b"
-                                 << ""
-                                 << "\\a\\b"
-                                 << "/a/b";
+    // A name read from the disk may hold a backslash: it is a name character, never a separator.
+    QTest::newRow("backslashes are name characters") << "\\a\\b"
+                                                     << ""
+                                                     << "\\a\\b"
+                                                     << "\\a\\b";
+    QTest::newRow("backslash inside a name") << "/a/./b\\c"
+                                             << "/a/."
+                                             << "b\\c"
+                                             << "/a/b\\c";
+    QTest::newRow("trailing backslash") << "/a/b\\/"
+                                        << "/a"
+                                        << "b\\"
+                                        << "/a/b\\";
     QTest::newRow("relative") << "a/b"
                               << "a"
                               << "b"
@@ -435,6 +445,12 @@ void TestFs::pathHelpers() {
     QCOMPARE(fs::FileName(path), fileName);
     QCOMPARE(fs::Clean(path), clean);
     QCOMPARE(fs::IsAbsolute(path), path.startsWith('/'));
+}
+
+void TestFs::cleanTypedTakesBackslashAsSeparator() {
+    QCOMPARE(fs::CleanTyped(QStringLiteral("\\a\\b\\..\\c")), QStringLiteral("/a/c"));
+    QCOMPARE(fs::CleanTyped(QStringLiteral("/home/me\\docs\\")), QStringLiteral("/home/me/docs"));
+    QCOMPARE(fs::CleanTyped(QStringLiteral("\\")), QStringLiteral("/"));
 }
 
 void TestFs::join_data() {

@@ -78,7 +78,9 @@ std::optional<ns::ItemIdList> CAddressBar::Parse(const QString& typed, const ns:
             return std::nullopt;
         text = fs::Join(base.path(), text);
     }
-    return ns::ItemIdList::FromPath(fs::Clean(text));
+    // A typed "\\" is a separator too, unless the path names an item as it is.
+    const QString asIs = fs::Clean(text);
+    return ns::ItemIdList::FromPath(!text.contains(u'\\') || fs::Exists(asIs) ? asIs : fs::CleanTyped(text));
 }
 
 void CAddressBar::SetFolder(const ns::ItemIdList& folder, const QString& displayName) {
