@@ -3,6 +3,7 @@
 #include "FileOpTestUtil.h"
 
 #include "fileops/CFileOpUndo.h"
+#include "platform/Trash.h"
 #include "platform/fileop/FileOpReport.h"
 #include "platform/fileop/UniqueName.h"
 
@@ -81,6 +82,7 @@ private slots:
     void conflictAnswers();
     void mergeRecordsOnlyNewEntries();
     void moveOnOneDeviceKeepsInode();
+    void deleteToTrashAnnouncesTheTrash();
     void moveMergeRemovesEmptiedSource();
     void refusals_data();
     void refusals();
@@ -249,6 +251,19 @@ void TestFileOpEngine::mergeRecordsOnlyNewEntries() {
     const auto rec = CFileOpUndo::RecordFor(req, r, nullptr);
     QVERIFY(rec);
     QCOMPARE(Sorted(Rel(rec->listA, t.path())), Sorted({"d/D/new.txt", "d/D/sub/n2"}));
+}
+
+void TestFileOpEngine::deleteToTrashAnnouncesTheTrash() {
+    // A pane that shows the trash learns of an item sent there from anywhere.
+    TempDir t;
+    fotest::MakeTree(t.path(), {{"a/f.txt", "data"}});
+    fotest::Run run;
+    const FileOpResult r = run(FileOpRequest::Delete({t("a/f.txt")}, true, fileop::FOF_NOCONFIRMATION));
+    QCOMPARE(r.items.size(), 1);
+    QCOMPARE(r.items.at(0).outcome, Outcome::Trashed);
+    QVERIFY(r.changedFolders.contains(t("a")));
+    QVERIFY(r.changedFolders.contains(fs::Parent(r.items.at(0).target)));
+    QVERIFY(trash::IsInTrash(fs::Parent(r.items.at(0).target)));
 }
 
 void TestFileOpEngine::moveOnOneDeviceKeepsInode() {

@@ -1448,6 +1448,7 @@ private:
                     id.valid = true;
                 }
                 Report(path, entry.filesPath, Outcome::Trashed, 0, 0, false, id);
+                m_res.changedFolders.append(fs::Parent(entry.filesPath)); // a pane on the trash follows
                 if (m_ctx.progress)
                     m_ctx.progress->AddItemsDone(1);
                 return;
