@@ -617,7 +617,13 @@ void CExplorerCtrl::UpdateStatus() {
             const QString type = m_model->TypeOf(row) ? m_model->TypeOf(row)->name : QString();
             const QString date = ordinary ? m_model->CellText(row, 3) : QString();
             const QString attrs = ordinary ? m_model->CellText(row, 4) : QString();
-            m_statusText = QStringLiteral("종류: %1, 수정된 날짜: %2, 속성: %3").arg(type, date, attrs);
+            // Views whose columns carry no date or attributes (the trash) leave those parts out
+            // rather than showing them empty.
+            m_statusText = QStringLiteral("종류: %1").arg(type);
+            if (!date.isEmpty())
+                m_statusText += QStringLiteral(", 수정된 날짜: %1").arg(date);
+            if (!attrs.isEmpty())
+                m_statusText += QStringLiteral(", 속성: %1").arg(attrs);
             m_statusSize = fmt::StatusSizeText(item->item.st.size);
         }
     } else {

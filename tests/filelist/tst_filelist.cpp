@@ -598,6 +598,10 @@ void TestFileList::trashColumns() {
     QCOMPARE(m->CellText(row, 1), QStringLiteral("/home/user"));
     QCOMPARE(m->CellText(row, 2), QStringLiteral("2021-03-04 오후 03:06"));
     QCOMPARE(m->CellText(row, 3), QStringLiteral("1 KB"));
+    // Its columns carry no modification date or attributes: the status names no empty fields.
+    list.SelectRow(row);
+    list.UpdateStatus();
+    QCOMPARE(list.StatusText(), QStringLiteral("종류: 일반 텍스트 문서"));
 }
 
 void TestFileList::namesShowEveryByteAndNeverHideIntoDots_data() {
