@@ -11,6 +11,8 @@
 #include <QTemporaryDir>
 #include <QtTest>
 
+#include <sys/resource.h>
+
 #include <sys/stat.h>
 
 using tooltest::Result;
@@ -423,11 +425,21 @@ void TestOrvaneTool::fileThatIsNoListIsNamedOnce() {
 // 64 MiB of empty lines is an empty list: the tool reads it within a memory limit that the file
 // plus the program fit in easily (it used to take over 1 GB).
 void TestOrvaneTool::hugeListOfEmptyLinesStaysSmall() {
+    QVERIFY(Put(Path("empty.sfv"), QByteArray(64 << 20, '\n')));
+#ifdef __SANITIZE_ADDRESS__
+    // The sanitizer reserves terabytes of address space for its shadow, so no address-space limit
+    // can hold it: its peak resident size is measured instead (the largest child waited for so far;
+    // the earlier children of this program stay far below the bound).
+    const Result r = tooltest::Run({ORVANE_TOOL, "verify", Path("empty.sfv")}, m_root);
+    rusage usage{};
+    QCOMPARE(getrusage(RUSAGE_CHILDREN, &usage), 0);
+    QVERIFY2(usage.ru_maxrss < 768 * 1024, QByteArray::number(qint64(usage.ru_maxrss)) + " KiB");
+#else
     if (QStandardPaths::findExecutable(QStringLiteral("prlimit")).isEmpty())
         QSKIP("prlimit is not installed");
-    QVERIFY(Put(Path("empty.sfv"), QByteArray(64 << 20, '\n')));
     const Result r =
         tooltest::Run({"prlimit", "--as=805306368", "--", ORVANE_TOOL, "verify", Path("empty.sfv")}, m_root);
+#endif
     QVERIFY2(r.code == 1, r.err.constData()); // a clean "nothing to verify", not a crash
     QVERIFY2(r.out.contains(QStringLiteral("검사할 파일 리스트가 없습니다.").toUtf8()), r.out + r.err);
 }

@@ -132,7 +132,9 @@ CExplorerListView::CExplorerListView(int paneIndex, QWidget* parent)
     ApplyDisplayOptions();
 }
 
-CExplorerListView::~CExplorerListView() = default;
+CExplorerListView::~CExplorerListView() {
+    DetachCommandSupport();
+}
 
 QAbstractItemView* CExplorerListView::CurrentView() const {
     return m_stack->currentWidget() == m_table ? static_cast<QAbstractItemView*>(m_table)

@@ -58,6 +58,7 @@ private:
     void OnActivated(const QModelIndex& index, bool singleClick);
     void ShowHeaderMenu(const QPoint& pos);
     void InstallCommandSupport();
+    void DetachCommandSupport();
     void ShowContextMenu(QAbstractItemView* view, const QPoint& viewportPos, bool fromKeyboard);
     void ShowItemMenu(const QPoint& globalPos);
     void ShowBackgroundMenu(const QPoint& globalPos);

@@ -55,10 +55,14 @@ class CExplorerListView::CNameDelegate : public QStyledItemDelegate {
 public:
     explicit CNameDelegate(CExplorerListView* owner) : QStyledItemDelegate(owner), m_owner(owner) {}
 
+    // The view is going away: an editor still open is closed by Qt during the destruction and
+    // would commit into a half-destroyed owner. Its text is dropped, as Esc would.
+    void Detach() { m_owner = nullptr; }
+
     void paint(QPainter* painter, const QStyleOptionViewItem& option,
                const QModelIndex& index) const override {
         QStyleOptionViewItem opt = option;
-        if (index.row() == m_owner->m_dropRow)
+        if (m_owner && index.row() == m_owner->m_dropRow)
             opt.state |= QStyle::State_Selected;
         const QString text = index.data(Qt::EditRole).toString();
         if (!PathCodec::NeedsDisplayForm(text)) {
@@ -144,6 +148,8 @@ public:
     }
 
     void setEditorData(QWidget* editor, const QModelIndex& index) const override {
+        if (!m_owner)
+            return;
         auto* edit = static_cast<QLineEdit*>(editor);
         CExplorerCtrl* ctrl = m_owner->m_ctrl;
         if (m_retry.active && m_retry.serial == ctrl->Model()->Row(index.row()).serial) {
@@ -159,6 +165,8 @@ public:
     }
 
     void setModelData(QWidget* editor, QAbstractItemModel*, const QModelIndex& index) const override {
+        if (!m_owner)
+            return;
         auto* edit = static_cast<QLineEdit*>(editor);
         const std::uint32_t serial = m_owner->m_ctrl->Model()->Row(index.row()).serial;
         Retry attempt{
@@ -210,6 +218,13 @@ private:
     mutable QString m_kept;
     mutable Retry m_retry;
 };
+
+void CExplorerListView::DetachCommandSupport() {
+    for (QAbstractItemView* view :
+         {static_cast<QAbstractItemView*>(m_table), static_cast<QAbstractItemView*>(m_list)})
+        if (auto* delegate = dynamic_cast<CNameDelegate*>(view->itemDelegate()))
+            delegate->Detach();
+}
 
 void CExplorerListView::InstallCommandSupport() {
     for (QAbstractItemView* view :
