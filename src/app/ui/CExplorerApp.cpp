@@ -402,7 +402,13 @@ QString CExplorerApp::NormalizeCommandLineFolder(const QString& arg, const QStri
                 url.truncate(at);
         if (url.startsWith("localhost/"))
             url.remove(0, 9);
-        path = url.startsWith('/') ? PathCodec::Decode(QByteArray::fromPercentEncoding(url)) : QString();
+        if (!url.startsWith('/'))
+            return {};
+        // Exact: a "\" in a URL is part of a name, never a separator.
+        path = PathCodec::Decode(QByteArray::fromPercentEncoding(url));
+        while (path.size() > 1 && path.endsWith(u'/'))
+            path.chop(1);
+        return fs::IsDir(path) ? path : QString();
     }
     if (path.isEmpty())
         return {};
