@@ -281,7 +281,15 @@ void TestInstall::metainfoValidates() {
                           QStringLiteral(".desktop<")));
     QVERIFY(text.contains(QStringLiteral("<release version=\"" ORVANE_VERSION "\"")));
     QVERIFY(text.contains(QStringLiteral("<content_rating")));
-    QVERIFY(text.contains(QStringLiteral("<screenshot type=\"default\">")));
+    // The screenshot it names is the one kept with the sources (packaging/screenshots), at its size.
+    static const QRegularExpression image(
+        QStringLiteral("<image type=\"source\" width=\"(\\d+)\" height=\"(\\d+)\">[^<]*/([^/<]+)</image>"));
+    const QRegularExpressionMatch shot = image.match(text);
+    QVERIFY2(shot.hasMatch(), qPrintable(text));
+    const QImage picture(QStringLiteral(ORVANE_SOURCE_DIR "/packaging/screenshots/") + shot.captured(3));
+    QVERIFY(!picture.isNull());
+    QCOMPARE(QString::number(picture.width()), shot.captured(1));
+    QCOMPARE(QString::number(picture.height()), shot.captured(2));
 }
 
 void TestInstall::manPagesRenderWithoutWarnings_data() {

@@ -132,8 +132,9 @@ void TestPackage::autostartEntryStartsThePackagedKelpwick() {
 }
 
 void TestPackage::lintianFindsNoError() {
-    const Result r = Run(QStringLiteral("lintian"), {QStringLiteral("--no-tag-display-limit"), m_deb},
-                         CleanEnvironment(), 10 * 60000);
+    const Result r =
+        Run(QStringLiteral("lintian"), {QStringLiteral("--tag-display-limit"), QStringLiteral("0"), m_deb},
+            CleanEnvironment(), 10 * 60000);
     QVERIFY2(r.started, "lintian is needed (scripts/deps.txt)");
     const QString report = QString::fromUtf8(r.out);
     qInfo().noquote() << "lintian:\n" << report;
