@@ -37,6 +37,8 @@ private slots:
     void desktopEntriesValidate();
     void desktopEntryOpensFolders();
     void autostartEntryStartsTheInstalledKelpwick();
+    void autostartEntryQuotesAnyPrefix_data();
+    void autostartEntryQuotesAnyPrefix();
     void metainfoValidates();
     void manPagesRenderWithoutWarnings_data();
     void manPagesRenderWithoutWarnings();
@@ -267,6 +269,68 @@ void TestInstall::autostartEntryStartsTheInstalledKelpwick() {
     const QString text = ReadText(Installed(QStringLiteral("share/orvane/autostart/Kelpwick.desktop")));
     QCOMPARE(DesktopValue(text, QStringLiteral("Exec")), u'"' + Prefix + QStringLiteral("/bin/Kelpwick\""));
     QCOMPARE(DesktopValue(text, QStringLiteral("Icon")), AppId);
+}
+
+// The entry is written at install time for whatever prefix is given; any character a folder name
+// may have must reach the program as it was, through the Exec key's two levels of escapes. (CMake
+// itself cannot install under a prefix with a backslash: it takes one for a separator.)
+void TestInstall::autostartEntryQuotesAnyPrefix_data() {
+    QTest::addColumn<QString>("prefix");
+    QTest::newRow("blank") << QStringLiteral("/opt/Orvane 2");
+    QTest::newRow("Hangul") << QStringLiteral("/opt/프로그램");
+    QTest::newRow("dollar") << QStringLiteral("/opt/$HOME");
+    QTest::newRow("double quote") << QStringLiteral("/opt/a\"b");
+    QTest::newRow("backquote") << QStringLiteral("/opt/a`b");
+    QTest::newRow("percent") << QStringLiteral("/opt/100%u");
+}
+
+void TestInstall::autostartEntryQuotesAnyPrefix() {
+    QFETCH(QString, prefix);
+    QTemporaryDir work;
+    QProcessEnvironment env = CleanEnvironment();
+    env.insert(QStringLiteral("DESTDIR"), work.filePath(QStringLiteral("stage")));
+    const Result r =
+        Run(QStringLiteral(CMAKE_COMMAND),
+            {QStringLiteral("-DKELPWICK_TEMPLATE=" ORVANE_SOURCE_DIR "/src/launcher/Kelpwick.desktop.in"),
+             QStringLiteral("-DKELPWICK_STAGING=") + work.filePath(QStringLiteral("staging")),
+             QStringLiteral("-DKELPWICK_BINDIR=bin"),
+             QStringLiteral("-DKELPWICK_DESTINATION=share/orvane/autostart"),
+             QStringLiteral("-DORVANE_APP_ID=") + AppId, QStringLiteral("-DCMAKE_INSTALL_PREFIX=") + prefix,
+             QStringLiteral("-P"), QStringLiteral(ORVANE_SOURCE_DIR "/cmake/DesktopExec.cmake")},
+            env);
+    QVERIFY2(r.code == 0, r.Both().constData());
+    const QString file = work.filePath(QStringLiteral("stage")) + prefix +
+                         QStringLiteral("/share/orvane/autostart/Kelpwick.desktop");
+    const Result valid = Run(QStringLiteral("desktop-file-validate"), {file});
+    QVERIFY2(valid.code == 0 && valid.out.isEmpty() && valid.err.isEmpty(), valid.Both().constData());
+
+    // Undo the escapes as a desktop does: the string's own (\\ \s \n \t \r), then the quoting
+    // inside the Exec value, whose quoted argument must be the program's path.
+    QString exec, value = DesktopValue(ReadText(file), QStringLiteral("Exec"));
+    for (qsizetype i = 0; i < value.size(); ++i) {
+        if (value[i] == u'\\' && i + 1 < value.size()) {
+            const QChar next = value[++i];
+            exec += next == u's'   ? u' '
+                    : next == u'n' ? u'\n'
+                    : next == u't' ? u'\t'
+                    : next == u'r' ? u'\r'
+                                   : next;
+        } else {
+            exec += value[i];
+        }
+    }
+    QVERIFY2(exec.startsWith(u'"') && exec.endsWith(u'"'), qPrintable(exec));
+    QString argument;
+    for (qsizetype i = 1; i + 1 < exec.size(); ++i) {
+        if (exec[i] == u'\\' && i + 2 < exec.size() && QStringLiteral("\"`$\\").contains(exec[i + 1]))
+            ++i;
+        else if (exec[i] == u'"' || exec[i] == u'`' || exec[i] == u'$')
+            QFAIL(qPrintable(QStringLiteral("unescaped %1 in %2").arg(exec[i]).arg(exec)));
+        else if (exec[i] == u'%' && (i + 2 >= exec.size() || exec[++i] != u'%'))
+            QFAIL(qPrintable(QStringLiteral("a field code in %1").arg(exec)));
+        argument += exec[i];
+    }
+    QCOMPARE(argument, prefix + QStringLiteral("/bin/Kelpwick"));
 }
 
 void TestInstall::metainfoValidates() {
