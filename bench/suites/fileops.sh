@@ -2,8 +2,9 @@
 # reporting on) against cp -a, mv, rm -rf and gio trash. Sourced by bench/compare.sh, which provides
 # bench_line, $BENCH_DATA, $BENCH_RUNS and $ORVANE_TOOL.
 #
-# Data (made here, removed at the end): one 1 GiB file, 20,000 files of 4 KiB in 200 folders, and
-# 1,000 files for the trash; at most about 2.2 GiB on disk at once (the big file and one copy).
+# Data (made here, removed at the end): one 1 GiB file, a 2 GiB sparse file holding 8 MiB, 20,000
+# files of 4 KiB in 200 folders, and 1,000 files for the trash; at most about 2.2 GiB on disk at
+# once (the big file and one copy).
 
 # fo_time PREP CMD...: best wall-clock seconds of BENCH_RUNS runs of CMD, each run after PREP
 # (not timed: it lays out the data again and syncs, so every run starts from the same state).
@@ -55,6 +56,29 @@ suite_fileops() {
     else
         fo_note "skipping copy_big: needs 3 GiB free, ${avail} MiB here"
     fi
+
+    # --- copy_sparse: a 2 GiB sparse file holding 8 MiB of data ----------------------------------
+    # The holes must stay holes: the copy takes as many blocks as its source.
+    local sparse="$root/sparse.img" at
+    truncate -s 2G "$sparse"
+    for at in 0 512 1024 2046; do
+        head -c 2M /dev/urandom | dd of="$sparse" bs=1M seek="$at" conv=notrunc status=none
+    done
+    fo_prep_sparse() { rm -rf "$root/out"; mkdir -p "$root/out"; sync; }
+    o=$(fo_time fo_prep_sparse "$ORVANE_TOOL" copy "$sparse" "$root/out")
+    t=$(fo_time fo_prep_sparse cp -a "$sparse" "$root/out/")
+    bench_line fileops.copy_sparse "$o" cp "$t"
+    fo_prep_sparse
+    "$ORVANE_TOOL" copy "$sparse" "$root/out" >/dev/null 2>&1 || true
+    local src_blocks out_blocks
+    src_blocks=$(stat -c %b "$sparse")
+    out_blocks=$(stat -c %b "$root/out/sparse.img" 2>/dev/null || echo missing)
+    if [ "$src_blocks" = "$out_blocks" ] && cmp -s "$sparse" "$root/out/sparse.img"; then
+        fo_note "copy_sparse: the copy is equal and takes $out_blocks blocks, as its source"
+    else
+        fo_note "copy_sparse: MISMATCH: source $src_blocks blocks, copy $out_blocks blocks (or other bytes)"
+    fi
+    rm -rf "$root/out" "$sparse"
 
     # --- copy_small: the tree ------------------------------------------------------------------
     fo_prep_out() { rm -rf "$root/out"; mkdir -p "$root/out"; sync; }

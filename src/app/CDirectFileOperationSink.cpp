@@ -80,7 +80,7 @@ int CDirectFileOperationSink::CopyItem(const QString& source, const QString& tar
     case fs::Kind::File: {
         const int rc = CopyFileData(source, target, st->mode);
         if (rc == 0)
-            fs::SetTimes(target, st->atimeNs, st->mtimeNs, false);
+            fs::SetTimes(target, st->atime, st->mtime, false);
         return rc;
     }
     case fs::Kind::Dir: {
@@ -93,7 +93,7 @@ int CDirectFileOperationSink::CopyItem(const QString& source, const QString& tar
                 rc = r;
         }
         fs::SetMode(target, st->mode & 07777);
-        fs::SetTimes(target, st->atimeNs, st->mtimeNs, false);
+        fs::SetTimes(target, st->atime, st->mtime, false);
         return rc;
     }
     default:

@@ -65,6 +65,9 @@ constexpr int ViewThumbnails = 34524;
 constexpr int ViewRefresh = 34528;
 constexpr int ViewAddressDropDown = 34560;
 
+// Tools menu (35500-35520)
+constexpr int EmptyTrash = 35500;
+
 // Window menu (36000-36038)
 constexpr int NextPane = 36000;
 constexpr int SplitSingle = 36001;

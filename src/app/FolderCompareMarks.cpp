@@ -10,7 +10,10 @@ Marks MarksOf(const CSyncDirs& sync, int compareResult) {
         m.outcome = Outcome::Stopped;
         return m;
     }
-    if (compareResult == 0 || sync.CountDifferences() == 0) {
+    m.unreadable = compareResult == 0 ? 0 : sync.UnreadableCount();
+    // An unreadable pair is one difference on each side; when they are all there is, nothing is
+    // marked (they would not be selected anyway).
+    if (compareResult == 0 || sync.CountDifferences() == 2 * m.unreadable) {
         m.outcome = Outcome::Identical;
         return m;
     }

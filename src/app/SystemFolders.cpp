@@ -10,10 +10,10 @@ namespace sysfolder {
 namespace {
 
 const char* const kLabels[kCount] = {
-    "바탕 화면(&T)",   "내 문서(&D)",   "내 컴퓨터(&C)",       "네트워크 환경(&N)", "제어판(&C)",
-    "휴지통(&E)",      "프로그램(&P)",  "프로그램 공용(&O)",   "윈도우즈(&W)",      "윈도우즈 시스템(&S)",
-    "폰트(&F)",        "시작 메뉴(&A)", "임시(Temp)(&M)",      "즐겨찾기(&I)",      "인터넷 캐쉬(&H)",
-    "인터넷 쿠키(&C)", "보내기(&N)",    "최근 실행된 문서(&R)"};
+    "바탕 화면(&T)",   "내 문서(&D)",       "내 컴퓨터(&C)",       "네트워크 환경(&N)", "시스템 설정(&C)",
+    "휴지통(&E)",      "프로그램(&P)",      "프로그램 공용(&O)",   "윈도우즈(&W)",      "윈도우즈 시스템(&S)",
+    "폰트(&F)",        "프로그램 메뉴(&A)", "임시(Temp)(&M)",      "즐겨찾기(&I)",      "인터넷 캐쉬(&H)",
+    "인터넷 쿠키(&C)", "보내기(&N)",        "최근 실행된 문서(&R)"};
 
 std::optional<ns::ItemIdList> ExistingFolder(const QStringList& candidates) {
     for (const QString& c : candidates)
@@ -75,7 +75,7 @@ std::optional<ns::ItemIdList> Folder(int i) {
     case 14:
         return ExistingFolder({QStandardPaths::writableLocation(QStandardPaths::GenericCacheLocation)});
     default:
-        return std::nullopt; // 제어판, 윈도우즈, 윈도우즈 시스템, 즐겨찾기, 쿠키, 보내기, 최근 문서
+        return std::nullopt; // 시스템 설정, 윈도우즈, 윈도우즈 시스템, 즐겨찾기, 쿠키, 보내기, 최근 문서
     }
 }
 

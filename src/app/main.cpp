@@ -6,6 +6,7 @@
 #include "app/ui/CExplorerApp.h"
 #include "app/ui/CMainFrame.h"
 #include "controls/ui/CMessageBoxPrompt.h"
+#include "fileops/CFileOpThread.h"
 #include "pictures/CImageLib.h"
 #include "platform/PathCodec.h"
 
@@ -14,8 +15,10 @@
 #include <QPixmap>
 #include <QTimer>
 
+#include <chrono>
 #include <cstdio>
 #include <cstring>
+#include <thread>
 
 namespace {
 
@@ -44,6 +47,22 @@ bool ChoosePlatform(bool headlessAllowed) {
                          "Orvane: there is no display to show the window on (DISPLAY is not set).\n");
     return false;
 }
+
+#ifdef ORVANE_TEST_SEAMS
+// Builds with tests only: ORVANE_TEST_COPY_DELAY_MS=n makes every chunk a copy writes take n ms
+// longer, so that the program-level tests can close the window or end the session while a copy
+// of a modest file is still running.
+void InstallTestSeams() {
+    const int delay = qEnvironmentVariableIntValue("ORVANE_TEST_COPY_DELAY_MS");
+    if (delay <= 0)
+        return;
+    static fileop::FileOpHooks hooks;
+    hooks.afterChunk = [delay](const QString&, std::int64_t) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(delay));
+    };
+    CFileOpThread::SetHooksForTesting(&hooks);
+}
+#endif
 
 } // namespace
 
@@ -83,6 +102,9 @@ int main(int argc, char** argv) {
     CMessageBoxPrompt prompt;
     IPrompt::Install(&prompt);
     CExplorerApp::InstallSignalHandlers();
+#ifdef ORVANE_TEST_SEAMS
+    InstallTestSeams();
+#endif
 
     int rc = 0;
     {

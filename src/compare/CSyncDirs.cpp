@@ -8,6 +8,7 @@
 #include <cerrno>
 #include <cstring>
 #include <fcntl.h>
+#include <optional>
 #include <sys/stat.h>
 #include <thread>
 #include <unistd.h>
@@ -59,6 +60,23 @@ int OpenAt(int folderFd, const QByteArray& native) {
     return fd;
 }
 
+// The text a symbolic link holds, as bytes; nullopt when it cannot be read (or is no link now).
+std::optional<QByteArray> ReadLinkAt(int folderFd, const QByteArray& native) {
+    QByteArray buffer(256, Qt::Uninitialized);
+    for (;;) {
+        const ssize_t n = ::readlinkat(folderFd, native.constData(), buffer.data(), size_t(buffer.size()));
+        if (n < 0)
+            return std::nullopt;
+        if (n < buffer.size()) {
+            buffer.truncate(n);
+            return buffer;
+        }
+        if (buffer.size() >= (1 << 20))
+            return std::nullopt;
+        buffer.resize(buffer.size() * 4); // the text may have been longer than the buffer
+    }
+}
+
 } // namespace
 
 CSyncDirs::CSyncDirs(const QString& first, const QString& second) : m_folder{first, second} {}
@@ -97,8 +115,11 @@ bool CSyncDirs::List(int side, const std::stop_token& stop, std::vector<Item>& o
         item.folded = FoldAscii(item.relative);
         item.entry.path = prefix + item.relative;
         item.entry.size = std::uint64_t(st.st_size);
-        item.entry.modifiedNs = std::int64_t(st.st_mtim.tv_sec) * 1000000000 + st.st_mtim.tv_nsec;
+        item.entry.modified = FileTime::FromTimespec(st.st_mtim);
         item.entry.attributes = st.st_mode;
+        item.entry.link = e.kind == fs::Kind::Symlink;
+        if (S_ISCHR(st.st_mode) || S_ISBLK(st.st_mode))
+            item.entry.specialDevice = std::uint64_t(st.st_rdev);
         item.entry.device = std::uint64_t(st.st_dev);
         item.entry.inode = std::uint64_t(st.st_ino);
         out.push_back(std::move(item));
@@ -112,6 +133,22 @@ bool CSyncDirs::List(int side, const std::stop_token& stop, std::vector<Item>& o
         return c != 0 ? c < 0 : a.relative < b.relative;
     });
     return true;
+}
+
+int CSyncDirs::SameKind(const SyncEntry& a, const QByteArray& relA, const SyncEntry& b,
+                        const QByteArray& relB) const {
+    if (a.link && b.link) {
+        const std::optional<QByteArray> textA = ReadLinkAt(m_folderFd[0], relA);
+        const std::optional<QByteArray> textB = ReadLinkAt(m_folderFd[1], relB);
+        if (!textA || !textB)
+            return -1;
+        return *textA == *textB ? 1 : 0;
+    }
+    if ((a.attributes & S_IFMT) != (b.attributes & S_IFMT))
+        return 0;
+    if (S_ISCHR(a.attributes) || S_ISBLK(a.attributes))
+        return a.specialDevice == b.specialDevice ? 1 : 0;
+    return 1;
 }
 
 int CSyncDirs::SameContents(const SyncEntry& a, const QByteArray& relA, const SyncEntry& b,
@@ -167,6 +204,7 @@ int CSyncDirs::Compare(const std::stop_token& stop, const Progress& progress) {
     m_entries[0].clear();
     m_entries[1].clear();
     m_stopped = false;
+    m_unreadable = 0;
     std::vector<Item> items[2];
     if (!List(0, stop, items[0]) || !List(1, stop, items[1]))
         return 0;
@@ -211,16 +249,6 @@ int CSyncDirs::Compare(const std::stop_token& stop, const Progress& progress) {
 
     m_bytesDone.store(0);
     m_bytesTotal = 0;
-    for (size_t i = 0; i < items[0].size(); ++i) {
-        const int j = pairOf[0][i];
-        if (j >= 0) {
-            const SyncEntry& e = items[0][i].entry;
-            const SyncEntry& f = items[1][size_t(j)].entry;
-            if (e.size == f.size && e.modifiedNs == f.modifiedNs)
-                m_bytesTotal += e.size;
-        }
-    }
-
     for (int s = 0; s < 2; ++s) {
         m_entries[s].reserve(items[s].size());
         for (Item& item : items[s])
@@ -234,7 +262,8 @@ int CSyncDirs::Compare(const std::stop_token& stop, const Progress& progress) {
             fd = -1;
         }
     };
-    // Pairs settled by their times and sizes; the rest (equal size and time) by their contents.
+    // Pairs settled by their times and sizes, then by what they are; two regular files of equal
+    // size and time by their contents, below.
     std::vector<size_t> byContents;
     for (size_t i = 0; i < m_entries[0].size(); ++i) {
         SyncEntry& e = m_entries[0][i];
@@ -246,16 +275,24 @@ int CSyncDirs::Compare(const std::stop_token& stop, const Progress& progress) {
         SyncEntry& f = m_entries[1][size_t(j)];
         e.partner = j;
         f.partner = int(i);
-        if (e.modifiedNs > f.modifiedNs) {
+        if (e.modified > f.modified) {
             e.state = SyncNewerLeft;
             f.state = SyncOlder;
-        } else if (e.modifiedNs < f.modifiedNs) {
+        } else if (e.modified < f.modified) {
             e.state = SyncOlder;
             f.state = SyncNewerRight;
         } else if (e.size != f.size) {
             e.state = f.state = SyncDifferent;
+        } else if ((e.link && f.link) || !S_ISREG(e.attributes) || !S_ISREG(f.attributes)) {
+            const int same = SameKind(e, items[0][i].nativeRelative, f, items[1][size_t(j)].nativeRelative);
+            e.state = f.state = same == 1 ? SyncSame : SyncDifferent;
+            if (same < 0) {
+                e.unreadable = f.unreadable = true;
+                ++m_unreadable;
+            }
         } else {
             byContents.push_back(i);
+            m_bytesTotal += e.size;
         }
     }
 
@@ -298,8 +335,13 @@ int CSyncDirs::Compare(const std::stop_token& stop, const Progress& progress) {
         if (!done[k])
             continue;
         const size_t i = byContents[k];
-        m_entries[0][i].state = m_entries[1][size_t(pairOf[0][i])].state =
-            same[k] == 1 ? SyncSame : SyncDifferent;
+        SyncEntry& e = m_entries[0][i];
+        SyncEntry& f = m_entries[1][size_t(pairOf[0][i])];
+        e.state = f.state = same[k] == 1 ? SyncSame : SyncDifferent;
+        if (same[k] < 0) {
+            e.unreadable = f.unreadable = true;
+            ++m_unreadable;
+        }
     }
     closeFolders();
     for (SyncEntry& f : m_entries[1]) {

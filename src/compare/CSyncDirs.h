@@ -1,5 +1,7 @@
 #pragma once
 
+#include "platform/FileTime.h"
+
 #include <QString>
 #include <QStringList>
 
@@ -13,19 +15,22 @@
 struct SyncEntry {
     QString path; // folder + "/" + relative name
     std::uint64_t size = 0;
-    std::int64_t modifiedNs = 0;  // last-write time, nanoseconds since the epoch
-    std::uint32_t attributes = 0; // st_mode of the file (symlinks followed)
+    FileTime modified{};          // last-write time
+    std::uint32_t attributes = 0; // st_mode of the file (symlinks followed; a dangling link's own)
     int state = 0;                // SyncState
     int partner = -1;             // index of the paired entry on the other side
     std::uint64_t device = 0;     // st_dev and st_ino: the same file seen from both sides
     std::uint64_t inode = 0;
+    std::uint64_t specialDevice = 0; // st_rdev of a device file
+    bool link = false;               // a symbolic link (compared by the text it holds)
+    bool unreadable = false;         // its contents (or its link text) could not be read
 };
 
 // States of an entry. 5 occurs only on the first side and 4 only on the second.
 enum SyncState {
     SyncUnclassified = 0,
     SyncSame = 1,      // same name, size, contents and time on the other side
-    SyncDifferent = 2, // same name and time, but size or contents differ (or cannot be read)
+    SyncDifferent = 2, // same name and time, but size, contents or kind differ (or cannot be read)
     SyncOnlyHere = 3,
     SyncNewerRight = 4, // newer here, on the second side
     SyncNewerLeft = 5,  // newer here, on the first side
@@ -35,9 +40,11 @@ enum SyncState {
 // The folder comparison behind "폴더 비교하기": lists the files of two folders (not subfolders
 // unless SetRecursive), pairs them by name, compares size, contents and modification time, and gives
 // every file a state. Names pair exactly first; names left over then pair when equal ignoring ASCII
-// case, each partner taken once (a case-sensitive folder may hold both Readme and README). Contents
-// are compared only where they decide the state (equal size and equal time), in large blocks; a pair
-// that cannot be read is different, never the same.
+// case, each partner taken once (a case-sensitive folder may hold both Readme and README). Where
+// size and time are equal the pair is settled by what it is: two symbolic links by the text they
+// hold, two regular files by their contents (read in large blocks), other files (FIFOs, sockets,
+// devices, and a dangling link met beside a file) by their kind, devices also by their numbers. A
+// pair that cannot be read is different, never the same, and is counted (UnreadableCount).
 //
 // Made, run and read by one thread (a worker, so that large equal files never freeze a window);
 // while comparing contents it borrows one more thread, so that two pairs are read at once on the
@@ -59,6 +66,8 @@ public:
     bool WasStopped() const { return m_stopped; }
 
     int CountDifferences() const;
+    // Pairs whose contents (or link texts) could not be read; each is also a difference.
+    int UnreadableCount() const { return m_unreadable; }
     int GetCount(int side) const { return int(m_entries[side].size()); }
     const SyncEntry& GetEntry(int side, int index) const { return m_entries[side][size_t(index)]; }
     // The paths a pane selects after the comparison: the files only there, and those newer there.
@@ -72,6 +81,10 @@ private:
         QByteArray nativeRelative; // the same as bytes on disk, for opening it
     };
     bool List(int side, const std::stop_token& stop, std::vector<Item>& out);
+    // 1 equal, 0 different, -1 unreadable: two links by their texts, else by kind (a regular file
+    // only beside a regular file).
+    int SameKind(const SyncEntry& a, const QByteArray& relA, const SyncEntry& b,
+                 const QByteArray& relB) const;
     // 1 equal, 0 different, -1 unreadable. Opens the files by their names relative to the two folders.
     // blocks: two blocks of scratch memory of the calling thread; progress only on the caller's thread.
     int SameContents(const SyncEntry& a, const QByteArray& relA, const SyncEntry& b, const QByteArray& relB,
@@ -80,6 +93,7 @@ private:
     QString m_folder[2];
     bool m_recursive = false;
     bool m_stopped = false;
+    int m_unreadable = 0;
     std::vector<SyncEntry> m_entries[2];
     int m_folderFd[2] = {-1, -1};
     std::atomic<std::uint64_t> m_bytesDone{0};

@@ -339,8 +339,10 @@ bool CExplorerCtrl::Navigate(const ns::ItemIdList& id, bool fromHistory) {
 bool CExplorerCtrl::NavigateToPath(const QString& pathOrParsingName) {
     bool ok = false;
     QString text = pathOrParsingName.trimmed();
-    if (text.startsWith(u'\\'))
-        text.replace(u'\\', u'/');
+    // Typed, "\\" is a separator too, unless the path names an item as it is (a real name may
+    // hold a backslash).
+    if (text.startsWith(u'\\') || (fs::IsAbsolute(text) && text.contains(u'\\') && !fs::Exists(text)))
+        text = fs::CleanTyped(text);
     const ns::ItemIdList id = ns::ItemIdList::FromParsingName(text, &ok);
     if (ok && Navigate(id))
         return true;
@@ -365,18 +367,21 @@ bool CExplorerCtrl::GoUp() {
     const bool select = Options().goUpSelSubFolder != 0;
     if (!Navigate(m_location.absolute.Parent()))
         return false;
-    if (select) {
-        // The folder left, found by its exact path (display names can repeat).
-        int row = FindRowByPath(left);
-        if (row < 0 && m_location.absolute.root() == ns::Root::Desktop) {
-            for (int i = 0; i < m_model->Count() && row < 0; ++i)
-                if (const FileItem* it = GetItem(i); it && it->folder->IdOf(it->item).ParsingName() == left)
-                    row = i;
-        }
-        if (row >= 0) {
+    // The folder left, found by its exact path (display names can repeat), becomes the current
+    // row, so that the keys go on from where the user was; with "GoUpSelSubFolder" it is
+    // selected as well.
+    int row = FindRowByPath(left);
+    if (row < 0 && m_location.absolute.root() == ns::Root::Desktop) {
+        for (int i = 0; i < m_model->Count() && row < 0; ++i)
+            if (const FileItem* it = GetItem(i); it && it->folder->IdOf(it->item).ParsingName() == left)
+                row = i;
+    }
+    if (row >= 0) {
+        if (select)
             SelectRow(row);
-            emit scrollToRow(row);
-        }
+        else
+            m_selection->setCurrentIndex(m_model->index(row, 0), QItemSelectionModel::NoUpdate);
+        emit scrollToRow(row);
     }
     return true;
 }
@@ -612,7 +617,13 @@ void CExplorerCtrl::UpdateStatus() {
             const QString type = m_model->TypeOf(row) ? m_model->TypeOf(row)->name : QString();
             const QString date = ordinary ? m_model->CellText(row, 3) : QString();
             const QString attrs = ordinary ? m_model->CellText(row, 4) : QString();
-            m_statusText = QStringLiteral("종류: %1, 수정된 날짜: %2, 속성: %3").arg(type, date, attrs);
+            // Views whose columns carry no date or attributes (the trash) leave those parts out
+            // rather than showing them empty.
+            m_statusText = QStringLiteral("종류: %1").arg(type);
+            if (!date.isEmpty())
+                m_statusText += QStringLiteral(", 수정된 날짜: %1").arg(date);
+            if (!attrs.isEmpty())
+                m_statusText += QStringLiteral(", 속성: %1").arg(attrs);
             m_statusSize = fmt::StatusSizeText(item->item.st.size);
         }
     } else {

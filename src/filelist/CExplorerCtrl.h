@@ -140,6 +140,9 @@ public:
     // Deletes the selection: to the trash, or for good (Shift). In the trash itself, after the
     // question, the items are erased.
     bool Delete(bool forGood);
+    // In the trash: puts the selected items back where they were deleted from, never replacing
+    // anything (a taken name gets the unique-name rule).
+    bool RestoreFromTrash();
     // "폴더에 이동/복사": the folder chooser asks for the target.
     bool MoveOrCopyToFolder(bool copy);
     bool CreateShortcuts(); // "바로 가기 만들기": shortcuts beside the selected items
@@ -149,8 +152,8 @@ public:
     bool CanRenameRow(int row) const;
     // Renames the row's item to typed (a trailing "." dropped) + keptExtension, never replacing
     // another item. 0 on success (recorded for undo), else an errno (EINVAL for a refused name,
-    // EEXIST when the name is taken).
-    int CommitRename(int row, const QString& typed, const QString& keptExtension);
+    // EEXIST when the name is taken). why, when given, receives the Korean reason of a refusal.
+    int CommitRename(int row, const QString& typed, const QString& keptExtension, QString* why = nullptr);
     // The rename command: one renamable row selected starts its name editing (editRequested).
     bool StartRename();
     void SelectAll();

@@ -6,8 +6,10 @@
 
 #include "fileops/CFileOpUndo.h"
 #include "fileops/FileCommands.h"
+#include "fileops/TrashCommands.h"
 #include "platform/Fs.h"
 #include "platform/IPrompt.h"
+#include "platform/PathCodec.h"
 #include "platform/Trash.h"
 #include "platform/fileop/UniqueName.h"
 #include "platform/namespace/VirtualFolders.h"
@@ -160,7 +162,7 @@ QStringList CExplorerCtrl::SelectedFsPaths(std::uint32_t mask) const {
 QString CExplorerCtrl::SelectedNamesText() const {
     QStringList names;
     for (int row : GetSelectedRows())
-        names.append(m_model->CellText(row, 0));
+        names.append(PathCodec::ShellQuoted(m_model->CellText(row, 0)));
     return names.join(filecmd::CurrentSeparator());
 }
 
@@ -176,7 +178,10 @@ QString CExplorerCtrl::SelectedPathsText(bool developer) const {
             if (const std::optional<QString> target = fs::ReadLink(path))
                 path = fs::Clean(fs::IsAbsolute(*target) ? *target : fs::Join(fs::Parent(path), *target));
         }
-        paths.append(developer ? filecmd::DeveloperPath(path) : path);
+        // A name that is not printable UTF-8 goes out shell-quoted, byte for byte, never with a
+        // "?" in place of a byte.
+        const QString text = PathCodec::ShellQuoted(path);
+        paths.append(developer && text == path ? filecmd::DeveloperPath(path) : text);
     }
     return paths.join(filecmd::CurrentSeparator());
 }
@@ -303,6 +308,25 @@ bool CExplorerCtrl::Delete(bool forGood) {
     return filecmd::Delete(paths, forGood).ok;
 }
 
+bool CExplorerCtrl::RestoreFromTrash() {
+    auto* trashFolder = dynamic_cast<const ns::TrashFolder*>(m_folder.get());
+    if (m_location.absolute.root() != ns::Root::Trash || !trashFolder)
+        return false;
+    std::vector<trash::Entry> entries;
+    for (int row : GetSelectedRows())
+        if (const FileItem* it = GetItem(row))
+            if (std::optional<trash::Entry> e = trashFolder->EntryOf(it->item))
+                entries.push_back(*e);
+    if (entries.empty())
+        return false;
+    const trashcmd::RestoreOutcome out = trashcmd::Restore(entries); // announces what changed
+    if (!CFileOpThread::HasAnnouncer())
+        Refresh();
+    if (const QString text = trashcmd::RestoreReport(out); !text.isEmpty())
+        IPrompt::Current().Ask(text, IPrompt::Ok, IPrompt::Error);
+    return out.failed.isEmpty() && out.refused.isEmpty();
+}
+
 bool CExplorerCtrl::MoveOrCopyToFolder(bool copy) {
     const QStringList paths = SelectedFsPaths(copy ? ns::attr::CanCopy : ns::attr::CanMove);
     if (paths.isEmpty() || !m_chooseFolder)
@@ -362,25 +386,37 @@ QString CExplorerCtrl::EditTextFor(int row, bool ctrlHeld, QString* keptExtensio
     return fileName;
 }
 
-int CExplorerCtrl::CommitRename(int row, const QString& typed, const QString& keptExtension) {
+int CExplorerCtrl::CommitRename(int row, const QString& typed, const QString& keptExtension, QString* why) {
+    auto refuse = [why](int rc, const QString& reason) {
+        if (why)
+            *why = reason;
+        return rc;
+    };
     const FileItem* it = GetItem(row);
     if (!it || !CanRenameRow(row))
-        return EINVAL;
+        return refuse(EINVAL, QStringLiteral("이 항목은 이름을 바꿀 수 없습니다."));
     QString name = typed;
     while (name.endsWith(u'.'))
         name.chop(1); // trailing dots the user typed are dropped
     if (name.isEmpty())
-        return EINVAL;
+        return refuse(EINVAL, QStringLiteral("이름을 입력하세요."));
     name += keptExtension;
+    if (name.contains(u'/'))
+        return refuse(EINVAL, QStringLiteral("이름에 '/'를 쓸 수 없습니다."));
     if (!IsAcceptableName(name))
-        return EINVAL;
+        return refuse(
+            EINVAL, QStringLiteral("'%1'은(는) 이름으로 쓸 수 없습니다.").arg(PathCodec::DisplayForm(name)));
     const QString oldPath = ParsingPathOf(row);
     if (fs::FileName(oldPath) == name)
         return 0; // unchanged
     const FileItem item = *it;
     const int rc = item.folder->Rename(item.item, name);
+    if (rc == EEXIST || rc == ENOTEMPTY)
+        return refuse(rc, QStringLiteral("같은 이름의 항목이 이미 있습니다."));
+    if (rc == ENAMETOOLONG)
+        return refuse(rc, QStringLiteral("이름이 너무 깁니다. 이름은 255바이트까지 쓸 수 있습니다."));
     if (rc != 0)
-        return rc;
+        return refuse(rc, QStringLiteral("이름을 바꿀 수 없습니다.\n\n%1").arg(fs::ErrorText(rc)));
     const QString newPath = fs::Join(fs::Parent(oldPath), name);
     if (item.item.attributes & ns::attr::FileSystem)
         CFileOpUndo::Instance().RecordRename(oldPath, newPath);

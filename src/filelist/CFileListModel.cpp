@@ -1,5 +1,7 @@
 #include "CFileListModel.h"
 
+#include "platform/PathCodec.h"
+
 #include <QColor>
 #include <QGuiApplication>
 #include <QStringList>
@@ -317,10 +319,33 @@ std::vector<std::uint32_t> CFileListModel::ComputeOrder(int column, bool ascendi
             for (std::uint32_t row : items)
                 primary[row] = m_rows[row].item.IsFolder() ? 0 : m_rows[row].item.st.size;
             break;
-        case Content::Modified:
-            for (std::uint32_t row : items)
-                primary[row] = std::uint64_t(m_rows[row].item.st.mtimeNs) ^ (std::uint64_t(1) << 63);
+        case Content::Modified: {
+            // Nanoseconds as the key where every time fits them (1677 to 2262, nearly always);
+            // otherwise the ranks of the distinct times, so that later dates still sort exactly.
+            bool fit = true;
+            for (std::uint32_t row : items) {
+                const std::optional<std::int64_t> ns = m_rows[row].item.st.mtime.Ns();
+                if (!ns) {
+                    fit = false;
+                    break;
+                }
+                primary[row] = std::uint64_t(*ns) ^ (std::uint64_t(1) << 63);
+            }
+            if (!fit) {
+                std::vector<std::pair<FileTime, std::uint32_t>> timed;
+                timed.reserve(items.size());
+                for (std::uint32_t row : items)
+                    timed.emplace_back(m_rows[row].item.st.mtime, row);
+                std::sort(timed.begin(), timed.end());
+                std::uint64_t rank = 0;
+                for (size_t i = 0; i < timed.size(); ++i) {
+                    if (i > 0 && timed[i].first != timed[i - 1].first)
+                        ++rank;
+                    primary[timed[i].second] = rank;
+                }
+            }
             break;
+        }
         case Content::Attributes:
             for (std::uint32_t row : items) {
                 const std::uint32_t a = m_rows[row].item.fileAttributes;
@@ -530,7 +555,7 @@ QString CFileListModel::RawCellText(const FileItem& r, Content content) const {
     case Content::Type:
         return r.typeIndex >= 0 ? m_types[size_t(r.typeIndex)].name : QString();
     case Content::Modified:
-        return it.hasStat ? m_dates.Text(it.st.mtimeNs) : QString();
+        return it.hasStat ? m_dates.Text(it.st.mtime) : QString();
     case Content::Attributes:
         return it.hasStat && (it.attributes & ns::attr::FileSystem) ? fmt::AttributeText(it.fileAttributes)
                                                                     : QString();
@@ -609,10 +634,10 @@ QString CFileListModel::TipText(int row) const {
     if (r.item.hasStat && !r.item.IsFolder())
         lines << QStringLiteral("크기: ") + fmt::StatusSizeText(r.item.st.size);
     if (r.item.hasStat && m_set != columns::Set::Trash)
-        lines << QStringLiteral("수정한 날짜: ") + m_dates.Text(r.item.st.mtimeNs);
+        lines << QStringLiteral("수정한 날짜: ") + m_dates.Text(r.item.st.mtime);
     QString tip = lines.join(u'\n');
     if (m_options.toolTipFileName)
-        tip = RawCellText(r, Content::Name) + QStringLiteral("\r\n") + tip;
+        tip = PathCodec::DisplayForm(RawCellText(r, Content::Name)) + QStringLiteral("\r\n") + tip;
     return tip;
 }
 
@@ -630,6 +655,9 @@ QVariant CFileListModel::data(const QModelIndex& index, int role) const {
     const FileItem& r = m_rows[size_t(index.row())];
     switch (role) {
     case Qt::DisplayRole:
+        // Names are shown in their display form: a byte that is not UTF-8 or a newline stays
+        // visible and two different names never look alike. EditRole keeps the text itself.
+        return PathCodec::DisplayForm(CellText(index.row(), index.column()));
     case Qt::EditRole:
         return CellText(index.row(), index.column());
     case Qt::TextAlignmentRole:

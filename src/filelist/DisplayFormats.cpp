@@ -41,8 +41,15 @@ QString FormatHundredths(std::uint64_t hundredths, int decimals) {
 
 namespace {
 
+// A count of bytes is whole: it never gets decimals ("2 바이트", not "2.00 바이트").
+QString WholeBytes(std::uint64_t size) {
+    return GroupDigits(size) + UnitText(0);
+}
+
 // The common printing rule of the size and status formats.
 QString PrintCut(std::uint64_t size, int steps) {
+    if (steps == 0)
+        return WholeBytes(size);
     const std::uint64_t h = CutHundredths(size, steps);
     if (h == 0)
         return QStringLiteral("0") + UnitText(steps);
@@ -98,6 +105,8 @@ QString DriveSizeText(std::uint64_t size) {
         v >>= 10;
         ++steps;
     }
+    if (steps == 0)
+        return WholeBytes(size);
     const std::uint64_t h = CutHundredths(size, steps);
     // "above 100" and "above 10" compare the value itself: 100.00 still has one decimal.
     const int decimals = (h > 10000 || size == 0) ? 0 : h > 1000 ? 1 : 2;
@@ -141,10 +150,8 @@ void CDateFormatter::SetOptions(bool year2Date, bool hour24Time) {
     m_cache.clear();
 }
 
-QString CDateFormatter::Text(std::int64_t mtimeNs) const {
-    // Floor division, so times before 1970 fall into the right minute.
-    const std::int64_t ms = mtimeNs >= 0 ? mtimeNs / 1000000 : -((-mtimeNs + 999999) / 1000000);
-    const std::int64_t minute = ms >= 0 ? ms / 60000 : -((-ms + 59999) / 60000);
+QString CDateFormatter::Text(const FileTime& time) const {
+    const std::int64_t minute = time.Minutes(); // floored: times before 1970 fall into the right minute
     const auto it = m_cache.constFind(minute);
     if (it != m_cache.constEnd())
         return *it;

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "platform/FileTime.h"
+
 #include <QDateTime>
 #include <QHash>
 #include <QString>
@@ -31,7 +33,8 @@ std::uint64_t CutHundredths(std::uint64_t size, int steps);
 //   1 bytes, 2 KB, 3 MB, 4 GB: fixed steps;
 //   5 automatic: divided by 1024 while the value is 1000 or more (up to PB).
 // Printed with 2 decimals below 10, 1 below 100, none from 100 on; below 0.01 the text is "0"
-// with no decimals (5 bytes in MB mode read "0 MB").
+// with no decimals (5 bytes in MB mode read "0 MB"). A count of bytes (no step taken) is whole
+// and has no decimals in any of the formats: "2 바이트".
 QString SizeText(std::uint64_t size, int sizeUnit);
 
 // Status bar totals: divided by 1024 while 1024 or more (up to PB); zero reads "0 바이트".
@@ -54,7 +57,7 @@ class CDateFormatter {
 public:
     CDateFormatter(bool year2Date = false, bool hour24Time = false);
     void SetOptions(bool year2Date, bool hour24Time);
-    QString Text(std::int64_t mtimeNs) const;
+    QString Text(const FileTime& time) const;
     QString Text(const QDateTime& time) const;
 
 private:

@@ -38,8 +38,8 @@ fs::Kind KindOfMode(std::uint32_t mode) {
     }
 }
 
-std::int64_t Ns(const struct statx_timestamp& t) {
-    return std::int64_t(t.tv_sec) * 1000000000 + t.tv_nsec;
+FileTime TimeOf(const struct statx_timestamp& t) {
+    return FileTime::FromParts(t.tv_sec, t.tv_nsec);
 }
 
 // getpwuid_r/getgrgid_r want a caller's buffer; 16 KB holds any sane entry, and a bigger one
@@ -147,11 +147,11 @@ int ReadItem(const QString& path, ItemFacts& out, bool readContent) {
     out.gid = sx.stx_gid;
     out.owner = UserName(sx.stx_uid);
     out.group = GroupName(sx.stx_gid);
-    out.mtimeNs = Ns(sx.stx_mtime);
-    out.atimeNs = Ns(sx.stx_atime);
+    out.mtime = TimeOf(sx.stx_mtime);
+    out.atime = TimeOf(sx.stx_atime);
     // Only when the file system filled it in: ext4, btrfs, xfs and tmpfs do, many others do not.
     if ((sx.stx_mask & STATX_BTIME) && (sx.stx_btime.tv_sec != 0 || sx.stx_btime.tv_nsec != 0))
-        out.birthNs = Ns(sx.stx_btime);
+        out.birth = TimeOf(sx.stx_btime);
 
     ns::CTypeNames& types = ns::CTypeNames::Instance();
     switch (out.kind) {

@@ -36,9 +36,9 @@ struct ItemFacts {
     std::uint32_t gid = 0;
     QString owner; // user name, or the number when the system knows no name for it
     QString group;
-    std::optional<std::int64_t> birthNs; // creation time, when the file system records one
-    std::int64_t mtimeNs = 0;
-    std::int64_t atimeNs = 0;
+    std::optional<FileTime> birth; // creation time, when the file system records one
+    FileTime mtime{};
+    FileTime atime{};
     QString linkTarget; // for a link: its text as stored
     ns::TypeInfo type;
 

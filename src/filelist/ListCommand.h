@@ -18,6 +18,7 @@ enum class ListCommand {
     Duplicate,
     Delete, // to the trash (for good while Shift is held)
     DeleteForGood,
+    Restore, // puts items of the trash back where they were deleted from
     CreateShortcut,
     Rename,
     Properties,

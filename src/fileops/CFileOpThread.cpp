@@ -3,6 +3,8 @@
 #include "CFileOpUndo.h"
 
 #include "platform/Fs.h"
+#include "platform/IPrompt.h"
+#include "platform/fileop/FileOpReport.h"
 
 #include <QCoreApplication>
 
@@ -93,6 +95,10 @@ void CFileOpThread::Cancel() {
 }
 
 void CFileOpThread::Complete() {
+    CompleteAndTell(true);
+}
+
+void CFileOpThread::CompleteAndTell(bool tellNotDone) {
     if (m_completed || !m_thread.joinable())
         return;
     m_thread.join();
@@ -109,6 +115,14 @@ void CFileOpThread::Complete() {
     else if (!m_hasNotifyTarget && m_onDone)
         m_onDone(FileOpDoneInfo{m_request, m_result});
     emit finished(m_result);
+    // Items that were not copied or moved and that no question covered: the user learns which
+    // and why, once the lists show what was done.
+    if (tellNotDone)
+        if (const QString text = NotDoneText(m_request, m_result); !text.isEmpty())
+            if (QCoreApplication* app = QCoreApplication::instance())
+                QMetaObject::invokeMethod(
+                    app, [text] { IPrompt::Current().Ask(text, IPrompt::Ok, IPrompt::Warning); },
+                    Qt::QueuedConnection);
     m_ui.reset();
     Live().erase(this);
     deleteLater();
@@ -140,7 +154,7 @@ void CFileOpThread::CancelAllAndWait(int timeoutMs) {
     const auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(timeoutMs);
     for (CFileOpThread* op : ops) {
         if (op->m_done.wait_until(deadline) == std::future_status::ready) {
-            op->Complete();
+            op->CompleteAndTell(false); // the program is closing: no message any more
         } else {
             // Still inside one system call (a hung network mount): it is left to end with the
             // process; anything it leaves is a recognisable ".orvane-part-" file.

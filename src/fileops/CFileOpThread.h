@@ -30,6 +30,10 @@ struct FileOpDoneInfo {
 // operations not yet completed; CancelAllAndWait stops them all and waits until each has reached a
 // safe point (its temporary file removed), for the program's exit.
 //
+// A copy or move that left items undone without asking about them (an item that no longer exists,
+// a socket, a folder into itself, ...) says which and why through the program's prompt, after the
+// completion (see fileop::NotDoneText).
+//
 // Questions and the progress window come from the installed UI factory (the window layer installs
 // one; without it, conflicts are skipped and errors counted, as for the tool).
 class CFileOpThread : public QObject {
@@ -81,6 +85,7 @@ signals:
 
 private:
     void Complete();
+    void CompleteAndTell(bool tellNotDone);
 
     fileop::FileOpRequest m_request;
     fileop::FileOpResult m_result;

@@ -100,7 +100,7 @@ std::optional<UndoRecord> CFileOpUndo::RecordFor(const FileOpRequest& request, c
             if (item.outcome != Outcome::Trashed)
                 continue;
             rec.listA.append(item.source);
-            rec.times.push_back(ToFileTime(item.made.mtimeNs));
+            rec.times.push_back(ToFileTime(item.made.mtime));
             info.places.append(item.target);
             info.ids.push_back(item.made);
         }

@@ -30,7 +30,7 @@ bool CTrashIndex::Matches(const QString& trashDir, const QString& name, const QS
     if (!entry || entry->originalPath != path)
         return false;
     const auto st = fs::LStat(fs::Join(fs::Join(trashDir, QStringLiteral("files")), name));
-    return st && fileop::ToFileTime(st->mtimeNs) == fileTime;
+    return st && fileop::ToFileTime(st->mtime) == fileTime;
 }
 
 bool CTrashIndex::FindEntry(const QString& path, std::int64_t fileTime, QString* out,

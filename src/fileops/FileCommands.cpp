@@ -193,7 +193,7 @@ QMimeData* MakeMimeData(const QStringList& paths, int effect) {
         uris += "\r\n";
         if (!plain.isEmpty())
             plain += '\n';
-        plain += p.toUtf8();
+        plain += PathCodec::ShellQuoted(p).toUtf8(); // byte-exact, never "?" for a byte
     }
     data->Put(kUriList, std::move(uris));
     data->Put(kGnome, std::move(gnome));

@@ -50,18 +50,14 @@ Kind KindOfDirentType(unsigned char type) {
     }
 }
 
-std::int64_t Nanoseconds(const struct timespec& ts) {
-    return std::int64_t(ts.tv_sec) * 1000000000 + ts.tv_nsec;
-}
-
 void Fill(Stat& out, const struct stat& st) {
     out.kind = KindOf(st.st_mode);
     out.targetKind = Kind::Unknown;
     out.mode = st.st_mode;
     out.size = std::uint64_t(st.st_size);
-    out.mtimeNs = Nanoseconds(st.st_mtim);
-    out.atimeNs = Nanoseconds(st.st_atim);
-    out.ctimeNs = Nanoseconds(st.st_ctim);
+    out.mtime = FileTime::FromTimespec(st.st_mtim);
+    out.atime = FileTime::FromTimespec(st.st_atim);
+    out.ctime = FileTime::FromTimespec(st.st_ctim);
     out.dev = st.st_dev;
     out.ino = st.st_ino;
     out.uid = st.st_uid;
@@ -161,12 +157,9 @@ qsizetype EndWithoutSlashes(const QString& path) {
 
 // Lexical clean-up on "/" rules: repeated "/", "." components and a trailing "/" go, ".." takes
 // back the component before it ("/.." stays "/"; a relative path keeps leading ".."s).
-QString Normalize(const QString& input, bool backslashIsSlash) {
-    if (input.isEmpty())
-        return input;
-    QString path = input;
-    if (backslashIsSlash)
-        path.replace(u'\\', u'/');
+QString Normalize(const QString& path) {
+    if (path.isEmpty())
+        return path;
     const bool absolute = path.startsWith(u'/');
     QList<QStringView> parts;
     for (QStringView part : QStringView(path).split(u'/', Qt::SkipEmptyParts)) {
@@ -332,26 +325,26 @@ std::optional<QString> ReadLink(const QString& path) {
     }
 }
 
-int SetTimes(const QString& path, std::int64_t atimeNs, std::int64_t mtimeNs, bool followSymlink) {
-    auto toTimespec = [](std::int64_t ns) {
+int SetTimes(const QString& path, std::optional<FileTime> atime, std::optional<FileTime> mtime,
+             bool followSymlink) {
+    auto toTimespec = [](const std::optional<FileTime>& t) {
         struct timespec ts {};
-        if (ns == -1) {
+        if (!t) {
             ts.tv_nsec = UTIME_OMIT;
             return ts;
         }
-        std::int64_t sec = ns / 1000000000;
-        std::int64_t rest = ns % 1000000000;
-        if (rest < 0) { // times before 1970: the nanoseconds part must stay in [0, 1e9)
-            rest += 1000000000;
-            --sec;
-        }
-        ts.tv_sec = time_t(sec);
-        ts.tv_nsec = long(rest);
-        return ts;
+        return t->ToTimespec();
     };
-    const struct timespec times[2] = {toTimespec(atimeNs), toTimespec(mtimeNs)};
+    const struct timespec times[2] = {toTimespec(atime), toTimespec(mtime)};
     return Result(::utimensat(AT_FDCWD, PathCodec::Encode(path).constData(), times,
                               followSymlink ? 0 : AT_SYMLINK_NOFOLLOW));
+}
+
+int SetTimes(const QString& path, std::int64_t atimeNs, std::int64_t mtimeNs, bool followSymlink) {
+    const auto fromNs = [](std::int64_t ns) {
+        return ns == -1 ? std::nullopt : std::optional<FileTime>(FileTime::FromNs(ns));
+    };
+    return SetTimes(path, fromNs(atimeNs), fromNs(mtimeNs), followSymlink);
 }
 
 int SetMode(const QString& path, std::uint32_t mode) {
@@ -490,7 +483,11 @@ QString FileName(const QString& path) {
 }
 
 QString Clean(const QString& path) {
-    return Normalize(path, true);
+    return Normalize(path);
+}
+
+QString CleanTyped(const QString& typed) {
+    return Normalize(QString(typed).replace(u'\\', u'/'));
 }
 
 bool IsAbsolute(const QString& path) {
@@ -500,9 +497,8 @@ bool IsAbsolute(const QString& path) {
 bool IsSameOrBelow(const QString& path, const QString& folder) {
     if (path.isEmpty() || folder.isEmpty())
         return false;
-    // A backslash is an ordinary character in a Linux name, so only "/" separates here.
-    const QString p = Normalize(path, false);
-    const QString f = Normalize(folder, false);
+    const QString p = Normalize(path);
+    const QString f = Normalize(folder);
     if (f == u"/")
         return p.startsWith(u'/');
     if (!p.startsWith(f))

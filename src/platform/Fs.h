@@ -1,5 +1,7 @@
 #pragma once
 
+#include "platform/FileTime.h"
+
 #include <QByteArray>
 #include <QString>
 #include <QStringList>
@@ -17,13 +19,13 @@ namespace fs {
 enum class Kind : std::uint8_t { Unknown, File, Dir, Symlink, Other };
 
 struct Stat {
-    Kind kind = Kind::Unknown;     // of the entry itself (a symlink is Symlink)
+    Kind kind = Kind::Unknown;       // of the entry itself (a symlink is Symlink)
     Kind targetKind = Kind::Unknown; // for a symlink the kind of what it points to (Unknown when dangling)
-    std::uint32_t mode = 0;        // st_mode
+    std::uint32_t mode = 0;          // st_mode
     std::uint64_t size = 0;
-    std::int64_t mtimeNs = 0;      // nanoseconds since the epoch
-    std::int64_t atimeNs = 0;
-    std::int64_t ctimeNs = 0;
+    FileTime mtime{}; // last write
+    FileTime atime{}; // last access
+    FileTime ctime{}; // last change of the inode
     std::uint64_t dev = 0;
     std::uint64_t ino = 0;
     std::uint32_t uid = 0;
@@ -44,8 +46,8 @@ int ListDir(const QString& path, const std::function<bool(const DirEntry&)>& onE
 
 std::optional<Stat> LStat(const QString& path); // does not follow a final symlink
 std::optional<Stat> StatFollow(const QString& path);
-bool Exists(const QString& path);                 // lstat succeeds
-bool IsDir(const QString& path);                  // follows symlinks
+bool Exists(const QString& path); // lstat succeeds
+bool IsDir(const QString& path);  // follows symlinks
 
 int MakeDir(const QString& path, std::uint32_t mode = 0777);
 int MakeDirs(const QString& path, std::uint32_t mode = 0777); // like mkdir -p
@@ -56,7 +58,11 @@ int Unlink(const QString& path);
 int RemoveDir(const QString& path);
 int MakeSymlink(const QString& target, const QString& linkPath);
 std::optional<QString> ReadLink(const QString& path);
-// Sets access and modification times (nanoseconds since the epoch; -1 leaves one as it is).
+// Sets access and modification times; nullopt leaves one as it is.
+int SetTimes(const QString& path, std::optional<FileTime> atime, std::optional<FileTime> mtime,
+             bool followSymlink = true);
+// The same in nanoseconds since the epoch (-1 leaves one as it is), for times that fit 64-bit
+// nanoseconds (1677 to 2262).
 int SetTimes(const QString& path, std::int64_t atimeNs, std::int64_t mtimeNs, bool followSymlink = true);
 int SetMode(const QString& path, std::uint32_t mode);
 
@@ -69,14 +75,17 @@ int CreateFileExclusive(const QString& path, const QByteArray& data = {}, std::u
 
 // Path helpers on "/" rules.
 QString Join(const QString& folder, const QString& name);
-QString Parent(const QString& path);      // "/a/b" -> "/a", "/a" -> "/", "/" -> ""
-QString FileName(const QString& path);    // last component
-// Collapses "//", "/./", a trailing "/"; turns "\" into "/" (for typed paths); ".." takes back the
-// component before it, lexically ("/.." is "/").
+QString Parent(const QString& path);   // "/a/b" -> "/a", "/a" -> "/", "/" -> ""
+QString FileName(const QString& path); // last component
+// Collapses "//", "/./", a trailing "/"; ".." takes back the component before it, lexically
+// ("/.." is "/"). A backslash is an ordinary character of a Linux name and stays as it is: a text
+// the user typed that means "\" as a separator is turned into "/" by whoever reads the typing.
 QString Clean(const QString& path);
+// Clean for a path the user typed, where "\" is a separator as well (the old habit of "\a\b").
+QString CleanTyped(const QString& typed);
 bool IsAbsolute(const QString& path);
 // True when 'path' is 'folder' itself or lies below it (component-wise, exact case, after the
-// clean-up of Clean except that "\" stays an ordinary character).
+// clean-up of Clean).
 bool IsSameOrBelow(const QString& path, const QString& folder);
 
 // The error text of an errno value, in Korean where the program has one.

@@ -1,20 +1,537 @@
 #include "Launcher.h"
 
+#include "AtomicFile.h"
 #include "Fs.h"
 #include "PathCodec.h"
 
+#include <QDir>
 #include <QHash>
-#include <QProcess>
+#include <QMimeDatabase>
 #include <QSet>
-#include <QStandardPaths>
 #include <QUrl>
 
 #include <algorithm>
-
+#include <cerrno>
+#include <csignal>
 #include <fcntl.h>
+#include <sys/stat.h>
+#include <sys/syscall.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
+extern char** environ;
+
 namespace launcher {
+
+namespace {
+
+ILauncher* g_launcher = nullptr;
+
+// A .desktop file is a few kilobytes; anything much larger is not one.
+constexpr qint64 kMaxDesktopFile = 1 << 20;
+constexpr qint64 kMaxMimeAppsFile = 4 << 20;
+
+QString EnvFolder(const char* name, const QString& fallback) {
+    const QString value = qEnvironmentVariable(name);
+    return value.isEmpty() || !fs::IsAbsolute(value) ? fallback : value;
+}
+
+QStringList EnvFolders(const char* name, const QStringList& fallback) {
+    QStringList out;
+    for (const QString& dir : qEnvironmentVariable(name).split(u':', Qt::SkipEmptyParts))
+        if (fs::IsAbsolute(dir))
+            out.append(dir);
+    return out.isEmpty() ? fallback : out;
+}
+
+QString ConfigHome() {
+    return EnvFolder("XDG_CONFIG_HOME", QDir::homePath() + QStringLiteral("/.config"));
+}
+
+QString DataHome() {
+    return EnvFolder("XDG_DATA_HOME", QDir::homePath() + QStringLiteral("/.local/share"));
+}
+
+// The applications folders, the user's own first.
+QStringList ApplicationDirs() {
+    QStringList out{fs::Join(DataHome(), QStringLiteral("applications"))};
+    for (const QString& dir :
+         EnvFolders("XDG_DATA_DIRS", {QStringLiteral("/usr/local/share"), QStringLiteral("/usr/share")}))
+        out.append(fs::Join(dir, QStringLiteral("applications")));
+    out.removeDuplicates();
+    return out;
+}
+
+// The mimeapps.list files, the one that decides first: per folder the desktop's own
+// ("gnome-mimeapps.list" for XDG_CURRENT_DESKTOP=GNOME) before the common one.
+QStringList MimeAppsFiles() {
+    QStringList desktops;
+    for (const QString& d : qEnvironmentVariable("XDG_CURRENT_DESKTOP").split(u':', Qt::SkipEmptyParts))
+        desktops.append(d.toLower());
+    QStringList folders{ConfigHome()};
+    folders += EnvFolders("XDG_CONFIG_DIRS", {QStringLiteral("/etc/xdg")});
+    folders += ApplicationDirs();
+    QStringList out;
+    for (const QString& folder : folders) {
+        for (const QString& d : desktops)
+            out.append(fs::Join(folder, d + QStringLiteral("-mimeapps.list")));
+        out.append(fs::Join(folder, QStringLiteral("mimeapps.list")));
+    }
+    out.removeDuplicates();
+    return out;
+}
+
+// The string escapes of a desktop file value: \s \n \t \r \\.
+QString Unescape(const QString& value) {
+    QString out;
+    out.reserve(value.size());
+    for (qsizetype i = 0; i < value.size(); ++i) {
+        const QChar c = value.at(i);
+        if (c != u'\\' || i + 1 == value.size()) {
+            out += c;
+            continue;
+        }
+        const QChar n = value.at(++i);
+        if (n == u's')
+            out += u' ';
+        else if (n == u'n')
+            out += u'\n';
+        else if (n == u't')
+            out += u'\t';
+        else if (n == u'r')
+            out += u'\r';
+        else if (n == u'\\')
+            out += u'\\';
+        else
+            out += QStringView(value).mid(i - 1, 2); // not a string escape: left for the next rules
+    }
+    return out;
+}
+
+QString Escape(const QString& value) {
+    QString out;
+    out.reserve(value.size());
+    for (const QChar c : value) {
+        if (c == u'\\')
+            out += QStringLiteral("\\\\");
+        else if (c == u'\n')
+            out += QStringLiteral("\\n");
+        else if (c == u'\t')
+            out += QStringLiteral("\\t");
+        else if (c == u'\r')
+            out += QStringLiteral("\\r");
+        else
+            out += c;
+    }
+    return out;
+}
+
+// Reads one group of an ini-style file: key -> raw value (localised keys kept as written, e.g.
+// "Name[ko]"). The first occurrence of a key wins.
+QHash<QString, QString> ReadGroup(const QByteArray& text, QLatin1String group) {
+    QHash<QString, QString> out;
+    bool inGroup = false;
+    for (const QByteArray& raw : text.split('\n')) {
+        const QString line = QString::fromUtf8(raw).trimmed();
+        if (line.isEmpty() || line.startsWith(u'#'))
+            continue;
+        if (line.startsWith(u'[')) {
+            inGroup = line.mid(1).chopped(1) == group && line.endsWith(u']');
+            continue;
+        }
+        if (!inGroup)
+            continue;
+        const qsizetype eq = line.indexOf(u'=');
+        if (eq > 0) {
+            const QString key = line.left(eq).trimmed();
+            if (!out.contains(key))
+                out.insert(key, line.mid(eq + 1).trimmed());
+        }
+    }
+    return out;
+}
+
+QStringList SplitList(const QString& value) {
+    QStringList out;
+    for (const QString& v : value.split(u';', Qt::SkipEmptyParts))
+        if (!v.trimmed().isEmpty())
+            out.append(v.trimmed());
+    return out;
+}
+
+std::optional<Application> ReadApplication(const QString& file, const QString& id, bool* hidden) {
+    *hidden = false;
+    QByteArray text;
+    if (fs::ReadFile(file, text, kMaxDesktopFile) != 0)
+        return std::nullopt;
+    const QHash<QString, QString> entry = ReadGroup(text, QLatin1String("Desktop Entry"));
+    if (entry.value(QStringLiteral("Hidden")) == QLatin1String("true")) {
+        *hidden = true; // a deleted application: it hides the same id of the folders below
+        return std::nullopt;
+    }
+    if (entry.value(QStringLiteral("Type")) != QLatin1String("Application"))
+        return std::nullopt;
+    Application app;
+    app.id = id;
+    app.desktopFile = file;
+    app.name =
+        Unescape(entry.value(QStringLiteral("Name[ko_KR]"),
+                             entry.value(QStringLiteral("Name[ko]"), entry.value(QStringLiteral("Name")))));
+    app.exec = Unescape(entry.value(QStringLiteral("Exec")));
+    app.icon = Unescape(entry.value(QStringLiteral("Icon")));
+    app.mimeTypes = SplitList(Unescape(entry.value(QStringLiteral("MimeType"))));
+    app.noDisplay = entry.value(QStringLiteral("NoDisplay")) == QLatin1String("true");
+    if (app.exec.isEmpty())
+        return std::nullopt;
+    if (app.name.isEmpty())
+        app.name = id.chopped(8);
+    return app;
+}
+
+void CollectApplications(const QString& dir, const QString& prefix, int depth, QSet<QString>& seen,
+                         QList<Application>& out) {
+    std::vector<fs::DirEntry> entries;
+    if (fs::ListDir(dir, entries) != 0)
+        return;
+    for (const fs::DirEntry& e : entries) {
+        const QString path = fs::Join(dir, e.name);
+        if (e.st.kind == fs::Kind::Dir || (e.st.kind == fs::Kind::Symlink && fs::IsDir(path))) {
+            if (depth < 4) // kde4/…, wine/Programs/…: a few levels are plenty
+                CollectApplications(path, prefix + e.name + u'-', depth + 1, seen, out);
+            continue;
+        }
+        if (!e.name.endsWith(QLatin1String(".desktop")))
+            continue;
+        const QString id = prefix + e.name;
+        if (seen.contains(id))
+            continue;
+        seen.insert(id); // the first folder (the user's own) wins, a deleted entry too
+        bool hidden = false;
+        if (auto app = ReadApplication(path, id, &hidden))
+            out.append(*app);
+    }
+}
+
+// Every application, NoDisplay ones included, by id.
+QHash<QString, Application> LoadApplications() {
+    QSet<QString> seen;
+    QList<Application> list;
+    for (const QString& dir : ApplicationDirs())
+        CollectApplications(dir, QString(), 0, seen, list);
+    QHash<QString, Application> out;
+    for (const Application& a : list)
+        out.insert(a.id, a);
+    return out;
+}
+
+struct MimeApps {
+    QHash<QString, QStringList> defaults, added, removed; // type -> desktop ids
+};
+
+QList<MimeApps> LoadMimeApps() {
+    QList<MimeApps> out;
+    for (const QString& file : MimeAppsFiles()) {
+        QByteArray text;
+        if (fs::ReadFile(file, text, kMaxMimeAppsFile) != 0)
+            continue;
+        MimeApps m;
+        auto read = [&](const char* group, QHash<QString, QStringList>& into) {
+            const QHash<QString, QString> g = ReadGroup(text, QLatin1String(group));
+            for (auto it = g.cbegin(); it != g.cend(); ++it)
+                into.insert(it.key(), SplitList(it.value()));
+        };
+        read("Default Applications", m.defaults);
+        read("Added Associations", m.added);
+        read("Removed Associations", m.removed);
+        out.append(m);
+    }
+    return out;
+}
+
+bool ByName(const Application& a, const Application& b) {
+    const int c = a.name.localeAwareCompare(b.name);
+    return c != 0 ? c < 0 : a.id < b.id;
+}
+
+std::optional<Application> DefaultIn(const QString& mimeType, const QHash<QString, Application>& apps,
+                                     const QList<MimeApps>& lists) {
+    for (const MimeApps& m : lists)
+        for (const QString& id : m.defaults.value(mimeType))
+            if (apps.contains(id))
+                return apps.value(id);
+    QSet<QString> removed;
+    for (const MimeApps& m : lists) {
+        for (const QString& id : m.removed.value(mimeType))
+            removed.insert(id);
+        for (const QString& id : m.added.value(mimeType))
+            if (!removed.contains(id) && apps.contains(id))
+                return apps.value(id);
+    }
+    QList<Application> registered;
+    for (const Application& a : apps)
+        if (a.mimeTypes.contains(mimeType) && !removed.contains(a.id))
+            registered.append(a);
+    if (registered.isEmpty())
+        return std::nullopt;
+    return *std::min_element(registered.begin(), registered.end(), ByName);
+}
+
+// The type and the types it derives from, the catch-all "application/octet-stream" left out (an
+// application for any bytes is no answer for a picture).
+QStringList TypeAndParents(const QString& mimeType) {
+    QStringList out{mimeType};
+    const QMimeType t = QMimeDatabase().mimeTypeForName(mimeType);
+    if (t.isValid()) {
+        if (t.name() != mimeType)
+            out.append(t.name());
+        out += t.allAncestors();
+    }
+    out.removeAll(QStringLiteral("application/octet-stream"));
+    out.removeDuplicates();
+    return out;
+}
+
+bool IsReserved(QChar c) {
+    return QStringView(u" \t\n\"'\\><~|&;$*?#()`").contains(c);
+}
+
+// One word of an Exec= line: its text, where field codes sit in it, and whether any of it was
+// quoted.
+struct ExecWord {
+    QString text;
+    QList<QPair<qsizetype, QChar>> codes; // position in text, code letter
+    bool quoted = false;
+};
+
+std::optional<QList<ExecWord>> SplitExec(const QString& exec) {
+    QList<ExecWord> words;
+    ExecWord cur;
+    bool inQuotes = false, have = false;
+    for (qsizetype i = 0; i < exec.size(); ++i) {
+        const QChar c = exec.at(i);
+        if (c == u'%' && i + 1 < exec.size()) {
+            const QChar code = exec.at(++i);
+            if (code == u'%') {
+                cur.text += u'%';
+            } else {
+                cur.codes.append({cur.text.size(), code});
+                cur.quoted = cur.quoted || inQuotes;
+            }
+            have = true;
+            continue;
+        }
+        if (inQuotes) {
+            if (c == u'\\' && i + 1 < exec.size() && QStringView(u"\"`$\\").contains(exec.at(i + 1)))
+                cur.text += exec.at(++i);
+            else if (c == u'"')
+                inQuotes = false;
+            else
+                cur.text += c;
+        } else if (c == u'"') {
+            inQuotes = true;
+            cur.quoted = true;
+            have = true;
+        } else if (c == u' ' || c == u'\t' || c == u'\n') {
+            if (have)
+                words.append(cur);
+            cur = ExecWord();
+            have = false;
+        } else {
+            cur.text += c;
+            have = true;
+        }
+    }
+    if (inQuotes)
+        return std::nullopt;
+    if (have)
+        words.append(cur);
+    return words;
+}
+
+bool IsFileCode(QChar c) {
+    return c == u'f' || c == u'F' || c == u'u' || c == u'U';
+}
+
+// ExpandExec for a file path (isUrl false) or a URL of another scheme.
+QStringList Expand(const QString& exec, const QString& target, bool isUrl, const Application& app,
+                   QString* error) {
+    const QString title =
+        app.name.isEmpty() ? QStringLiteral("이 프로그램") : QStringLiteral("'%1'").arg(app.name);
+    const std::optional<QList<ExecWord>> words = SplitExec(exec);
+    if (!words || words->isEmpty()) {
+        if (error)
+            *error = QStringLiteral("%1의 실행 줄(Exec=)을 해석할 수 없습니다.").arg(title);
+        return {};
+    }
+    const bool noFile = target.isEmpty();
+    const QString url = isUrl || noFile ? target : QUrl::fromLocalFile(target).toString(QUrl::FullyEncoded);
+    QStringList out;
+    bool fileUsed = false;
+    for (const ExecWord& w : *words) {
+        // A file code is a whole argument of its own, or the line is refused: inside a quoted
+        // word or glued to other text, a name could become part of a command (sh -c "… %f").
+        for (const auto& code : w.codes) {
+            if (!IsFileCode(code.second))
+                continue;
+            if (w.quoted || w.codes.size() != 1 || !w.text.isEmpty()) {
+                if (error)
+                    *error = QStringLiteral("%1의 실행 줄(Exec=)이 파일 자리(%%2)를 %3 두고 있어 안전하게 "
+                                            "실행할 수 없습니다.\n\n%4")
+                                 .arg(title, QString(code.second),
+                                      w.quoted ? QStringLiteral("따옴표 안에")
+                                               : QStringLiteral("다른 글자와 붙여"),
+                                      exec);
+                return {};
+            }
+        }
+        if (w.codes.size() == 1 && w.text.isEmpty() && !w.quoted) {
+            const QChar code = w.codes.first().second;
+            if (IsFileCode(code)) {
+                fileUsed = true;
+                if (!noFile)
+                    out.append(code == u'f' || code == u'F' ? target : url);
+                continue;
+            }
+            if (code == u'i') {
+                if (!app.icon.isEmpty())
+                    out << QStringLiteral("--icon") << app.icon;
+                continue;
+            }
+        }
+        QString arg;
+        qsizetype from = 0;
+        for (const auto& code : w.codes) {
+            arg += QStringView(w.text).mid(from, code.first - from);
+            from = code.first;
+            if (code.second == u'c')
+                arg += app.name;
+            else if (code.second == u'k')
+                arg += app.desktopFile;
+            // %i inside a word and the deprecated codes are dropped
+        }
+        arg += QStringView(w.text).mid(from);
+        if (arg.isEmpty() && !w.quoted && !w.codes.isEmpty())
+            continue; // a word of dropped codes only
+        out.append(arg);
+    }
+    if (out.isEmpty()) {
+        if (error)
+            *error = QStringLiteral("%1의 실행 줄(Exec=)을 해석할 수 없습니다.").arg(title);
+        return {};
+    }
+    if (!fileUsed && !noFile)
+        out.append(target);
+    return out;
+}
+
+// The bytes of a file: URL's path (percent escapes undone byte for byte, so that a name that is
+// not UTF-8 survives).
+QString LocalPathOfUrl(const QUrl& url) {
+    const QByteArray bytes = QByteArray::fromPercentEncoding(url.path(QUrl::FullyEncoded).toLatin1());
+    return PathCodec::Decode(bytes);
+}
+
+QString ProgramText(const QString& program) {
+    return fs::FileName(program).isEmpty() ? program : fs::FileName(program);
+}
+
+} // namespace
+
+bool StartDetached(const QString& program, const QStringList& args, const QString& workingFolder,
+                   int* error) {
+    auto fail = [error](int err) {
+        if (error)
+            *error = err;
+        return false;
+    };
+    if (program.isEmpty())
+        return fail(ENOENT);
+    QByteArray file = PathCodec::Encode(program);
+    if (!file.contains('/')) {
+        // PATH is searched here: the child may only make async-signal-safe calls.
+        QByteArray found;
+        QByteArray pathVar = qgetenv("PATH");
+        if (pathVar.isEmpty())
+            pathVar = "/usr/local/bin:/usr/bin:/bin";
+        for (QByteArray dir : pathVar.split(':')) {
+            if (dir.isEmpty())
+                dir = ".";
+            const QByteArray candidate = dir + '/' + file;
+            struct stat st;
+            if (::stat(candidate.constData(), &st) == 0 && S_ISREG(st.st_mode) &&
+                ::access(candidate.constData(), X_OK) == 0) {
+                found = candidate;
+                break;
+            }
+        }
+        if (found.isEmpty())
+            return fail(ENOENT);
+        file = found;
+    }
+    std::vector<QByteArray> store;
+    store.reserve(std::size_t(args.size()) + 1);
+    store.push_back(PathCodec::Encode(program));
+    for (const QString& a : args)
+        store.push_back(PathCodec::Encode(a));
+    std::vector<char*> argv;
+    for (QByteArray& s : store)
+        argv.push_back(s.data());
+    argv.push_back(nullptr);
+    const QByteArray dir = workingFolder.isEmpty() ? QByteArray() : PathCodec::Encode(workingFolder);
+
+    // The grandchild reports a failed chdir or exec through this pipe; a successful exec closes it.
+    int pipeFds[2];
+    if (::pipe2(pipeFds, O_CLOEXEC) != 0)
+        return fail(errno);
+    const pid_t pid = ::fork();
+    if (pid < 0) {
+        const int err = errno;
+        ::close(pipeFds[0]);
+        ::close(pipeFds[1]);
+        return fail(err);
+    }
+    if (pid == 0) {
+        ::close(pipeFds[0]);
+        ::setsid();
+        const pid_t grandchild = ::fork();
+        if (grandchild != 0)
+            ::_exit(grandchild < 0 ? 1 : 0); // the program is re-parented to init: not our zombie
+        sigset_t none;
+        sigemptyset(&none);
+        ::sigprocmask(SIG_SETMASK, &none, nullptr);
+        struct sigaction dfl = {};
+        dfl.sa_handler = SIG_DFL;
+        ::sigaction(SIGPIPE, &dfl, nullptr);
+#ifdef SYS_close_range
+        // None of our descriptors (sockets, inotify, files) goes to the program.
+        ::syscall(SYS_close_range, 3u, ~0u, 4u /* CLOSE_RANGE_CLOEXEC */);
+#endif
+        int err = 0;
+        if (!dir.isEmpty() && ::chdir(dir.constData()) != 0)
+            err = errno;
+        else {
+            ::execve(file.constData(), argv.data(), environ);
+            err = errno;
+        }
+        [[maybe_unused]] const ssize_t n = ::write(pipeFds[1], &err, sizeof err);
+        ::_exit(127);
+    }
+    ::close(pipeFds[1]);
+    int status = 0;
+    while (::waitpid(pid, &status, 0) < 0 && errno == EINTR) {
+    }
+    int childErr = 0;
+    ssize_t n;
+    do {
+        n = ::read(pipeFds[0], &childErr, sizeof childErr);
+    } while (n < 0 && errno == EINTR);
+    ::close(pipeFds[0]);
+    if (n == ssize_t(sizeof childErr))
+        return fail(childErr ? childErr : ENOEXEC);
+    if (!WIFEXITED(status) || WEXITSTATUS(status) != 0)
+        return fail(EAGAIN);
+    return true;
+}
 
 bool IsProgramFile(const QString& path) {
     const auto st = fs::StatFollow(path);
@@ -32,51 +549,295 @@ bool IsProgramFile(const QString& path) {
            (n == 4 && head[0] == 0x7f && head[1] == 'E' && head[2] == 'L' && head[3] == 'F');
 }
 
-bool OpenItem(const QString& path, const QString& workingFolder) {
-    const QString dir = workingFolder.isEmpty() ? fs::Parent(path) : workingFolder;
-    if (IsProgramFile(path))
-        return QProcess::startDetached(path, {}, dir);
-    return QProcess::startDetached(QStringLiteral("xdg-open"), {path}, dir);
+QString MimeTypeOfFile(const QString& path) {
+    QMimeDatabase db;
+    if (const auto st = fs::StatFollow(path); st && st->kind == fs::Kind::Dir)
+        return QStringLiteral("inode/directory");
+    const QMimeType byName = db.mimeTypeForFile(fs::FileName(path), QMimeDatabase::MatchExtension);
+    if (!byName.isDefault())
+        return byName.name();
+    // Nothing in the name: the first bytes, read through our own file layer.
+    const int fd = fs::Open(path, O_RDONLY | O_NOCTTY | O_NONBLOCK);
+    if (fd < 0)
+        return byName.name();
+    QByteArray head(4096, '\0');
+    const ssize_t n = ::read(fd, head.data(), std::size_t(head.size()));
+    ::close(fd);
+    if (n <= 0)
+        return n == 0 ? QStringLiteral("application/x-zerosize") : byName.name();
+    head.truncate(n);
+    return db.mimeTypeForData(head).name();
 }
 
-bool OpenUrl(const QString& url) {
-    return QProcess::startDetached(QStringLiteral("xdg-open"), {url});
+QList<Application> AllApplications() {
+    QList<Application> out;
+    for (const Application& a : LoadApplications())
+        if (!a.noDisplay)
+            out.append(a);
+    std::sort(out.begin(), out.end(), ByName);
+    return out;
 }
 
-} // namespace launcher
-
-namespace launcher {
-
-namespace {
-
-ILauncher* g_launcher = nullptr;
-
-// Reads the [Desktop Entry] group of a .desktop file: key -> value (localised keys kept as
-// written, e.g. "Name[ko]").
-QHash<QString, QString> ReadDesktopEntry(const QString& path) {
-    QHash<QString, QString> out;
-    QByteArray text;
-    if (fs::ReadFile(path, text, 1 << 20) != 0)
-        return out;
-    bool inGroup = false;
-    for (const QByteArray& raw : text.split('\n')) {
-        const QString line = QString::fromUtf8(raw).trimmed();
-        if (line.isEmpty() || line.startsWith(u'#'))
-            continue;
-        if (line.startsWith(u'[')) {
-            inGroup = line == QLatin1String("[Desktop Entry]");
-            continue;
+QList<Application> ApplicationsFor(const QStringList& mimeTypes) {
+    const QHash<QString, Application> apps = LoadApplications();
+    const QList<MimeApps> lists = LoadMimeApps();
+    QList<Application> out;
+    QSet<QString> ids;
+    std::optional<Application> first;
+    if (!mimeTypes.isEmpty())
+        for (const QString& t : TypeAndParents(mimeTypes.first()))
+            if ((first = DefaultIn(t, apps, lists)))
+                break;
+    for (const QString& type : mimeTypes) {
+        QSet<QString> removed;
+        for (const MimeApps& m : lists) {
+            for (const QString& id : m.removed.value(type))
+                removed.insert(id);
+            for (const QString& id : m.added.value(type))
+                if (!removed.contains(id) && apps.contains(id) && !apps.value(id).noDisplay &&
+                    !ids.contains(id)) {
+                    ids.insert(id);
+                    out.append(apps.value(id));
+                }
         }
-        if (!inGroup)
-            continue;
-        const qsizetype eq = line.indexOf(u'=');
-        if (eq > 0)
-            out.insert(line.left(eq).trimmed(), line.mid(eq + 1).trimmed());
+        for (const Application& a : apps)
+            if (!a.noDisplay && a.mimeTypes.contains(type) && !removed.contains(a.id) &&
+                !ids.contains(a.id)) {
+                ids.insert(a.id);
+                out.append(a);
+            }
+    }
+    std::sort(out.begin(), out.end(), ByName);
+    if (first) {
+        out.erase(
+            std::remove_if(out.begin(), out.end(), [&](const Application& a) { return a.id == first->id; }),
+            out.end());
+        out.prepend(*first);
     }
     return out;
 }
 
-} // namespace
+std::optional<Application> DefaultApplicationFor(const QString& mimeType) {
+    return DefaultIn(mimeType, LoadApplications(), LoadMimeApps());
+}
+
+std::optional<Application> DefaultApplicationForFile(const QString& path) {
+    const QHash<QString, Application> apps = LoadApplications();
+    const QList<MimeApps> lists = LoadMimeApps();
+    for (const QString& t : TypeAndParents(MimeTypeOfFile(path)))
+        if (auto app = DefaultIn(t, apps, lists))
+            return app;
+    return std::nullopt;
+}
+
+bool SetDefaultApplication(const QString& mimeType, const QString& desktopId, QString* error) {
+    auto fail = [error](const QString& text) {
+        if (error)
+            *error = text;
+        return false;
+    };
+    if (mimeType.isEmpty() || desktopId.isEmpty() || mimeType.contains(u'=') || mimeType.contains(u'\n') ||
+        desktopId.contains(u';') || desktopId.contains(u'\n'))
+        return fail(QStringLiteral("기본 프로그램을 정할 수 없습니다."));
+    const QString folder = ConfigHome();
+    const QString file = fs::Join(folder, QStringLiteral("mimeapps.list"));
+    QByteArray text;
+    const int rc = fs::ReadFile(file, text, kMaxMimeAppsFile);
+    if (rc != 0 && rc != ENOENT)
+        return fail(QStringLiteral("'%1' 파일을 읽을 수 없습니다.\n\n%2").arg(file, fs::ErrorText(rc)));
+    QStringList lines = QString::fromUtf8(text).split(u'\n');
+    if (!lines.isEmpty() && lines.last().isEmpty())
+        lines.removeLast();
+    // Sets key=value in a group, keeping every other line as it is.
+    auto set = [&lines](const QString& group, const QString& key, const QString& value) {
+        qsizetype start = -1;
+        for (qsizetype i = 0; i < lines.size(); ++i)
+            if (lines.at(i).trimmed() == u'[' + group + u']') {
+                start = i;
+                break;
+            }
+        if (start < 0) {
+            if (!lines.isEmpty() && !lines.last().trimmed().isEmpty())
+                lines.append(QString());
+            lines.append(u'[' + group + u']');
+            lines.append(key + u'=' + value);
+            return;
+        }
+        qsizetype lastKey = start;
+        for (qsizetype i = start + 1; i < lines.size() && !lines.at(i).trimmed().startsWith(u'['); ++i) {
+            const QString l = lines.at(i).trimmed();
+            if (l.isEmpty() || l.startsWith(u'#'))
+                continue;
+            lastKey = i;
+            if (l.section(u'=', 0, 0).trimmed() == key) {
+                lines[i] = key + u'=' + value;
+                return;
+            }
+        }
+        lines.insert(lastKey + 1, key + u'=' + value);
+    };
+    auto currentList = [&lines](const QString& group, const QString& key) {
+        return SplitList(ReadGroup(lines.join(u'\n').toUtf8(), QLatin1String(group.toLatin1())).value(key));
+    };
+    set(QStringLiteral("Default Applications"), mimeType, desktopId + u';');
+    QStringList added = currentList(QStringLiteral("Added Associations"), mimeType);
+    added.removeAll(desktopId);
+    added.prepend(desktopId);
+    set(QStringLiteral("Added Associations"), mimeType, added.join(u';') + u';');
+    QStringList removed = currentList(QStringLiteral("Removed Associations"), mimeType);
+    if (removed.removeAll(desktopId) > 0)
+        set(QStringLiteral("Removed Associations"), mimeType,
+            removed.isEmpty() ? QString() : removed.join(u';') + u';');
+    if (const int mk = fs::MakeDirs(folder, 0700); mk != 0)
+        return fail(QStringLiteral("'%1' 폴더를 만들 수 없습니다.\n\n%2").arg(folder, fs::ErrorText(mk)));
+    if (!atomicfile::WriteFile(file, (lines.join(u'\n') + u'\n').toUtf8()))
+        return fail(QStringLiteral("'%1' 파일에 쓸 수 없습니다.").arg(file));
+    return true;
+}
+
+std::optional<QStringList> SplitCommandLine(const QString& line) {
+    QStringList words;
+    QString cur;
+    bool have = false;
+    QChar quote;
+    for (qsizetype i = 0; i < line.size(); ++i) {
+        const QChar c = line.at(i);
+        if (!quote.isNull()) {
+            if (c == quote)
+                quote = QChar();
+            else if (c == u'\\' && quote == u'"' && i + 1 < line.size() &&
+                     (line.at(i + 1) == u'"' || line.at(i + 1) == u'\\'))
+                cur += line.at(++i);
+            else
+                cur += c;
+        } else if (c == u'"' || c == u'\'') {
+            quote = c;
+            have = true;
+        } else if (c == u'\\' && i + 1 < line.size()) {
+            cur += line.at(++i);
+            have = true;
+        } else if (c.isSpace()) {
+            if (have)
+                words.append(cur);
+            cur.clear();
+            have = false;
+        } else {
+            cur += c;
+            have = true;
+        }
+    }
+    if (!quote.isNull())
+        return std::nullopt;
+    if (have)
+        words.append(cur);
+    if (words.isEmpty() || words.first().isEmpty())
+        return std::nullopt;
+    return words;
+}
+
+QString ExecLineFor(const QStringList& command) {
+    QStringList words;
+    for (const QString& arg : command) {
+        QString w;
+        const bool quote = arg.isEmpty() || std::any_of(arg.begin(), arg.end(), IsReserved);
+        for (const QChar c : arg) {
+            if (c == u'%')
+                w += QStringLiteral("%%");
+            else if (quote && (c == u'"' || c == u'`' || c == u'$' || c == u'\\'))
+                w += u'\\' + QString(c);
+            else
+                w += c;
+        }
+        words.append(quote ? u'"' + w + u'"' : w);
+    }
+    words.append(QStringLiteral("%f"));
+    return words.join(u' ');
+}
+
+std::optional<Application> CreateUserApplication(const QStringList& command, const QString& mimeType,
+                                                 QString* error) {
+    auto fail = [error](const QString& text) -> std::optional<Application> {
+        if (error)
+            *error = text;
+        return std::nullopt;
+    };
+    if (command.isEmpty() || command.first().isEmpty())
+        return fail(QStringLiteral("실행할 프로그램을 적으십시오."));
+    // A desktop file is UTF-8: a name that is not cannot be written into it.
+    for (const QString& word : command)
+        if (PathCodec::HasEscapes(word))
+            return fail(QStringLiteral("UTF-8이 아닌 이름이 들어 있는 명령은 기본 프로그램으로 저장할 수 "
+                                       "없습니다.\n이번에만 이 명령으로 엽니다."));
+    const QString folder = fs::Join(DataHome(), QStringLiteral("applications"));
+    if (const int mk = fs::MakeDirs(folder, 0700); mk != 0)
+        return fail(QStringLiteral("'%1' 폴더를 만들 수 없습니다.\n\n%2").arg(folder, fs::ErrorText(mk)));
+    const QString name = ProgramText(command.first());
+    QString stem;
+    for (const QChar c : name)
+        stem += c.isLetterOrNumber() && c.unicode() < 128 ? c : u'_';
+    Application app;
+    app.name = name;
+    app.exec = ExecLineFor(command);
+    app.mimeTypes = {mimeType};
+    app.noDisplay = true;
+    QByteArray text = "[Desktop Entry]\nType=Application\nName=" + Escape(name).toUtf8() +
+                      "\nExec=" + Escape(app.exec).toUtf8() + "\nNoDisplay=true\n";
+    if (!mimeType.isEmpty())
+        text += "MimeType=" + Escape(mimeType).toUtf8() + ";\n";
+    int err = EEXIST;
+    for (int i = 1; i < 1000 && err == EEXIST; ++i) {
+        app.id = QStringLiteral("orvane-%1-%2.desktop").arg(stem).arg(i);
+        app.desktopFile = fs::Join(folder, app.id);
+        err = fs::CreateFileExclusive(app.desktopFile, text, 0644);
+    }
+    if (err != 0)
+        return fail(
+            QStringLiteral("'%1' 파일에 쓸 수 없습니다.\n\n%2").arg(app.desktopFile, fs::ErrorText(err)));
+    return app;
+}
+
+QStringList ExpandExec(const QString& exec, const QString& path, const Application& app, QString* error) {
+    return Expand(exec, path, false, app, error);
+}
+
+bool OpenWith(const Application& app, const QString& path, const QString& workingFolder, QString* error) {
+    QStringList args = ExpandExec(app.exec, path, app, error);
+    if (args.isEmpty())
+        return false;
+    const QString program = args.takeFirst();
+    if (!ILauncher::Current().Run(program, args,
+                                  workingFolder.isEmpty() ? fs::Parent(path) : workingFolder)) {
+        if (error)
+            *error = QStringLiteral("'%1'을(를) 실행할 수 없습니다.").arg(ProgramText(program));
+        return false;
+    }
+    return true;
+}
+
+bool OpenItem(const QString& path, const QString& workingFolder) {
+    const QString dir = workingFolder.isEmpty() ? fs::Parent(path) : workingFolder;
+    if (IsProgramFile(path))
+        return StartDetached(path, {}, dir);
+    if (const auto app = DefaultApplicationForFile(path))
+        return OpenWith(*app, path, dir);
+    return false; // no application for the type: the caller offers "open with"
+}
+
+bool OpenUrl(const QString& text) {
+    const QUrl url(text);
+    if (url.isLocalFile())
+        return OpenItem(LocalPathOfUrl(url));
+    const QString scheme = url.scheme().toLower();
+    if (!scheme.isEmpty())
+        if (const auto app = DefaultApplicationFor(QStringLiteral("x-scheme-handler/") + scheme)) {
+            QStringList args = Expand(app->exec, text, true, *app, nullptr);
+            if (!args.isEmpty()) {
+                const QString program = args.takeFirst();
+                return ILauncher::Current().Run(program, args, QString());
+            }
+        }
+    return StartDetached(QStringLiteral("xdg-open"), {text}, QString());
+}
 
 ILauncher& ILauncher::Current() {
     static CSystemLauncher system;
@@ -92,7 +853,7 @@ bool CSystemLauncher::Open(const QString& path, const QString& workingFolder) {
 }
 
 bool CSystemLauncher::Run(const QString& program, const QStringList& args, const QString& workingFolder) {
-    return QProcess::startDetached(program, args, workingFolder);
+    return StartDetached(program, args, workingFolder);
 }
 
 bool CSystemLauncher::OpenUrl(const QString& url) {
@@ -112,144 +873,6 @@ bool CRecordingLauncher::Run(const QString& program, const QStringList& args, co
 bool CRecordingLauncher::OpenUrl(const QString& url) {
     calls.append({QStringLiteral("url"), url, {}, {}});
     return succeed;
-}
-
-QList<Application> ApplicationsFor(const QStringList& mimeTypes) {
-    QList<Application> out;
-    QSet<QString> seen;
-    const QStringList dirs = QStandardPaths::standardLocations(QStandardPaths::ApplicationsLocation);
-    for (const QString& dir : dirs) {
-        std::vector<fs::DirEntry> entries;
-        if (fs::ListDir(dir, entries) != 0)
-            continue;
-        for (const fs::DirEntry& e : entries) {
-            if (!e.name.endsWith(QLatin1String(".desktop")) || seen.contains(e.name))
-                continue;
-            seen.insert(e.name); // the first folder (the user's own) wins
-            const QString file = fs::Join(dir, e.name);
-            const QHash<QString, QString> entry = ReadDesktopEntry(file);
-            if (entry.value(QStringLiteral("Type")) != QLatin1String("Application") ||
-                entry.value(QStringLiteral("NoDisplay")) == QLatin1String("true") ||
-                entry.value(QStringLiteral("Hidden")) == QLatin1String("true"))
-                continue;
-            const QStringList types = entry.value(QStringLiteral("MimeType")).split(u';', Qt::SkipEmptyParts);
-            bool match = false;
-            for (const QString& t : mimeTypes)
-                match = match || types.contains(t);
-            if (!match)
-                continue;
-            Application app;
-            app.desktopFile = file;
-            app.name = entry.value(QStringLiteral("Name[ko]"), entry.value(QStringLiteral("Name")));
-            app.exec = entry.value(QStringLiteral("Exec"));
-            app.icon = entry.value(QStringLiteral("Icon"));
-            if (!app.exec.isEmpty())
-                out.append(app);
-        }
-    }
-    std::sort(out.begin(), out.end(), [](const Application& a, const Application& b) {
-        return a.name.localeAwareCompare(b.name) < 0;
-    });
-    return out;
-}
-
-QStringList ExpandExec(const QString& exec, const QString& path, const Application& app) {
-    // Split into arguments by the Desktop Entry quoting rules.
-    QStringList words;
-    QString cur;
-    bool inQuotes = false, have = false;
-    for (qsizetype i = 0; i < exec.size(); ++i) {
-        const QChar c = exec.at(i);
-        if (inQuotes) {
-            if (c == u'\\' && i + 1 < exec.size()) {
-                cur += exec.at(++i);
-            } else if (c == u'"') {
-                inQuotes = false;
-            } else {
-                cur += c;
-            }
-        } else if (c == u'"') {
-            inQuotes = true;
-            have = true;
-        } else if (c == u' ' || c == u'\t') {
-            if (have || !cur.isEmpty())
-                words.append(cur);
-            cur.clear();
-            have = false;
-        } else {
-            cur += c;
-        }
-    }
-    if (inQuotes)
-        return {};
-    if (have || !cur.isEmpty())
-        words.append(cur);
-
-    QStringList out;
-    bool fileUsed = false;
-    const QString url = QUrl::fromLocalFile(path).toString(QUrl::FullyEncoded);
-    const bool noFile = path.isEmpty(); // an application started on its own
-    for (const QString& w : words) {
-        if (noFile && (w == QLatin1String("%f") || w == QLatin1String("%F") || w == QLatin1String("%u") ||
-                       w == QLatin1String("%U"))) {
-            fileUsed = true;
-            continue;
-        }
-        if (w == QLatin1String("%f") || w == QLatin1String("%F")) {
-            out.append(path);
-            fileUsed = true;
-            continue;
-        }
-        if (w == QLatin1String("%u") || w == QLatin1String("%U")) {
-            out.append(url);
-            fileUsed = true;
-            continue;
-        }
-        if (w == QLatin1String("%i")) {
-            if (!app.icon.isEmpty())
-                out << QStringLiteral("--icon") << app.icon;
-            continue;
-        }
-        QString arg;
-        for (qsizetype i = 0; i < w.size(); ++i) {
-            if (w.at(i) == u'%' && i + 1 < w.size()) {
-                const QChar code = w.at(++i);
-                if (code == u'%')
-                    arg += u'%';
-                else if (code == u'c')
-                    arg += app.name;
-                else if (code == u'k')
-                    arg += app.desktopFile;
-                else if (code == u'f' || code == u'F') {
-                    arg += path;
-                    fileUsed = true;
-                } else if (code == u'u' || code == u'U') {
-                    arg += url;
-                    fileUsed = true;
-                }
-                // other codes (deprecated ones included) are dropped
-                continue;
-            }
-            arg += w.at(i);
-        }
-        if (arg.isEmpty() && w.startsWith(u'%'))
-            continue; // a word of dropped codes only
-        out.append(arg);
-    }
-    if (out.isEmpty())
-        return {};
-    if (!fileUsed && !noFile)
-        out.append(path);
-    return out;
-}
-
-bool OpenWith(const Application& app, const QString& path, const QString& workingFolder) {
-    QStringList args = ExpandExec(app.exec, path, app);
-    if (args.isEmpty())
-        return false;
-    const QString program = args.takeFirst();
-    return ILauncher::Current().Run(program, args,
-                                    workingFolder.isEmpty() ? fs::Parent(path) : workingFolder);
 }
 
 } // namespace launcher

@@ -4,42 +4,95 @@
 #include <QString>
 #include <QStringList>
 
+#include <optional>
+
 // Opening and running items the way a Linux desktop does: a program file (executable, or a script
-// starting with "#!") runs directly; anything else opens in the user's default application through
-// xdg-open. Arguments are always passed as a list, never through a shell. UI thread.
+// starting with "#!") runs directly; anything else opens in the default application of its type,
+// found by the freedesktop rules (the applications folders' .desktop files and mimeapps.list).
+// Arguments are always passed as a list, never through a shell, and every path is handed to the
+// system as its own bytes (names that are not UTF-8 included). UI thread.
 namespace launcher {
 
-// Returns true when the program could be started.
+// Starts program with args in workingFolder ("" keeps ours), detached: the program is not our
+// child and outlives us. program without a "/" is looked up in PATH. Program, arguments and folder
+// go to the system byte for byte (PathCodec). Returns true when the program was started; error
+// receives the errno of a failure.
+bool StartDetached(const QString& program, const QStringList& args, const QString& workingFolder,
+                   int* error = nullptr);
+
+// Opens an item: a program file runs, anything else in the default application of its type.
+// Returns false when nothing could be started (no application for the type, for one).
 bool OpenItem(const QString& path, const QString& workingFolder = QString());
+// Opens a URL: a file:// URL as OpenItem, another scheme in its handler (x-scheme-handler/…),
+// else through xdg-open when it is installed.
 bool OpenUrl(const QString& url);
 // True for a regular file we may execute that is an ELF binary or starts with "#!".
 bool IsProgramFile(const QString& path);
 
-// An application that declares it can open a type (a .desktop file of the XDG applications
-// folders), for the "Open with" dialog.
+// An application of the applications folders (a .desktop file of type Application).
 struct Application {
+    QString id;          // desktop file id: its path below an applications folder, "/" made "-"
     QString desktopFile; // full path of the .desktop file
     QString name;        // Name= (the Korean Name[ko] when there is one)
-    QString exec;        // Exec= as written
+    QString exec;        // Exec= with the string escapes undone (the quoting rules still apply)
     QString icon;        // Icon=
+    QStringList mimeTypes;
+    bool noDisplay = false;
 };
 
-// The applications whose MimeType= lists mimeType (or its parents given by the caller), the
-// user's own folder first, each desktop id once, sorted by name.
+// Every installed application that is shown in menus (not NoDisplay, not Hidden), each desktop id
+// once (the user's own folder wins), sorted by name.
+QList<Application> AllApplications();
+// The applications registered for one of mimeTypes (MimeType= lines, and [Added Associations] of
+// mimeapps.list less its [Removed Associations]), the default application of the first type
+// first, then by name.
 QList<Application> ApplicationsFor(const QStringList& mimeTypes);
-// The argument list an Exec= line gives for one file (field codes %f %F %u %U replaced by the
-// path or its file:// URL, %i %c %k dropped or filled, "%%" a percent). Quoting follows the
-// Desktop Entry rules; no shell is involved. An empty path starts the application without a
-// file (the file codes vanish). Empty when the line is malformed.
-QStringList ExpandExec(const QString& exec, const QString& path, const Application& app = {});
-// Runs an application on a file. Returns true when it could be started.
-bool OpenWith(const Application& app, const QString& path, const QString& workingFolder = QString());
+// The application that opens mimeType by the freedesktop rules: the first installed one of
+// [Default Applications] in the mimeapps.list files (the user's first), else of
+// [Added Associations], else the first registered one not removed. nullopt when there is none.
+std::optional<Application> DefaultApplicationFor(const QString& mimeType);
+// The same for a file: its type (by name; by content when the name says nothing), then the types
+// it derives from.
+std::optional<Application> DefaultApplicationForFile(const QString& path);
+// The MIME type of a file: by its name, by its first bytes when the name says nothing.
+QString MimeTypeOfFile(const QString& path);
+
+// Makes desktopId the default application of mimeType in the user's mimeapps.list
+// ($XDG_CONFIG_HOME/mimeapps.list, [Default Applications]), keeping everything else in the file.
+bool SetDefaultApplication(const QString& mimeType, const QString& desktopId, QString* error = nullptr);
+// An application of the user's own for a command line (program and arguments, the file added
+// last): a hidden .desktop file in $XDG_DATA_HOME/applications that declares mimeType, so that it
+// can be made the default. nullopt (and a message) when the file could not be written.
+std::optional<Application> CreateUserApplication(const QStringList& command, const QString& mimeType,
+                                                 QString* error = nullptr);
+
+// Splits a command line the user typed into words: blanks separate, '…' and "…" quote, a
+// backslash outside single quotes takes the next character as it is. Nothing is expanded; no
+// shell ever sees the text. nullopt for an unclosed quote or an empty line.
+std::optional<QStringList> SplitCommandLine(const QString& line);
+// The Exec= value (before the file's own string escapes) that runs command as it is, the file's
+// path added as the last argument.
+QString ExecLineFor(const QStringList& command);
+
+// The argument list an Exec= line gives for one file, by the Desktop Entry rules: words split
+// with "…" quoting, field codes %f %F %u %U expanded only as whole arguments (to the path or its
+// file:// URL), %i %c %k filled, "%%" a percent, deprecated codes dropped. No shell is involved.
+// An empty path starts the application without a file (the file codes vanish). A line that puts
+// a file code inside a quoted word or within a longer word (where a program such as "sh -c"
+// could take a name for commands) is refused: the result is empty and error says why. Empty too
+// when the line is malformed.
+QStringList ExpandExec(const QString& exec, const QString& path, const Application& app = {},
+                       QString* error = nullptr);
+// Runs an application on a file. Returns true when it could be started; error receives a message
+// otherwise.
+bool OpenWith(const Application& app, const QString& path, const QString& workingFolder = QString(),
+              QString* error = nullptr);
 
 // The opening calls behind one small interface, so that tests can record what would be started.
 class ILauncher {
 public:
     virtual ~ILauncher() = default;
-    // A program file runs directly; anything else through xdg-open.
+    // A program file runs directly; anything else in its default application.
     virtual bool Open(const QString& path, const QString& workingFolder) = 0;
     // Runs a program with arguments (no shell).
     virtual bool Run(const QString& program, const QStringList& args, const QString& workingFolder) = 0;
@@ -50,7 +103,7 @@ public:
     static void Install(ILauncher* launcher); // not owned; nullptr restores the real one
 };
 
-// The real launcher (QProcess::startDetached).
+// The real launcher (StartDetached).
 class CSystemLauncher : public ILauncher {
 public:
     bool Open(const QString& path, const QString& workingFolder) override;

@@ -128,3 +128,154 @@ bool PathCodec::HasEscapes(const QString& text) {
     }
     return false;
 }
+
+namespace {
+
+// What one UTF-16 unit of a name is for display: itself, or something to escape.
+enum class Unit { Plain, Pair, Byte, Control, LoneSurrogate };
+
+Unit Classify(const char16_t* s, qsizetype i, qsizetype n) {
+    const char16_t c = s[i];
+    if (c < 0x20 || c == 0x7F || (c >= 0x80 && c <= 0x9F))
+        return Unit::Control;
+    if (c < 0xD800 || c > 0xDFFF)
+        return Unit::Plain;
+    if (c <= 0xDBFF && i + 1 < n && s[i + 1] >= 0xDC00 && s[i + 1] <= 0xDFFF)
+        return Unit::Pair;
+    if (c >= 0xDC80 && c <= 0xDCFF)
+        return Unit::Byte;
+    return Unit::LoneSurrogate;
+}
+
+QString Hex(unsigned value, int digits) {
+    return QString::number(value, 16).toUpper().rightJustified(digits, u'0');
+}
+
+} // namespace
+
+bool PathCodec::NeedsDisplayForm(const QString& text) {
+    const char16_t* s = reinterpret_cast<const char16_t*>(text.constData());
+    const qsizetype n = text.size();
+    for (qsizetype i = 0; i < n; ++i) {
+        const char16_t c = s[i];
+        if (c >= 0x20 && c < 0x7F)
+            continue; // the common case, checked first
+        switch (Classify(s, i, n)) {
+        case Unit::Plain:
+            break;
+        case Unit::Pair:
+            ++i;
+            break;
+        default:
+            return true;
+        }
+    }
+    return false;
+}
+
+QString PathCodec::DisplayForm(const QString& text, QList<Mark>* marks) {
+    if (marks)
+        marks->clear();
+    if (!NeedsDisplayForm(text))
+        return text;
+    const char16_t* s = reinterpret_cast<const char16_t*>(text.constData());
+    const qsizetype n = text.size();
+    QString out;
+    out.reserve(n + 16);
+    auto mark = [&](const QString& escape) {
+        const qsizetype start = out.size();
+        out += escape;
+        if (!marks)
+            return;
+        if (!marks->isEmpty() && marks->last().start + marks->last().length == start)
+            marks->last().length += escape.size(); // one span for neighbouring escapes
+        else
+            marks->append({start, escape.size()});
+    };
+    for (qsizetype i = 0; i < n; ++i) {
+        const char16_t c = s[i];
+        switch (Classify(s, i, n)) {
+        case Unit::Plain:
+            out += QChar(c);
+            break;
+        case Unit::Pair:
+            out += QChar(c);
+            out += QChar(s[++i]);
+            break;
+        case Unit::Byte:
+            mark(QStringLiteral("\\x") + Hex(c - 0xDC00u, 2));
+            break;
+        case Unit::Control:
+            if (c == u'\n')
+                mark(QStringLiteral("\u21B5"));
+            else if (c == u'\t')
+                mark(QStringLiteral("\\t"));
+            else if (c == u'\r')
+                mark(QStringLiteral("\\r"));
+            else if (c < 0x80)
+                mark(QStringLiteral("\\x") + Hex(c, 2));
+            else
+                mark(QStringLiteral("\\u") + Hex(c, 4));
+            break;
+        case Unit::LoneSurrogate:
+            mark(QStringLiteral("\\u") + Hex(c, 4));
+            break;
+        }
+    }
+    return out;
+}
+
+QString PathCodec::ShellQuoted(const QString& text) {
+    if (!NeedsDisplayForm(text))
+        return text;
+    const char16_t* s = reinterpret_cast<const char16_t*>(text.constData());
+    const qsizetype n = text.size();
+    QString out;
+    out.reserve(n + 16);
+    qsizetype i = 0;
+    while (i < n) {
+        // A run of printable characters, in single quotes (a quote itself as '\'').
+        const qsizetype plainStart = i;
+        while (i < n) {
+            const Unit u = Classify(s, i, n);
+            if (u == Unit::Plain)
+                ++i;
+            else if (u == Unit::Pair)
+                i += 2;
+            else
+                break;
+        }
+        if (i > plainStart) {
+            out += u'\'';
+            for (qsizetype k = plainStart; k < i; ++k) {
+                if (s[k] == u'\'')
+                    out += QStringLiteral("'\\''");
+                else
+                    out += QChar(s[k]);
+            }
+            out += u'\'';
+        }
+        if (i >= n)
+            break;
+        // A run of bytes and control characters, in $'...' with their bytes in octal.
+        out += QStringLiteral("$'");
+        while (i < n) {
+            const Unit u = Classify(s, i, n);
+            if (u == Unit::Plain || u == Unit::Pair)
+                break;
+            const QByteArray bytes = Encode(QString(QChar(s[i])));
+            for (const char b : bytes) {
+                const unsigned v = static_cast<unsigned char>(b);
+                if (v == '\n')
+                    out += QStringLiteral("\\n");
+                else if (v == '\t')
+                    out += QStringLiteral("\\t");
+                else
+                    out += u'\\' + QString::number(v, 8).rightJustified(3, u'0');
+            }
+            ++i;
+        }
+        out += u'\'';
+    }
+    return out;
+}

@@ -2,6 +2,7 @@
 
 #include "PathCodec.h"
 #include "fileop/CFileOperation.h"
+#include "fileop/UniqueName.h"
 
 #include <QDir>
 #include <QFile>
@@ -251,13 +252,13 @@ std::optional<QByteArray> PercentDecode(const QByteArray& in) {
     return out;
 }
 
-std::uint64_t SizeOf(const QString& path, const fs::Stat& st) {
+std::uint64_t SizeOf(const QString& path, const fs::Stat& st, const std::function<bool()>& keepGoing) {
     if (st.kind != fs::Kind::Dir)
         return st.size;
     std::uint64_t total = 0;
     fs::ListDir(path, [&](const fs::DirEntry& e) {
-        total += SizeOf(fs::Join(path, e.name), e.st); // lstat data: symlinks are not followed
-        return true;
+        total += SizeOf(fs::Join(path, e.name), e.st, keepGoing); // lstat data: symlinks are not followed
+        return !keepGoing || keepGoing();
     });
     return total;
 }
@@ -311,6 +312,52 @@ QStringList MountPoints() {
     return out;
 }
 
+// The components of path joined by "/" with empty and "." components left out. A ".." takes back
+// the component before it when lenient (a relative Path= of a volume's trash); one that would climb
+// above the start, or any ".." when not lenient, gives nullopt, and so does an empty result. "\"
+// is an ordinary character of a name.
+std::optional<QString> NormalizedTail(const QString& path, bool lenient) {
+    QStringList parts;
+    for (const QString& part : path.split(u'/', Qt::SkipEmptyParts)) {
+        if (part == u".")
+            continue;
+        if (part == u"..") {
+            if (!lenient || parts.isEmpty())
+                return std::nullopt;
+            parts.removeLast();
+            continue;
+        }
+        parts.append(part);
+    }
+    if (parts.isEmpty())
+        return std::nullopt;
+    return parts.join(u'/');
+}
+
+// Why an item of a trash may not go back to target, checked before anything is created: target
+// must be a clean absolute path; for a volume's trash it must lie below the volume's top; and the
+// nearest folder of it that exists (symlinks resolved) must be on the item's own device (and below
+// the top), since putting an item back is a rename, never a copy.
+bool RestoreTargetAllowed(const Entry& entry, const QString& target, dev_t itemDev) {
+    if (!fs::IsAbsolute(target) || fs::FileName(target).isEmpty())
+        return false;
+    const std::optional<QString> tail = NormalizedTail(target, false);
+    if (!tail || QStringLiteral("/") + *tail != target)
+        return false;
+    const QString top = TopDirOf(entry.trashDir);
+    if (!top.isEmpty() && (!fs::IsSameOrBelow(target, top) || target == fs::Clean(top)))
+        return false;
+    const QString existing = ExistingFolderOf(fs::Parent(target));
+    struct stat st;
+    if (::stat(Native(existing).constData(), &st) != 0 || st.st_dev != itemDev)
+        return false;
+    if (!top.isEmpty()) {
+        const QString realTop = ExistingFolderOf(top);
+        if (!fs::IsSameOrBelow(existing, realTop))
+            return false;
+    }
+    return true;
+}
 } // namespace
 
 QString HomeTrashDir() {
@@ -427,12 +474,15 @@ std::optional<Entry> ParseInfo(const QByteArray& text, const QString& topDir) {
     }
     if (!sawGroup || !path)
         return std::nullopt;
-    QString original = PathCodec::Decode(*path);
-    if (!fs::IsAbsolute(original)) {
-        if (topDir.isEmpty())
-            return std::nullopt;
-        original = fs::Join(topDir, original);
-    }
+    // A relative path is relative to the volume's top and must stay inside it once "." and ".."
+    // are taken out; an absolute one is taken as written, but never with "." or ".." in it.
+    const bool relative = !path->startsWith('/');
+    if (relative && topDir.isEmpty())
+        return std::nullopt;
+    std::optional<QString> tail = NormalizedTail(PathCodec::Decode(*path), relative);
+    if (!tail)
+        return std::nullopt;
+    const QString original = relative ? fs::Join(topDir, *tail) : QStringLiteral("/") + *tail;
     Entry e;
     e.originalPath = original;
     e.deletionDate = QDateTime::fromString(QString::fromLatin1(date), QStringLiteral("yyyy-MM-ddTHH:mm:ss"));
@@ -590,22 +640,50 @@ Result MoveToTrash(const QString& rawPath, Entry* made, int* error) {
     return fail(lastErr ? lastErr : EIO);
 }
 
-Result Restore(const Entry& entry) {
-    if (!EntryIsSane(entry) || !fs::IsAbsolute(entry.originalPath) ||
-        fs::FileName(entry.originalPath).isEmpty())
+namespace {
+
+Result RestoreImpl(const Entry& entry, bool keepBoth, QString* restoredTo) {
+    if (!EntryIsSane(entry))
         return Result::Failed;
-    if (!fs::Exists(entry.filesPath))
+    const auto item = fs::LStat(entry.filesPath);
+    if (!item)
         return Result::Failed;
-    const QString parent = fs::Parent(entry.originalPath);
+    const QString target = entry.originalPath;
+    if (!RestoreTargetAllowed(entry, target, dev_t(item->dev)))
+        return Result::Refused;
+    const QString parent = fs::Parent(target);
     if (!fs::IsDir(parent) && fs::MakeDirs(parent) != 0)
         return Result::Failed;
-    const int rc = fs::RenameNoReplace(entry.filesPath, entry.originalPath);
-    if (rc == EEXIST || rc == ENOTEMPTY)
-        return Result::Exists;
-    if (rc != 0)
-        return Result::Failed;
-    fs::Unlink(InfoPathFor(entry.filesPath));
-    return Result::Ok;
+    // The item's own name first; when that is taken and keepBoth, the unique-name rule ("NAME
+    // (2).ext", ...), each candidate claimed by a rename that never replaces.
+    QString base, ext;
+    if (item->kind == fs::Kind::Dir)
+        base = fs::FileName(target);
+    else
+        fileop::SplitExtension(fs::FileName(target), &base, &ext);
+    for (int i = 1; i <= (keepBoth ? 999 : 1); ++i) {
+        const QString candidate = i == 1 ? target : fileop::UniqueCandidate(parent, base, ext, i);
+        const int rc = fs::RenameNoReplace(entry.filesPath, candidate);
+        if (rc == EEXIST || rc == ENOTEMPTY)
+            continue;
+        if (rc != 0)
+            return Result::Failed;
+        fs::Unlink(InfoPathFor(entry.filesPath));
+        if (restoredTo)
+            *restoredTo = candidate;
+        return Result::Ok;
+    }
+    return Result::Exists;
+}
+
+} // namespace
+
+Result Restore(const Entry& entry) {
+    return RestoreImpl(entry, false, nullptr);
+}
+
+Result RestoreKeepingBoth(const Entry& entry, QString* restoredTo) {
+    return RestoreImpl(entry, true, restoredTo);
 }
 
 Result Erase(const Entry& entry) {
@@ -618,7 +696,7 @@ Result Erase(const Entry& entry) {
     return infoRc == 0 || infoRc == ENOENT ? Result::Ok : Result::Failed;
 }
 
-Totals Count() {
+Totals Count(const std::function<bool()>& keepGoing) {
     Totals t;
     for (const QString& dir : TrashDirs()) {
         const QString files = fs::Join(dir, QStringLiteral("files"));
@@ -627,30 +705,68 @@ Totals Count() {
             continue;
         fs::ListDir(files, [&](const fs::DirEntry& e) {
             ++t.items;
-            t.bytes += qint64(SizeOf(fs::Join(files, e.name), e.st));
-            return true;
+            t.bytes += qint64(SizeOf(fs::Join(files, e.name), e.st, keepGoing));
+            return !keepGoing || keepGoing();
         });
+        if (keepGoing && !keepGoing())
+            break;
     }
     return t;
 }
 
-Result EmptyAll() {
+bool IsInTrash(const QString& path) {
+    if (fs::IsSameOrBelow(path, HomeTrashDir()))
+        return true;
+    // A volume's trash: …/.Trash-UID or …/.Trash/UID.
+    const QString uid = QString::number(::geteuid());
+    const QStringList parts = path.split(u'/', Qt::SkipEmptyParts);
+    for (qsizetype i = 0; i < parts.size(); ++i)
+        if (parts.at(i) == QStringLiteral(".Trash-") + uid ||
+            (parts.at(i) == u".Trash" && i + 1 < parts.size() && parts.at(i + 1) == uid))
+            return true;
+    return false;
+}
+
+Result EmptyAll(const std::function<bool(qint64 itemsDone)>& step) {
     bool ok = true;
+    qint64 done = 0;
     for (const QString& dir : TrashDirs()) {
-        for (const char* part : {"files", "info"}) {
-            const QString folder = fs::Join(dir, QString::fromLatin1(part));
-            const auto st = fs::LStat(folder);
-            if (!st || st->kind != fs::Kind::Dir)
-                continue; // a symlink in place of files/ or info/ is never followed
+        const QString files = fs::Join(dir, QStringLiteral("files"));
+        const QString info = fs::Join(dir, QStringLiteral("info"));
+        // A symlink in place of files/ or info/ is never followed.
+        const auto filesSt = fs::LStat(files);
+        const auto infoSt = fs::LStat(info);
+        const bool infoOk = infoSt && infoSt->kind == fs::Kind::Dir;
+        if (filesSt && filesSt->kind == fs::Kind::Dir) {
             std::vector<fs::DirEntry> entries;
-            fs::ListDir(folder, entries);
+            fs::ListDir(files, entries);
+            // Item by item, its record with it: a stop in the middle leaves whole entries.
             for (const fs::DirEntry& e : entries) {
-                const int rc = fileop::RemoveTree(fs::Join(folder, e.name));
+                if (step && !step(done))
+                    return ok ? Result::Ok : Result::Failed;
+                const int rc = fileop::RemoveTree(fs::Join(files, e.name));
+                ok = ok && (rc == 0 || rc == ENOENT);
+                if ((rc == 0 || rc == ENOENT) && infoOk)
+                    fs::Unlink(fs::Join(info, e.name + QStringLiteral(".trashinfo")));
+                ++done;
+            }
+        }
+        if (infoOk) {
+            // Records whose item is gone.
+            std::vector<fs::DirEntry> entries;
+            fs::ListDir(info, entries);
+            for (const fs::DirEntry& e : entries) {
+                if (e.name.endsWith(QLatin1String(".trashinfo")) &&
+                    fs::Exists(fs::Join(files, e.name.chopped(10))))
+                    continue; // its item could not be removed
+                const int rc = fileop::RemoveTree(fs::Join(info, e.name));
                 ok = ok && (rc == 0 || rc == ENOENT);
             }
         }
         fs::Unlink(fs::Join(dir, QStringLiteral("directorysizes"))); // a cache of sizes, now wrong
     }
+    if (step)
+        step(done);
     return ok ? Result::Ok : Result::Failed;
 }
 

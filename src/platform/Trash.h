@@ -7,6 +7,7 @@
 #include <QString>
 #include <QStringList>
 
+#include <functional>
 #include <optional>
 
 // The freedesktop trash: the home trash ($XDG_DATA_HOME/Trash) and, on other volumes,
@@ -40,20 +41,35 @@ QList<Entry> List(const QString& trashDir);
 QList<Entry> ListAll();
 
 // Writing (moving in, restoring, emptying) comes with the file-operation engine.
-enum class Result { Ok, NoTrash, Failed, Exists };
+// Refused: a record that names a place the item may not go back to (outside its volume, or on
+// another device).
+enum class Result { Ok, NoTrash, Failed, Exists, Refused };
 // Moves path into the trash: the record is created first (exclusively), then the item is renamed
 // into files/. Returns the entry made. Never crosses devices (NoTrash then).
 Result MoveToTrash(const QString& path, Entry* made = nullptr);
-// Puts an item back at its original path, never replacing what is there (Exists).
+// Puts an item back at its original path, never replacing what is there (Exists). The place is
+// checked before any folder is made: a path that leaves the trash's volume (a relative Path= that
+// climbs above the volume's top, an absolute one with "..", a folder on another device) is Refused.
+// Missing folders on the way are made.
 Result Restore(const Entry& entry);
+// The same, but when the original name is taken the item comes back under the program's
+// unique-name rule ("NAME (2).ext", ...). restoredTo receives the path used.
+Result RestoreKeepingBoth(const Entry& entry, QString* restoredTo = nullptr);
 // Removes an item and its record for good.
 Result Erase(const Entry& entry);
 struct Totals {
     qint64 items = 0;
     qint64 bytes = 0;
 };
-Totals Count();
-Result EmptyAll();
+// Counts the items of every trash and what they take; keepGoing (optional) returning false stops
+// the count (the totals so far are returned).
+Totals Count(const std::function<bool()>& keepGoing = {});
+// True for a path in or below one of the user's trash folders (by its name: nothing is read).
+bool IsInTrash(const QString& path);
+// Removes every item of every trash folder of the user, with its record, then stray records.
+// step (optional) is called before each item with the number removed so far and once at the end;
+// returning false stops (what was removed stays removed, every remaining item keeps its record).
+Result EmptyAll(const std::function<bool(qint64 itemsDone)>& step = {});
 
 // The same as MoveToTrash, with the errno of a failure (when Failed) in *error.
 Result MoveToTrash(const QString& path, Entry* made, int* error);

@@ -125,7 +125,10 @@ void CRenameEngine::ApplyInsertRule(int where, int position, const QString& text
         if (fromResult && IsRenameErrorText(source))
             continue;
         Split s = SplitName(source, keep);
-        const qsizetype len = s.base.size();
+        // Positions count characters; At turns one into the place in the text.
+        const std::vector<qsizetype> starts = RenameCharStarts(s.base);
+        const qsizetype len = qsizetype(starts.size());
+        const auto At = [&](qsizetype index) { return RenameCharOffset(starts, s.base.size(), index); };
         switch (where) {
         case 0:
             s.base.prepend(text);
@@ -135,10 +138,10 @@ void CRenameEngine::ApplyInsertRule(int where, int position, const QString& text
             break;
         case 2:
             if (position < len)
-                s.base.insert(std::max(0, position), text);
+                s.base.insert(At(std::max(0, position)), text);
             break;
         case 3:
-            s.base.insert(std::clamp<qsizetype>(len - position, 0, len), text);
+            s.base.insert(At(std::clamp<qsizetype>(len - position, 0, len)), text);
             break;
         default:
             break;
@@ -155,30 +158,37 @@ void CRenameEngine::ApplyDeleteRule(int where, int position, int length, bool ke
         if (fromResult && IsRenameErrorText(source))
             continue;
         Split s = SplitName(source, keep);
-        const qsizetype L = s.base.size();
+        // Positions and lengths count characters; Cut removes characters [from, from + count).
+        const std::vector<qsizetype> starts = RenameCharStarts(s.base);
+        const qsizetype L = qsizetype(starts.size());
+        const auto Cut = [&](qsizetype from, qsizetype count) {
+            const qsizetype a = RenameCharOffset(starts, s.base.size(), from);
+            const qsizetype b = RenameCharOffset(starts, s.base.size(), from + count);
+            s.base.remove(a, b - a);
+        };
         if (length > 0) {
             switch (where) {
             case 0:
                 if (L >= length)
-                    s.base.remove(0, length);
+                    Cut(0, length);
                 break;
             case 1:
                 if (L >= length)
-                    s.base.chop(length);
+                    Cut(L - length, length);
                 break;
             case 2: {
                 const qsizetype p = std::max(0, position);
                 if (L >= p + length)
-                    s.base.remove(p, length);
+                    Cut(p, length);
                 else if (L >= p)
-                    s.base.truncate(p);
+                    Cut(p, L - p);
                 break;
             }
             case 3: {
                 // Counted from the end: deletes whatever part of the range lies inside the name.
                 const qsizetype from = std::max<qsizetype>(0, L - position);
                 if (from < L)
-                    s.base.remove(from, std::min<qsizetype>(length, L - from));
+                    Cut(from, std::min<qsizetype>(length, L - from));
                 break;
             }
             default:

@@ -1,7 +1,11 @@
 #include "RenameFormat.h"
 
+#include "platform/FileTime.h"
 #include "platform/PathCodec.h"
 
+#include <QTextBoundaryFinder>
+
+#include <algorithm>
 #include <fcntl.h>
 #include <sys/stat.h>
 
@@ -14,6 +18,12 @@ bool TooLong(const QString& s) {
     if (s.size() * 3 <= kMaxRenameNameBytes)
         return false;
     return PathCodec::Encode(s).size() > kMaxRenameNameBytes;
+}
+
+// True when the unit at i is an escaped raw byte, not the second half of a surrogate pair.
+bool IsEscapedByte(QStringView s, qsizetype i) {
+    const char16_t u = s[i].unicode();
+    return u >= 0xDC80 && u <= 0xDCFF && !(i > 0 && s[i - 1].isHighSurrogate());
 }
 
 QString BaseOf(const QString& name) { // up to the last ".", or the whole name
@@ -36,7 +46,7 @@ QString MarkerOf(const QTime& t, const QLocale& locale) {
 }
 
 QDateTime FromTimespec(std::int64_t sec, std::uint32_t nsec) {
-    return QDateTime::fromMSecsSinceEpoch(sec * 1000 + nsec / 1000000);
+    return QDateTime::fromMSecsSinceEpoch(FileTime::FromParts(sec, nsec).MSecs());
 }
 
 // Reads a decimal number starting at i (which must be a digit); moves i past it.
@@ -55,7 +65,7 @@ bool ReadNumber(const QString& f, qsizetype& i, qint64& value) {
 } // namespace
 
 QString RenameLengthErrorText() {
-    return QStringLiteral("<error> - 길이 초과 (%1자).").arg(kMaxRenameNameBytes);
+    return QStringLiteral("<error> - 길이 초과 (%1바이트).").arg(kMaxRenameNameBytes);
 }
 
 QString RenameInvalidCharErrorText() {
@@ -104,14 +114,69 @@ bool IsValidRuleText(const QString& text, bool mayBeEmpty) {
     return !HasForbiddenNameChar(text);
 }
 
+std::vector<qsizetype> RenameCharStarts(QStringView name) {
+    std::vector<qsizetype> starts;
+    const qsizetype n = name.size();
+    starts.reserve(size_t(n));
+    // Plain text (no surrogate, no combining mark, no line break) has one character per unit.
+    const bool plain = std::all_of(name.begin(), name.end(), [](QChar c) {
+        const char16_t u = c.unicode();
+        return u >= 0x20 && u < 0x300;
+    });
+    if (plain) {
+        for (qsizetype i = 0; i < n; ++i)
+            starts.push_back(i);
+        return starts;
+    }
+    const QString text = name.toString();
+    QTextBoundaryFinder finder(QTextBoundaryFinder::Grapheme, text);
+    qsizetype pos = 0;
+    while (pos < n) {
+        starts.push_back(pos);
+        if (IsEscapedByte(name, pos)) {
+            ++pos;
+            continue;
+        }
+        finder.setPosition(pos);
+        qsizetype next = finder.toNextBoundary();
+        if (next <= pos || next > n)
+            next = n;
+        // An escaped raw byte never joins the character before it (a combining mark after it is
+        // a character of its own, too), and a surrogate pair is never cut.
+        for (qsizetype q = pos + 1; q < next; ++q) {
+            if (IsEscapedByte(name, q) || (q > 0 && IsEscapedByte(name, q - 1))) {
+                next = q;
+                break;
+            }
+        }
+        if (next < n && name[next].isLowSurrogate() && name[next - 1].isHighSurrogate())
+            ++next;
+        pos = next;
+    }
+    return starts;
+}
+
+qsizetype RenameCharOffset(const std::vector<qsizetype>& starts, qsizetype size, qsizetype index) {
+    if (index <= 0)
+        return 0;
+    return index < qsizetype(starts.size()) ? starts[size_t(index)] : size;
+}
+
+QString RenameNameAsWritten(const QString& name) {
+    // Only surrogates can change on the way to the disk; most names have none.
+    const bool any = std::any_of(name.begin(), name.end(), [](QChar c) { return c.isSurrogate(); });
+    return any ? PathCodec::Decode(PathCodec::Encode(name)) : name;
+}
+
 QString CheckRenameName(const QString& name) {
     if (IsRenameErrorText(name))
         return name;
-    if (TooLong(name))
+    const QString written = RenameNameAsWritten(name);
+    if (TooLong(written))
         return RenameLengthErrorText();
-    if (name.contains(u'/') || name == QLatin1String(".") || name == QLatin1String(".."))
+    if (written.contains(u'/') || written == QLatin1String(".") || written == QLatin1String(".."))
         return RenameInvalidCharErrorText();
-    return name;
+    return written;
 }
 
 RenameFileTimes ReadRenameFileTimes(const QString& fullPath) {
@@ -252,9 +317,15 @@ RenameExpansion ExpandRenameFormat(const QString& name, const QString& format, q
             ++i;
             if (a < 1 || b < 1 || a > b || fullPath.isEmpty())
                 return fail(RenameFormatMismatchText());
+            // a and b count characters, never cutting one in two.
             const QString oldBase = BaseOf(fullPath.mid(fullPath.lastIndexOf(u'/') + 1));
-            if (a <= oldBase.size())
-                out += oldBase.mid(a - 1, std::min<qint64>(b, oldBase.size()) - (a - 1));
+            const std::vector<qsizetype> starts = RenameCharStarts(oldBase);
+            const qsizetype count = qsizetype(starts.size());
+            if (a <= count) {
+                const qsizetype from = RenameCharOffset(starts, oldBase.size(), a - 1);
+                const qsizetype to = RenameCharOffset(starts, oldBase.size(), std::min<qint64>(b, count));
+                out += QStringView(oldBase).mid(from, to - from);
+            }
             break;
         }
         case u'D':
@@ -287,9 +358,10 @@ RenameExpansion ExpandRenameFormat(const QString& name, const QString& format, q
             return fail(RenameFormatMismatchText());
         }
     }
-    // Checked once more after the last step, and against what Linux accepts as a name.
+    // Checked once more after the last step, and against what Linux accepts as a name; what is
+    // returned is the name as it will be written.
     const QString checked = CheckRenameName(out);
-    if (checked != out)
+    if (checked != out && IsRenameErrorText(checked))
         return fail(checked);
-    return {out, true};
+    return {checked, true};
 }

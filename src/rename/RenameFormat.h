@@ -5,6 +5,7 @@
 #include <QString>
 
 #include <functional>
+#include <vector>
 
 // The format-code language of the rename tool ("/n_/03/e" and friends) and the texts shared by
 // the rename rules. Pure functions: the clock, the locale and the reading of file times come in as
@@ -14,7 +15,7 @@
 constexpr int kMaxRenameNameBytes = 255;
 
 // Error texts that take the place of a new name. Their common prefix marks a row as failed.
-QString RenameLengthErrorText();      // "<error> - 길이 초과 (255자)."
+QString RenameLengthErrorText();      // "<error> - 길이 초과 (255바이트)."
 QString RenameInvalidCharErrorText(); // "<error> - 잘못된 문자(\ / : * ?  < > |)"
 QString RenameFormatMismatchText();   // "<error> - 포멧이 맞지 않음"
 bool IsRenameErrorText(const QString& name);
@@ -29,9 +30,25 @@ bool HasForbiddenNameChar(QStringView text);
 // empty unless mayBeEmpty (the replacement may be empty).
 bool IsValidRuleText(const QString& text, bool mayBeEmpty);
 
+// Characters of a name as the rules count them, for positions and lengths: what a reader sees as
+// one character (a user-perceived character: a letter with its combining marks, a Hangul syllable
+// in either normal form, an emoji with its modifiers, never half a surrogate pair), and each
+// escaped raw byte of a name that is not UTF-8 (PathCodec's U+DC80+byte) on its own. Returns the
+// UTF-16 offset where each character starts; their count is the name's length in characters.
+std::vector<qsizetype> RenameCharStarts(QStringView name);
+// The UTF-16 offset of character index (clamped to 0..count: the end for anything beyond).
+qsizetype RenameCharOffset(const std::vector<qsizetype>& starts, qsizetype size, qsizetype index);
+
+// The name as it will read back from the disk once written: escaped raw bytes that a rule has
+// brought together into valid UTF-8 become the character they spell, and a lone surrogate that
+// stands for no byte becomes U+FFFD, exactly as PathCodec writes them. So the name a rule shows is
+// the name that is applied.
+QString RenameNameAsWritten(const QString& name);
+
 // Checks a finished new name the way Linux will: longer than 255 bytes gives the length error;
-// "/" inside, or exactly "." or "..", gives the invalid-character error. Returns the name itself
-// when it is fine (an empty name is left to the dialog's own check). Error texts pass unchanged.
+// "/" inside, or exactly "." or "..", gives the invalid-character error. Returns the name as
+// written (RenameNameAsWritten) when it is fine (an empty name is left to the dialog's own
+// check). Error texts pass unchanged.
 QString CheckRenameName(const QString& name);
 
 // Creation and last-write time of a file, in local time.

@@ -140,9 +140,9 @@ void CDirWalker::FillStat(const struct stat& st, fs::Stat& out) {
     out.kind = KindOfMode(st.st_mode);
     out.mode = st.st_mode;
     out.size = std::uint64_t(st.st_size);
-    out.mtimeNs = std::int64_t(st.st_mtim.tv_sec) * 1000000000 + st.st_mtim.tv_nsec;
-    out.atimeNs = std::int64_t(st.st_atim.tv_sec) * 1000000000 + st.st_atim.tv_nsec;
-    out.ctimeNs = std::int64_t(st.st_ctim.tv_sec) * 1000000000 + st.st_ctim.tv_nsec;
+    out.mtime = FileTime::FromTimespec(st.st_mtim);
+    out.atime = FileTime::FromTimespec(st.st_atim);
+    out.ctime = FileTime::FromTimespec(st.st_ctim);
     out.dev = std::uint64_t(st.st_dev);
     out.ino = std::uint64_t(st.st_ino);
     out.uid = st.st_uid;

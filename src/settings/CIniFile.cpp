@@ -4,6 +4,7 @@
 
 #include <QFile>
 
+#include <algorithm>
 #include <charconv>
 #include <climits>
 #include <cmath>
@@ -92,6 +93,7 @@ CIniFile::CIniFile(const QString& path) : m_path(path) {}
 CIniFile::~CIniFile() = default;
 
 bool CIniFile::NamesEqual(QStringView a, QStringView b) const {
+    ++m_nameComparisons;
     if (a.size() != b.size())
         return false;
     if (!m_caseFold)
@@ -101,6 +103,27 @@ bool CIniFile::NamesEqual(QStringView a, QStringView b) const {
             return false;
     }
     return true;
+}
+
+QString CIniFile::IndexName(const QString& name) const {
+    if (!m_caseFold)
+        return name;
+    // Most names are already lower case or have no letter to fold: then the name itself is shared.
+    const auto capital =
+        std::find_if(name.cbegin(), name.cend(), [](QChar c) { return c >= u'A' && c <= u'Z'; });
+    if (capital == name.cend())
+        return name;
+    QString out = name;
+    for (QChar& c : out)
+        c = QChar(FoldAscii(c.unicode()));
+    return out;
+}
+
+void CIniFile::RebuildSectionIndex() {
+    m_sectionIndex.clear();
+    m_sectionIndex.reserve(m_sections.size());
+    for (qsizetype i = 0; i < m_sections.size(); ++i)
+        m_sectionIndex.insert(IndexName(m_sections[i].name), static_cast<int>(i));
 }
 
 bool CIniFile::Load() {
@@ -196,22 +219,20 @@ bool CIniFile::SaveTo(QIODevice& device) const {
 }
 
 int CIniFile::FindSection(const QString& section) const {
-    for (qsizetype i = 0; i < m_sections.size(); ++i) {
-        if (NamesEqual(m_sections[i].name, section))
-            return static_cast<int>(i);
-    }
-    return -1;
+    const auto it = m_sectionIndex.constFind(IndexName(section));
+    if (it == m_sectionIndex.constEnd() || !NamesEqual(m_sections[*it].name, section))
+        return -1;
+    return *it;
 }
 
 int CIniFile::FindKey(int sectionIndex, const QString& key) const {
     if (sectionIndex < 0 || sectionIndex >= m_sections.size())
         return -1;
-    const QStringList& keys = m_sections[sectionIndex].keys;
-    for (qsizetype i = 0; i < keys.size(); ++i) {
-        if (NamesEqual(keys[i], key))
-            return static_cast<int>(i);
-    }
-    return -1;
+    const Section& sec = m_sections[sectionIndex];
+    const auto it = sec.keyIndex.constFind(IndexName(key));
+    if (it == sec.keyIndex.constEnd() || !NamesEqual(sec.keys[*it], key))
+        return -1;
+    return *it;
 }
 
 int CIniFile::AddSection(const QString& section) {
@@ -220,8 +241,10 @@ int CIniFile::AddSection(const QString& section) {
         return found;
     if (!ValidSectionName(section))
         return -1;
-    m_sections.append(Section{NonNull(section), {}, {}});
-    return static_cast<int>(m_sections.size() - 1);
+    const int index = static_cast<int>(m_sections.size());
+    m_sections.append(Section{NonNull(section), {}, {}, {}});
+    m_sectionIndex.insert(IndexName(section), index);
+    return index;
 }
 
 int CIniFile::GetSectionCount() const {
@@ -290,6 +313,7 @@ int CIniFile::SetString(const QString& section, const QString& key, const QStrin
     if (k < 0) {
         if (!create)
             return 0;
+        sec.keyIndex.insert(IndexName(key), static_cast<int>(sec.keys.size()));
         sec.keys.append(NonNull(key));
         sec.values.append(NonNull(value));
     } else {
@@ -327,6 +351,7 @@ int CIniFile::RemoveSection(const QString& section) {
     if (s < 0)
         return 0;
     m_sections.removeAt(s);
+    RebuildSectionIndex(); // the sections after it moved up one place
     return 1;
 }
 

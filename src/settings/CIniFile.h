@@ -2,9 +2,12 @@
 
 #include <QByteArray>
 #include <QColor>
+#include <QHash>
 #include <QList>
 #include <QString>
 #include <QStringList>
+
+#include <cstdint>
 
 class QIODevice;
 
@@ -13,6 +16,9 @@ class QIODevice;
 // key=value lines and ";" comments. The whole file is held in memory, in order. Section and key
 // names compare with ASCII-only case folding (A-Z only: "Ä" and "ä" stay distinct); the first
 // spelling is kept and the last value wins. Names and values are kept verbatim, nothing trimmed.
+//
+// Sections and keys are found through hash tables of their folded names, so loading a file and
+// every lookup cost the same whatever the number of keys (a list of 50,000 items loads in one pass).
 //
 // A short-lived object: each reading or writing of a file makes its own instance, on the UI
 // thread. Typed lookups never fail: a missing key, or a value that does not parse, gives the
@@ -75,6 +81,10 @@ public:
     QStringList Comments() const;
     int RemoveSection(const QString& section);
 
+    // How many name comparisons the lookups have made so far. With the hash tables a lookup makes
+    // about one, whatever the file holds: a measure of lookup work for tests and benchmarks.
+    std::uint64_t NameComparisons() const { return m_nameComparisons; }
+
     // The text forms of the typed values, shared with callers that parse values of their own.
     static int ParseInt(QStringView text);
     static QColor ParseColor(QStringView text);
@@ -87,12 +97,18 @@ private:
         QString name;
         QStringList keys;
         QStringList values;
+        QHash<QString, int> keyIndex; // folded key name -> index of its first spelling in keys
     };
     bool NamesEqual(QStringView a, QStringView b) const;
+    // The name as the hash tables hold it: ASCII letters lower-cased when names fold.
+    QString IndexName(const QString& name) const;
+    void RebuildSectionIndex();
 
     QString m_path;
     bool m_caseFold = true;
     bool m_fileRead = false;
     QList<Section> m_sections;
+    QHash<QString, int> m_sectionIndex; // folded section name -> index in m_sections
     QStringList m_comments;
+    mutable std::uint64_t m_nameComparisons = 0;
 };

@@ -261,7 +261,7 @@ bool COption::RegisterShellVerb(bool on, const QString& programPath) {
     // and hidden from application menus.
     const QString text = QStringLiteral("[Desktop Entry]\n"
                                         "Type=Application\n"
-                                        "Name=Orvane로 열기\n"
+                                        "Name=Orvane으로 열기\n"
                                         "NoDisplay=true\n"
                                         "MimeType=inode/directory;\n"
                                         "Exec=") +

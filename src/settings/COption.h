@@ -61,7 +61,7 @@ public:
     QList<IniSectionData>& Links() { return m_links; }
     QList<IniSectionData>& Filters() { return m_filters; }
 
-    // The folder verb "Orvane로 열기": a .desktop file in $XDG_DATA_HOME/applications.
+    // The folder verb "Orvane으로 열기": a .desktop file in $XDG_DATA_HOME/applications.
     // Returns the file's path; programPath is quoted by the Desktop Entry rules.
     static QString ShellVerbDesktopPath();
     static bool RegisterShellVerb(bool on, const QString& programPath);

@@ -2,9 +2,12 @@
 // fallback, the wake-up, the command-line folder and the tip dialog's persisted state.
 #include "app/IFileOperationSink.h"
 #include "app/TipState.h"
+#include "app/ui/CAboutDlg.h"
 #include "app/ui/CExplorerApp.h"
 #include "app/ui/CMainFrame.h"
 #include "app/ui/CTipDlg.h"
+#include "fileops/CFileOpThread.h"
+#include "fileops/ui/CFileOpQuestionDlg.h"
 #include "platform/IPrompt.h"
 #include "platform/PathCodec.h"
 #include "platform/Profile.h"
@@ -17,6 +20,9 @@
 #include <QUrl>
 #include <QtTest>
 
+#include <atomic>
+#include <condition_variable>
+#include <mutex>
 #include <sys/stat.h>
 
 class TestExplorerApp : public QObject {
@@ -26,6 +32,8 @@ private slots:
     void cleanup();
     void closePath_data();
     void closePath();
+    void closingWhileCopyingStopsTheCopy_data();
+    void closingWhileCopyingStopsTheCopy();
     void minimizeWithoutTrayHostKeepsWindowReachable();
     void wakeUpShowsHiddenWindow();
     void commandLineFolder_data();
@@ -34,6 +42,7 @@ private slots:
     void commandLineFolderFromFileUrl();
     void commandLineOpensPaneOne();
     void tipDialogAdvancesAndStores();
+    void dialogsOfFixedContentsAreNotResizable();
     void panesCopyThroughTheEngine();
 
 private:
@@ -137,6 +146,100 @@ void TestExplorerApp::closePath() {
         QCOMPARE(Profile::Instance().GetInt(QStringLiteral("FrameWnd"), QStringLiteral("Status"), -1), 1);
         QCOMPARE(cancelled, running > 0 ? 1 : 0);
     }
+}
+
+void TestExplorerApp::closingWhileCopyingStopsTheCopy_data() {
+    QTest::addColumn<QString>("how"); // close, trayExit, sessionEnd
+    QTest::addColumn<int>("answer");  // to the running-operations question; 0: none is asked
+    QTest::addColumn<bool>("ends");
+    const int Y = IPrompt::AnswerYes, N = IPrompt::AnswerNo;
+    QTest::newRow("window closed, yes") << "close" << Y << true;
+    QTest::newRow("window closed, no") << "close" << N << false;
+    QTest::newRow("tray exit, yes") << "trayExit" << Y << true;
+    QTest::newRow("session ends") << "sessionEnd" << 0 << true;
+}
+
+// The program's own close path, with the engine's real count of running operations: the question
+// names one operation; ending stops the copy and waits for it, so that neither a part-written file
+// under its final name nor a temporary file is left behind.
+void TestExplorerApp::closingWhileCopyingStopsTheCopy() {
+    QFETCH(QString, how);
+    QFETCH(int, answer);
+    QFETCH(bool, ends);
+    QTemporaryDir dir;
+    QDir(dir.path()).mkdir(QStringLiteral("to"));
+    const QString source = dir.filePath(QStringLiteral("big.bin"));
+    const QByteArray data(24 << 20, 'x'); // three chunks of the engine
+    {
+        QFile f(source);
+        QVERIFY(f.open(QIODevice::WriteOnly));
+        QCOMPARE(f.write(data), qint64(data.size()));
+    }
+    if (answer)
+        m_prompt.answers.append(IPrompt::Answer(answer));
+
+    CExplorerApp app;
+    app.SetTrayAvailableForTesting(true);
+    QCOMPARE(app.Start(QString(), false), CExplorerApp::Started);
+    CSetting& s = app.Option().Setting();
+    s.tray = s.closeToTray = how == "trayExit" ? 1 : 0;
+    s.confirmExit = 0;
+
+    // The copy stops after its first chunk until it is released or told to stop.
+    std::mutex m;
+    std::condition_variable_any cv;
+    bool release = false;
+    std::atomic<bool> held{false};
+    std::stop_token stop;
+    fileop::FileOpHooks hooks;
+    hooks.afterChunk = [&](const QString&, std::int64_t) {
+        std::unique_lock lock(m);
+        held = true;
+        cv.wait(lock, stop, [&] { return release; });
+    };
+    CFileOpThread::SetHooksForTesting(&hooks);
+    {
+        std::lock_guard lock(m);
+        stop = CFileOpThread::CopyOrMove(true, {source}, dir.filePath(QStringLiteral("to")))->StopToken();
+    }
+    QTRY_VERIFY(held.load());
+    QCOMPARE(CFileOpThread::RunningCount(), 1);
+
+    if (how == "close")
+        app.MainFrame()->close();
+    else if (how == "trayExit")
+        app.RequestExit();
+    else
+        app.OnSessionEnd();
+
+    if (answer) {
+        QCOMPARE(m_prompt.asked.size(), 1);
+        QVERIFY(m_prompt.asked.first().contains(QStringLiteral("현재 1개가 처리되고")));
+    } else {
+        QVERIFY(m_prompt.asked.isEmpty());
+    }
+    const QDir to(dir.filePath(QStringLiteral("to")));
+    const auto entries = [&] { return to.entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot); };
+    if (ends) {
+        // Stopped and waited for before the way out goes on.
+        QCOMPARE(CFileOpThread::RunningCount(), 0);
+        QCOMPARE(entries(), QStringList());
+        if (how != "sessionEnd")
+            QVERIFY(!app.MainFrame()->isVisible());
+    } else {
+        QVERIFY(app.MainFrame()->isVisible());
+        QCOMPARE(CFileOpThread::RunningCount(), 1);
+        {
+            std::lock_guard lock(m);
+            release = true;
+        }
+        cv.notify_all();
+        QTRY_COMPARE_WITH_TIMEOUT(CFileOpThread::RunningCount(), 0, 20000);
+        QCOMPARE(entries(), QStringList{QStringLiteral("big.bin")});
+        QCOMPARE(QFileInfo(to.filePath(QStringLiteral("big.bin"))).size(), qint64(data.size()));
+    }
+    QCOMPARE(QFileInfo(source).size(), qint64(data.size()));
+    CFileOpThread::SetHooksForTesting(nullptr);
 }
 
 void TestExplorerApp::minimizeWithoutTrayHostKeepsWindowReachable() {
@@ -283,6 +386,33 @@ void TestExplorerApp::tipDialogAdvancesAndStores() {
     CTipDlg again(profile);
     QCOMPARE(again.State().index, 2);
     QCOMPARE(again.State().order, shown.order);
+}
+
+// Dialogs whose contents gain nothing from a larger window have a fixed size: window managers
+// then add no resize handle, an empty strip under their buttons.
+void TestExplorerApp::dialogsOfFixedContentsAreNotResizable() {
+    CTipDlg tip(Profile::Instance());
+    CAboutDlg about;
+    fileop::FileOpQuestion replace;
+    replace.kind = fileop::FileOpQuestion::Replace;
+    replace.path = QStringLiteral("/tmp/a.txt");
+    replace.target = QStringLiteral("/tmp/b/a.txt");
+    replace.moreToCome = true;
+    CFileOpQuestionDlg question(replace);
+    for (QDialog* dlg : std::initializer_list<QDialog*>{&tip, &about, &question}) {
+        dlg->show();
+        QVERIFY(QTest::qWaitForWindowExposed(dlg));
+        QVERIFY2(dlg->minimumSize() == dlg->maximumSize(), dlg->metaObject()->className());
+        QVERIFY(dlg->minimumWidth() > 200 && dlg->minimumHeight() > 80);
+        dlg->hide();
+    }
+    // Every tip fits the tip dialog's one size.
+    const QSize size = tip.size();
+    for (int i = 0; i < TipState::Count; ++i) {
+        tip.ShowNextTip();
+        QCoreApplication::processEvents();
+        QCOMPARE(tip.size(), size);
+    }
 }
 
 void TestExplorerApp::panesCopyThroughTheEngine() {

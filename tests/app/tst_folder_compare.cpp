@@ -23,6 +23,7 @@
 #include <QtTest>
 
 #include <stop_token>
+#include <sys/stat.h>
 
 using foldercompare::Outcome;
 using ns::ItemIdList;
@@ -61,6 +62,7 @@ private slots:
     void outcome();
     void marksBothPanes();
     void identicalFoldersSaySo();
+    void identicalCopiesWithSpecialFilesSaySo();
     void whenOffered();
     void stoppedMarksNothing();
     void progressWindowCancels();
@@ -215,6 +217,21 @@ void TestFolderCompare::identicalFoldersSaySo() {
     QCOMPARE(m_prompt.asked, QStringList{QStringLiteral("원본과 대상이 동일합니다.")});
     QCOMPARE(Marked(f->GetPane(0)), QString());
     QCOMPARE(Marked(f->GetPane(1)), QStringLiteral("b.bin*")); // selections are left alone
+}
+
+// A folder and its copy that both hold a FIFO and a dangling link are identical too.
+void TestFolderCompare::identicalCopiesWithSpecialFilesSaySo() {
+    const FileTime at = FileTime::FromParts(QDateTime(QDate(2024, 1, 1), QTime(10, 0)).toSecsSinceEpoch(), 0);
+    for (const char* side : {"L", "R"}) {
+        Put(Dir(side), "a.txt", "same", 10);
+        QCOMPARE(::mkfifo(QFile::encodeName(Dir(side) + "/pipe").constData(), 0644), 0);
+        QCOMPARE(fs::MakeSymlink("nowhere", Dir(side) + "/dangling"), 0);
+        QCOMPARE(fs::SetTimes(Dir(side) + "/pipe", std::nullopt, at), 0);
+        QCOMPARE(fs::SetTimes(Dir(side) + "/dangling", std::nullopt, at, false), 0);
+    }
+    MakeSplitFrame(Dir("L"), Dir("R"));
+    QCOMPARE(RunCommand(), Outcome::Identical);
+    QCOMPARE(m_prompt.asked, QStringList{QStringLiteral("원본과 대상이 동일합니다.")});
 }
 
 void TestFolderCompare::whenOffered() {

@@ -398,7 +398,7 @@ void TestFrameEngines::systemFolders() {
     QCOMPARE(sysfolder::CommandId(8), 34104);
     QCOMPARE(*sysfolder::Folder(1), ItemIdList::Virtual(ns::Root::Documents));
     QCOMPARE(*sysfolder::Folder(12), ItemIdList::FromPath(QDir::tempPath()));
-    QVERIFY(!sysfolder::Folder(4)); // 제어판
+    QVERIFY(!sysfolder::Folder(4)); // 시스템 설정
     QVERIFY(disabled >= 7);
 }
 

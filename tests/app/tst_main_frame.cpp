@@ -2,6 +2,7 @@
 // addressing, swap and "same path", the cross-pane copy, drive switching, the pane's fall-back
 // when its folder goes, the first folder and the key and mouse pre-translation.
 #include "app/CommandIds.h"
+#include "app/SystemFolders.h"
 #include "app/ui/CExplorerView.h"
 #include "app/ui/CInfoPanel.h"
 #include "app/ui/CMainFrame.h"
@@ -20,8 +21,11 @@
 #include <QDockWidget>
 #include <QFile>
 #include <QLineEdit>
+#include <QMenuBar>
 #include <QSplitter>
+#include <QStatusTipEvent>
 #include <QTemporaryDir>
+#include <QToolBar>
 #include <QtTest>
 
 using ns::ItemIdList;
@@ -49,6 +53,13 @@ private slots:
     void oneFolderBarAndCommanderStyle();
     void panelMargins_data();
     void panelMargins();
+    void statusBarShowsThePaneTextAgain();
+    void goUpMakesTheFolderLeftCurrent_data();
+    void goUpMakesTheFolderLeftCurrent();
+    void folderTreeKeepsTheCurrentFolderInView();
+    void splitOrientationKeepsPaneTwoFolder();
+    void commandLabelsNameWhatLinuxHas();
+    void toolBarIconsShowTheirCommands();
 
 private:
     CMainFrame* MakeFrame();
@@ -131,8 +142,8 @@ void TestMainFrame::modeChanges() {
     QCOMPARE(f->Splitter()->orientation(), Qt::Vertical);
     QCOMPARE(s.folderBar2, 0); // stored on leaving
     QVERIFY(!f->FolderBar(1)->isVisible());
-    QVERIFY(!second->CanGoBack()); // a new pane: its history starts empty
-    QCOMPARE(second->CurrentPath(), m_dir.path());
+    QVERIFY(!second->CanGoBack());                        // a new pane: its history starts empty
+    QCOMPARE(second->CurrentPath(), m_dir.filePath("A")); // turning the split keeps pane #2's folder
     f->FolderBar(1)->show();
 
     f->SetSplitMode(0);
@@ -607,6 +618,221 @@ void TestMainFrame::panelMargins() {
     if (contents == 1)
         QCOMPARE(view.InfoPanel()->Contents().lines.value(0),
                  QStringLiteral("아이콘을 선택하면 자세한 설명을 볼 수 있습니다."));
+}
+
+// The status bar keeps the active list's texts: a menu's passing hints cover them only while they
+// are shown, and a copy into the other pane leaves them there.
+void TestMainFrame::statusBarShowsThePaneTextAgain() {
+    QFile file(m_dir.filePath("A/one.txt"));
+    QVERIFY(file.open(QIODevice::WriteOnly));
+    file.close();
+    CMainFrame* f = MakeFrame();
+    f->SetSplitMode(1);
+    f->GetPane(0)->Navigate(ItemIdList::FromPath(m_dir.filePath("A")));
+    f->GetPane(1)->Navigate(ItemIdList::FromPath(m_dir.filePath("B")));
+    f->ActivatePane(0);
+    const auto paneText = [f] { return f->GetPaneList(-1)->StatusText(); };
+    QVERIFY(!paneText().isEmpty());
+    QVERIFY(f->ShownStatusText().contains(paneText()));
+
+    QStatusTipEvent hint(QStringLiteral("도움말"));
+    QApplication::sendEvent(f, &hint);
+    QCOMPARE(f->ShownStatusText(), QStringLiteral("도움말"));
+    QStatusTipEvent none{QString()}; // what a menu sends as the pointer leaves an entry
+    QApplication::sendEvent(f, &none);
+    QVERIFY(f->ShownStatusText().contains(paneText()));
+
+    // A real menu, opened, walked through and closed.
+    QMenu* window = nullptr;
+    for (QAction* a : f->menuBar()->actions())
+        if (a->text() == QStringLiteral("창(&W)"))
+            window = a->menu();
+    QVERIFY(window);
+    window->popup(QPoint(10, 10));
+    QTRY_VERIFY(window->isVisible());
+    for (QAction* a : window->actions())
+        if (!a->isSeparator())
+            window->setActiveAction(a);
+    window->close();
+    QTRY_VERIFY(!window->isVisible());
+    QVERIFY(f->ShownStatusText().contains(paneText()));
+
+    Select(f->GetPane(0), {m_dir.filePath("A/one.txt")});
+    f->ExecuteCommand(cmd::CopyToOther);
+    QTRY_VERIFY(fs::Exists(m_dir.filePath("B/one.txt")));
+    QTRY_VERIFY(f->GetPane(1)->List()->FindRowByPath(m_dir.filePath("B/one.txt")) >= 0);
+    QVERIFY(!paneText().isEmpty());
+    QVERIFY(f->ShownStatusText().contains(paneText()));
+    f->ActivatePane(1);
+    QVERIFY(f->ShownStatusText().contains(paneText()));
+}
+
+void TestMainFrame::goUpMakesTheFolderLeftCurrent_data() {
+    QTest::addColumn<int>("selectLeft"); // "GoUpSelSubFolder"
+    QTest::newRow("option off: current only") << 0;
+    QTest::newRow("option on: current and selected") << 1;
+}
+
+// After "한 수준 위로" the folder just left is the current row, in view, so that the keys go on
+// from there; "GoUpSelSubFolder" selects it as well.
+void TestMainFrame::goUpMakesTheFolderLeftCurrent() {
+    QFETCH(int, selectLeft);
+    COption::Current().Setting().goUpSelSubFolder = selectLeft;
+    for (int i = 0; i < 80; ++i)
+        QVERIFY(QDir(m_dir.filePath("A")).mkdir(QStringLiteral("n%1").arg(i, 2, 10, QLatin1Char('0'))));
+    QVERIFY(QDir(m_dir.filePath("A")).mkdir(QStringLiteral("zz")));
+    CMainFrame* f = MakeFrame();
+    CExplorerView* pane = f->GetPane(0);
+    QVERIFY(pane->Navigate(ItemIdList::FromPath(m_dir.filePath("A/zz"))));
+    f->ExecuteCommand(cmd::GoUp);
+    QCOMPARE(pane->CurrentPath(), m_dir.filePath("A"));
+    CExplorerCtrl* list = pane->List();
+    const int row = list->FindRowByPath(m_dir.filePath("A/zz"));
+    QVERIFY(row > 60);
+    QCOMPARE(list->SelectionModel()->currentIndex().row(), row);
+    QCOMPARE(list->SelectionModel()->isRowSelected(row), selectLeft != 0);
+    QCOMPARE(int(list->GetSelectedRows().size()), selectLeft);
+    QAbstractItemView* view = pane->ListView()->CurrentView();
+    QTRY_VERIFY(view->viewport()->rect().contains(view->visualRect(view->model()->index(row, 0)).center()));
+    // The keys go on from the current row.
+    pane->FocusList();
+    QTRY_VERIFY(view->hasFocus());
+    QTest::keyClick(view, Qt::Key_Up);
+    QCOMPARE(list->SelectionModel()->currentIndex().row(), row - 1);
+}
+
+// The folder tree scrolls to keep the pane's folder in view, down a long list of siblings and
+// into a deep branch.
+void TestMainFrame::folderTreeKeepsTheCurrentFolderInView() {
+    for (int i = 0; i < 120; ++i)
+        QVERIFY(QDir(m_dir.filePath("B")).mkdir(QStringLiteral("folder %1").arg(i, 3, 10, QLatin1Char('0'))));
+    QString deep = m_dir.filePath("B/folder 050");
+    for (int i = 0; i < 12; ++i) {
+        deep += QStringLiteral("/a rather long folder name at depth %1").arg(i);
+        QVERIFY(QDir().mkpath(deep));
+    }
+    // The first folder of the run, placed before the window has its size.
+    COption::Current().Setting().initFolderPath1 = m_dir.filePath("B/folder 110");
+    CMainFrame* f = MakeFrame();
+    CFolderCtrl* tree = f->GetFolderPane(0);
+    QVERIFY(tree && tree->isVisible());
+    CExplorerView* pane = f->GetPane(0);
+    const auto inView = [&tree] {
+        QTreeWidgetItem* item = tree->currentItem();
+        const QRect r = item ? tree->visualItemRect(item) : QRect();
+        const QRect shown = tree->viewport()->rect();
+        // Its row is in view vertically, and its icon and the start of its name horizontally.
+        return item && r.top() >= shown.top() && r.bottom() <= shown.bottom() && r.left() >= shown.left() &&
+               r.left() + 40 <= shown.right();
+    };
+    QCOMPARE(tree->SelectedId(), ItemIdList::FromPath(m_dir.filePath("B/folder 110")));
+    QTRY_VERIFY(inView());
+    for (const QString& folder : {m_dir.filePath("B/folder 003"), deep, m_dir.filePath("B/folder 119")}) {
+        QVERIFY(pane->Navigate(ItemIdList::FromPath(folder)));
+        QCOMPARE(tree->SelectedId(), ItemIdList::FromPath(folder));
+        QTRY_VERIFY2(inView(), qPrintable(folder));
+    }
+    // Shown again after being hidden, the tree shows the folder the pane went to meanwhile.
+    f->ExecuteCommand(cmd::ViewFolderPane);
+    QVERIFY(!f->FolderBar(0)->isVisible());
+    QVERIFY(pane->Navigate(ItemIdList::FromPath(m_dir.filePath("B/folder 100"))));
+    f->ExecuteCommand(cmd::ViewFolderPane);
+    tree = f->GetFolderPane(0);
+    QTRY_VERIFY(inView());
+}
+
+// Turning the split from side by side to stacked and back keeps pane #2's folder; leaving the
+// split and entering it again starts pane #2 by its rules; with "Init Folder #2" = 2 its folder is
+// kept across a restart.
+void TestMainFrame::splitOrientationKeepsPaneTwoFolder() {
+    CSetting& s = COption::Current().Setting();
+    s.initFolder2 = 1; // m_dir
+    const QString sub = m_dir.filePath("A/sub");
+    CMainFrame* f = MakeFrame();
+    f->SetSplitMode(1);
+    QVERIFY(f->GetPane(1)->Navigate(ItemIdList::FromPath(sub)));
+    f->SetSplitMode(2);
+    QCOMPARE(f->PaneFolder(1), sub);
+    f->SetSplitMode(1);
+    QCOMPARE(f->PaneFolder(1), sub);
+    QVERIFY(!f->GetPane(1)->CanGoBack()); // still a new pane
+    f->SetSplitMode(0);
+    f->SetSplitMode(2);
+    QCOMPARE(f->PaneFolder(1), m_dir.path());
+
+    s.initFolder2 = 2;
+    QVERIFY(f->GetPane(1)->Navigate(ItemIdList::FromPath(sub)));
+    f->SetSplitMode(1);
+    f->SaveLayout();
+    s.splitView = f->SplitMode();
+    m_frame.reset();
+    f = MakeFrame();
+    QCOMPARE(f->SplitMode(), 1);
+    QCOMPARE(f->PaneFolder(1), sub);
+}
+
+// No command names a Windows facility that the program does not use here, and the particles
+// after the product's name read right.
+void TestMainFrame::commandLabelsNameWhatLinuxHas() {
+    CMainFrame* f = MakeFrame();
+    QStringList labels;
+    std::function<void(QMenu*)> walk = [&](QMenu* menu) {
+        for (QAction* a : menu->actions()) {
+            labels << a->text();
+            if (a->menu())
+                walk(a->menu());
+        }
+    };
+    for (QAction* a : f->menuBar()->actions())
+        walk(a->menu());
+    for (int i = 0; i < sysfolder::kCount; ++i)
+        labels << sysfolder::Label(i);
+    const QString all = labels.join(u'\n');
+    for (const char* windowsOnly :
+         {"도스", "명령 프롬프트", "윈도우즈 탐색기", "제어판", "시작 메뉴", "Orvane로"})
+        QVERIFY2(!all.contains(QString::fromUtf8(windowsOnly)), windowsOnly);
+    // The terminal commands keep their mnemonics.
+    QVERIFY(labels.contains(QStringLiteral("터미널 열기(&M)")));
+    QVERIFY(labels.contains(QStringLiteral("터미널 명령 실행(&O)...")));
+    QCOMPARE(sysfolder::Label(4), QStringLiteral("시스템 설정(&C)"));
+    QCOMPARE(sysfolder::Label(11), QStringLiteral("프로그램 메뉴(&A)"));
+}
+
+// The tool bar's rename and layout buttons show what they do: rename a text-editing symbol, the
+// three layouts a window outline that is whole, split side by side, or split one above the other.
+void TestMainFrame::toolBarIconsShowTheirCommands() {
+    CMainFrame* f = MakeFrame();
+    QToolBar* bar = f->findChild<QToolBar*>(QStringLiteral("MainToolBar"));
+    QVERIFY(bar);
+    const auto iconOf = [bar](int id) {
+        for (QAction* a : bar->actions())
+            if (a->data().toInt() == id)
+                return a->icon();
+        return QIcon();
+    };
+    const QIcon rename = iconOf(cmd::Rename);
+    QVERIFY(!rename.isNull());
+    const QStringList renameNames{"edit-rename", "edit-rename-symbolic", "insert-text",
+                                  "insert-text-symbolic"};
+    QVERIFY2(rename.name().isEmpty() || renameNames.contains(rename.name()), qPrintable(rename.name()));
+    QVERIFY(rename.cacheKey() !=
+            QApplication::style()->standardIcon(QStyle::SP_FileDialogDetailedView).cacheKey());
+
+    // Ink along the middle column and row of a 32-pixel picture: a divider across the window.
+    const auto inkAcross = [](const QImage& img, bool vertical) {
+        int inked = 0;
+        for (int i = 8; i < 24; ++i)
+            if (qAlpha(vertical ? img.pixel(16, i) : img.pixel(i, 16)) > 128)
+                ++inked;
+        return inked >= 14;
+    };
+    const QImage single = iconOf(cmd::SplitSingle).pixmap(32, 32).toImage();
+    const QImage sideBySide = iconOf(cmd::SplitVertical).pixmap(32, 32).toImage();
+    const QImage stacked = iconOf(cmd::SplitHorizontal).pixmap(32, 32).toImage();
+    QVERIFY(!single.isNull() && !sideBySide.isNull() && !stacked.isNull());
+    QVERIFY(!inkAcross(single, true) && !inkAcross(single, false));
+    QVERIFY(inkAcross(sideBySide, true) && !inkAcross(sideBySide, false));
+    QVERIFY(!inkAcross(stacked, true) && inkAcross(stacked, false));
 }
 
 QTEST_MAIN(TestMainFrame)

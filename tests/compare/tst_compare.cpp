@@ -1,4 +1,5 @@
 // The folder comparison over real temporary folders: pairing, every state, the selections.
+#include "app/FolderCompareMarks.h"
 #include "compare/CSyncDirs.h"
 #include "platform/PathCodec.h"
 
@@ -6,6 +7,7 @@
 #include <QtTest>
 
 #include <fcntl.h>
+#include <sys/fsuid.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -21,7 +23,8 @@ void SetTime(const QByteArray& path, qint64 sec, bool follow = true) {
 }
 
 // Builds a folder from a description: "name=content@hh:mm;..." where content may also be
-// "dir" (a subfolder), "fifo", "dangling" (a symlink to nowhere) or "sparse:N" (N bytes, no data).
+// "dir" (a subfolder), "fifo", "dangling" (a symlink to nowhere), "link:TEXT" (a symlink holding
+// TEXT; its own time is set) or "sparse:N" (N bytes, no data).
 void Build(const QString& folder, const QString& layout) {
     for (const QString& item : layout.split(u';', Qt::SkipEmptyParts)) {
         const qsizetype eq = item.indexOf(u'=');
@@ -37,8 +40,10 @@ void Build(const QString& folder, const QString& layout) {
             QCOMPARE(::mkdir(path.constData(), 0755), 0);
         } else if (rest == QLatin1String("fifo")) {
             QCOMPARE(::mkfifo(path.constData(), 0644), 0);
-        } else if (rest == QLatin1String("dangling")) {
-            QCOMPARE(::symlink("nowhere", path.constData()), 0);
+        } else if (rest == QLatin1String("dangling") || rest.startsWith(QLatin1String("link:"))) {
+            const QByteArray text =
+                rest == QLatin1String("dangling") ? QByteArray("nowhere") : rest.mid(5).toUtf8();
+            QCOMPARE(::symlink(text.constData(), path.constData()), 0);
             follow = false;
         } else {
             const int fd = ::open(path.constData(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
@@ -77,6 +82,8 @@ private slots:
     void largeFilesComparedInBlocks();
     void recursive();
     void stopLeavesPairsUnsettled();
+    void identicalCopiesWithSpecialFilesAreIdentical();
+    void unreadableFilesAreCountedNeverSame();
 };
 
 void TestCompare::states_data() {
@@ -128,14 +135,30 @@ void TestCompare::states_data() {
                                           << "right=1"
                                           << "left:3"
                                           << "right:3";
-    QTest::newRow("FIFOs: unreadable, different") << "p=fifo;q=1"
-                                                  << "p=fifo;q=1"
-                                                  << "p:2,q:1"
-                                                  << "p:2,q:1";
-    QTest::newRow("dangling links: different") << "l=dangling"
-                                               << "l=dangling"
-                                               << "l:2"
-                                               << "l:2";
+    QTest::newRow("FIFOs compare by kind") << "p=fifo;q=1"
+                                           << "p=fifo;q=1"
+                                           << "p:1,q:1"
+                                           << "p:1,q:1";
+    QTest::newRow("FIFO beside an empty file") << "p=fifo"
+                                               << "p="
+                                               << "p:2"
+                                               << "p:2";
+    QTest::newRow("dangling links with one text") << "l=dangling"
+                                                  << "l=dangling"
+                                                  << "l:1"
+                                                  << "l:1";
+    QTest::newRow("dangling links with other texts") << "l=link:there"
+                                                     << "l=link:where"
+                                                     << "l:2"
+                                                     << "l:2";
+    QTest::newRow("links to files compare by text") << "t=abc;u=abc;l=link:t;m=link:t"
+                                                    << "t=abc;u=abc;l=link:u;m=link:t"
+                                                    << "l:2,m:1,t:1,u:1"
+                                                    << "l:2,m:1,t:1,u:1";
+    QTest::newRow("a link beside a copy of its file: by contents") << "t=abc;l=link:t"
+                                                                   << "t=abc;l=abc"
+                                                                   << "l:1,t:1"
+                                                                   << "l:1,t:1";
     QTest::newRow("subfolder not reported") << "sub=dir;a=1"
                                             << "a=1"
                                             << "a:1"
@@ -297,6 +320,76 @@ void TestCompare::stopLeavesPairsUnsettled() {
     QCOMPARE(whole.Compare(), 1);
     QVERIFY(!whole.WasStopped());
     QCOMPARE(whole.CountDifferences(), 0);
+}
+
+// A copy of a folder that holds a FIFO, a dangling link and a link to a file is identical to it:
+// the frame then says "원본과 대상이 동일합니다." and marks nothing.
+void TestCompare::identicalCopiesWithSpecialFilesAreIdentical() {
+    QTemporaryDir tmp;
+    const QString l = tmp.path() + QStringLiteral("/l");
+    const QString r = tmp.path() + QStringLiteral("/r");
+    QVERIFY(QDir().mkpath(l) && QDir().mkpath(r));
+    for (const QString& side : {l, r})
+        Build(side, QStringLiteral("a=1;p=fifo;d=dangling;t=text;k=link:t"));
+    CSyncDirs sync(l, r);
+    const foldercompare::Marks m = foldercompare::MarksOf(sync, sync.Compare());
+    QCOMPARE(States(sync, 0, l), QStringLiteral("a:1,d:1,k:1,p:1,t:1"));
+    QCOMPARE(m.outcome, foldercompare::Outcome::Identical);
+    QCOMPARE(m.unreadable, 0);
+    QCOMPARE(sync.UnreadableCount(), 0);
+}
+
+// A regular file that cannot be read is never the same as its partner; the result counts it, and
+// when it is the only difference the frame says how many were left out instead of "동일합니다".
+// As root, where permissions deny nothing, the comparing thread takes the file-system identity of
+// nobody (only one pair is read by contents, so no second thread reads).
+void TestCompare::unreadableFilesAreCountedNeverSame() {
+    QTemporaryDir tmp;
+    QCOMPARE(::chmod(QFile::encodeName(tmp.path()).constData(), 0755), 0);
+    const QString l = tmp.path() + QStringLiteral("/l");
+    const QString r = tmp.path() + QStringLiteral("/r");
+    QVERIFY(QDir().mkpath(l) && QDir().mkpath(r));
+    Build(l, QStringLiteral("s=secret;p=fifo;only=1@09:00"));
+    Build(r, QStringLiteral("s=secret;p=fifo"));
+    QCOMPARE(::chmod(PathCodec::Encode(l + QStringLiteral("/s")).constData(), 0), 0);
+
+    const bool root = ::geteuid() == 0;
+    if (root) {
+        ::setfsuid(65534);
+        const bool changed = ::setfsuid(uid_t(-1)) == 65534;
+        ::setfsuid(0);
+        if (!changed)
+            QSKIP("cannot take another file-system identity");
+    }
+    const auto compare = [&](CSyncDirs& sync) {
+        if (root)
+            ::setfsuid(65534);
+        const int rc = sync.Compare();
+        if (root)
+            ::setfsuid(0);
+        return foldercompare::MarksOf(sync, rc);
+    };
+    CSyncDirs withOther(l, r);
+    const foldercompare::Marks different = compare(withOther);
+    QVERIFY(QFile::rename(l + QStringLiteral("/only"), tmp.path() + QStringLiteral("/only")));
+    CSyncDirs alone(l, r);
+    const foldercompare::Marks identical = compare(alone);
+
+    QCOMPARE(States(withOther, 0, l), QStringLiteral("only:3,p:1,s:2"));
+    QVERIFY(withOther.GetEntry(0, 2).unreadable);
+    QCOMPARE(withOther.UnreadableCount(), 1);
+    QCOMPARE(different.outcome, foldercompare::Outcome::Different);
+    QCOMPARE(different.unreadable, 1);
+    QCOMPARE(different.select[0], QStringList{l + QStringLiteral("/only")});
+
+    QCOMPARE(States(alone, 0, l), QStringLiteral("p:1,s:2"));
+    QCOMPARE(alone.CountDifferences(), 2);
+    QCOMPARE(identical.outcome, foldercompare::Outcome::Identical);
+    QCOMPARE(identical.unreadable, 1);
+    QCOMPARE(foldercompare::UnreadableText(identical.unreadable, true),
+             QStringLiteral("읽을 수 없는 파일 1개를 빼면 원본과 대상이 동일합니다."));
+    QCOMPARE(foldercompare::UnreadableText(3, false),
+             QStringLiteral("읽을 수 없어 비교하지 못한 파일이 3개 있습니다."));
 }
 
 QTEST_GUILESS_MAIN(TestCompare)

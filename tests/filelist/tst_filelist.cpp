@@ -105,6 +105,8 @@ private slots:
     void columnStatesPerFolder();
     void insertAndRemoveInBatches();
     void trashColumns();
+    void namesShowEveryByteAndNeverHideIntoDots_data();
+    void namesShowEveryByteAndNeverHideIntoDots();
 
 private:
     QTemporaryDir m_tmp;
@@ -596,6 +598,52 @@ void TestFileList::trashColumns() {
     QCOMPARE(m->CellText(row, 1), QStringLiteral("/home/user"));
     QCOMPARE(m->CellText(row, 2), QStringLiteral("2021-03-04 오후 03:06"));
     QCOMPARE(m->CellText(row, 3), QStringLiteral("1 KB"));
+    // Its columns carry no modification date or attributes: the status names no empty fields.
+    list.SelectRow(row);
+    list.UpdateStatus();
+    QCOMPARE(list.StatusText(), QStringLiteral("종류: 일반 텍스트 문서"));
+}
+
+void TestFileList::namesShowEveryByteAndNeverHideIntoDots_data() {
+    QTest::addColumn<QByteArray>("name");
+    QTest::addColumn<int>("extension"); // the "Extension" option: 0 hides extensions
+    QTest::addColumn<QString>("shown");
+    QTest::newRow("byte E9") << QByteArray("caf\xE9.txt") << 1 << "caf\\xE9.txt";
+    QTest::newRow("byte E8, not the same") << QByteArray("caf\xE8.txt") << 1 << "caf\\xE8.txt";
+    QTest::newRow("byte E9, extension hidden") << QByteArray("caf\xE9.txt") << 0 << "caf\\xE9";
+    QTest::newRow("newline") << QByteArray("line\nfeed") << 1 << "line\u21B5feed";
+    QTest::newRow("tab") << QByteArray("tab\tstop") << 1 << "tab\\tstop";
+    QTest::newRow("backslash stays itself") << QByteArray("back\\xE9") << 1 << "back\\xE9";
+    QTest::newRow("three dots, extension hidden") << QByteArray("...") << 0 << "...";
+    QTest::newRow("dots and a name, extension hidden") << QByteArray("..x") << 0 << "..x";
+    QTest::newRow("dot file, extension hidden") << QByteArray(".profile") << 0 << ".profile";
+    QTest::newRow("two extensions, one hidden") << QByteArray("a.tar.gz") << 0 << "a.tar";
+    QTest::newRow("NFC") << QByteArray("\xC3\xA9.txt") << 1 << QString::fromUtf8("\xC3\xA9.txt");
+    QTest::newRow("NFD twin") << QByteArray("e\xCC\x81.txt") << 1 << QString::fromUtf8("e\xCC\x81.txt");
+}
+
+// On screen every name reads as itself: a byte that is not UTF-8 and a control character show as
+// marks, so different names never look alike, and no name is cut into "." or "..". The text
+// behind the display (the edit role) stays the name itself.
+void TestFileList::namesShowEveryByteAndNeverHideIntoDots() {
+    QFETCH(QByteArray, name);
+    QFETCH(int, extension);
+    QFETCH(QString, shown);
+    const QString folder = m_tmp.path() + "/shown";
+    fs::MakeDir(folder);
+    const QString path = fs::Join(folder, PathCodec::Decode(name));
+    if (!fs::LStat(path))
+        QVERIFY(Write(path, "x"));
+    Options().extension = extension;
+    CExplorerCtrl list;
+    QVERIFY(list.Navigate(ns::ItemIdList::FromPath(folder)));
+    const int row = list.FindRowByPath(path);
+    QVERIFY(row >= 0);
+    const CFileListModel* m = list.Model();
+    QCOMPARE(m->data(m->index(row, 0), Qt::DisplayRole).toString(), shown);
+    QCOMPARE(m->data(m->index(row, 0), Qt::EditRole).toString(), m->CellText(row, 0));
+    if (extension)
+        QCOMPARE(PathCodec::Encode(m->CellText(row, 0)), name);
 }
 
 QTEST_GUILESS_MAIN(TestFileList)

@@ -7,6 +7,7 @@
 
 #include <QHeaderView>
 #include <QListView>
+#include <QScrollBar>
 #include <QTableView>
 #include <QTemporaryDir>
 #include <QTest>
@@ -21,6 +22,8 @@ private slots:
     void enterOpensFolderBackspaceGoesUp();
     void hiddenColumnHidesSection();
     void displayOptions();
+    void homeAndEndMoveToFirstAndLastRow_data();
+    void homeAndEndMoveToFirstAndLastRow();
 
 private:
     QTemporaryDir m_tmp;
@@ -120,6 +123,60 @@ void TestFileListUi::displayOptions() {
     o.gridLines = 0;
     COption::Current().Apply(2);
     QVERIFY(!view.DetailView()->showGrid());
+}
+
+void TestFileListUi::homeAndEndMoveToFirstAndLastRow_data() {
+    QTest::addColumn<int>("key");
+    QTest::addColumn<int>("modifiers");
+    QTest::addColumn<bool>("toLast");
+    QTest::newRow("Home") << int(Qt::Key_Home) << int(Qt::NoModifier) << false;
+    QTest::newRow("End") << int(Qt::Key_End) << int(Qt::NoModifier) << true;
+    QTest::newRow("Ctrl+Home") << int(Qt::Key_Home) << int(Qt::ControlModifier) << false;
+    QTest::newRow("Ctrl+End") << int(Qt::Key_End) << int(Qt::ControlModifier) << true;
+    QTest::newRow("Shift+Home") << int(Qt::Key_Home) << int(Qt::ShiftModifier) << false;
+    QTest::newRow("Shift+End") << int(Qt::Key_End) << int(Qt::ShiftModifier) << true;
+}
+
+// The keys go to the first or last row in the detail view and leave the sideways scroll alone.
+void TestFileListUi::homeAndEndMoveToFirstAndLastRow() {
+    QFETCH(int, key);
+    QFETCH(int, modifiers);
+    QFETCH(bool, toLast);
+    const QString folder = m_tmp.path() + "/many";
+    if (!fs::LStat(folder)) {
+        QCOMPARE(fs::MakeDir(folder), 0);
+        for (int i = 0; i < 40; ++i)
+            QCOMPARE(fs::CreateFileExclusive(folder + QStringLiteral("/f%1.txt").arg(i, 2, 10, QChar(u'0'))),
+                     0);
+    }
+    CExplorerListView view;
+    view.resize(260, 200); // narrower than the columns: the table scrolls sideways
+    view.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&view));
+    QVERIFY(view.Ctrl()->Navigate(ns::ItemIdList::FromPath(folder)));
+    QTableView* table = view.DetailView();
+    const int rows = table->model()->rowCount();
+    QVERIFY(rows >= 40);
+    QVERIFY(table->horizontalScrollBar()->maximum() > 0);
+
+    // The current cell is in the date column of a middle row, scrolled into sight.
+    const int middle = rows / 2;
+    const QModelIndex start = table->model()->index(middle, 3);
+    table->selectionModel()->setCurrentIndex(start,
+                                             QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
+    table->scrollTo(start);
+    const int sideways = table->horizontalScrollBar()->value();
+
+    QTest::keyClick(table, Qt::Key(key), Qt::KeyboardModifiers(modifiers));
+    const int expected = toLast ? rows - 1 : 0;
+    QCOMPARE(table->currentIndex().row(), expected);
+    QCOMPARE(table->horizontalScrollBar()->value(), sideways);
+    QVERIFY(table->visualRect(table->currentIndex()).intersects(table->viewport()->rect()));
+    const int selected = int(table->selectionModel()->selectedRows().size());
+    if (modifiers == Qt::ShiftModifier)
+        QCOMPARE(selected, std::abs(expected - middle) + 1); // extended from the middle row
+    else if (modifiers == Qt::NoModifier)
+        QCOMPARE(selected, 1);
 }
 
 QTEST_MAIN(TestFileListUi)

@@ -43,6 +43,10 @@ void TestFormats::sizeText_data() {
     QTest::newRow("kb: 2048") << quint64(2048) << 0 << "2 KB";
     QTest::newRow("kb: grouping") << quint64(5 * GB) << 0 << "5,242,880 KB";
     QTest::newRow("bytes") << quint64(1234567) << 1 << "1,234,567 바이트";
+    QTest::newRow("bytes: 2 is whole") << quint64(2) << 1 << "2 바이트";
+    QTest::newRow("bytes: 16 is whole") << quint64(16) << 1 << "16 바이트";
+    QTest::newRow("auto: 5 is whole") << quint64(5) << 5 << "5 바이트";
+    QTest::newRow("auto: 99 is whole") << quint64(99) << 5 << "99 바이트";
     QTest::newRow("mb: below 0.01 is 0") << quint64(5) << 3 << "0 MB";
     QTest::newRow("mb: 10.5") << quint64(10 * MB + MB / 2) << 3 << "10.5 MB";
     QTest::newRow("gb: two decimals") << quint64(GB + GB / 4) << 4 << "1.25 GB";
@@ -69,6 +73,8 @@ void TestFormats::statusSize_data() {
     QTest::addColumn<QString>("text");
     QTest::newRow("zero") << quint64(0) << "0 바이트";
     QTest::newRow("bytes") << quint64(1023) << "1,023 바이트";
+    QTest::newRow("2 bytes are whole") << quint64(2) << "2 바이트";
+    QTest::newRow("16 bytes are whole") << quint64(16) << "16 바이트";
     QTest::newRow("1 KB") << quint64(1024) << "1.00 KB";
     QTest::newRow("exact 5 GB") << quint64(5 * GB) << "5.00 GB";
     QTest::newRow("1 TiB gets TB") << quint64(TB) << "1.00 TB";
@@ -85,6 +91,8 @@ void TestFormats::driveSize_data() {
     QTest::addColumn<quint64>("size");
     QTest::addColumn<QString>("text");
     QTest::newRow("zero") << quint64(0) << "0 바이트";
+    QTest::newRow("5 bytes are whole") << quint64(5) << "5 바이트";
+    QTest::newRow("50 bytes are whole") << quint64(50) << "50 바이트";
     QTest::newRow("10 GB has two decimals") << quint64(10 * GB) << "10.00 GB";
     QTest::newRow("above 10: one") << quint64(GB * 105 / 10) << "10.5 GB";
     QTest::newRow("100 GB: one") << quint64(100 * GB) << "100.0 GB";
@@ -116,7 +124,7 @@ void TestFormats::dates() {
     QCOMPARE(qgetenv("TZ"), QByteArray("Asia/Seoul"));
     const QDateTime t(QDate(2021, 3, 4), QTime(15, 6, 59), Qt::LocalTime);
     fmt::CDateFormatter f(year2, hour24);
-    QCOMPARE(f.Text(t.toMSecsSinceEpoch() * 1000000), text);
+    QCOMPARE(f.Text(FileTime::FromMSecs(t.toMSecsSinceEpoch())), text);
     QCOMPARE(f.Text(t), text);
     // Morning and midnight.
     const QDateTime midnight(QDate(2021, 3, 4), QTime(0, 5), Qt::LocalTime);

@@ -168,6 +168,31 @@ private slots:
                  fs::Join(folder, "a.txt") + separator + fs::Join(folder, "back\\\\slash"));
     }
 
+    // The text forms of copied names: a name that is not printable UTF-8 goes out shell-quoted,
+    // byte for byte (never "?" for a byte, a wildcard that may match another file); the URI forms
+    // keep the bytes percent-encoded.
+    void copiedTextOfOddNamesIsShellQuoted() {
+        const QString folder = MakeFolder("odd");
+        const QString cafe = fs::Join(folder, PathCodec::Decode(QByteArray("caf\xE9.txt")));
+        const QString plain = fs::Join(folder, "plain name.txt");
+        QVERIFY(Write(cafe));
+        QVERIFY(Write(plain));
+        const QString quotedCafe = "'" + folder + "/caf'$'\\351''.txt'";
+        Options().divClipboardText = "\\n";
+        CExplorerCtrl list;
+        QVERIFY(list.Navigate(ns::ItemIdList::FromPath(folder)));
+        SelectNames(list, {PathCodec::Decode(QByteArray("caf\xE9.txt")), "plain name.txt"});
+        list.CopyNames();
+        QCOMPARE(QGuiApplication::clipboard()->text(), "'caf'$'\\351''.txt'\nplain name.txt");
+        list.CopyPaths(false);
+        QCOMPARE(QGuiApplication::clipboard()->text(), quotedCafe + "\n" + plain);
+
+        std::unique_ptr<QMimeData> data(filecmd::MakeMimeData({cafe, plain}, filecmd::EffectCopy));
+        QCOMPARE(data->data("text/plain"), (quotedCafe + "\n" + plain).toUtf8());
+        QVERIFY(data->data("text/uri-list").contains("/caf%E9.txt\r\n"));
+        QCOMPARE(filecmd::ReadMimeData(data.get()).paths, (QStringList{cafe, plain}));
+    }
+
     // ---- the file clipboard ------------------------------------------------------------------
 
     void mimeRoundTripKeepsEveryName() {

@@ -5,6 +5,7 @@
 #include "fileops/CFileOpThread.h"
 #include "fileops/FileCommands.h"
 #include "platform/Fs.h"
+#include "platform/IPrompt.h"
 #include "settings/COption.h"
 
 #include "../fileops/FileOpTestUtil.h"
@@ -13,10 +14,11 @@
 #include <QClipboard>
 #include <QLineEdit>
 #include <QMimeData>
+#include <QScopeGuard>
 #include <QTableView>
 #include <QTemporaryDir>
-#include <QTimer>
 #include <QTest>
+#include <QTimer>
 
 namespace {
 
@@ -105,6 +107,45 @@ private slots:
         QTest::keyClick(edit, Qt::Key_Return);
         QTRY_COMPARE(Names(folder), (QStringList{"final.txt", "renamed dir", "taken.txt"}));
         QCOMPARE(view.Ctrl()->GetCurrentPath(), folder);
+    }
+
+    void refusedRenameSaysWhyAndKeepsTheText_data() {
+        QTest::addColumn<QString>("typed");
+        QTest::addColumn<QString>("reason");
+        QTest::newRow("name taken") << "taken"
+                                    << "같은 이름의 항목이 이미 있습니다.";
+        QTest::newRow("slash") << "a/b"
+                               << "이름에 '/'를 쓸 수 없습니다.";
+        QTest::newRow("empty") << ""
+                               << "이름을 입력하세요.";
+        QTest::newRow("more than 255 bytes")
+            << QString(100, QChar(u'가')) << "이름이 너무 깁니다. 이름은 255바이트까지 쓸 수 있습니다.";
+    }
+
+    // A refused name is explained in a message, and the edit box opens again with the text typed.
+    void refusedRenameSaysWhyAndKeepsTheText() {
+        QFETCH(QString, typed);
+        QFETCH(QString, reason);
+        const QString folder = Folder("refuse");
+        fs::CreateFileExclusive(folder + "/report.txt", "r");
+        fs::CreateFileExclusive(folder + "/taken.txt", "t");
+        COption::Current().Setting().renameKeepExt = 1;
+        CScriptedPrompt prompt;
+        IPrompt::Install(&prompt);
+        const auto restore = qScopeGuard([] { IPrompt::Install(nullptr); });
+        CExplorerListView view;
+        view.resize(600, 300);
+        view.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&view));
+        QVERIFY(view.Ctrl()->Navigate(ns::ItemIdList::FromPath(folder)));
+        view.EditRow(view.Ctrl()->Model()->RowOfName("report.txt"));
+        QLineEdit* edit = OpenEditor(view.DetailView());
+        QVERIFY(edit);
+        edit->setText(typed);
+        QTest::keyClick(edit, Qt::Key_Return);
+        QTRY_COMPARE(prompt.asked, QStringList{reason});
+        QTRY_VERIFY(OpenEditor(view.DetailView()) && OpenEditor(view.DetailView())->text() == typed);
+        QCOMPARE(Names(folder), (QStringList{"report.txt", "taken.txt"}));
     }
 
     void dropsCopyIntoTheListAndIntoFolderRows() {

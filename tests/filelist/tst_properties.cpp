@@ -1,8 +1,10 @@
 // The properties facts: one item as read from disk, the totals of a tree (hard links once,
 // links never followed, unreadable folders survived, stopping part-way), and the dialog showing
 // them.
+#include "filelist/DisplayFormats.h"
 #include "filelist/ItemProperties.h"
 #include "filelist/ui/CPropertiesDlg.h"
+#include "fileops/ui/FileOpTexts.h"
 #include "platform/Fs.h"
 #include "platform/PathCodec.h"
 
@@ -29,6 +31,9 @@ private slots:
     void stopPartWay();
     void dialogFolderTotals();
     void dialogSingleFileAndSeveral();
+    void fileSizeStaysOnceVolumeIsRead_data();
+    void fileSizeStaysOnceVolumeIsRead();
+    void sizesReadAsInTheList();
 
 private:
     QString P(const QString& rel) const { return fs::Join(m_root, rel); }
@@ -58,6 +63,7 @@ void TestProperties::initTestCase() {
     Write(QStringLiteral("sub/c"), 10);
     Write(QStringLiteral("sub/deeper/d"), 5);
     QCOMPARE(fs::MakeSymlink(QStringLiteral(".."), P("sub/up")), 0);
+    QCOMPARE(fs::CreateFileExclusive(fs::Join(m_tmp.path(), "big"), QByteArray(2000, 'x')), 0);
 }
 
 void TestProperties::readItem() {
@@ -243,6 +249,45 @@ void TestProperties::dialogSingleFileAndSeveral() {
     link->close();
     many->close();
     QTRY_VERIFY(one.isNull() && link.isNull() && many.isNull());
+}
+
+void TestProperties::fileSizeStaysOnceVolumeIsRead_data() {
+    QTest::addColumn<QString>("path");
+    QTest::addColumn<QString>("size");
+    QTest::newRow("small file") << P("a.txt") << "100 바이트";
+    QTest::newRow("file above 1 KB") << fs::Join(m_tmp.path(), "big") << "1.95 KB (2,000 바이트)";
+    QTest::newRow("link by its own size") << P("loop") << "1 바이트";
+}
+
+// The worker that reads the volume of a single file ends without touching the size that was read
+// when the dialog opened.
+void TestProperties::fileSizeStaysOnceVolumeIsRead() {
+    QFETCH(QString, path);
+    QFETCH(QString, size);
+    QPointer<CPropertiesDlg> dlg = CPropertiesDlg::Open({path}, nullptr);
+    QTRY_VERIFY(dlg->ValueText(QStringLiteral("여유 공간")).contains(QStringLiteral("전체")));
+    QTRY_VERIFY(!dlg->IsCounting());
+    QCoreApplication::processEvents();
+    QCOMPARE(dlg->ValueText(QStringLiteral("크기")), size);
+    dlg->close();
+    QTRY_VERIFY(dlg.isNull());
+}
+
+// The file operations' questions and progress print sizes with the list's own formatter.
+void TestProperties::sizesReadAsInTheList() {
+    fs::Stat small;
+    small.size = 16;
+    fs::Stat large;
+    large.size = 1536;
+    fileop::FileOpQuestion q;
+    q.kind = fileop::FileOpQuestion::Replace;
+    q.target = P("a.txt");
+    q.targetStat = small;
+    q.sourceStat = large;
+    const QString text = fileoptexts::QuestionText(q);
+    QVERIFY2(text.contains(QStringLiteral("크기: 16 바이트,")), qPrintable(text));
+    QVERIFY2(text.contains(QStringLiteral("크기: %1,").arg(fmt::StatusSizeText(1536))), qPrintable(text));
+    QCOMPARE(fileoptexts::Bytes(2, 2048), QStringLiteral("2 바이트 / 2.00 KB"));
 }
 
 QTEST_MAIN(TestProperties)

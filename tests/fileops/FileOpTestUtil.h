@@ -95,6 +95,26 @@ inline QMap<QString, QString> Snapshot(const QString& root) {
     return out;
 }
 
+// A sparse file of size bytes: nothing but the given extents (offset, bytes) is written.
+inline bool MakeSparse(const QString& path, off_t size, const QList<QPair<off_t, QByteArray>>& extents) {
+    fs::MakeDirs(fs::Parent(path));
+    const int fd = fs::Open(path, O_WRONLY | O_CREAT | O_TRUNC, 0644);
+    if (fd < 0)
+        return false;
+    bool ok = ::ftruncate(fd, size) == 0;
+    for (const auto& [at, data] : extents)
+        ok = ok && ::pwrite(fd, data.constData(), size_t(data.size()), at) == data.size();
+    return ::close(fd) == 0 && ok;
+}
+
+// Bytes the file takes on its device (st_blocks), -1 when it cannot be seen.
+inline qint64 Allocated(const QString& path) {
+    struct stat st;
+    if (::lstat(PathCodec::Encode(path).constData(), &st) != 0)
+        return -1;
+    return qint64(st.st_blocks) * 512;
+}
+
 // Temporary files of the engine left anywhere below root.
 inline QStringList PartFiles(const QString& root) {
     QStringList out;

@@ -3,7 +3,13 @@
 #include "FileOpTestUtil.h"
 
 #include "fileops/CFileOpUndo.h"
+#include "platform/Trash.h"
+#include "platform/fileop/FileOpReport.h"
 #include "platform/fileop/UniqueName.h"
+
+#include <sys/file.h>
+#include <sys/socket.h>
+#include <sys/un.h>
 
 using namespace fileop;
 using fotest::TempDir;
@@ -33,6 +39,38 @@ QStringList Sorted(QStringList l) {
     return l;
 }
 
+QByteArray Pattern(qsizetype n, char seed) {
+    QByteArray b(n, Qt::Uninitialized);
+    for (qsizetype i = 0; i < n; ++i)
+        b[i] = char(seed + i % 251);
+    return b;
+}
+
+// An open descriptor holding the flock a running copy holds on its temporary file.
+struct LiveWriter {
+    int fd = -1;
+    explicit LiveWriter(const QString& path) {
+        fotest::Write(path, "being written");
+        fd = fs::Open(path, O_RDONLY);
+        ::flock(fd, LOCK_EX);
+    }
+    ~LiveWriter() { ::close(fd); }
+};
+
+// A Unix socket, which no copy can carry.
+bool MakeSocket(const QString& path) {
+    const int fd = ::socket(AF_UNIX, SOCK_STREAM, 0);
+    sockaddr_un addr{};
+    addr.sun_family = AF_UNIX;
+    const QByteArray native = PathCodec::Encode(path);
+    if (fd < 0 || size_t(native.size()) >= sizeof addr.sun_path)
+        return false;
+    std::memcpy(addr.sun_path, native.constData(), size_t(native.size()));
+    const bool ok = ::bind(fd, reinterpret_cast<sockaddr*>(&addr), sizeof addr) == 0;
+    ::close(fd);
+    return ok;
+}
+
 } // namespace
 
 class TestFileOpEngine : public QObject {
@@ -44,6 +82,7 @@ private slots:
     void conflictAnswers();
     void mergeRecordsOnlyNewEntries();
     void moveOnOneDeviceKeepsInode();
+    void deleteToTrashAnnouncesTheTrash();
     void moveMergeRemovesEmptiedSource();
     void refusals_data();
     void refusals();
@@ -61,6 +100,11 @@ private slots:
     void safeBaseName_data();
     void safeBaseName();
     void requestBuilders();
+    void copyKeepsHolesOfSparseFile_data();
+    void copyKeepsHolesOfSparseFile();
+    void partFilesAreNeverCopiedAndStaleOnesGo();
+    void itemsNotDoneAreToldWithTheirReason_data();
+    void itemsNotDoneAreToldWithTheirReason();
 };
 
 void TestFileOpEngine::copyIntoOwnFolderMakesNumberedDuplicates_data() {
@@ -209,6 +253,19 @@ void TestFileOpEngine::mergeRecordsOnlyNewEntries() {
     QCOMPARE(Sorted(Rel(rec->listA, t.path())), Sorted({"d/D/new.txt", "d/D/sub/n2"}));
 }
 
+void TestFileOpEngine::deleteToTrashAnnouncesTheTrash() {
+    // A pane that shows the trash learns of an item sent there from anywhere.
+    TempDir t;
+    fotest::MakeTree(t.path(), {{"a/f.txt", "data"}});
+    fotest::Run run;
+    const FileOpResult r = run(FileOpRequest::Delete({t("a/f.txt")}, true, fileop::FOF_NOCONFIRMATION));
+    QCOMPARE(r.items.size(), 1);
+    QCOMPARE(r.items.at(0).outcome, Outcome::Trashed);
+    QVERIFY(r.changedFolders.contains(t("a")));
+    QVERIFY(r.changedFolders.contains(fs::Parent(r.items.at(0).target)));
+    QVERIFY(trash::IsInTrash(fs::Parent(r.items.at(0).target)));
+}
+
 void TestFileOpEngine::moveOnOneDeviceKeepsInode() {
     TempDir t;
     fotest::MakeTree(t.path(), {{"a/f.txt", "data"}, {"a/g/", ""}, {"b/", ""}});
@@ -319,9 +376,9 @@ void TestFileOpEngine::copyKeepsModesTimesLinksAndFifos() {
     QCOMPARE(fs::LStat(t("d/s/f"))->mode & 07777, 0640u);
     QCOMPARE(fs::LStat(t("d/s/suid"))->mode & 07777, 0755u); // set-id bits are not copied
     QCOMPARE(fs::LStat(t("d/s/sub"))->mode & 07777, 0750u);
-    QCOMPARE(fs::LStat(t("d/s/f"))->mtimeNs, old);
-    QCOMPARE(fs::LStat(t("d/s/sub"))->mtimeNs, old + 1000);
-    QCOMPARE(fs::LStat(t("d/s/rel"))->mtimeNs, old + 2000);
+    QCOMPARE(fs::LStat(t("d/s/f"))->mtime, FileTime::FromNs(old));
+    QCOMPARE(fs::LStat(t("d/s/sub"))->mtime, FileTime::FromNs(old + 1000));
+    QCOMPARE(fs::LStat(t("d/s/rel"))->mtime, FileTime::FromNs(old + 2000));
     QVERIFY(S_ISFIFO(fs::LStat(t("d/s/fifo"))->mode));
     QVERIFY(fotest::PartFiles(t("d")).isEmpty());
 }
@@ -437,7 +494,7 @@ void TestFileOpEngine::undoExpectationGuardsItems() {
     id.dev = st->dev;
     id.ino = st->ino;
     id.size = st->size;
-    id.mtimeNs = st->mtimeNs;
+    id.mtime = st->mtime;
     id.strict = true;
     id.valid = true;
     // The user wrote into the copy since: an undo must leave it alone.
@@ -550,6 +607,167 @@ void TestFileOpEngine::requestBuilders() {
     TempDir a, b;
     QVERIFY(SameDevice(a.path(), b.path()));
     QVERIFY(!SameDevice(a.path(), "/proc"));
+}
+
+void TestFileOpEngine::copyKeepsHolesOfSparseFile_data() {
+    using Extents = QList<QPair<off_t, QByteArray>>;
+    QTest::addColumn<qint64>("size");
+    QTest::addColumn<Extents>("extents");
+    constexpr off_t MiB = 1 << 20;
+    QTest::newRow("data in the middle") << qint64(4 * MiB) << Extents{{2 * MiB, Pattern(64 * 1024, 'a')}};
+    QTest::newRow("hole at the end") << qint64(4 * MiB) << Extents{{0, Pattern(64 * 1024, 'b')}};
+    QTest::newRow("data only at the end") << qint64(4 * MiB) << Extents{{4 * MiB - 4096, Pattern(4096, 'c')}};
+    QTest::newRow("nothing but a hole") << qint64(4 * MiB) << Extents{};
+    // Copy steps are 8 MiB: one extent straddles a step boundary, one is longer than a step.
+    QTest::newRow("extents across copy steps") << qint64(40 * MiB)
+                                               << Extents{{15 * MiB / 2, Pattern(MiB, 'd')},
+                                                          {12 * MiB, Pattern(9 * MiB, 'e')},
+                                                          {36 * MiB, Pattern(4096, 'f')}};
+}
+
+void TestFileOpEngine::copyKeepsHolesOfSparseFile() {
+    using Extents = QList<QPair<off_t, QByteArray>>;
+    QFETCH(qint64, size);
+    QFETCH(Extents, extents);
+    TempDir t;
+    QVERIFY(fotest::MakeSparse(t("s/disk.img"), off_t(size), extents));
+    const qint64 allocated = fotest::Allocated(t("s/disk.img"));
+    QVERIFY(allocated < size); // the file system keeps holes at all
+    fotest::Run run;
+    const FileOpResult r = run(FileOpRequest::Copy({t("s/disk.img")}, t("d")));
+    QCOMPARE(fotest::Lines(r, t.path()), QStringList{"created s/disk.img -> d/disk.img"});
+    QCOMPARE(fotest::Read(t("d/disk.img")), fotest::Read(t("s/disk.img")));
+    QCOMPARE(fotest::Allocated(t("d/disk.img")), allocated);
+    const auto p = run.progress.Take();
+    QCOMPARE(p.bytesDone, size); // holes count as done: the bar reaches its end
+    QVERIFY(fotest::PartFiles(t("d")).isEmpty());
+}
+
+// A copy's unfinished files (".orvane-part-" and six letters) are no user's items: a copy never
+// carries them along, and a copy into a folder removes those whose writer is gone (no lock on
+// them), never one that is still being written.
+void TestFileOpEngine::partFilesAreNeverCopiedAndStaleOnesGo() {
+    TempDir t;
+    fotest::MakeTree(t.path(), {{"s/T/keep.txt", "keep"},
+                                {"s/T/.orvane-part-Ab3xYz", "left by a kill"},
+                                {"s/T/.orvane-part-notes.txt", "a user's file that only looks alike"},
+                                {"s/T/sub/.orvane-part-q1w2e3", "left by a kill"},
+                                {"d/.orvane-part-OLD123", "left by a kill"},
+                                {"d/mine.txt", "mine"}});
+    LiveWriter inSource(t("s/T/.orvane-part-live01"));
+    LiveWriter inTarget(t("d/.orvane-part-busy99"));
+    // Another user's part file is theirs to remove (a shared folder such as /tmp).
+    const bool root = fotest::IsRoot();
+    if (root) {
+        fotest::Write(t("d/.orvane-part-Other1"), "another user's");
+        QCOMPARE(::chown(PathCodec::Encode(t("d/.orvane-part-Other1")).constData(), 65534, 65534), 0);
+    }
+    const auto sourceBefore = fotest::Snapshot(t("s"));
+    fotest::Run run;
+    const FileOpResult r = run(FileOpRequest::Copy({t("s/T")}, t("d")));
+    QCOMPARE(fotest::Lines(r, t.path()), QStringList{"created s/T -> d/T"});
+    QMap<QString, QString> expected{{".orvane-part-busy99", "f:being written"},
+                                    {"T", "d"},
+                                    {"T/.orvane-part-notes.txt", "f:a user's file that only looks alike"},
+                                    {"T/keep.txt", "f:keep"},
+                                    {"T/sub", "d"},
+                                    {"mine.txt", "f:mine"}};
+    if (root)
+        expected.insert(".orvane-part-Other1", "f:another user's");
+    QCOMPARE(fotest::Snapshot(t("d")), expected);
+    QCOMPARE(fotest::Snapshot(t("s")), sourceBefore); // a copy removes nothing at its source
+    const auto p = run.progress.Take();
+    QCOMPARE(p.itemsTotal, 4); // T, keep.txt, the look-alike, sub
+
+    // A move that merges into an existing folder: its emptied source folder goes even though a
+    // dead copy's file was in it.
+    fotest::MakeTree(t.path(), {{"m/T/a", "a"}, {"m/T/.orvane-part-Zz9Zz9", "left by a kill"}, {"n/T/", ""}});
+    run.ui.answers = {FileOpAnswer::Yes};
+    const FileOpResult moved = run(FileOpRequest::Move({t("m/T")}, t("n")));
+    QCOMPARE(fotest::Lines(moved, t.path()), (QStringList{"merged m/T -> n/T", " created m/T/a -> n/T/a"}));
+    QVERIFY(!fs::Exists(t("m/T")));
+    QCOMPARE(fotest::Names(t("n/T")), QStringList{"a"});
+}
+
+void TestFileOpEngine::itemsNotDoneAreToldWithTheirReason_data() {
+    QTest::addColumn<int>("kind");
+    QTest::addColumn<QStringList>("sources");
+    QTest::addColumn<QString>("dest");
+    QTest::addColumn<int>("flags");
+    QTest::addColumn<bool>("withUi");
+    QTest::addColumn<QList<FileOpAnswer>>("answers");
+    QTest::addColumn<QStringList>("told"); // "source: reason", relative
+    QTest::addColumn<QString>("heading");
+    const QString gone = QStringLiteral("파일이나 폴더가 없습니다.");
+    using A = FileOpAnswer;
+    QTest::newRow("one selected item no longer exists")
+        << int(FO_COPY) << QStringList{"s/a.txt", "s/gone.txt"} << "d" << 0 << true << QList<A>{}
+        << QStringList{"s/gone.txt: " + gone} << "다음 항목을 복사하지 못했습니다.";
+    QTest::newRow("a lone item that no longer exists")
+        << int(FO_MOVE) << QStringList{"s/gone.txt"} << "d" << 0 << true << QList<A>{}
+        << QStringList{"s/gone.txt: " + gone} << "다음 항목을 옮기지 못했습니다.";
+    QTest::newRow("two gone") << int(FO_COPY) << QStringList{"s/gone.txt", "s/a.txt", "s/gone2"} << "d" << 0
+                              << true << QList<A>{} << QStringList{"s/gone.txt: " + gone, "s/gone2: " + gone}
+                              << "다음 2개 항목을 복사하지 못했습니다.";
+    QTest::newRow("a socket inside a folder")
+        << int(FO_COPY) << QStringList{"s/T"} << "d" << 0 << true << QList<A>{}
+        << QStringList{"s/T/sock: " + ErrorText(ErrSpecialFile)} << "다음 항목을 복사하지 못했습니다.";
+    QTest::newRow("a folder into itself")
+        << int(FO_COPY) << QStringList{"s/T"} << "s/T/sub" << 0 << true << QList<A>{}
+        << QStringList{"s/T: " + ErrorText(ErrIntoItself)} << "다음 항목을 복사하지 못했습니다.";
+    QTest::newRow("a name taken, skipped without a window")
+        << int(FO_COPY) << QStringList{"s/a.txt"} << "taken" << 0 << false << QList<A>{}
+        << QStringList{"s/a.txt: " + ErrorText(EEXIST)} << "다음 항목을 복사하지 못했습니다.";
+    QTest::newRow("a name taken, the user skipped it")
+        << int(FO_COPY) << QStringList{"s/a.txt"} << "taken" << 0 << true << QList<A>{A::No} << QStringList{}
+        << QString();
+    QTest::newRow("an error the user skipped") << int(FO_COPY) << QStringList{"s/a.txt"} << "file/in" << 0
+                                               << true << QList<A>{A::No} << QStringList{} << QString();
+    QTest::newRow("the user cancelled") << int(FO_COPY) << QStringList{"s/a.txt"} << "taken" << 0 << true
+                                        << QList<A>{A::Cancel} << QStringList{} << QString();
+    QTest::newRow("no error messages wanted")
+        << int(FO_COPY) << QStringList{"s/gone.txt"} << "d" << int(FOF_NOERRORUI) << true << QList<A>{}
+        << QStringList{} << QString();
+}
+
+void TestFileOpEngine::itemsNotDoneAreToldWithTheirReason() {
+    QFETCH(int, kind);
+    QFETCH(QStringList, sources);
+    QFETCH(QString, dest);
+    QFETCH(int, flags);
+    QFETCH(bool, withUi);
+    QFETCH(QList<FileOpAnswer>, answers);
+    QFETCH(QStringList, told);
+    QFETCH(QString, heading);
+    TempDir t;
+    fotest::MakeTree(t.path(), {{"s/a.txt", "a"},
+                                {"s/T/x", "x"},
+                                {"s/T/sub/", ""},
+                                {"taken/a.txt", "older"},
+                                {"file", "a file where a folder is needed"}});
+    QVERIFY(MakeSocket(t("s/T/sock")));
+    QStringList paths;
+    for (const QString& s : sources)
+        paths.append(t(s));
+    FileOpRequest req = kind == FO_COPY ? FileOpRequest::Copy(paths, t(dest), std::uint16_t(flags))
+                                        : FileOpRequest::Move(paths, t(dest), std::uint16_t(flags));
+    fotest::Run run;
+    run.withUi = withUi;
+    run.ui.answers = answers;
+    const FileOpResult r = run(req);
+    QStringList got;
+    for (const ItemResult* item : NotDoneItems(req, r))
+        got.append(item->source.mid(t.path().size() + 1) + ": " + ErrorText(item->error));
+    QCOMPARE(got, told);
+    const QString text = NotDoneText(req, r);
+    QCOMPARE(text.section(u'\n', 0, 0), heading);
+    for (const ItemResult* item : NotDoneItems(req, r))
+        QVERIFY(text.contains(item->source));
+    if (told.isEmpty())
+        QVERIFY(text.isEmpty());
+    // What could be done was done.
+    if (sources.contains("s/a.txt") && dest == "d")
+        QCOMPARE(fotest::Read(t("d/a.txt")), QByteArray("a"));
 }
 
 QTEST_GUILESS_MAIN(TestFileOpEngine)

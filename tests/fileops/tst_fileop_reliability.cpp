@@ -111,6 +111,8 @@ private slots:
     void nameAppearsBetweenCheckAndCreate_data();
     void nameAppearsBetweenCheckAndCreate();
     void killedMidCopyLeavesOnlyTemporaryFiles();
+    void partFileOfKilledCopyGoesWithTheNextCopyIntoItsFolder();
+    void crossDeviceMoveKeepsHoles();
 
 private:
     QString m_mount;
@@ -428,6 +430,98 @@ void TestFileOpReliability::killedMidCopyLeavesOnlyTemporaryFiles() {
     const auto left = fotest::Snapshot(t("d"));
     QCOMPARE(left.size(), 1); // only the temporary file, never "big"
     QVERIFY(left.firstKey().startsWith(".orvane-part-"));
+}
+
+// Copies in other processes: one killed (kill -9) mid-file, one still writing. The next copy into
+// their folder removes the dead one's temporary file, leaves the live one's alone, and a copy of
+// that folder carries neither; the live copy then completes as if nothing had happened.
+void TestFileOpReliability::partFileOfKilledCopyGoesWithTheNextCopyIntoItsFolder() {
+    const QString fix = qEnvironmentVariable("ORVANE_FILEOP_FIXTURE");
+    if (fotest::ChildRole() == QLatin1String(QTest::currentTestFunction())) {
+        // The child: copies the file named by the fixture, says when the first chunk is written,
+        // and goes on at each line it reads (at once when its input is closed).
+        fotest::Run run;
+        run.hooks.afterChunk = [](const QString&, std::int64_t) {
+            std::printf("chunk\n");
+            std::fflush(stdout);
+            std::getchar();
+        };
+        const FileOpResult r = run(FileOpRequest::Copy({fix}, fs::Join(fs::Parent(fs::Parent(fix)), "d")));
+        std::printf("%s\n", r.Count(Outcome::Created) == 1 ? "copied" : "failed");
+        return;
+    }
+    TempDir t;
+    fotest::Write(t("s/dead.bin"), Noise(24 << 20, 21));
+    fotest::Write(t("s/live.bin"), Noise(24 << 20, 22));
+    fotest::Write(t("s/small.txt"), "small");
+    fotest::MakeTree(t.path(), {{"d/mine.txt", "mine"}});
+    auto startCopy = [&](QProcess& child, const QString& file) {
+        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        env.insert("ORVANE_FILEOP_CHILD", QTest::currentTestFunction());
+        env.insert("ORVANE_FILEOP_FIXTURE", file);
+        child.setProcessEnvironment(env);
+        child.start(QCoreApplication::applicationFilePath(), {QTest::currentTestFunction()});
+        QByteArray said;
+        while (child.waitForStarted() && !said.contains("chunk") && child.waitForReadyRead(60000))
+            said += child.readAllStandardOutput();
+        return said.contains("chunk");
+    };
+    QProcess dead, live;
+    QVERIFY(startCopy(dead, t("s/dead.bin")));
+    ::kill(pid_t(dead.processId()), SIGKILL);
+    QVERIFY(dead.waitForFinished());
+    const QStringList deadParts = fotest::PartFiles(t("d"));
+    QCOMPARE(deadParts.size(), 1);
+    QVERIFY(startCopy(live, t("s/live.bin")));
+    const QStringList liveParts = [&] {
+        QStringList l = fotest::PartFiles(t("d"));
+        l.removeAll(deadParts.first());
+        return l;
+    }();
+    QCOMPARE(liveParts.size(), 1);
+
+    // A copy of that folder elsewhere carries only the user's items.
+    fotest::Run run;
+    FileOpResult r = run(FileOpRequest::Copy({t("d")}, t("elsewhere")));
+    QCOMPARE(r.Count(Outcome::Created), 1);
+    QCOMPARE(fotest::Names(t("elsewhere/d")), QStringList{"mine.txt"});
+
+    // The next copy into the folder: the dead copy's file goes, the live one's stays.
+    r = run(FileOpRequest::Copy({t("s/small.txt")}, t("d")));
+    QCOMPARE(r.Count(Outcome::Created), 1);
+    QCOMPARE(fotest::PartFiles(t("d")), liveParts);
+    QCOMPARE(fotest::Read(t("d/small.txt")), QByteArray("small"));
+
+    // The live copy completes.
+    live.closeWriteChannel();
+    QVERIFY(live.waitForFinished(120000));
+    QVERIFY(live.readAllStandardOutput().contains("copied"));
+    QCOMPARE(fotest::Read(t("d/live.bin")), fotest::Read(t("s/live.bin")));
+    QVERIFY(fotest::PartFiles(t("d")).isEmpty());
+    QCOMPARE(fotest::Names(t("d")), (QStringList{"live.bin", "mine.txt", "small.txt"}));
+}
+
+// A move to another device copies first: a sparse file keeps its holes there too (here it could
+// not even fit with its holes filled in).
+void TestFileOpReliability::crossDeviceMoveKeepsHoles() {
+    const QString mnt = qEnvironmentVariable("ORVANE_FILEOP_MNT");
+    if (fotest::ChildRole() != QLatin1String(QTest::currentTestFunction())) {
+        TempDir mountPoint;
+        RUN_IN_CHILD((
+            fotest::ChildSetup{mountPoint.path(), "32m", false, {"ORVANE_FILEOP_MNT=" + mountPoint.path()}}));
+    }
+    TempDir t;
+    QVERIFY(fs::LStat(t.path())->dev != fs::LStat(mnt)->dev);
+    constexpr off_t MiB = 1 << 20;
+    const QByteArray head = Noise(MiB, 31), tail = Noise(MiB, 32);
+    QVERIFY(fotest::MakeSparse(t("s/disk.img"), 256 * MiB, {{0, head}, {200 * MiB, tail}}));
+    const QByteArray before = fotest::Read(t("s/disk.img"));
+    fotest::Run run;
+    const FileOpResult r = run(FileOpRequest::Move({t("s/disk.img")}, mnt));
+    QCOMPARE(fotest::Lines(r, t.path()), QStringList{"created s/disk.img -> " + fs::Join(mnt, "disk.img")});
+    QVERIFY(!fs::Exists(t("s/disk.img")));
+    QCOMPARE(fotest::Read(fs::Join(mnt, "disk.img")), before);
+    QVERIFY(fotest::Allocated(fs::Join(mnt, "disk.img")) <= 2 * MiB + 64 * 1024);
 }
 
 QTEST_GUILESS_MAIN(TestFileOpReliability)

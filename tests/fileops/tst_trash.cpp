@@ -4,8 +4,11 @@
 // private XDG_DATA_HOME every test gets.
 #include "FileOpTestUtil.h"
 
+#include "fileops/CFileOpThread.h"
 #include "fileops/CFileOpUndo.h"
 #include "fileops/CTrashIndex.h"
+#include "fileops/TrashCommands.h"
+#include "platform/IPrompt.h"
 #include "platform/Trash.h"
 
 #include <QStandardPaths>
@@ -33,7 +36,7 @@ QString RunTool(const QString& program, const QStringList& args) {
 }
 
 std::int64_t StampOf(const QString& path) {
-    return ToFileTime(fs::LStat(path)->mtimeNs);
+    return ToFileTime(fs::LStat(path)->mtime);
 }
 
 } // namespace
@@ -51,6 +54,12 @@ private slots:
     void volumeTrashes();
     void parseInfo_data();
     void parseInfo();
+    void restoreKeepsBothUnderTheUniqueName_data();
+    void restoreKeepsBothUnderTheUniqueName();
+    void restoreStaysOnTheItemsVolumeAndMakesNoFolderFirst();
+    void emptyingStopsBetweenWholeEntries();
+    void emptyTrashCommandCountsAsksAndEmpties();
+    void restoreCommandAnnouncesAndReports();
     void indexFindsByPathAndStamp();
     void engineDeleteToTrashAndUndo();
     void trashCliListsOurItems();
@@ -281,6 +290,25 @@ void TestTrash::parseInfo_data() {
                              << "";
     QTest::newRow("crlf and comment") << QByteArray("# note\r\n[Trash Info]\r\nPath=/c\r\n") << ""
                                       << "/c";
+    QTest::newRow("relative climbing out")
+        << QByteArray("[Trash Info]\nPath=../../etc/cron.d/x\n") << "/media/usb"
+        << "";
+    QTest::newRow("relative climbing out after a folder")
+        << QByteArray("[Trash Info]\nPath=sub/../../x\n") << "/media/usb"
+        << "";
+    QTest::newRow("relative climbing out, encoded")
+        << QByteArray("[Trash Info]\nPath=sub/%2E%2E/%2E%2E/x\n") << "/media/usb"
+        << "";
+    QTest::newRow("relative naming the top itself")
+        << QByteArray("[Trash Info]\nPath=sub/..\n") << "/media/usb"
+        << "";
+    QTest::newRow("relative with a harmless dot-dot")
+        << QByteArray("[Trash Info]\nPath=a/./b/../c\n") << "/media/usb"
+        << "/media/usb/a/c";
+    QTest::newRow("relative with a backslash") << QByteArray("[Trash Info]\nPath=a\\..\\b\n") << "/media/usb"
+                                               << "/media/usb/a\\..\\b";
+    QTest::newRow("absolute with dot-dot") << QByteArray("[Trash Info]\nPath=/home/u/../../etc/x\n") << ""
+                                           << "";
 }
 
 void TestTrash::parseInfo() {
@@ -291,6 +319,199 @@ void TestTrash::parseInfo() {
     QCOMPARE(e.has_value(), !path.isEmpty());
     if (e)
         QCOMPARE(e->originalPath, path);
+}
+
+void TestTrash::restoreKeepsBothUnderTheUniqueName_data() {
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<bool>("folder");
+    QTest::addColumn<QString>("second"); // the name the restored item gets beside the new one
+    QTest::newRow("file") << "a.txt" << false << "a (2).txt";
+    QTest::newRow("folder with a dot") << "d.v1" << true << "d.v1 (2)";
+    QTest::newRow("invalid byte") << PathCodec::Decode(QByteArray("cp\xC7\xD1.txt")) << false
+                                  << PathCodec::Decode(QByteArray("cp\xC7\xD1 (2).txt"));
+    QTest::newRow("backslash") << "a\\b.txt" << false << "a\\b (2).txt";
+    QTest::newRow("newline") << "two\nlines" << false << "two\nlines (2)";
+    QTest::newRow("nfd twin of an nfc name")
+        << QString::fromUtf8("\xE1\x84\x92\xE1\x85\xA1\xE1\x86\xAB") << false
+        << QString::fromUtf8("\xE1\x84\x92\xE1\x85\xA1\xE1\x86\xAB (2)");
+}
+
+void TestTrash::restoreKeepsBothUnderTheUniqueName() {
+    QFETCH(QString, name);
+    QFETCH(bool, folder);
+    QFETCH(QString, second);
+    TempDir t;
+    if (folder)
+        fotest::MakeTree(t.path(), {{name + "/inside", "old"}});
+    else
+        fotest::Write(t(name), "old");
+    trash::Entry e;
+    QCOMPARE(trash::MoveToTrash(t(name), &e), trash::Result::Ok);
+    // A new item of the same name (and its NFC twin, a different name) appeared meanwhile.
+    if (folder)
+        fotest::MakeTree(t.path(), {{name + "/inside", "new"}});
+    else
+        fotest::Write(t(name), "new");
+    const QString nfc = name.normalized(QString::NormalizationForm_C);
+    if (nfc != name)
+        fotest::Write(t(nfc), "nfc");
+    QString to;
+    QCOMPARE(trash::RestoreKeepingBoth(e, &to), trash::Result::Ok);
+    QCOMPARE(to, t(second));
+    const QString inner = folder ? QStringLiteral("/inside") : QString();
+    QCOMPARE(fotest::Read(t(name) + inner), QByteArray("new")); // never replaced
+    QCOMPARE(fotest::Read(t(second) + inner), QByteArray("old"));
+    QVERIFY(!fs::Exists(e.filesPath) && !fs::Exists(e.infoPath));
+    if (nfc != name)
+        QCOMPARE(fotest::Read(t(nfc)), QByteArray("nfc"));
+    // With its name free, an item comes back under that name.
+    QCOMPARE(trash::MoveToTrash(t(second), &e), trash::Result::Ok);
+    QCOMPARE(trash::RestoreKeepingBoth(e, &to), trash::Result::Ok);
+    QCOMPARE(to, t(second));
+}
+
+void TestTrash::restoreStaysOnTheItemsVolumeAndMakesNoFolderFirst() {
+    const QString mnt = qEnvironmentVariable("ORVANE_FILEOP_MNT");
+    if (fotest::ChildRole() != QLatin1String(QTest::currentTestFunction())) {
+        if (!fotest::IsRoot())
+            QSKIP("needs root (a private mount namespace)");
+        TempDir outer;
+        fs::MakeDir(outer("mnt"));
+        QString out;
+        const bool ok =
+            fotest::RunChild(QTest::currentTestFunction(),
+                             {outer("mnt"), "1m", false, {"ORVANE_FILEOP_MNT=" + outer("mnt")}}, &out);
+        if (!ok)
+            qWarning().noquote() << out;
+        QVERIFY(ok);
+        return;
+    }
+    const QString outside = fs::Parent(mnt); // on another device than the volume at mnt
+    const QString trashDir = fs::Join(mnt, ".Trash-" + QString::number(::geteuid()));
+    // A planted record whose relative path climbs out of the volume.
+    fotest::MakeTree(trashDir, {{"files/evil", "payload"},
+                                {"info/evil.trashinfo", "[Trash Info]\nPath=../escaped/cron.d/evil\n"},
+                                {"files/fine", "fine"},
+                                {"info/fine.trashinfo", "[Trash Info]\nPath=sub/../kept/fine\n"}});
+    QMap<QString, trash::Entry> byName;
+    for (const trash::Entry& e : trash::List(trashDir))
+        byName.insert(e.name, e);
+    QCOMPARE(byName.size(), 2);
+    QVERIFY(byName["evil"].originalPath.isEmpty()); // the record is not believed
+    QVERIFY(trash::Restore(byName["evil"]) != trash::Result::Ok);
+    QCOMPARE(trash::RestoreKeepingBoth(byName["evil"]), trash::Result::Refused);
+    // The same place handed in directly (an entry made by hand): refused before any folder exists.
+    trash::Entry forged = byName["evil"];
+    forged.originalPath = fs::Join(outside, "escaped/cron.d/evil");
+    QCOMPARE(trash::Restore(forged), trash::Result::Refused);
+    forged.originalPath = fs::Join(mnt, "a/../../escaped/evil");
+    QCOMPARE(trash::Restore(forged), trash::Result::Refused);
+    QVERIFY(!fs::Exists(fs::Join(outside, "escaped")));
+    QCOMPARE(fotest::Read(byName["evil"].filesPath), QByteArray("payload"));
+    // A home-trash item whose record names a folder on this other device: refused, nothing made.
+    TempDir home;
+    fotest::Write(home("x"), "x");
+    trash::Entry h;
+    QCOMPARE(trash::MoveToTrash(home("x"), &h), trash::Result::Ok);
+    h.originalPath = fs::Join(mnt, "new/deeper/x");
+    QCOMPARE(trash::Restore(h), trash::Result::Refused);
+    QVERIFY(!fs::Exists(fs::Join(mnt, "new")));
+    // A harmless ".." stays inside and comes back, its folder made.
+    QCOMPARE(byName["fine"].originalPath, fs::Join(mnt, "kept/fine"));
+    QCOMPARE(trash::Restore(byName["fine"]), trash::Result::Ok);
+    QCOMPARE(fotest::Read(fs::Join(mnt, "kept/fine")), QByteArray("fine"));
+}
+
+void TestTrash::emptyingStopsBetweenWholeEntries() {
+    TempDir t;
+    fotest::MakeTree(t.path(), {{"a", "a"}, {"b", "b"}, {"c/x", "c"}});
+    for (const char* n : {"a", "b", "c"})
+        QCOMPARE(trash::MoveToTrash(t(n)), trash::Result::Ok);
+    fotest::Write(fs::Join(trash::HomeTrashDir(), "info/stray.trashinfo"), "[Trash Info]\nPath=/x\n");
+    QCOMPARE(trash::EmptyAll([](qint64 done) { return done < 1; }), trash::Result::Ok);
+    // One item went with its record; the others are whole.
+    const auto left = trash::List(trash::HomeTrashDir());
+    QCOMPARE(left.size(), 2);
+    for (const trash::Entry& e : left)
+        QVERIFY(!e.originalPath.isEmpty());
+    QList<qint64> seen;
+    QCOMPARE(trash::EmptyAll([&seen](qint64 done) {
+                 seen.append(done);
+                 return true;
+             }),
+             trash::Result::Ok);
+    QCOMPARE(seen, (QList<qint64>{0, 1, 2}));
+    QCOMPARE(trash::Count().items, 0);
+    QCOMPARE(fotest::Snapshot(fs::Join(trash::HomeTrashDir(), "info")), (QMap<QString, QString>{}));
+}
+
+void TestTrash::emptyTrashCommandCountsAsksAndEmpties() {
+    QStringList announced;
+    CFileOpThread::SetAnnouncer([&announced](const QString& f) { announced.append(f); });
+    CScriptedPrompt prompt;
+    // Nothing in the trash: only the information.
+    QCOMPARE(trashcmd::EmptyTrash(prompt), trashcmd::EmptyOutcome::WasEmpty);
+    QCOMPARE(prompt.asked, QStringList{"휴지통이 비워져 있습니다."});
+    TempDir t;
+    fotest::MakeTree(t.path(), {{"big", QByteArray(1234, 'b')}, {"d/x", "12"}});
+    QCOMPARE(trash::MoveToTrash(t("big")), trash::Result::Ok);
+    QCOMPARE(trash::MoveToTrash(t("d")), trash::Result::Ok);
+    const trash::Totals totals = trash::Count();
+    const QString question = "현재 휴지통에 총 " + trashcmd::GroupDigits(totals.bytes) +
+                             " 바이트, 2 개가 있습니다.\n\n" + "휴지통을 모두 비우시겠습니까?";
+    QCOMPARE(trashcmd::GroupDigits(1234567), QString("1,234,567"));
+    QVERIFY(trashcmd::GroupDigits(totals.bytes).contains(u','));
+    // No keeps everything.
+    prompt.asked.clear();
+    prompt.answers = {IPrompt::AnswerNo};
+    QCOMPARE(trashcmd::EmptyTrash(prompt), trashcmd::EmptyOutcome::Declined);
+    QCOMPARE(prompt.asked, QStringList{question});
+    QCOMPARE(trash::Count().items, 2);
+    // Yes empties every trash and tells the panes showing it.
+    prompt.asked.clear();
+    prompt.answers = {IPrompt::AnswerYes, IPrompt::AnswerOk};
+    QCOMPARE(trashcmd::EmptyTrash(prompt), trashcmd::EmptyOutcome::Emptied);
+    QCOMPARE(prompt.asked, (QStringList{question, "휴지통을 모두 비웠습니다."}));
+    QCOMPARE(trash::Count().items, 0);
+    QVERIFY(announced.contains(fs::Join(trash::HomeTrashDir(), "files")));
+    for (const QString& f : announced)
+        QVERIFY(trash::IsInTrash(f));
+    QVERIFY(!trash::IsInTrash(t.path()));
+    // A stop while counting asks nothing.
+    fotest::Write(t("again"), "x");
+    QCOMPARE(trash::MoveToTrash(t("again")), trash::Result::Ok);
+    prompt.asked.clear();
+    QCOMPARE(
+        trashcmd::EmptyTrash(prompt, [](const QString&, qint64,
+                                        const trashcmd::Work& work) { work([](qint64) { return false; }); }),
+        trashcmd::EmptyOutcome::Stopped);
+    QVERIFY(prompt.asked.isEmpty());
+    QCOMPARE(trash::Count().items, 1);
+    CFileOpThread::SetAnnouncer({});
+}
+
+void TestTrash::restoreCommandAnnouncesAndReports() {
+    QStringList announced;
+    CFileOpThread::SetAnnouncer([&announced](const QString& f) { announced.append(f); });
+    TempDir t;
+    fotest::MakeTree(t.path(), {{"sub/a.txt", "a"}, {"b.txt", "b"}});
+    trash::Entry a, b;
+    QCOMPARE(trash::MoveToTrash(t("sub/a.txt"), &a), trash::Result::Ok);
+    QCOMPARE(trash::MoveToTrash(t("b.txt"), &b), trash::Result::Ok);
+    fileop::RemoveTree(t("sub")); // its folder is made again
+    fotest::Write(t("b.txt"), "new b");
+    trash::Entry unknown = b;
+    unknown.originalPath.clear(); // an item without a usable record
+    const trashcmd::RestoreOutcome out = trashcmd::Restore({a, b});
+    QCOMPARE(out.restored, (QStringList{t("sub/a.txt"), t("b (2).txt")}));
+    QCOMPARE(fotest::Read(t("b.txt")), QByteArray("new b"));
+    QVERIFY(announced.contains(t("sub")) && announced.contains(t.path()));
+    QVERIFY(announced.contains(fs::Join(trash::HomeTrashDir(), "files")));
+    QVERIFY(trashcmd::RestoreReport(out).isEmpty());
+    const trashcmd::RestoreOutcome bad = trashcmd::Restore({unknown});
+    QCOMPARE(bad.refused, QStringList{"b.txt"});
+    QVERIFY(trashcmd::RestoreReport(bad).contains("b.txt"));
+    CFileOpThread::SetAnnouncer({});
 }
 
 void TestTrash::indexFindsByPathAndStamp() {

@@ -9,11 +9,14 @@
 #include "foldertree/ui/CFolderCtrl.h"
 #include "platform/Fs.h"
 #include "platform/IPrompt.h"
+#include "platform/PathCodec.h"
 #include "settings/COption.h"
 
+#include <QClipboard>
 #include <QDir>
 #include <QDragMoveEvent>
 #include <QFile>
+#include <QGuiApplication>
 #include <QMimeData>
 #include <QSignalSpy>
 #include <QTemporaryDir>
@@ -40,6 +43,7 @@ private slots:
     void changeEntryPointsAndRemovedSelection();
     void siblings();
     void folderBarCommands();
+    void copiedNameIsTheRealNameNotItsDisplayForm();
     void dropsOntoFolderNodes();
 
 private:
@@ -372,6 +376,25 @@ void TestFolderTree::folderBarCommands() {
 
 // Items dropped onto a node go into its folder with the key rules; a folder dropped onto itself or
 // a folder below it is refused.
+void TestFolderTree::copiedNameIsTheRealNameNotItsDisplayForm() {
+    // A folder whose name holds a byte that is not UTF-8 shows "\\xE9" in the tree; its copied
+    // name and path are shell-quoted bytes, so that pasting them into a shell finds this folder.
+    const QString odd = PathCodec::Decode(QByteArray("caf\xe9"));
+    QVERIFY(fs::MakeDir(m_dir.filePath(odd)) == 0);
+    QVERIFY(QDir(m_dir.path()).mkpath("plain"));
+    CFolderCtrl tree;
+    tree.Build(Id(odd));
+    QCOMPARE(tree.currentItem()->text(0), QStringLiteral("caf\\xE9"));
+    QVERIFY(tree.Execute(ListCommand::CopyName));
+    QCOMPARE(QGuiApplication::clipboard()->text(), QStringLiteral("'caf'$'\\351'"));
+    QVERIFY(tree.Execute(ListCommand::CopyPath));
+    QCOMPARE(QGuiApplication::clipboard()->text(), PathCodec::ShellQuoted(m_dir.filePath(odd)));
+    tree.SelectId(Id("plain"));
+    QVERIFY(tree.Execute(ListCommand::CopyName));
+    QCOMPARE(QGuiApplication::clipboard()->text(), QStringLiteral("plain"));
+    QCOMPARE(fs::RemoveDir(m_dir.filePath(odd)), 0); // QDir cannot remove a name it cannot decode
+}
+
 void TestFolderTree::dropsOntoFolderNodes() {
     QVERIFY(QDir(m_dir.path()).mkpath("drop/target/below"));
     QFile f(m_dir.filePath("drop/file.txt"));

@@ -65,6 +65,7 @@ private slots:
     void isSameOrBelow();
     void pathHelpers_data();
     void pathHelpers();
+    void cleanTypedTakesBackslashAsSeparator();
     void join_data();
     void join();
     void errorText();
@@ -287,22 +288,22 @@ void TestFs::setTimes() {
     const std::int64_t atime = 1111111111123456789;
     const std::int64_t mtime = 1234567890987654321;
     QCOMPARE(fs::SetTimes(P("f"), atime, mtime), 0);
-    QCOMPARE(fs::LStat(P("f"))->atimeNs, atime);
-    QCOMPARE(fs::LStat(P("f"))->mtimeNs, mtime);
+    QCOMPARE(fs::LStat(P("f"))->atime, FileTime::FromNs(atime));
+    QCOMPARE(fs::LStat(P("f"))->mtime, FileTime::FromNs(mtime));
 
     QCOMPARE(fs::SetTimes(P("f"), -1, 1000000000000000001), 0); // -1 leaves the access time
-    QCOMPARE(fs::LStat(P("f"))->atimeNs, atime);
-    QCOMPARE(fs::LStat(P("f"))->mtimeNs, 1000000000000000001);
+    QCOMPARE(fs::LStat(P("f"))->atime, FileTime::FromNs(atime));
+    QCOMPARE(fs::LStat(P("f"))->mtime, FileTime::FromNs(1000000000000000001));
 
     // Before 1970: 1.5 seconds before the epoch.
     QCOMPARE(fs::SetTimes(P("f"), -1, -1500000000), 0);
-    QCOMPARE(fs::LStat(P("f"))->mtimeNs, std::int64_t(-1500000000));
+    QCOMPARE(fs::LStat(P("f"))->mtime, FileTime::FromNs(std::int64_t(-1500000000)));
 
     // Without following, the link's own time changes and its target keeps its own.
     QCOMPARE(fs::MakeSymlink("f", P("link")), 0);
     QCOMPARE(fs::SetTimes(P("link"), -1, 2000000000000000000, false), 0);
-    QCOMPARE(fs::LStat(P("link"))->mtimeNs, 2000000000000000000);
-    QCOMPARE(fs::LStat(P("f"))->mtimeNs, std::int64_t(-1500000000));
+    QCOMPARE(fs::LStat(P("link"))->mtime, FileTime::FromNs(2000000000000000000));
+    QCOMPARE(fs::LStat(P("f"))->mtime, FileTime::FromNs(std::int64_t(-1500000000)));
     QCOMPARE(fs::SetTimes(P("missing"), -1, 0), ENOENT);
 }
 
@@ -400,10 +401,19 @@ void TestFs::pathHelpers_data() {
                                         << "/.."
                                         << "a"
                                         << "/a";
-    QTest::newRow("backslashes") << "\\a\\b"
-                                 << ""
-                                 << "\\a\\b"
-                                 << "/a/b";
+    // A name read from the disk may hold a backslash: it is a name character, never a separator.
+    QTest::newRow("backslashes are name characters") << "\\a\\b"
+                                                     << ""
+                                                     << "\\a\\b"
+                                                     << "\\a\\b";
+    QTest::newRow("backslash inside a name") << "/a/./b\\c"
+                                             << "/a/."
+                                             << "b\\c"
+                                             << "/a/b\\c";
+    QTest::newRow("trailing backslash") << "/a/b\\/"
+                                        << "/a"
+                                        << "b\\"
+                                        << "/a/b\\";
     QTest::newRow("relative") << "a/b"
                               << "a"
                               << "b"
@@ -435,6 +445,12 @@ void TestFs::pathHelpers() {
     QCOMPARE(fs::FileName(path), fileName);
     QCOMPARE(fs::Clean(path), clean);
     QCOMPARE(fs::IsAbsolute(path), path.startsWith('/'));
+}
+
+void TestFs::cleanTypedTakesBackslashAsSeparator() {
+    QCOMPARE(fs::CleanTyped(QStringLiteral("\\a\\b\\..\\c")), QStringLiteral("/a/c"));
+    QCOMPARE(fs::CleanTyped(QStringLiteral("/home/me\\docs\\")), QStringLiteral("/home/me/docs"));
+    QCOMPARE(fs::CleanTyped(QStringLiteral("\\")), QStringLiteral("/"));
 }
 
 void TestFs::join_data() {

@@ -1,6 +1,7 @@
 // PathCodec: native names of any bytes survive the trip through QString unchanged.
 #include "platform/PathCodec.h"
 
+#include <QProcess>
 #include <QRandomGenerator>
 #include <QTest>
 
@@ -13,6 +14,10 @@ private slots:
     void roundTrip();
     void randomBytesRoundTrip();
     void encodeEscapesAndStraySurrogates();
+    void displayFormShowsEveryByte_data();
+    void displayFormShowsEveryByte();
+    void shellQuotedReadsBackByteExact_data();
+    void shellQuotedReadsBackByteExact();
 };
 
 void TestPathCodec::roundTrip_data() {
@@ -101,6 +106,71 @@ void TestPathCodec::encodeEscapesAndStraySurrogates() {
     const QString emoji = QString::fromUtf8("\xF0\x9F\x98\x80");
     QVERIFY(!PathCodec::HasEscapes(emoji));
     QCOMPARE(PathCodec::Encode(emoji), QByteArray("\xF0\x9F\x98\x80"));
+}
+
+using Marks = QList<PathCodec::Mark>;
+
+void TestPathCodec::displayFormShowsEveryByte_data() {
+    QTest::addColumn<QByteArray>("bytes");
+    QTest::addColumn<QString>("shown");
+    QTest::addColumn<Marks>("marks");
+    QTest::newRow("ascii") << QByteArray("readme.txt") << "readme.txt" << Marks{};
+    QTest::newRow("hangul") << QByteArray("\xED\x95\x9C.txt") << QString::fromUtf8("\xED\x95\x9C.txt")
+                            << Marks{};
+    QTest::newRow("emoji pair") << QByteArray("\xF0\x9F\x98\x80") << QString::fromUtf8("\xF0\x9F\x98\x80")
+                                << Marks{};
+    QTest::newRow("one byte") << QByteArray("caf\xE9.txt") << "caf\\xE9.txt" << Marks{{3, 4}};
+    QTest::newRow("another byte") << QByteArray("caf\xE8.txt") << "caf\\xE8.txt" << Marks{{3, 4}};
+    QTest::newRow("neighbouring bytes: one mark")
+        << QByteArray("\xC7\xD1x") << "\\xC7\\xD1x" << Marks{{0, 8}};
+    QTest::newRow("newline") << QByteArray("a\nb") << "a\u21B5b" << Marks{{1, 1}};
+    QTest::newRow("tab and return") << QByteArray("a\tb\r") << "a\\tb\\r" << Marks{{1, 2}, {4, 2}};
+    QTest::newRow("other control") << QByteArray("a\x01\x7F") << "a\\x01\\x7F" << Marks{{1, 8}};
+    QTest::newRow("C1 control") << QByteArray("a\xC2\x85") << "a\\u0085" << Marks{{1, 6}};
+    QTest::newRow("a real backslash is no mark") << QByteArray("a\\xE9") << "a\\xE9" << Marks{};
+}
+
+// Two names that differ in their bytes never look alike, and nothing in a name is invisible;
+// the marks say which spans are escapes.
+void TestPathCodec::displayFormShowsEveryByte() {
+    QFETCH(QByteArray, bytes);
+    QFETCH(QString, shown);
+    QFETCH(Marks, marks);
+    const QString name = PathCodec::Decode(bytes);
+    Marks got;
+    QCOMPARE(PathCodec::DisplayForm(name, &got), shown);
+    QCOMPARE(got, marks);
+    QCOMPARE(PathCodec::NeedsDisplayForm(name), !marks.isEmpty());
+}
+
+void TestPathCodec::shellQuotedReadsBackByteExact_data() {
+    QTest::addColumn<QByteArray>("bytes");
+    QTest::addColumn<QString>("quoted");
+    QTest::newRow("plain stays plain") << QByteArray("/t/a b.txt") << "/t/a b.txt";
+    QTest::newRow("hangul stays plain")
+        << QByteArray("/t/\xED\x95\x9C") << QString::fromUtf8("/t/\xED\x95\x9C");
+    QTest::newRow("byte") << QByteArray("caf\xE9.txt") << "'caf'$'\\351''.txt'";
+    QTest::newRow("leading bytes") << QByteArray("\xC7\xD1.txt") << "$'\\307\\321''.txt'";
+    QTest::newRow("trailing byte") << QByteArray("x\xFF") << "'x'$'\\377'";
+    QTest::newRow("newline") << QByteArray("line\nfeed") << "'line'$'\\n''feed'";
+    QTest::newRow("quote and byte") << QByteArray("it's\xE9") << "'it'\\''s'$'\\351'";
+    QTest::newRow("dollar and byte") << QByteArray("$(x)\xE9") << "'$(x)'$'\\351'";
+    QTest::newRow("C1 control") << QByteArray("a\xC2\x85") << "'a'$'\\302\\205'";
+}
+
+// The shell-quoted form, read by a real shell, gives back the very bytes of the name.
+void TestPathCodec::shellQuotedReadsBackByteExact() {
+    QFETCH(QByteArray, bytes);
+    QFETCH(QString, quoted);
+    const QString name = PathCodec::Decode(bytes);
+    QCOMPARE(PathCodec::ShellQuoted(name), quoted);
+    if (quoted == name)
+        return; // a plain name is not meant for a shell as it is
+    QProcess sh;
+    sh.start(QStringLiteral("/bin/bash"), {QStringLiteral("-c"), QStringLiteral("printf %s ") + quoted});
+    QVERIFY(sh.waitForFinished(10000));
+    QCOMPARE(sh.exitCode(), 0);
+    QCOMPARE(sh.readAllStandardOutput(), bytes);
 }
 
 QTEST_GUILESS_MAIN(TestPathCodec)

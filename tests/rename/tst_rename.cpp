@@ -1,10 +1,12 @@
 // The rename rules: the format codes, the five rule kinds, the batch format (writer, parser,
 // replay) and the names Linux refuses. Clock, locale and file times are fixed by the tests.
+#include "platform/Fs.h"
 #include "platform/PathCodec.h"
 #include "rename/CRenameEngine.h"
 #include "rename/RenameBatch.h"
 #include "rename/RenameFormat.h"
 
+#include <QScopeGuard>
 #include <QTemporaryDir>
 #include <QtTest>
 
@@ -59,6 +61,8 @@ private slots:
     void tagsRoundTrip();
     void ruleTextsAndMessages();
     void fileTimesFromEachRowsOwnPath();
+    void rulesCountWholeCharactersAndApplyWhatTheyShow_data();
+    void rulesCountWholeCharactersAndApplyWhatTheyShow();
 };
 
 void TestRename::expand_data() {
@@ -299,7 +303,7 @@ void TestRename::ruleTextsAndMessages() {
     QCOMPARE(RenameInvalidTextMessage(),
              QStringLiteral("파일 이름에 다음 문자가 올 수 없습니다.\n\n\t\\ / : * ? \" < > |"));
     QCOMPARE(RenameInvalidCharErrorText(), QStringLiteral("<error> - 잘못된 문자(\\ / : * ?  < > |)"));
-    QCOMPARE(RenameLengthErrorText(), QStringLiteral("<error> - 길이 초과 (255자)."));
+    QCOMPARE(RenameLengthErrorText(), QStringLiteral("<error> - 길이 초과 (255바이트)."));
     QCOMPARE(RenameFormatMismatchText(), QStringLiteral("<error> - 포멧이 맞지 않음"));
 }
 
@@ -334,6 +338,80 @@ void TestRename::fileTimesFromEachRowsOwnPath() {
     f.Rows().push_back(RenameRow{"b.txt", "b.txt", QString()});
     f.ApplyFormatRule(1, 1, QStringLiteral("/o/z"), false, false);
     QCOMPARE(f.Rows()[0].newName, QStringLiteral("202110"));
+}
+
+// Names as bytes on disk; each row's rule runs over a real file of that name, which is then renamed
+// to the new name the rule shows: the name read back from the folder must be exactly that name.
+void TestRename::rulesCountWholeCharactersAndApplyWhatTheyShow_data() {
+    QTest::addColumn<QByteArray>("oldName");
+    QTest::addColumn<QString>("batch");
+    QTest::addColumn<QString>("expected");
+    const auto nfd = [](const QString& s) { return s.normalized(QString::NormalizationForm_D); };
+    const QByteArray hangul = QStringLiteral("가나다.txt").toUtf8();
+    // "차가.txt" in CP949: C2 F7 B0 A1, four escaped raw bytes when read as a name.
+    const QByteArray cp949("\xC2\xF7\xB0\xA1.txt");
+    QTest::newRow("Hangul: delete one") << hangul << "<n><4:2:1:1>" << QStringLiteral("가다.txt");
+    QTest::newRow("Hangul NFD twin: the same")
+        << nfd(QStringLiteral("가나다.txt")).toUtf8() << "<n><4:2:1:1>" << nfd(QStringLiteral("가다.txt"));
+    QTest::newRow("Hangul: insert at 2") << hangul << "<n><3:2:2:_>" << QStringLiteral("가나_다.txt");
+    QTest::newRow("Hangul NFD twin: insert at 2")
+        << nfd(QStringLiteral("가나다.txt")).toUtf8() << "<n><3:2:2:_>" << nfd(QStringLiteral("가나_다.txt"));
+    QTest::newRow("Hangul: last 2 from end") << hangul << "<n><4:3:2:1>" << QStringLiteral("가다.txt");
+    QTest::newRow("emoji: delete the first")
+        << QStringLiteral("😀a.txt").toUtf8() << "<n><4:0:0:1>" << QStringLiteral("a.txt");
+    QTest::newRow("emoji whose low half looks like a raw byte")
+        << QStringLiteral("💀b").toUtf8() << "<4:0:0:1>" << QStringLiteral("b");
+    QTest::newRow("emoji: delete the last")
+        << QStringLiteral("a💀").toUtf8() << "<4:1:0:1>" << QStringLiteral("a");
+    QTest::newRow("emoji: insert between two")
+        << QStringLiteral("😀😀").toUtf8() << "<3:2:1:->" << QStringLiteral("😀-😀");
+    QTest::newRow("emoji: insert 1 from end")
+        << QStringLiteral("x😀").toUtf8() << "<3:3:1:->" << QStringLiteral("x-😀");
+    QTest::newRow("emoji with skin tone is one")
+        << QStringLiteral("👍🏽x").toUtf8() << "<4:0:0:1>" << QStringLiteral("x");
+    QTest::newRow("emoji: /N(2-2)") << QStringLiteral("a😀b.txt").toUtf8() << "<1:1:1:/N(2-2)>"
+                                    << QStringLiteral("😀");
+    QTest::newRow("combining accent stays with its letter")
+        << nfd(QStringLiteral("café")).toUtf8() << "<4:1:0:1>" << QStringLiteral("caf");
+    QTest::newRow("CP949: delete the last byte")
+        << cp949 << "<n><4:1:0:1>" << PathCodec::Decode(QByteArray("\xC2\xF7\xB0.txt"));
+    QTest::newRow("CP949: insert between bytes")
+        << cp949 << "<n><3:2:2:_>" << PathCodec::Decode(QByteArray("\xC2\xF7_\xB0\xA1.txt"));
+    QTest::newRow("CP949: /N(1-2) takes two bytes")
+        << cp949 << "<1:1:1:/N(1-2)/e>" << PathCodec::Decode(QByteArray("\xC2\xF7.txt"));
+    // Deleting the middle bytes brings C2 and A1 together: on disk they spell U+00A1.
+    QTest::newRow("CP949: bytes that join into UTF-8")
+        << cp949 << "<n><4:2:1:2>" << QStringLiteral("\u00A1.txt");
+    QTest::newRow("backslash in the name")
+        << QByteArray("a\\b.txt") << "<n><4:2:1:1>" << QStringLiteral("ab.txt");
+    QTest::newRow("newline in the name") << QByteArray("a\nb") << "<4:2:1:1>" << QStringLiteral("ab");
+}
+
+void TestRename::rulesCountWholeCharactersAndApplyWhatTheyShow() {
+    QFETCH(QByteArray, oldName);
+    QFETCH(QString, batch);
+    QFETCH(QString, expected);
+    QTemporaryDir tmp;
+    // QDir cannot remove names that are not UTF-8: the folder is emptied byte-exactly first.
+    const auto empty = qScopeGuard([&] {
+        std::vector<fs::DirEntry> left;
+        fs::ListDir(tmp.path(), left);
+        for (const fs::DirEntry& e : left)
+            fs::Unlink(tmp.path() + u'/' + e.name);
+    });
+    const QString oldPath = tmp.path() + u'/' + PathCodec::Decode(oldName);
+    MakeFile(oldPath, 0);
+    CRenameEngine e;
+    e.SetFormatEnv(FixedEnv());
+    e.AddRow(oldPath);
+    QVERIFY(e.ApplyBatchFormat(batch));
+    const QString shown = e.Rows()[0].newName;
+    QCOMPARE(shown, expected);
+    QCOMPARE(fs::RenameNoReplace(oldPath, tmp.path() + u'/' + shown), 0);
+    std::vector<fs::DirEntry> entries;
+    QCOMPARE(fs::ListDir(tmp.path(), entries), 0);
+    QCOMPARE(entries.size(), size_t(1));
+    QCOMPARE(entries[0].name, shown);
 }
 
 QTEST_GUILESS_MAIN(TestRename)

@@ -87,6 +87,7 @@ private slots:
     void saveToFailingDevice_data();
     void saveToFailingDevice();
     void failedSaveKeepsOldFile();
+    void largeFileLoadsWithConstantWorkPerKey();
 };
 
 // Each row: the file's bytes, what Load returns, and the bytes Save then writes.
@@ -431,6 +432,52 @@ void TestIniFile::failedSaveKeepsOldFile() {
     CIniFile nowhere(Path("missing-folder/x.ini"));
     nowhere.SetInt("S", "k", 1);
     QVERIFY(!nowhere.Save());
+}
+
+// 50,000 keys in one section and 2,000 sections: every key is found, the last value wins over a
+// spelling in other case, the file round-trips byte for byte, and the name comparisons made while
+// loading and looking everything up grow with the number of keys, not with its square.
+void TestIniFile::largeFileLoadsWithConstantWorkPerKey() {
+    constexpr int kKeys = 50000;
+    constexpr int kSections = 2000;
+    QString text = QStringLiteral("[Big]\r\n");
+    for (int i = 0; i < kKeys; ++i)
+        text += QStringLiteral("Key%1=%2\r\n").arg(i).arg(i);
+    for (int i = 0; i < kSections; ++i)
+        text += QStringLiteral("[Sec%1]\r\nk=%2\r\n").arg(i).arg(i);
+    text += QStringLiteral("[BIG]\r\nKEY7=seven\r\n"); // folds onto [Big] Key7
+    const QString path = Path("large.ini");
+    QVERIFY(WriteAll(path, U16(text)));
+
+    CIniFile ini(path);
+    QVERIFY(ini.Load());
+    const int lines = kKeys + 2 * kSections + 3;
+    QVERIFY2(ini.NameComparisons() <= std::uint64_t(2 * lines),
+             qPrintable(QStringLiteral("%1 comparisons for %2 lines").arg(ini.NameComparisons()).arg(lines)));
+    QCOMPARE(ini.GetSectionCount(), kSections + 1);
+    QCOMPARE(ini.GetKeyCount("big"), kKeys);
+    QCOMPARE(ini.GetString("Big", "key7"), QStringLiteral("seven"));
+    QCOMPARE(ini.GetKeyName(0, 7), QStringLiteral("Key7"));
+
+    const std::uint64_t before = ini.NameComparisons();
+    for (int i = 0; i < kKeys; i += 7)
+        QCOMPARE(ini.GetInt("Big", QStringLiteral("KEY%1").arg(i), -1), i == 7 ? 0 : i);
+    for (int i = 0; i < kSections; ++i)
+        QCOMPARE(ini.GetInt(QStringLiteral("sec%1").arg(i), "K", -1), i);
+    QVERIFY(ini.NameComparisons() - before <= std::uint64_t(2 * 2 * (kKeys / 7 + 1 + kSections)));
+    QCOMPARE(ini.GetString("Big", "Key50000", "none"), QStringLiteral("none"));
+
+    // Removing a section keeps the others found at their new places.
+    QCOMPARE(ini.RemoveSection("Sec0"), 1);
+    QCOMPARE(ini.GetInt("Sec1", "k", -1), 1);
+    QCOMPARE(ini.FindSection("Sec1999"), kSections - 1);
+    QCOMPARE(ini.AddSection("sec1999"), kSections - 1);
+
+    QVERIFY(ini.Save());
+    CIniFile again(path);
+    QVERIFY(again.Load());
+    QCOMPARE(again.Serialize(), ini.Serialize());
+    QCOMPARE(again.GetKeyCount("Big"), kKeys);
 }
 
 QTEST_GUILESS_MAIN(TestIniFile)

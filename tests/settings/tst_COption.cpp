@@ -453,7 +453,7 @@ void TestOption::shellVerb() {
     QVERIFY(COption::RegisterShellVerb(true, program));
     const QByteArray expected = QStringLiteral("[Desktop Entry]\n"
                                                "Type=Application\n"
-                                               "Name=Orvane로 열기\n"
+                                               "Name=Orvane으로 열기\n"
                                                "NoDisplay=true\n"
                                                "MimeType=inode/directory;\n"
                                                "Exec=\"/opt/my dir/Or\\\\\"vane\\\\$\\\\`\\\\\\\\x%%\" %f\n")

@@ -114,5 +114,7 @@ CAboutDlg::CAboutDlg(QWidget* parent) : QDialog(parent) {
     layout->addLayout(info);
     layout->addWidget(modules, 1);
     layout->addWidget(buttons);
-    resize(520, 340);
+    // Nothing in it gains from a larger window; a fixed size also keeps window managers from
+    // adding a resize handle under the buttons.
+    layout->setSizeConstraint(QLayout::SetFixedSize);
 }

@@ -78,6 +78,23 @@ QIcon AppIcon() {
 CExplorerApp::CExplorerApp(QObject* parent) : QObject(parent), m_single(std::make_unique<CSingleInstance>()) {
     g_app = this;
     connect(m_single.get(), &CSingleInstance::wakeUpRequested, this, &CExplorerApp::OnWakeUp);
+    // Running file operations are the engine's: the close path counts them, and every way out
+    // (the window, the tray's exit, the session's end, SIGTERM) stops them and waits until each
+    // has removed its temporary file.
+    SetOperationHooks([] { return CFileOpThread::RunningCount(); }, [] { StopOperationsAndWait(); });
+}
+
+void CExplorerApp::StopOperationsAndWait() {
+    if (CFileOpThread::RunningCount() == 0)
+        return;
+    // A stop takes effect within one chunk of data; the wait is short and the window cannot be
+    // used meanwhile, which the cursor shows.
+    const bool gui = qobject_cast<QApplication*>(QCoreApplication::instance()) != nullptr;
+    if (gui)
+        QApplication::setOverrideCursor(Qt::WaitCursor);
+    CFileOpThread::CancelAllAndWait();
+    if (gui)
+        QApplication::restoreOverrideCursor();
 }
 
 CExplorerApp::~CExplorerApp() {
@@ -134,6 +151,11 @@ CExplorerApp::StartResult CExplorerApp::Start(const QString& commandLine, bool s
             gui, &QGuiApplication::commitDataRequest, this, [this](QSessionManager&) { OnSessionEnd(); },
             Qt::DirectConnection);
     }
+    // However the event loop is left, no operation is cut off half-way by the process ending.
+    connect(qApp, &QCoreApplication::aboutToQuit, this, [this] {
+        if (m_runningOps && m_runningOps() > 0 && m_cancelOps)
+            m_cancelOps();
+    });
 
     CFileOpWindows::Install(m_frame);
     // The panes' cross-pane copy, move and delete run on the file-operation engine.

@@ -65,9 +65,12 @@ public:
     // The session ends (log-out, shutdown, SIGTERM/SIGHUP): save everything without asking, quit.
     void OnSessionEnd();
 
-    // File operations (installed by the file-operation engine): how many run, and how to cancel
-    // them and wait until each has reached a safe point.
+    // Running file operations: how many run, and how to cancel them and wait until each has
+    // reached a safe point. The engine's (CFileOpThread) unless replaced.
     void SetOperationHooks(std::function<int()> running, std::function<void()> cancelAndWait);
+    // Cancels every running file operation and waits until each has stopped and removed its
+    // temporary file (with a wait cursor).
+    static void StopOperationsAndWait();
 
     // The folder named on the command line, for pane #1 when it is first filled: the absolute path
     // when it names an existing folder, else empty. Cleared once taken.

@@ -9,6 +9,7 @@
 #include "foldertree/ui/CFolderCtrl.h"
 #include "navigation/ui/CAddressBar.h"
 #include "platform/IPrompt.h"
+#include "platform/PathCodec.h"
 #include "platform/Volumes.h"
 #include "settings/COption.h"
 
@@ -107,8 +108,13 @@ void CExplorerView::ApplyOptions() {
 
 // ---- first folder and saving -----------------------------------------------------------------
 
-void CExplorerView::InitialUpdate(const std::function<QString()>& commandLine) {
+void CExplorerView::InitialUpdate(const std::function<QString()>& commandLine,
+                                  const std::optional<ns::ItemIdList>& folder) {
     const CSetting& o = Options();
+    if (folder && ns::Bind(*folder) && Navigate(*folder)) {
+        ApplyStoredViewStyle();
+        return;
+    }
     FirstFolderInput in;
     if (m_pane == 0 && commandLine)
         in.commandLine = commandLine();
@@ -119,6 +125,11 @@ void CExplorerView::InitialUpdate(const std::function<QString()>& commandLine) {
     const FirstFolderChoice choice = ChooseFirstFolder(in);
     if (!Navigate(choice.folder))
         Navigate(ns::ItemIdList::Virtual(ns::Root::Documents));
+    ApplyStoredViewStyle();
+}
+
+void CExplorerView::ApplyStoredViewStyle() {
+    const CSetting& o = Options();
     if (!o.eachFolderViewSetup && o.saveViewStyle) {
         const int style = m_pane == 0 ? o.viewStyle1 : o.viewStyle2;
         if (style != 1)
@@ -310,7 +321,7 @@ void CExplorerView::UpdatePanel() {
         return;
     CExplorerCtrl* list = List();
     infopanel::Input in;
-    in.folderName = CurrentDisplayName();
+    in.folderName = PathCodec::DisplayForm(CurrentDisplayName());
     in.arhsStyle = Options().attributesArhsStyle != 0;
     const ns::ItemIdList& id = CurrentId();
     if (id.IsFs()) {
@@ -333,7 +344,7 @@ void CExplorerView::UpdatePanel() {
             if (!row)
                 continue;
             infopanel::Item& it = in.selected[i];
-            it.name = row->folder->DisplayNameOf(row->item);
+            it.name = PathCodec::DisplayForm(row->folder->DisplayNameOf(row->item));
             if (const ns::TypeInfo* type = list->Model()->TypeOf(rows[i]))
                 it.type = type->name;
             it.folder = row->item.IsFolder() && !(row->item.hasStat && !row->item.st.IsDirLike());

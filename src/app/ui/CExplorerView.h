@@ -6,6 +6,7 @@
 #include <QWidget>
 
 #include <functional>
+#include <optional>
 
 class CAddressBar;
 class CExplorerCtrl;
@@ -41,8 +42,9 @@ public:
 
     // The first folder: the command line (pane #1; taken through commandLine, once), "Init
     // Folder #n" with its path or the last folder, else the documents folder; then the stored
-    // view style.
-    void InitialUpdate(const std::function<QString()>& commandLine = {});
+    // view style. A given folder (the one a pane of the previous split showed) comes first.
+    void InitialUpdate(const std::function<QString()>& commandLine = {},
+                       const std::optional<ns::ItemIdList>& folder = std::nullopt);
     // At close: "Last Folder #n" (when "Init Folder #n" is 2) and "View Style #n" (with "Save
     // View Style").
     void SaveState();
@@ -97,6 +99,7 @@ protected:
 private:
     void OnNavigated(const ns::ItemIdList& id, bool fromHistory);
     bool NavigateNoRecord(const ns::ItemIdList& folder);
+    void ApplyStoredViewStyle();
     void UpdatePanel();
     void OnLocationEntered(const ns::ItemIdList& folder, const QString& text);
     void TellInaccessible(const QString& text);

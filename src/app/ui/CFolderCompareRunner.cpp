@@ -151,12 +151,22 @@ void CFolderCompareRunner::Finish(const foldercompare::Marks& marks) {
         outcome = Outcome::Stopped;
     QPointer<CFolderCompareRunner> self(this);
     if (outcome == Outcome::Identical) {
-        IPrompt::Current().Ask(foldercompare::IdenticalText(), IPrompt::Ok, IPrompt::NoIcon);
+        if (marks.unreadable > 0)
+            IPrompt::Current().Ask(foldercompare::UnreadableText(marks.unreadable, true), IPrompt::Ok,
+                                   IPrompt::Warning);
+        else
+            IPrompt::Current().Ask(foldercompare::IdenticalText(), IPrompt::Ok, IPrompt::NoIcon);
         if (!self)
             return; // the frame went while the message was shown
     } else if (outcome == Outcome::Different) {
         for (int i = 0; i < 2; ++i)
             Mark(m_panes[i], marks.select[i]);
+        if (marks.unreadable > 0) {
+            IPrompt::Current().Ask(foldercompare::UnreadableText(marks.unreadable, false), IPrompt::Ok,
+                                   IPrompt::Warning);
+            if (!self)
+                return;
+        }
     }
     emit finished(outcome);
     if (self)

@@ -12,11 +12,14 @@
 #include "filelist/ui/CExplorerListView.h"
 #include "fileops/CFileOpThread.h"
 #include "fileops/CFileOpUndo.h"
+#include "fileops/ui/TrashUi.h"
 #include "foldertree/ui/CFolderCtrl.h"
 #include "navigation/ui/CAddressBar.h"
 #include "platform/Fs.h"
 #include "platform/IPrompt.h"
+#include "platform/PathCodec.h"
 #include "platform/Profile.h"
+#include "platform/Trash.h"
 #include "platform/Volumes.h"
 #include "settings/COption.h"
 
@@ -30,6 +33,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenuBar>
+#include <QPainter>
 #include <QPlainTextEdit>
 #include <QSplitter>
 #include <QStatusBar>
@@ -91,6 +95,7 @@ const KeyBinding kKeys[] = {
     {Qt::Key_F2, Qt::ControlModifier, cmd::Rename, {}},
     {Qt::Key_F2, Qt::ShiftModifier, cmd::Rename, {}},
     {Qt::Key_Return, Qt::AltModifier, cmd::Properties, {}},
+    {Qt::Key_R, Qt::ControlModifier, cmd::EmptyTrash, {}},
     {Qt::Key_Enter, Qt::AltModifier, cmd::Properties, {}},
 };
 
@@ -133,6 +138,67 @@ QIcon Themed(const char* name, QStyle::StandardPixmap fallback) {
     if (icon.isNull()) // themes that carry only the monochrome form of an action icon
         icon = QIcon::fromTheme(QLatin1String(name) + QStringLiteral("-symbolic"));
     return icon.isNull() ? QApplication::style()->standardIcon(fallback) : icon;
+}
+
+// The pane layouts of the split commands, drawn in the manner of the theme's monochrome action
+// icons: a window outline, and for a split its divider, the second pane shaded. Themes have no
+// common names for all three, and unrelated symbols would say nothing.
+QIcon PaneLayoutIcon(int mode) {
+    const QColor ink = QApplication::palette().color(QPalette::WindowText);
+    QColor shade = ink;
+    shade.setAlphaF(0.3);
+    QIcon icon;
+    for (int size : {16, 22, 24, 32, 48}) {
+        QPixmap pm(size, size);
+        pm.fill(Qt::transparent);
+        QPainter p(&pm);
+        p.setRenderHint(QPainter::Antialiasing);
+        const qreal pen = std::max<qreal>(1.5, size / 12.0);
+        const QRectF frame =
+            QRectF(0, 0, size, size).adjusted(pen, pen + size / 8.0, -pen, -pen - size / 8.0);
+        const QPointF mid = frame.center();
+        if (mode == 1)
+            p.fillRect(QRectF(mid.x(), frame.top(), frame.width() / 2, frame.height()), shade);
+        else if (mode == 2)
+            p.fillRect(QRectF(frame.left(), mid.y(), frame.width(), frame.height() / 2), shade);
+        p.setPen(QPen(ink, pen));
+        p.setBrush(Qt::NoBrush);
+        p.drawRoundedRect(frame, pen, pen);
+        if (mode == 1)
+            p.drawLine(QPointF(mid.x(), frame.top()), QPointF(mid.x(), frame.bottom()));
+        else if (mode == 2)
+            p.drawLine(QPointF(frame.left(), mid.y()), QPointF(frame.right(), mid.y()));
+        p.end();
+        icon.addPixmap(pm);
+    }
+    return icon;
+}
+
+// Rename: the theme's own icon for it, else its text-insertion icon, else a drawn text field
+// with a caret.
+QIcon RenameIcon() {
+    for (const char* name : {"edit-rename", "edit-rename-symbolic", "insert-text", "insert-text-symbolic"}) {
+        const QIcon icon = QIcon::fromTheme(QLatin1String(name));
+        if (!icon.isNull())
+            return icon;
+    }
+    const QColor ink = QApplication::palette().color(QPalette::WindowText);
+    QIcon icon;
+    for (int size : {16, 22, 24, 32, 48}) {
+        QPixmap pm(size, size);
+        pm.fill(Qt::transparent);
+        QPainter p(&pm);
+        p.setRenderHint(QPainter::Antialiasing);
+        const qreal pen = std::max<qreal>(1.5, size / 12.0);
+        const QRectF field(pen, size * 0.3, size - 2 * pen, size * 0.4);
+        p.setPen(QPen(ink, pen));
+        p.drawRoundedRect(field, pen, pen);
+        const qreal x = field.left() + field.width() * 0.6;
+        p.drawLine(QPointF(x, size * 0.15), QPointF(x, size * 0.85));
+        p.end();
+        icon.addPixmap(pm);
+    }
+    return icon;
 }
 
 } // namespace
@@ -183,7 +249,17 @@ CMainFrame::CMainFrame(QWidget* parent) : QMainWindow(parent) {
     CreateFolderBars();
     BuildMenus();
     BuildToolBar();
-    statusBar()->showMessage(QStringLiteral("준비"));
+    // Panes 0 and 1 of the status bar: the active list's texts. They are ordinary status-bar
+    // widgets, so that a hint (a menu entry's tip) covers them only while it is shown.
+    m_statusText = new QLabel(QStringLiteral("준비"));
+    m_statusText->setObjectName(QStringLiteral("statusText"));
+    m_statusText->setMinimumWidth(1);
+    m_statusSize = new QLabel;
+    m_statusSize->setObjectName(QStringLiteral("statusSize"));
+    m_statusSize->setMinimumWidth(70);
+    m_statusSize->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+    statusBar()->addWidget(m_statusText, 1);
+    statusBar()->addWidget(m_statusSize);
 
     m_panes[0] = CreatePane(0);
     m_splitter->addWidget(m_panes[0]);
@@ -195,6 +271,18 @@ CMainFrame::CMainFrame(QWidget* parent) : QMainWindow(parent) {
 
 CMainFrame::~CMainFrame() {
     qApp->removeEventFilter(this);
+    // The children are destroyed after this body, when the frame is no longer a CMainFrame: the
+    // focus moves and the docks are hidden on the way. Nothing of theirs may call back into the
+    // frame then, so every signal connected to it and every callback that holds it is cut here.
+    disconnect(qApp, nullptr, this, nullptr);
+    for (QObject* child : findChildren<QObject*>())
+        disconnect(child, nullptr, this, nullptr);
+    static_cast<CPaneSplitter*>(m_splitter)->onResized = nullptr;
+    for (const QPointer<CFolderCtrl>& tree : m_trees)
+        if (tree)
+            tree->SetTargetList({});
+    closeHandler = nullptr;
+    commandLineFolder = nullptr;
     if (g_frame == this)
         g_frame = nullptr;
 }
@@ -286,7 +374,7 @@ CExplorerView* CMainFrame::CreatePane(int index) {
     connect(pane, &CExplorerView::statusChanged, this,
             [this, pane](const QString& text, const QString& size) {
                 if (pane == GetPane(-1))
-                    statusBar()->showMessage(text + QStringLiteral("    ") + size);
+                    SetStatusTexts(text, size);
             });
     connect(pane->List(), &CExplorerCtrl::itemOpened, this, [](const QString& path) {
         if (CExplorerApp* app = CExplorerApp::Instance())
@@ -346,8 +434,13 @@ void CMainFrame::SetSplitMode(int mode) {
         setUpdatesEnabled(false);
 
     const bool wasSplit = IsSplit();
+    // Turning the split from side by side to stacked (or back) keeps pane #2's folder; only a
+    // pane that starts anew follows its start-folder rules.
+    std::optional<ns::ItemIdList> keptFolder;
     if (wasSplit) {
         if (m_panes[1]) {
+            if ((mode == 1 || mode == 2) && m_panes[1]->List()->Loaded())
+                keptFolder = m_panes[1]->CurrentId();
             m_panes[1]->SaveState();
             delete m_panes[1];
             m_panes[1] = nullptr;
@@ -380,7 +473,7 @@ void CMainFrame::SetSplitMode(int mode) {
             }
         }
         LinkPane(1);
-        m_panes[1]->InitialUpdate();
+        m_panes[1]->InitialUpdate({}, keptFolder);
         emit paneCreated(1);
     }
     if (!creating) {
@@ -534,10 +627,26 @@ void CMainFrame::ActivatePane(int index, bool focusList) {
     CExplorerView* pane = m_panes[i];
     SetTitleFromFolder(pane);
     CExplorerCtrl* list = pane->List();
-    statusBar()->showMessage(list->StatusText() + QStringLiteral("    ") + list->StatusSize());
+    SetStatusTexts(list->StatusText(), list->StatusSize());
     if (focusList)
         pane->FocusList();
     UpdateToolBar();
+}
+
+void CMainFrame::SetStatusTexts(const QString& text, const QString& size) {
+    m_statusText->setText(text);
+    m_statusSize->setText(size);
+}
+
+QString CMainFrame::ShownStatusText() const {
+    const QString hint = statusBar()->currentMessage();
+    if (!hint.isEmpty())
+        return hint;
+    QStringList parts;
+    for (const QLabel* label : {m_statusText, m_statusSize})
+        if (label->isVisibleTo(statusBar()) && !label->text().isEmpty())
+            parts << label->text();
+    return parts.join(QStringLiteral("    "));
 }
 
 int CMainFrame::PaneOfWidget(const QWidget* w) const {
@@ -574,7 +683,8 @@ void CMainFrame::SetTitleFromFolder(CExplorerView* pane) {
         if (!parsing.isEmpty() && !parsing.startsWith(QLatin1String("::")))
             name = parsing;
     }
-    setWindowTitle(name.isEmpty() ? QStringLiteral("Orvane") : name + QStringLiteral(" - Orvane"));
+    setWindowTitle(name.isEmpty() ? QStringLiteral("Orvane")
+                                  : PathCodec::DisplayForm(name) + QStringLiteral(" - Orvane"));
 }
 
 void CMainFrame::SetPaneFolder(int pane, const QString& folder) {
@@ -655,9 +765,11 @@ void CMainFrame::RefreshFolders(const QStringList& folders) {
         if (!pane)
             continue;
         const QString path = pane->CurrentFsPath();
+        const bool showsTrash = pane->CurrentId().root() == ns::Root::Trash;
         bool touched = false;
         for (const QString& f : folders)
-            if (!path.isEmpty() && (f == path || fs::IsSameOrBelow(path, f)))
+            if ((!path.isEmpty() && (f == path || fs::IsSameOrBelow(path, f))) ||
+                (showsTrash && trash::IsInTrash(f)))
                 touched = true;
         if (touched)
             pane->Refresh();
@@ -852,6 +964,9 @@ void CMainFrame::ExecuteCommand(int id) {
     case cmd::ViewRefresh:
         pane->Refresh();
         break;
+    case cmd::EmptyTrash:
+        trashui::EmptyTrash(this);
+        break;
     case cmd::ViewAddressBar:
         pane->SetBarVisible(CExplorerView::AddressBarId, !pane->IsBarVisible(CExplorerView::AddressBarId));
         break;
@@ -984,6 +1099,7 @@ bool CMainFrame::IsCommandEnabled(int id) const {
     case cmd::GoNextSibling:
         return pane->CanGoUp();
     case cmd::GoProgramFolder:
+    case cmd::EmptyTrash:
     case cmd::ViewRefresh:
     case cmd::ViewAddressBar:
     case cmd::ViewActivateBar:
@@ -1415,8 +1531,9 @@ void CMainFrame::BuildMenus() {
 
     // Tools
     QMenu* tools = bar->addMenu(QStringLiteral("도구(&T)"));
-    for (const char* t : {"휴지통 비우기(&R)", "명령 프롬프트(&M)", "도스 명령 실행(&O)...",
-                          "공유 중인 프로세스 보기(&P)...", "단축키 설정(&K)..."})
+    AddCommand(tools, QStringLiteral("휴지통 비우기(&R)"), cmd::EmptyTrash);
+    for (const char* t : {"터미널 열기(&M)", "터미널 명령 실행(&O)...", "공유 중인 프로세스 보기(&P)...",
+                          "단축키 설정(&K)..."})
         AddDisabled(tools, QString::fromUtf8(t));
     tools->addSeparator();
     connect(tools->addAction(QStringLiteral("환경 설정(&C)...")), &QAction::triggered, this,
@@ -1548,16 +1665,19 @@ void CMainFrame::BuildToolBar() {
     plain("edit-copy", QStyle::SP_FileIcon, QStringLiteral("복사"), cmd::Copy);
     plain("edit-paste", QStyle::SP_DialogSaveButton, QStringLiteral("붙여넣기"), cmd::Paste);
     tb->addSeparator();
-    plain("edit-rename", QStyle::SP_FileDialogDetailedView, QStringLiteral("이름 바꾸기"), cmd::Rename);
+    auto withIcon = [&](const QIcon& icon, const QString& tip, int id) {
+        QAction* a = tb->addAction(icon, tip);
+        a->setData(id);
+        connect(a, &QAction::triggered, this, [this, id] { ExecuteCommand(id); });
+    };
+    withIcon(RenameIcon(), QStringLiteral("이름 바꾸기"), cmd::Rename);
     plain("edit-delete", QStyle::SP_TrashIcon, QStringLiteral("삭제"), cmd::Delete);
     plain("edit-undo", QStyle::SP_ArrowBack, QStringLiteral("실행 취소"), cmd::Undo);
     plain("document-properties", QStyle::SP_FileDialogInfoView, QStringLiteral("등록 정보"), cmd::Properties);
     tb->addSeparator();
-    plain("view-dual-symbolic", QStyle::SP_TitleBarNormalButton, QStringLiteral("단일 창"), cmd::SplitSingle);
-    plain("view-split-left-right", QStyle::SP_ToolBarHorizontalExtensionButton,
-          QStringLiteral("수직 분할 창"), cmd::SplitVertical);
-    plain("view-split-top-bottom", QStyle::SP_ToolBarVerticalExtensionButton, QStringLiteral("수평 분할 창"),
-          cmd::SplitHorizontal);
+    withIcon(PaneLayoutIcon(0), QStringLiteral("단일 창"), cmd::SplitSingle);
+    withIcon(PaneLayoutIcon(1), QStringLiteral("수직 분할 창"), cmd::SplitVertical);
+    withIcon(PaneLayoutIcon(2), QStringLiteral("수평 분할 창"), cmd::SplitHorizontal);
     tb->addSeparator();
     plain("folder-new", QStyle::SP_FileDialogNewFolder, QStringLiteral("새 폴더"), cmd::NewFolder);
     m_toolBar = tb;

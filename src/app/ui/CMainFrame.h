@@ -15,6 +15,7 @@ class CFolderCtrl;
 class QAction;
 class QDockWidget;
 class QKeyEvent;
+class QLabel;
 class QMenu;
 class QSplitter;
 class QToolBar;
@@ -99,6 +100,9 @@ public:
     // layout.
     void SaveLayout();
 
+    // What the status bar shows: a passing hint while there is one, else the active list's texts.
+    QString ShownStatusText() const;
+
     QMenu* FileMenu() const { return m_fileMenu; }
     QAction* RecentPlaceholder() const { return m_recentPlaceholder; }
     // Re-fills the recent-file entries of the File menu.
@@ -145,6 +149,7 @@ private:
     void ApplyRatio();
     void ApplySyncHorz();
     int PaneOfWidget(const QWidget* w) const;
+    void SetStatusTexts(const QString& text, const QString& size);
     bool HandleKey(QKeyEvent* event);
     int LookupKey(const QKeyEvent* event) const;
     int Resolve(int index) const;
@@ -177,4 +182,6 @@ private:
     QToolButton* m_backButton = nullptr;
     QToolButton* m_forwardButton = nullptr;
     QToolButton* m_upButton = nullptr;
+    QLabel* m_statusText = nullptr;
+    QLabel* m_statusSize = nullptr;
 };

@@ -68,6 +68,9 @@ CTipDlg::CTipDlg(Profile& profile, QWidget* parent) : QDialog(parent), m_profile
     auto* layout = new QVBoxLayout(this);
     layout->addWidget(frame, 1);
     layout->addLayout(bottom);
+    // Nothing in it gains from a larger window; a fixed size also keeps window managers from
+    // adding a resize handle under the buttons.
+    layout->setSizeConstraint(QLayout::SetFixedSize);
     UpdateText();
 }
 

@@ -32,6 +32,34 @@ void CExplorerListView::EnsureIconTheme() {
     }
 }
 
+namespace {
+
+// The detail table. Its rows are what the keys move over: Home and End (with or without Ctrl,
+// Shift extending the selection as usual) go to the first and last row and keep the column, so
+// the view never scrolls sideways for them.
+class CDetailTable : public QTableView {
+public:
+    using QTableView::QTableView;
+
+protected:
+    QModelIndex moveCursor(CursorAction action, Qt::KeyboardModifiers modifiers) override {
+        if (action != MoveHome && action != MoveEnd)
+            return QTableView::moveCursor(action, modifiers);
+        const int rows = model() ? model()->rowCount(rootIndex()) : 0;
+        if (rows == 0)
+            return {};
+        const QModelIndex current = currentIndex();
+        const int column = current.isValid() ? current.column() : horizontalHeader()->logicalIndex(0);
+        int row = action == MoveHome ? 0 : rows - 1;
+        const int step = action == MoveHome ? 1 : -1;
+        while (row >= 0 && row < rows && isRowHidden(row))
+            row += step;
+        return row >= 0 && row < rows ? model()->index(row, column, rootIndex()) : QModelIndex();
+    }
+};
+
+} // namespace
+
 CExplorerListView::CExplorerListView(int paneIndex, QWidget* parent)
     : QWidget(parent), m_ctrl(new CExplorerCtrl(paneIndex, this)) {
     EnsureIconTheme();
@@ -40,7 +68,7 @@ CExplorerListView::CExplorerListView(int paneIndex, QWidget* parent)
         st->standardIcon(QStyle::SP_DirIcon), st->standardIcon(QStyle::SP_FileIcon),
         st->standardIcon(QStyle::SP_DriveHDIcon), st->standardIcon(QStyle::SP_FileDialogToParent));
 
-    m_table = new QTableView;
+    m_table = new CDetailTable;
     m_header = new CFlatHeaderView(m_table);
     m_table->setHorizontalHeader(m_header);
     m_table->setModel(m_ctrl->Model());

@@ -6,6 +6,8 @@
 #include "CPropertiesDlg.h"
 #include "fileops/FileCommands.h"
 #include "platform/Fs.h"
+#include "platform/IPrompt.h"
+#include "platform/PathCodec.h"
 #include "settings/COption.h"
 
 #include <QApplication>
@@ -24,6 +26,7 @@
 #include <QScrollBar>
 #include <QStyledItemDelegate>
 #include <QTableView>
+#include <QTextLayout>
 
 #include <cmath>
 
@@ -57,7 +60,76 @@ public:
         QStyleOptionViewItem opt = option;
         if (index.row() == m_owner->m_dropRow)
             opt.state |= QStyle::State_Selected;
-        QStyledItemDelegate::paint(painter, opt, index);
+        const QString text = index.data(Qt::EditRole).toString();
+        if (!PathCodec::NeedsDisplayForm(text)) {
+            QStyledItemDelegate::paint(painter, opt, index);
+            return;
+        }
+        PaintMarked(painter, opt, index, text);
+    }
+
+    // A name with escapes: the item as usual without its text, then the display form with each
+    // escape ("\xE9", "↵") in a colour halfway to the background, so it cannot be taken for
+    // characters of the name. Cut at the right end with "…" when it does not fit.
+    void PaintMarked(QPainter* painter, QStyleOptionViewItem opt, const QModelIndex& index,
+                     const QString& text) const {
+        initStyleOption(&opt, index);
+        QList<PathCodec::Mark> marks;
+        const QString shown = PathCodec::DisplayForm(text, &marks);
+        const QWidget* widget = opt.widget;
+        QStyle* style = widget ? widget->style() : QApplication::style();
+        opt.text = shown;
+        const QRect textRect = style->subElementRect(QStyle::SE_ItemViewItemText, &opt, widget);
+        opt.text.clear();
+        style->drawControl(QStyle::CE_ItemViewItem, &opt, painter, widget);
+
+        const int margin = style->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, widget) + 1;
+        const QRect r = textRect.adjusted(margin, 0, -margin, 0);
+        const QString elided = opt.fontMetrics.elidedText(shown, Qt::ElideRight, r.width());
+        const qsizetype kept = elided == shown ? shown.size() : std::max<qsizetype>(0, elided.size() - 1);
+
+        const QPalette::ColorGroup group = !(opt.state & QStyle::State_Enabled) ? QPalette::Disabled
+                                           : (opt.state & QStyle::State_Active) ? QPalette::Normal
+                                                                                : QPalette::Inactive;
+        const bool selected = opt.state & QStyle::State_Selected;
+        const QColor fore = opt.palette.color(group, selected ? QPalette::HighlightedText : QPalette::Text);
+        const QColor back = opt.palette.color(group, selected ? QPalette::Highlight : QPalette::Base);
+        QColor muted;
+        muted.setRgbF((fore.redF() + back.redF()) / 2, (fore.greenF() + back.greenF()) / 2,
+                      (fore.blueF() + back.blueF()) / 2);
+
+        QTextLayout layout(elided, opt.font, painter->device());
+        QList<QTextLayout::FormatRange> formats;
+        for (const PathCodec::Mark& m : marks) {
+            if (m.start >= kept)
+                break;
+            QTextLayout::FormatRange f;
+            f.start = int(m.start);
+            f.length = int(std::min(m.start + m.length, kept) - m.start);
+            f.format.setForeground(muted);
+            formats.append(f);
+        }
+        layout.setFormats(formats);
+        QTextOption textOption;
+        textOption.setWrapMode(QTextOption::NoWrap);
+        layout.setTextOption(textOption);
+        layout.beginLayout();
+        QTextLine line = layout.createLine();
+        line.setLineWidth(r.width());
+        layout.endLayout();
+
+        const qreal width = line.naturalTextWidth();
+        qreal x = r.left();
+        if (opt.displayAlignment & Qt::AlignRight)
+            x = r.right() + 1 - width;
+        else if (opt.displayAlignment & Qt::AlignHCenter)
+            x = r.left() + (r.width() - width) / 2;
+        const qreal y = r.top() + (r.height() - line.height()) / 2;
+        painter->save();
+        painter->setClipRect(textRect);
+        painter->setPen(fore);
+        layout.draw(painter, QPointF(x, y));
+        painter->restore();
     }
 
     QWidget* createEditor(QWidget* parent, const QStyleOptionViewItem& option,
@@ -104,9 +176,17 @@ public:
             const int row = ctrl->Model()->RowOfSerial(attempt.serial);
             if (row < 0)
                 return;
-            if (ctrl->CommitRename(row, attempt.text, attempt.kept) != 0) {
+            QString why;
+            if (ctrl->CommitRename(row, attempt.text, attempt.kept, &why) != 0) {
+                // Say why, then open the box again with the text typed.
+                IPrompt::Current().Tell(why, IPrompt::Warning);
+                if (!owner)
+                    return;
+                const int again = owner->m_ctrl->Model()->RowOfSerial(attempt.serial);
+                if (again < 0)
+                    return;
                 m_retry = attempt;
-                owner->EditRow(row);
+                owner->EditRow(again);
             }
         });
     }
@@ -217,6 +297,8 @@ bool CExplorerListView::CanExecute(ListCommand command) const {
     case ListCommand::DeleteForGood:
         return !m_ctrl->GetSelectedRows(ns::attr::CanDelete).empty() ||
                (any && m_ctrl->CurrentId().root() == ns::Root::Trash);
+    case ListCommand::Restore:
+        return any && m_ctrl->CurrentId().root() == ns::Root::Trash;
     case ListCommand::CreateShortcut:
         return ordinary && any;
     case ListCommand::Rename: {
@@ -273,6 +355,8 @@ bool CExplorerListView::Execute(ListCommand command) {
         return m_ctrl->Delete(QGuiApplication::keyboardModifiers() & Qt::ShiftModifier);
     case ListCommand::DeleteForGood:
         return m_ctrl->Delete(true);
+    case ListCommand::Restore:
+        return m_ctrl->RestoreFromTrash();
     case ListCommand::CreateShortcut:
         return m_ctrl->CreateShortcuts();
     case ListCommand::Rename:
@@ -341,6 +425,8 @@ void CExplorerListView::ShowItemMenu(const QPoint& globalPos) {
     QAction* open = menu.addAction(QStringLiteral("열기(&O)"));
     connect(open, &QAction::triggered, this, [this] { ActivateSelection(false); });
     menu.setDefaultAction(open);
+    if (m_ctrl->CurrentId().root() == ns::Root::Trash)
+        add("복원", ListCommand::Restore);
     menu.addSeparator();
     add("잘라내기(&T)", ListCommand::Cut);
     add("복사(&C)", ListCommand::Copy);

@@ -2,6 +2,7 @@
 
 #include "filelist/DisplayFormats.h"
 #include "platform/Fs.h"
+#include "platform/PathCodec.h"
 #include "settings/COption.h"
 
 #include <QApplication>
@@ -92,10 +93,10 @@ CPropertiesDlg::CPropertiesDlg(const QStringList& paths, QWidget* parent)
         if (err == 0) {
             BuildSingle(item);
         } else {
-            m_name->setText(item.name);
-            setWindowTitle(QStringLiteral("%1 등록 정보").arg(item.name));
+            m_name->setText(PathCodec::DisplayForm(item.name));
+            setWindowTitle(QStringLiteral("%1 등록 정보").arg(PathCodec::DisplayForm(item.name)));
             m_icon->setPixmap(IconFor(ns::TypeInfo{}, false).pixmap(48, 48));
-            AddRow(QStringLiteral("위치"), item.folder);
+            AddRow(QStringLiteral("위치"), PathCodec::DisplayForm(item.folder));
             m_note->setText(fs::ErrorText(err));
             m_note->show();
         }
@@ -135,24 +136,25 @@ void CPropertiesDlg::AddSeparator() {
     m_grid->addWidget(line, m_grid->rowCount(), 0, 1, 2);
 }
 
-QString CPropertiesDlg::DateText(std::int64_t ns) const {
+QString CPropertiesDlg::DateText(const FileTime& time) const {
     const CSetting& o = COption::Settings();
     const fmt::CDateFormatter dates(o.year2Date != 0, o.hour24Time != 0);
-    return dates.Text(ns);
+    return dates.Text(time);
 }
 
 void CPropertiesDlg::BuildSingle(const props::ItemFacts& item) {
     const bool folder = item.IsDir() || (item.kind == fs::Kind::Symlink && item.targetKind == fs::Kind::Dir);
-    setWindowTitle(QStringLiteral("%1 등록 정보").arg(item.name));
-    m_name->setText(item.name);
+    setWindowTitle(QStringLiteral("%1 등록 정보").arg(PathCodec::DisplayForm(item.name)));
+    m_name->setText(PathCodec::DisplayForm(item.name));
     m_icon->setPixmap(IconFor(item.type, folder).pixmap(48, 48));
     m_singleFolder = item.IsDir();
 
     AddSeparator();
     AddRow(QStringLiteral("종류"), item.type.name);
-    AddRow(QStringLiteral("위치"), item.folder.isEmpty() ? QStringLiteral("/") : item.folder);
+    AddRow(QStringLiteral("위치"),
+           item.folder.isEmpty() ? QStringLiteral("/") : PathCodec::DisplayForm(item.folder));
     if (item.kind == fs::Kind::Symlink) {
-        QString target = item.linkTarget;
+        QString target = PathCodec::DisplayForm(item.linkTarget);
         if (item.targetKind == fs::Kind::Unknown)
             target += QStringLiteral(" (대상이 없음)");
         AddRow(QStringLiteral("대상"), target);
@@ -165,10 +167,9 @@ void CPropertiesDlg::BuildSingle(const props::ItemFacts& item) {
     }
 
     AddSeparator();
-    AddRow(QStringLiteral("만든 날짜"),
-           item.birthNs ? DateText(*item.birthNs) : QStringLiteral("알 수 없음"));
-    AddRow(QStringLiteral("수정한 날짜"), DateText(item.mtimeNs));
-    AddRow(QStringLiteral("액세스한 날짜"), DateText(item.atimeNs));
+    AddRow(QStringLiteral("만든 날짜"), item.birth ? DateText(*item.birth) : QStringLiteral("알 수 없음"));
+    AddRow(QStringLiteral("수정한 날짜"), DateText(item.mtime));
+    AddRow(QStringLiteral("액세스한 날짜"), DateText(item.atime));
 
     AddSeparator();
     AddRow(QStringLiteral("소유자"), item.owner);
@@ -187,6 +188,7 @@ void CPropertiesDlg::BuildSingle(const props::ItemFacts& item) {
         m_note->setText(kCounting);
         m_note->show();
     }
+    m_countsTotals = m_singleFolder;
     m_worker->Start(m_paths, volumePath, m_singleFolder);
 }
 
@@ -220,7 +222,7 @@ void CPropertiesDlg::BuildMultiple() {
     AddSeparator();
     AddRow(QStringLiteral("종류"), sameType && !typeName.isEmpty() ? QStringLiteral("모두 %1").arg(typeName)
                                                                    : QStringLiteral("여러 종류"));
-    AddRow(QStringLiteral("위치"), folder.isEmpty() ? QStringLiteral("/") : folder);
+    AddRow(QStringLiteral("위치"), folder.isEmpty() ? QStringLiteral("/") : PathCodec::DisplayForm(folder));
     AddRow(QStringLiteral("크기"), kCounting);
     AddRow(QStringLiteral("내용"), kCounting);
     AddSeparator();
@@ -228,10 +230,14 @@ void CPropertiesDlg::BuildMultiple() {
     AddRow(QStringLiteral("여유 공간"), kCounting);
     m_note->setText(kCounting);
     m_note->show();
+    m_countsTotals = true;
     m_worker->Start(m_paths, folder.isEmpty() ? m_paths.first() : folder, true);
 }
 
 void CPropertiesDlg::ShowTotals(const props::Totals& t, bool done) {
+    // A single file's size was read when the dialog opened; the worker only read its volume.
+    if (!m_countsTotals)
+        return;
     // A single folder's own entry is not part of its contents.
     const std::uint64_t folders = m_singleFolder && t.folders > 0 ? t.folders - 1 : t.folders;
     if (QLabel* size = m_values.value(QStringLiteral("크기")))
@@ -257,7 +263,8 @@ void CPropertiesDlg::ShowVolume(const props::VolumeFacts& v, bool known) {
         space->setText(QStringLiteral("알 수 없음"));
         return;
     }
-    QString text = v.mountPoint.isEmpty() ? QStringLiteral("알 수 없음") : v.mountPoint;
+    QString text =
+        v.mountPoint.isEmpty() ? QStringLiteral("알 수 없음") : PathCodec::DisplayForm(v.mountPoint);
     QStringList details;
     if (!v.fsType.isEmpty())
         details << v.fsType;

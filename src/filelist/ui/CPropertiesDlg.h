@@ -45,10 +45,11 @@ private:
     void AddSeparator();
     void ShowTotals(const props::Totals& totals, bool done);
     void ShowVolume(const props::VolumeFacts& volume, bool known);
-    QString DateText(std::int64_t ns) const;
+    QString DateText(const FileTime& time) const;
 
     QStringList m_paths;
     bool m_singleFolder = false; // one folder: its contents, not itself, are counted
+    bool m_countsTotals = false; // the worker counts the items (folders, several items)
     QLineEdit* m_name = nullptr;
     QLabel* m_icon = nullptr;
     QLabel* m_note = nullptr;

@@ -17,6 +17,7 @@ CFileOpQuestionDlg::CFileOpQuestionDlg(const FileOpQuestion& q, QWidget* parent)
     setWindowTitle(fileoptexts::QuestionTitle(q));
     setModal(true);
     auto* layout = new QVBoxLayout(this);
+    layout->setSizeConstraint(QLayout::SetFixedSize); // no resize handle under the buttons
     auto* top = new QHBoxLayout;
     auto* icon = new QLabel(this);
     const auto pixmap = style()->standardIcon(

@@ -18,8 +18,10 @@ public:
             m_progress = new CFileOpProgressDlg(op, owner);
     }
     ~CFileOpSessionUi() override {
-        if (m_progress)
+        if (m_progress) {
+            m_progress->Finish();
             m_progress->deleteLater();
+        }
     }
     FileOpAnswer Ask(const FileOpQuestion& q) override {
         QPointer<QWidget> owner = m_owner;

@@ -1,11 +1,11 @@
 #include "FileOpTexts.h"
 
+#include "filelist/DisplayFormats.h"
 #include "platform/Fs.h"
+#include "platform/PathCodec.h"
 #include "platform/fileop/Errors.h"
 #include "platform/fileop/FileOpRequest.h"
-
-#include <QDateTime>
-#include <QLocale>
+#include "settings/COption.h"
 
 using fileop::FileOpQuestion;
 
@@ -13,13 +13,15 @@ namespace fileoptexts {
 
 namespace {
 
+// The status format of the file list, so that a size reads the same here as in the list.
 QString Size(qint64 bytes) {
-    return QLocale(QLocale::Korean).formattedDataSize(bytes, 1, QLocale::DataSizeTraditionalFormat);
+    return fmt::StatusSizeText(bytes > 0 ? std::uint64_t(bytes) : 0);
 }
 
+// Size and date as the list shows them.
 QString Describe(const fs::Stat& st) {
-    const QString when =
-        QDateTime::fromMSecsSinceEpoch(st.mtimeNs / 1000000).toString(QStringLiteral("yyyy-MM-dd HH:mm"));
+    const CSetting& o = COption::Settings();
+    const QString when = fmt::CDateFormatter(o.year2Date != 0, o.hour24Time != 0).Text(st.mtime);
     return QStringLiteral("    크기: %1, 수정한 날짜: %2").arg(Size(qint64(st.size)), when);
 }
 
@@ -76,8 +78,8 @@ QString QuestionTitle(const FileOpQuestion& q) {
 }
 
 QString QuestionText(const FileOpQuestion& q) {
-    const QString name = fs::FileName(
-        q.kind == FileOpQuestion::Replace || q.kind == FileOpQuestion::Merge ? q.target : q.path);
+    const QString name = PathCodec::DisplayForm(fs::FileName(
+        q.kind == FileOpQuestion::Replace || q.kind == FileOpQuestion::Merge ? q.target : q.path));
     switch (q.kind) {
     case FileOpQuestion::Replace:
         return QStringLiteral("이 위치에 이미 '%1' 파일이 있습니다.\n\n기존 파일을\n%2\n\n다음 파일로 "
@@ -97,7 +99,8 @@ QString QuestionText(const FileOpQuestion& q) {
         return QStringLiteral("'%1'은(는) 이 위치에서 휴지통으로 옮길 수 없습니다.\n영구히 삭제하시겠습니까?")
             .arg(name);
     case FileOpQuestion::Error:
-        return QStringLiteral("'%1'을(를) 처리할 수 없습니다.\n\n%2").arg(q.path, fileop::ErrorText(q.error));
+        return QStringLiteral("'%1'을(를) 처리할 수 없습니다.\n\n%2")
+            .arg(PathCodec::DisplayForm(q.path), fileop::ErrorText(q.error));
     }
     return QString();
 }

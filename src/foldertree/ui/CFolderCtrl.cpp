@@ -7,6 +7,7 @@
 #include "fileops/FileCommands.h"
 #include "platform/Fs.h"
 #include "platform/IPrompt.h"
+#include "platform/PathCodec.h"
 #include "platform/Volumes.h"
 #include "settings/COption.h"
 
@@ -19,9 +20,11 @@
 #include <QMenu>
 #include <QPainter>
 #include <QPointer>
+#include <QScrollBar>
 #include <QSet>
 #include <QStyle>
 #include <QStyledItemDelegate>
+#include <QTimer>
 
 #include <cerrno>
 
@@ -232,7 +235,7 @@ QIcon CFolderCtrl::IconFor(const foldertree::Node& n) const {
 
 CFolderNodeItem* CFolderCtrl::NewNode(const foldertree::Node& n) {
     auto* item = new CFolderNodeItem(n);
-    item->setText(0, n.name);
+    item->setText(0, PathCodec::DisplayForm(n.name));
     item->setIcon(0, IconFor(n));
     item->setChildIndicatorPolicy(n.maybeHasChildren ? QTreeWidgetItem::ShowIndicator
                                                      : QTreeWidgetItem::DontShowIndicator);
@@ -378,10 +381,41 @@ QTreeWidgetItem* CFolderCtrl::SelectId(const ns::ItemIdList& id) {
         for (QTreeWidgetItem* p = node->parent(); p; p = p->parent())
             p->setExpanded(true);
         setCurrentItem(node);
-        scrollToItem(node);
+        ScrollToNode(node);
     }
     m_busy = wasBusy;
     return node;
+}
+
+void CFolderCtrl::ScrollToNode(QTreeWidgetItem* node) {
+    scrollToItem(node);
+    // scrollToItem keeps the row in view but, the tree's one column being wider than the pane,
+    // scrolls sideways by the column alone: a deep node's name could be left beyond an edge.
+    // Sideways it scrolls as little as brings the node's icon and name into view, never past
+    // one indentation step before the node, so that as much of the branch as fits stays shown.
+    QScrollBar* sideways = horizontalScrollBar();
+    const QRect r = visualItemRect(node);
+    const int room = viewport()->width();
+    const int icon =
+        iconSize().isValid() ? iconSize().width() : style()->pixelMetric(QStyle::PM_SmallIconSize);
+    // The icon, the name in the node's own font, and the item's margins.
+    const QVariant ownFont = node->data(0, Qt::FontRole);
+    const QFont nameFont = ownFont.isValid() ? ownFont.value<QFont>() : font();
+    const int need = icon + QFontMetrics(nameFont).horizontalAdvance(node->text(0)) + 16;
+    if (r.left() >= 0 && r.left() + need <= room)
+        return;
+    const int start = sideways->value() + r.left(); // the node's place in the whole column
+    sideways->setValue(std::max(0, std::min(start - indentation(), start + need - room)));
+}
+
+void CFolderCtrl::showEvent(QShowEvent* event) {
+    QTreeWidget::showEvent(event);
+    // Hidden, the tree had no size of its own to scroll by; the current folder is brought into
+    // view once it is laid out.
+    QTimer::singleShot(0, this, [this] {
+        if (QTreeWidgetItem* node = currentItem())
+            ScrollToNode(node);
+    });
 }
 
 void CFolderCtrl::SetCurrentSilently(QTreeWidgetItem* item) {
@@ -546,7 +580,7 @@ int CFolderCtrl::RenameNode(QTreeWidgetItem* item, const QString& newName) {
     m_busy = true;
     node->node.id = renamed;
     node->node.name = newName;
-    node->setText(0, newName);
+    node->setText(0, PathCodec::DisplayForm(newName));
     // Children carry the old path: they are read again under the new name when next expanded.
     if (node->loaded) {
         if (selectedBelow)
@@ -674,15 +708,21 @@ bool CFolderCtrl::SelectSibling(bool next) {
     return true;
 }
 
+// The node's text is a display form (escapes for odd bytes, a volume's label); what goes on the
+// clipboard is the real name, shell-quoted when it is not printable UTF-8, as the list does.
 void CFolderCtrl::CopyName() {
-    if (QTreeWidgetItem* item = currentItem())
-        filecmd::PutText(item->text(0));
+    QTreeWidgetItem* item = currentItem();
+    if (!item)
+        return;
+    const ns::ItemIdList id = SelectedId();
+    const QString name = id.IsFs() ? fs::FileName(id.path()) : QString();
+    filecmd::PutText(name.isEmpty() ? item->text(0) : PathCodec::ShellQuoted(name));
 }
 
 void CFolderCtrl::CopyPath() {
     const ns::ItemIdList id = SelectedId();
     if (id.IsFs())
-        filecmd::PutText(id.path());
+        filecmd::PutText(PathCodec::ShellQuoted(id.path()));
 }
 
 void CFolderCtrl::CopyDeveloperPath() {

@@ -102,6 +102,7 @@ protected:
     void contextMenuEvent(QContextMenuEvent* event) override;
     void focusInEvent(QFocusEvent* event) override;
     void focusOutEvent(QFocusEvent* event) override;
+    void showEvent(QShowEvent* event) override;
     // Dragging a folder out, and dropping items onto a folder node (CFolderCtrlCommands.cpp).
     void startDrag(Qt::DropActions supportedActions) override;
     void dragEnterEvent(QDragEnterEvent* event) override;
@@ -121,6 +122,8 @@ private:
     void OnCurrentChanged(QTreeWidgetItem* current);
     void NavigateTarget(QTreeWidgetItem* item);
     void SetCurrentSilently(QTreeWidgetItem* item);
+    // Brings a node into view: its row, and sideways its icon and the start of its name.
+    void ScrollToNode(QTreeWidgetItem* node);
     QTreeWidgetItem* FindLoadedNode(const QString& path);
     void RemoveHiddenNodes(QTreeWidgetItem* item);
     void RereadLoaded(QTreeWidgetItem* item);

@@ -3,16 +3,26 @@
 #include "platform/namespace/ItemIdList.h"
 
 #include <QComboBox>
+#include <QStringList>
 
 #include <optional>
 
+class QCompleter;
+class QStringListModel;
+
 // The address bar of a pane, in its first, small form: an editable box that shows the folder of
 // the pane (its path, or the name of a virtual folder) and hands a typed or chosen location to
-// the pane. The drop-down keeps the folders shown in this pane, most recent first. UI thread.
+// the pane. The drop-down keeps the folders shown in this pane, most recent first.
+//
+// Enter goes to exactly what was typed. While the user types, a pop-up offers suggestions: the
+// folders of the drop-down and the sub-folders of the folder being typed, read from the file
+// system on a pool thread (a network folder may be slow). A suggestion is only taken when the
+// user picks it (arrow keys or a click); nothing is completed behind the user's back. UI thread.
 class CAddressBar : public QComboBox {
     Q_OBJECT
 public:
     explicit CAddressBar(QWidget* parent = nullptr);
+    ~CAddressBar() override;
 
     // Shows folder (after the pane entered it).
     void SetFolder(const ns::ItemIdList& folder, const QString& displayName);
@@ -24,20 +34,41 @@ public:
     // "/", a relative path is taken inside 'base'), a "::{GUID}" name, or a virtual folder's
     // name. nullopt when it names nothing.
     static std::optional<ns::ItemIdList> Parse(const QString& text, const ns::ItemIdList& base);
+    // The folder whose sub-folders complete the typed text: the part up to its last "/", taken as
+    // Parse takes a path; "" when the text names no folder part to list.
+    static QString FolderToList(const QString& typed, const ns::ItemIdList& base);
+
+    // The pop-up of suggestions, and what it offers for the text typed now.
+    QCompleter* Completer() const { return m_completer; }
+    QStringList Suggestions() const;
 
     static constexpr int kMaxItems = 20;
+    // Sub-folders offered for one folder at most: beyond that the user types more of the name.
+    static constexpr int kMaxFolderNames = 5000;
 
 signals:
     // The user asked for a location (Enter or a drop-down entry). text is what was typed.
     void locationEntered(const ns::ItemIdList& folder, const QString& text);
     // Enter on a text that names nothing.
     void locationInvalid(const QString& text);
+    // The sub-folders of a typed folder have been read (the suggestions now hold them).
+    void suggestionsReady();
 
 protected:
     void keyPressEvent(QKeyEvent* event) override;
 
 private:
     void Submit(const QString& text);
+    void OnTextEdited(const QString& text);
+    void ListFolder(const QString& folder);
+    void OnFolderListed(quint64 generation, const QString& folder, const QStringList& names);
+    void UpdateSuggestions(bool show);
+
     ns::ItemIdList m_folder;
     QString m_shown;
+    QCompleter* m_completer = nullptr;
+    QStringListModel* m_suggestions = nullptr;
+    QString m_listedFolder;       // the folder whose names m_folderNames holds (or is reading)
+    QStringList m_folderNames;    // its sub-folders, sorted
+    quint64 m_listGeneration = 0; // answers of older readings are dropped
 };

@@ -12,6 +12,8 @@
 #include <dirent.h>
 #include <fcntl.h>
 #include <random>
+#include <set>
+#include <sys/file.h>
 #include <sys/stat.h>
 #include <sys/syscall.h>
 #include <unistd.h>
@@ -29,6 +31,7 @@ namespace {
 constexpr std::size_t kChunk = std::size_t(8) << 20;
 constexpr std::size_t kBuffer = std::size_t(1) << 20; // read/write fallback
 const char kTempPrefix[] = ".orvane-part-";
+constexpr int kTempSuffixLength = 6;
 
 class Fd {
 public:
@@ -88,7 +91,7 @@ ItemIdentity IdentityOf(const struct stat& st, bool strict) {
     id.dev = st.st_dev;
     id.ino = st.st_ino;
     id.size = std::uint64_t(st.st_size);
-    id.mtimeNs = std::int64_t(st.st_mtim.tv_sec) * 1000000000 + st.st_mtim.tv_nsec;
+    id.mtime = FileTime::FromTimespec(st.st_mtim);
     id.strict = strict;
     id.valid = true;
     return id;
@@ -100,7 +103,7 @@ bool Matches(const ItemIdentity& want, const struct stat& st) {
     if (!want.strict)
         return true;
     const ItemIdentity have = IdentityOf(st, true);
-    return have.size == want.size && have.mtimeNs == want.mtimeNs;
+    return have.size == want.size && have.mtime == want.mtime;
 }
 
 // Renames without replacing, relative to folders. Falls back to link+unlink (files) or a look
@@ -163,6 +166,61 @@ int ReadNames(int dirFd, std::vector<QByteArray>& names, std::vector<unsigned ch
     }
     ::closedir(d);
     return result;
+}
+
+// True for the names the engine gives its temporary files: the prefix and six letters or digits.
+bool IsPartName(const char* name) {
+    constexpr std::size_t prefix = sizeof kTempPrefix - 1;
+    if (std::strncmp(name, kTempPrefix, prefix) != 0 || std::strlen(name) != prefix + kTempSuffixLength)
+        return false;
+    for (const char* c = name + prefix; *c; ++c)
+        if (!((*c >= 'a' && *c <= 'z') || (*c >= 'A' && *c <= 'Z') || (*c >= '0' && *c <= '9')))
+            return false;
+    return true;
+}
+
+// Removes the temporary files in an open folder that nobody writes any more: a copy holds an
+// exclusive flock on its temporary file from its creation until it has been renamed into place,
+// so a part file whose lock can be taken was left by a copy that was killed (or by a crash). A
+// part file of another user, or one that cannot be opened or locked (a file system without
+// locks), stays. Returns the number removed.
+int SweepPartFiles(int dirFd) {
+    std::vector<QByteArray> names;
+    ReadNames(dirFd, names);
+    int removed = 0;
+    for (const QByteArray& name : names) {
+        if (!IsPartName(name.constData()))
+            continue;
+        const int fd = OpenAt(dirFd, name.constData(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_NOCTTY);
+        if (fd < 0)
+            continue;
+        struct stat opened, named;
+        if (::fstat(fd, &opened) == 0 && S_ISREG(opened.st_mode) && opened.st_uid == ::geteuid() &&
+            ::flock(fd, LOCK_EX | LOCK_NB) == 0 &&
+            ::fstatat(dirFd, name.constData(), &named, AT_SYMLINK_NOFOLLOW) == 0 &&
+            named.st_dev == opened.st_dev && named.st_ino == opened.st_ino &&
+            ::unlinkat(dirFd, name.constData(), 0) == 0)
+            ++removed;
+        ::close(fd);
+    }
+    return removed;
+}
+
+// Removes an emptied folder; when stale temporary files are all that keep it, they go first.
+int RemoveEmptiedDir(int dir, const char* name) {
+    if (::unlinkat(dir, name, AT_REMOVEDIR) == 0)
+        return 0;
+    int err = errno;
+    if (err != ENOTEMPTY && err != EEXIST)
+        return err;
+    const int sub = OpenAt(dir, name, O_RDONLY | O_DIRECTORY | O_NOFOLLOW);
+    if (sub < 0)
+        return err;
+    const int removed = SweepPartFiles(sub);
+    ::close(sub);
+    if (removed > 0)
+        err = ::unlinkat(dir, name, AT_REMOVEDIR) == 0 ? 0 : errno;
+    return err;
 }
 
 struct Stop {
@@ -305,6 +363,14 @@ private:
 
     bool Stopped() const { return m_cancelled || m_stop.Requested(); }
 
+    // Folders this operation writes into lose their stale temporary files, once per operation.
+    std::set<std::pair<dev_t, ino_t>> m_swept;
+    void SweepOnce(int dirFd) {
+        struct stat st;
+        if (::fstat(dirFd, &st) == 0 && m_swept.insert({st.st_dev, st.st_ino}).second)
+            SweepPartFiles(dirFd);
+    }
+
     std::size_t Report(const QString& source, const QString& target, Outcome o, int error, int depth,
                        bool incomplete = false, const ItemIdentity& id = {}) {
         ItemResult r;
@@ -332,10 +398,24 @@ private:
         return m_ctx.ui->Ask(q);
     }
 
+    // Whether the last OnError or AskConflict answer came from the user (now or by an earlier
+    // "all" answer) rather than from the lack of a window.
+    bool m_lastAnswered = false;
+
+    // Marks the line just reported as decided by the user's answer.
+    void MarkAnswered() {
+        if (m_lastAnswered && !m_res.items.empty())
+            m_res.items.back().answered = true;
+    }
+
     Action OnError(const QString& path, int error) {
+        m_lastAnswered = false;
         if (Stopped())
             return Action::Cancel;
-        if (m_req.Has(FOF_NOERRORUI) || m_skipErrorsAll || !m_ctx.ui)
+        if (m_req.Has(FOF_NOERRORUI) || !m_ctx.ui)
+            return Action::Skip;
+        m_lastAnswered = true;
+        if (m_skipErrorsAll)
             return Action::Skip;
         FileOpQuestion q;
         q.kind = FileOpQuestion::Error;
@@ -362,6 +442,7 @@ private:
                              const struct stat& targetSt, const Node& node, bool moreToCome) {
         bool& all = kind == FileOpQuestion::Merge ? m_mergeAll : m_replaceAll;
         bool& none = kind == FileOpQuestion::Merge ? m_skipMergeAll : m_skipReplaceAll;
+        m_lastAnswered = m_ctx.ui != nullptr;
         if (all)
             return FileOpAnswer::Yes;
         if (none)
@@ -401,7 +482,7 @@ private:
                                        : fs::Kind::Other;
         s.mode = st.st_mode;
         s.size = std::uint64_t(st.st_size);
-        s.mtimeNs = std::int64_t(st.st_mtim.tv_sec) * 1000000000 + st.st_mtim.tv_nsec;
+        s.mtime = FileTime::FromTimespec(st.st_mtim);
         s.dev = st.st_dev;
         s.ino = st.st_ino;
         return s;
@@ -427,6 +508,8 @@ private:
         n.listError = ReadNames(dirFd, names);
         n.children.reserve(names.size());
         for (QByteArray& name : names) {
+            if (IsPartName(name.constData()))
+                continue; // a copy's unfinished file (live or left by a kill) is nobody's item
             struct stat st;
             if (::fstatat(dirFd, name.constData(), &st, AT_SYMLINK_NOFOLLOW) != 0)
                 continue; // gone since the listing
@@ -614,12 +697,14 @@ private:
                 continue;
             Report(t.source, t.target, a == Action::Cancel ? Outcome::Skipped : Outcome::Failed,
                    a == Action::Cancel ? ECANCELED : err, 0);
+            MarkAnswered();
             return;
         }
         if (t.node->IsDir() && IsInside(targetDir, t.node->dev, t.node->ino)) {
             Report(t.source, t.target, Outcome::Failed, ErrIntoItself, 0);
             return;
         }
+        SweepOnce(targetDir);
         m_res.changedFolders.append(targetParent);
         if (move)
             m_res.changedFolders.append(fs::Parent(t.source));
@@ -711,6 +796,7 @@ private:
                 }
                 if (a == FileOpAnswer::No) {
                     Report(sourcePath, targetPath, Outcome::Skipped, EEXIST, depth);
+                    MarkAnswered();
                     return Status::Skipped;
                 }
                 if (sourceIsDir) {
@@ -754,6 +840,8 @@ private:
                        a == Action::Cancel || step.error == ErrSpecialFile ? Outcome::Skipped
                                                                            : Outcome::Failed,
                        step.error, depth);
+                if (step.error != ErrSpecialFile)
+                    MarkAnswered();
                 return a == Action::Cancel ? Status::Cancelled : Status::Failed;
             }
             if (step.status == Status::Skipped) {
@@ -792,7 +880,7 @@ private:
             r.made.dev = st->dev;
             r.made.ino = st->ino;
             r.made.size = st->size;
-            r.made.mtimeNs = st->mtimeNs;
+            r.made.mtime = st->mtime;
             r.made.valid = true;
         }
         m_res.replacedToTrash.push_back(std::move(r));
@@ -812,6 +900,7 @@ private:
             m_res.items[line].error = errno;
             return Status::Failed;
         }
+        SweepOnce(dst.get());
         if (move) {
             const bool wasListed = node.listed;
             List(src.get(), node);
@@ -833,7 +922,7 @@ private:
         }
         if (move && complete) {
             src.Reset();
-            if (::unlinkat(sourceDir, node.name.constData(), AT_REMOVEDIR) != 0)
+            if (RemoveEmptiedDir(sourceDir, node.name.constData()) != 0)
                 complete = false; // something appeared in it meanwhile: it stays
         }
         m_res.items[line].incomplete = !complete;
@@ -923,8 +1012,8 @@ private:
             if (const int rc = RemoveCopied(sub.get(), c); rc && !first)
                 first = rc;
         sub.Reset();
-        if (!first && ::unlinkat(dir, node.name.constData(), AT_REMOVEDIR) != 0)
-            first = errno;
+        if (!first)
+            first = RemoveEmptiedDir(dir, node.name.constData());
         return first;
     }
 
@@ -942,56 +1031,85 @@ private:
         return step;
     }
 
-    // Creates a temporary file in targetDir. Returns the descriptor (or -errno) and its name.
+    // Creates a temporary file in targetDir and takes an exclusive flock on it, which is held until
+    // the file has its real name (see SweepPartFiles). Returns the descriptor (or -errno) and its
+    // name.
     int CreateTemp(int targetDir, QByteArray* name) {
         static const char kChars[] = "abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789";
         std::uniform_int_distribution<int> pick(0, int(sizeof kChars) - 2);
         for (int attempt = 0; attempt < 100; ++attempt) {
             QByteArray n(kTempPrefix);
-            for (int i = 0; i < 6; ++i)
+            for (int i = 0; i < kTempSuffixLength; ++i)
                 n.append(kChars[pick(m_random)]);
             const int fd =
                 OpenAt(targetDir, n.constData(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_NOCTTY, 0600);
-            if (fd >= 0) {
-                *name = n;
-                return fd;
+            if (fd < 0) {
+                if (errno != EEXIST)
+                    return -errno;
+                continue;
             }
-            if (errno != EEXIST)
-                return -errno;
+            if (::flock(fd, LOCK_EX | LOCK_NB) != 0) {
+                const int err = errno;
+                if (err == EWOULDBLOCK) {
+                    // Another operation's sweep took the new file for a stale one before we could
+                    // lock it: it removes it; we take another name.
+                    ::close(fd);
+                    continue;
+                }
+                // A file system without locks: the file is written unlocked (a sweep never
+                // removes a file it cannot lock).
+            } else {
+                struct stat opened, named;
+                if (::fstat(fd, &opened) != 0 ||
+                    ::fstatat(targetDir, n.constData(), &named, AT_SYMLINK_NOFOLLOW) != 0 ||
+                    opened.st_dev != named.st_dev || opened.st_ino != named.st_ino) {
+                    ::close(fd); // swept away between its creation and our lock
+                    continue;
+                }
+            }
+            *name = n;
+            return fd;
         }
         return -EEXIST;
     }
 
-    // Copies the data of in to out in chunks; 0, an errno, or ECANCELED.
-    int CopyData(int in, int out, const QString& sourcePath) {
-        bool kernelCopy = true;
-        std::int64_t done = 0;
-        while (true) {
+    // Copies length bytes (to the end when length < 0) from offset at of in to the same offset of
+    // out, in chunks; 0, an errno, or ECANCELED. kernelCopy turns false for good once the kernel
+    // refuses copy_file_range between these two files.
+    int CopySpan(int in, int out, off_t at, off_t length, bool& kernelCopy, std::int64_t& done,
+                 const QString& sourcePath) {
+        off_t inPos = at, outPos = at;
+        while (length != 0) {
             if (Stopped())
                 return ECANCELED;
+            const std::size_t want =
+                length < 0 ? kChunk : std::size_t(std::min<off_t>(length, off_t(kChunk)));
             ssize_t n;
             if (kernelCopy) {
-                n = ::copy_file_range(in, nullptr, out, nullptr, kChunk, 0);
-                if (n < 0 && done == 0 &&
-                    (errno == EXDEV || errno == EINVAL || errno == ENOSYS || errno == EOPNOTSUPP ||
-                     errno == EBADF)) {
+                n = ::copy_file_range(in, &inPos, out, &outPos, want, 0);
+                // The offsets are ours, so read/write can take over at any point.
+                if (n < 0 && (errno == EXDEV || errno == EINVAL || errno == ENOSYS || errno == EOPNOTSUPP ||
+                              errno == EBADF)) {
                     kernelCopy = false;
                     continue;
                 }
             } else {
                 if (m_buffer.empty())
                     m_buffer.resize(kBuffer);
-                n = ::read(in, m_buffer.data(), m_buffer.size());
+                n = ::pread(in, m_buffer.data(), std::min(want, m_buffer.size()), inPos);
                 if (n > 0) {
                     ssize_t written = 0;
                     while (written < n) {
-                        const ssize_t w = ::write(out, m_buffer.data() + written, std::size_t(n - written));
+                        const ssize_t w = ::pwrite(out, m_buffer.data() + written, std::size_t(n - written),
+                                                   outPos + written);
                         if (w < 0 && errno == EINTR)
                             continue;
                         if (w <= 0)
                             return w < 0 ? errno : EIO;
                         written += w;
                     }
+                    inPos += n;
+                    outPos += n;
                 }
             }
             if (n < 0) {
@@ -999,14 +1117,65 @@ private:
                     continue;
                 return errno;
             }
-            if (n == 0)
+            if (n == 0) {
+                // The end of the file (it may have shrunk meanwhile). Some file systems report
+                // an end to copy_file_range where a read finds data: a read has the last word.
+                char probe;
+                if (kernelCopy && ::pread(in, &probe, 1, inPos) == 1) {
+                    kernelCopy = false;
+                    continue;
+                }
                 return 0;
+            }
             done += n;
+            if (length > 0)
+                length -= n;
             if (m_ctx.progress)
                 m_ctx.progress->AddBytesDone(n);
             if (m_ctx.hooks && m_ctx.hooks->afterChunk)
                 m_ctx.hooks->afterChunk(sourcePath, done);
         }
+        return 0;
+    }
+
+    // Copies the data of in to out; 0, an errno, or ECANCELED. A file with holes (fewer blocks than
+    // its size needs) keeps them: only its data extents are copied (SEEK_DATA/SEEK_HOLE), and the
+    // holes are left unwritten, as cp does, so a sparse disk image stays small.
+    int CopyData(int in, int out, const QString& sourcePath, const struct stat& st) {
+        bool kernelCopy = true;
+        std::int64_t done = 0;
+        const bool sparse = S_ISREG(st.st_mode) && st.st_size > 0 && off_t(st.st_blocks) * 512 < st.st_size;
+        if (!sparse)
+            return CopySpan(in, out, 0, -1, kernelCopy, done, sourcePath);
+        off_t pos = 0;
+        while (true) {
+            if (Stopped())
+                return ECANCELED;
+            const off_t data = ::lseek(in, pos, SEEK_DATA);
+            if (data < 0) {
+                if (errno == ENXIO)
+                    break;                       // only a hole up to the end
+                if (errno == EINVAL && pos == 0) // no hole detection: copy it all
+                    return CopySpan(in, out, 0, -1, kernelCopy, done, sourcePath);
+                return errno;
+            }
+            const off_t hole = ::lseek(in, data, SEEK_HOLE);
+            if (hole < 0)
+                return errno;
+            if (m_ctx.progress && data > pos)
+                m_ctx.progress->AddBytesDone(data - pos); // a hole counts as done
+            done += data - pos;
+            if (const int err = CopySpan(in, out, data, hole - data, kernelCopy, done, sourcePath))
+                return err;
+            pos = hole;
+        }
+        // The end: the file's size now (it may have changed since the fstat), holes included.
+        const off_t size = ::lseek(in, 0, SEEK_END);
+        if (size < 0)
+            return errno;
+        if (m_ctx.progress && size > pos)
+            m_ctx.progress->AddBytesDone(size - pos);
+        return ::ftruncate(out, size) == 0 ? 0 : errno;
     }
 
     Step CopyFile(int sourceDir, const Node& node, const QString& sourcePath, int targetDir,
@@ -1042,7 +1211,7 @@ private:
             out.Reset();
             ::unlinkat(targetDir, temp.constData(), 0);
         };
-        int err = CopyData(in.get(), out.get(), sourcePath);
+        int err = CopyData(in.get(), out.get(), sourcePath, st);
         if (!err) {
             // Set-id bits are not kept: the copy belongs to whoever copies.
             if (::fchmod(out.get(), st.st_mode & 01777) != 0)
@@ -1054,8 +1223,13 @@ private:
         struct stat made {};
         if (!err && ::fstat(out.get(), &made) != 0)
             err = errno;
-        if (!err)
+        // A second descriptor keeps the lock until the rename: the first one is closed before it
+        // to learn of late write errors (a network file system reports them there).
+        Fd lockHolder;
+        if (!err) {
+            lockHolder = Fd(::fcntl(out.get(), F_DUPFD_CLOEXEC, 0));
             err = out.Close();
+        }
         if (err) {
             dropTemp();
             step.error = err;
@@ -1067,6 +1241,7 @@ private:
                 ? (::renameat(targetDir, temp.constData(), targetDir, targetName.constData()) == 0 ? 0
                                                                                                    : errno)
                 : RenameAtNoReplace(targetDir, temp.constData(), targetDir, targetName.constData());
+        lockHolder.Reset();
         if (rc) {
             ::unlinkat(targetDir, temp.constData(), 0);
             step.status = rc == EEXIST ? Status::Raced : Status::Failed;
@@ -1269,10 +1444,11 @@ private:
                     id.dev = st->dev;
                     id.ino = st->ino;
                     id.size = st->size;
-                    id.mtimeNs = st->mtimeNs;
+                    id.mtime = st->mtime;
                     id.valid = true;
                 }
                 Report(path, entry.filesPath, Outcome::Trashed, 0, 0, false, id);
+                m_res.changedFolders.append(fs::Parent(entry.filesPath)); // a pane on the trash follows
                 if (m_ctx.progress)
                     m_ctx.progress->AddItemsDone(1);
                 return;
@@ -1310,6 +1486,7 @@ private:
             if (a == Action::Retry)
                 continue;
             Report(path, QString(), a == Action::Cancel ? Outcome::Skipped : Outcome::Failed, err, 0);
+            MarkAnswered();
             return;
         }
     }
@@ -1332,6 +1509,7 @@ private:
             if (a == Action::Retry)
                 continue;
             Report(path, QString(), a == Action::Cancel ? Outcome::Skipped : Outcome::Failed, err, 0);
+            MarkAnswered();
             return;
         }
     }
@@ -1378,6 +1556,7 @@ private:
             if (a == Action::Retry)
                 continue;
             Report(from, to, a == Action::Cancel ? Outcome::Skipped : Outcome::Failed, rc, 0);
+            MarkAnswered();
             return;
         }
     }
@@ -1398,15 +1577,18 @@ int RemoveTree(const QString& path) {
     return RemoveAt(parent.get(), PathCodec::Encode(fs::FileName(path)).constData(), none);
 }
 
-std::int64_t ToFileTime(std::int64_t unixNs) {
-    // 11644473600 s lie between 1601-01-01 and 1970-01-01; a file time counts 100 ns steps.
-    std::int64_t sec = unixNs / 1000000000;
-    std::int64_t ns = unixNs % 1000000000;
-    if (ns < 0) {
-        ns += 1000000000;
-        --sec;
-    }
-    return (sec + 11644473600LL) * 10000000LL + ns / 100;
+std::int64_t ToFileTime(const FileTime& time) {
+    // 11644473600 s lie between 1601-01-01 and 1970-01-01; a file time counts 100 ns steps, which
+    // reach to the year 30828. Beyond either end it saturates.
+    std::int64_t sec = 0;
+    std::int64_t steps = 0;
+    std::int64_t out = 0;
+    if (__builtin_add_overflow(time.sec, std::int64_t(11644473600LL), &sec) ||
+        __builtin_mul_overflow(sec, std::int64_t(10000000), &steps) ||
+        __builtin_add_overflow(steps, std::int64_t(time.nsec / 100), &out))
+        return time.sec < 0 ? std::numeric_limits<std::int64_t>::min()
+                            : std::numeric_limits<std::int64_t>::max();
+    return out;
 }
 
 } // namespace fileop

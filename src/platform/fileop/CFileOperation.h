@@ -62,8 +62,8 @@ public:
 // with the rest after an error). Used by the trash and the undo journal.
 int RemoveTree(const QString& path);
 
-// The file time (100-ns intervals since 1601-01-01 UTC) of a time in nanoseconds since 1970, as
-// the undo journal stores it.
-std::int64_t ToFileTime(std::int64_t unixNs);
+// The file time (100-ns intervals since 1601-01-01 UTC) of a file's time stamp, as the undo
+// journal stores it.
+std::int64_t ToFileTime(const FileTime& time);
 
 } // namespace fileop

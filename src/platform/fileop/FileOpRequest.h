@@ -1,5 +1,7 @@
 #pragma once
 
+#include "platform/FileTime.h"
+
 #include <QString>
 #include <QStringList>
 
@@ -37,7 +39,7 @@ struct ItemIdentity {
     std::uint64_t dev = 0;
     std::uint64_t ino = 0;
     std::uint64_t size = 0;
-    std::int64_t mtimeNs = 0;
+    FileTime mtime{};
     bool strict = false;
     bool valid = false;
 };

@@ -32,6 +32,9 @@ struct ItemResult {
     int depth = 0;
     // A created folder that lacks entries of its source (skipped, failed, or cancelled).
     bool incomplete = false;
+    // Skipped or Failed after the user answered a question about it (skip, skip all, cancel):
+    // the user knows. Otherwise the operation's end has to tell them (see NotDoneText).
+    bool answered = false;
     // Created/Replaced/Trashed: the identity of the object now at target (taken once complete).
     ItemIdentity made;
 };

@@ -3,6 +3,7 @@ target_sources(orvane_platform PRIVATE
   fileop/CFileOperation.cpp fileop/CFileOperation.h
   fileop/CFileOpProgress.h
   fileop/Errors.cpp fileop/Errors.h
+  fileop/FileOpReport.cpp fileop/FileOpReport.h
   fileop/FileOpRequest.cpp fileop/FileOpRequest.h
   fileop/FileOpResult.h
   fileop/IFileOpUi.h

@@ -12,7 +12,13 @@ namespace ns {
 
 QString NsFolder::WithoutExtension(const QString& name) {
     const qsizetype dot = name.lastIndexOf(u'.');
-    return dot <= 0 ? name : name.left(dot);
+    if (dot <= 0)
+        return name;
+    // A stem of dots alone is no stem: "..." must not read as "..", nor "..x" as ".".
+    for (qsizetype i = 0; i < dot; ++i)
+        if (name[i] != u'.')
+            return name.left(dot);
+    return name;
 }
 
 QString NsFolder::DisplayNameOf(const NsItem& item, bool hideExtension) const {

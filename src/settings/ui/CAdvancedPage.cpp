@@ -18,7 +18,7 @@ CAdvancedPage::CAdvancedPage(QWidget* parent) : COptionPage(3, parent) {
     m_confirmExit = m_panel->AddCheck(general, QStringLiteral("종료시 확인 후 종료하기"));
     m_mouseButtons = m_panel->AddCheck(general, QStringLiteral("마우스의 이동 버튼이 되지 않을 때 활성화"));
     m_recentFile = m_panel->AddCheck(general, QStringLiteral("최근 실행된 파일 목록 사용하기"));
-    m_shellVerb = m_panel->AddCheck(general, QStringLiteral("윈도우즈 탐색기에 \"Orvane로 열기\" 등록"));
+    m_shellVerb = m_panel->AddCheck(general, QStringLiteral("파일 관리자에 \"Orvane으로 열기\" 등록"));
     QTreeWidgetItem* tray = m_panel->AddGroup(QStringLiteral("시스템 트레이"));
     m_noTray = m_panel->AddRadio(tray, QStringLiteral("시스템 트레이에 표시하지 안함"), TrayChoice);
     m_tray = m_panel->AddRadio(tray, QStringLiteral("시스템 트레이에 표시"), TrayChoice);
