@@ -2,11 +2,13 @@
 // thread exists, runs the application object, and serves the two modes used by the tests:
 //   --self-test             builds the main window, then runs the exit path and quits with 0
 //   --screenshot FILE [DIR] saves a PNG of the main window and quits
+#include "BuildInfo.h"
 #include "app/ui/CExplorerApp.h"
 #include "app/ui/CMainFrame.h"
 #include "controls/ui/CMessageBoxPrompt.h"
 #include "fileops/CFileOpThread.h"
 #include "pictures/CImageLib.h"
+#include "platform/PathCodec.h"
 
 #include <QApplication>
 #include <QCommandLineParser>
@@ -75,6 +77,7 @@ int main(int argc, char** argv) {
     QApplication::setApplicationName(QStringLiteral("Orvane"));
     QApplication::setOrganizationName(QStringLiteral("Orvane"));
     QApplication::setApplicationVersion(QStringLiteral("1.70"));
+    QGuiApplication::setDesktopFileName(QStringLiteral(ORVANE_APP_ID)); // its desktop entry
     QApplication::setQuitOnLastWindowClosed(false);
 
     QCommandLineParser parser;
@@ -83,10 +86,18 @@ int main(int argc, char** argv) {
     parser.addOption({QStringLiteral("self-test"), QStringLiteral("Build the main window, then quit.")});
     parser.addOption({QStringLiteral("screenshot"),
                       QStringLiteral("Save a picture of the main window and quit."), QStringLiteral("file")});
-    parser.addPositionalArgument(QStringLiteral("folder"), QStringLiteral("The folder to open in pane #1."));
+    parser.addPositionalArgument(QStringLiteral("folder"),
+                                 QStringLiteral("The folder to open in pane #1 (a path or a file:// URL)."),
+                                 QStringLiteral("[folder]"));
     parser.process(qapp);
     const QStringList positional = parser.positionalArguments();
-    const QString folder = positional.value(0);
+    QString folder = positional.value(0);
+    // The folder as the bytes given: the parser's text has lost bytes that are not UTF-8.
+    for (int i = 1; i < argc && !folder.isEmpty(); ++i)
+        if (QString::fromLocal8Bit(argv[i]) == folder) {
+            folder = PathCodec::Decode(QByteArray(argv[i]));
+            break;
+        }
 
     CMessageBoxPrompt prompt;
     IPrompt::Install(&prompt);

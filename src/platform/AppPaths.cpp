@@ -1,5 +1,7 @@
 #include "AppPaths.h"
 
+#include "BuildInfo.h"
+
 #include <QCoreApplication>
 #include <QDir>
 #include <QFileInfo>
@@ -73,8 +75,7 @@ void Compute() {
         c.cache = XdgDir("XDG_CACHE_HOME", ".cache") + "/Orvane";
         c.dataHome = XdgDir("XDG_DATA_HOME", ".local/share") + "/Orvane";
     }
-    // Resources: the installed layout (bin/../share/orvane) also holds in the build tree.
-    c.data = QDir::cleanPath(appDir + "/../share/orvane");
+    c.data = AppPaths::FindDataDir(appDir, QStringLiteral(ORVANE_DATA_FROM_BIN));
     const QString rt = qEnvironmentVariable("XDG_RUNTIME_DIR");
     if (!rt.isEmpty() && QDir::isAbsolutePath(rt) && IsPrivateFolder(rt))
         c.runtime = QDir::cleanPath(rt);
@@ -107,6 +108,14 @@ QString AppPaths::DataDir() {
 QString AppPaths::RuntimeDir() {
     Compute();
     return SecureRuntimeDir(TheCache().runtime);
+}
+
+QString AppPaths::FindDataDir(const QString& programDir, const QString& fromBin) {
+    const QString installed = QDir::cleanPath(programDir + '/' + fromBin);
+    if (QFileInfo(installed).isDir())
+        return installed;
+    const QString buildTree = QDir::cleanPath(programDir + QStringLiteral("/../share/orvane"));
+    return QFileInfo(buildTree).isDir() ? buildTree : installed;
 }
 
 bool AppPaths::IsPortable() {

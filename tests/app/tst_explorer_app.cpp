@@ -9,6 +9,7 @@
 #include "fileops/CFileOpThread.h"
 #include "fileops/ui/CFileOpQuestionDlg.h"
 #include "platform/IPrompt.h"
+#include "platform/PathCodec.h"
 #include "platform/Profile.h"
 
 #include <QApplication>
@@ -16,11 +17,13 @@
 #include <QDir>
 #include <QFile>
 #include <QTemporaryDir>
+#include <QUrl>
 #include <QtTest>
 
 #include <atomic>
 #include <condition_variable>
 #include <mutex>
+#include <sys/stat.h>
 
 class TestExplorerApp : public QObject {
     Q_OBJECT
@@ -35,6 +38,8 @@ private slots:
     void wakeUpShowsHiddenWindow();
     void commandLineFolder_data();
     void commandLineFolder();
+    void commandLineFolderFromFileUrl_data();
+    void commandLineFolderFromFileUrl();
     void commandLineOpensPaneOne();
     void tipDialogAdvancesAndStores();
     void dialogsOfFixedContentsAreNotResizable();
@@ -288,6 +293,56 @@ void TestExplorerApp::commandLineFolder() {
     arg.replace('@', dir.path());
     const QString got = CExplorerApp::NormalizeCommandLineFolder(arg, dir.path());
     QCOMPARE(got, expected.isEmpty() ? QString() : dir.filePath(expected));
+}
+
+// Desktop launchers pass folders as file:// URLs ("Exec=Orvane %U"): the percent-encoded bytes are
+// the folder's name exactly, whatever they are. "@" stands for the temporary folder's path.
+void TestExplorerApp::commandLineFolderFromFileUrl_data() {
+    QTest::addColumn<QString>("url");
+    QTest::addColumn<QByteArray>("expected"); // the folder's name as bytes, "" for none
+    QTest::newRow("plain") << "file://@/sub" << QByteArray("sub");
+    QTest::newRow("localhost") << "file://localhost@/sub" << QByteArray("sub");
+    QTest::newRow("upper-case scheme") << "FILE://@/sub" << QByteArray("sub");
+    QTest::newRow("quoted") << "\"file://@/sub\"" << QByteArray("sub");
+    QTest::newRow("blank") << "file://@/my%20folder" << QByteArray("my folder");
+    QTest::newRow("Hangul") << "file://@/%EC%82%AC%EC%A7%84" << QByteArray("\xEC\x82\xAC\xEC\xA7\x84");
+    QTest::newRow("not UTF-8 (CP949)") << "file://@/%C7%D1%B1%DB" << QByteArray("\xC7\xD1\xB1\xDB");
+    QTest::newRow("backslash") << "file://@/a%5Cb" << QByteArray("a\\b");
+    QTest::newRow("line break") << "file://@/a%0Ab" << QByteArray("a\nb");
+    QTest::newRow("NFD twin") << "file://@/e%CC%81" << QByteArray("e\xCC\x81");
+    QTest::newRow("NFC twin") << "file://@/%C3%A9" << QByteArray("\xC3\xA9");
+    QTest::newRow("fragment") << "file://@/sub#top" << QByteArray("sub");
+    QTest::newRow("trailing slash") << "file://@/sub/" << QByteArray("sub");
+    QTest::newRow("a file") << "file://@/file.txt" << QByteArray();
+    QTest::newRow("another host") << "file://server/share" << QByteArray();
+}
+
+void TestExplorerApp::commandLineFolderFromFileUrl() {
+    QFETCH(QString, url);
+    QFETCH(QByteArray, expected);
+    QTemporaryDir dir;
+    const QByteArray base = QFile::encodeName(dir.path());
+    const QList<QByteArray> names = {QByteArray("sub"),
+                                     QByteArray("my folder"),
+                                     QByteArray("\xEC\x82\xAC\xEC\xA7\x84"),
+                                     QByteArray("\xC7\xD1\xB1\xDB"),
+                                     QByteArray("a\\b"),
+                                     QByteArray("a\nb"),
+                                     QByteArray("e\xCC\x81"),
+                                     QByteArray("\xC3\xA9")};
+    // QTemporaryDir cannot remove names that are not UTF-8; these go first.
+    const auto removeNames = qScopeGuard([&] {
+        for (const QByteArray& name : names)
+            ::rmdir((base + '/' + name).constData());
+    });
+    for (const QByteArray& name : names)
+        QVERIFY(::mkdir((base + '/' + name).constData(), 0700) == 0);
+    QFile f(dir.filePath(QStringLiteral("file.txt")));
+    QVERIFY(f.open(QIODevice::WriteOnly));
+    f.close();
+    url.replace('@', QString::fromLatin1(QUrl::toPercentEncoding(dir.path(), "/")));
+    const QString got = CExplorerApp::NormalizeCommandLineFolder(url, QStringLiteral("/"));
+    QCOMPARE(PathCodec::Encode(got), expected.isEmpty() ? QByteArray() : base + '/' + expected);
 }
 
 void TestExplorerApp::commandLineOpensPaneOne() {

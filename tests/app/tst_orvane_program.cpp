@@ -1,5 +1,6 @@
 // The Orvane program itself, run as a user would: the self-test and screenshot modes, the files a
 // first run leaves behind, single instance with simultaneous starts, and a clean end on SIGTERM.
+#include "platform/PathCodec.h"
 #include "settings/CIniFile.h"
 
 #include <QFile>
@@ -9,6 +10,11 @@
 #include <QtTest>
 
 #include <csignal>
+#include <spawn.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+
+extern char** environ;
 
 class TestOrvaneProgram : public QObject {
     Q_OBJECT
@@ -17,6 +23,8 @@ private slots:
     void screenshotWritesPng();
     void singleInstanceSimultaneousStarts();
     void sigtermSavesLayout();
+    void commandLineFolderKeepsItsBytes_data();
+    void commandLineFolderKeepsItsBytes();
 
 private:
     static QProcessEnvironment Env(const QString& home);
@@ -116,6 +124,58 @@ void TestOrvaneProgram::sigtermSavesLayout() {
     QVERIFY(ini.Load());
     QCOMPARE(ini.GetString(QStringLiteral("Main"), QStringLiteral("version")), QStringLiteral("1.70"));
     QVERIFY(QFile(home.filePath(QStringLiteral("Orvane.conf"))).size() > 0);
+}
+
+// A folder named on the command line opens as the bytes given, also when they are not UTF-8 (a
+// CP949 name from an old archive). The pane's folder is what the exit path saves as "Last Folder #1"
+// when "Init Folder #1" is 2 (a line break cannot be saved there; file URLs with every kind of name
+// are tried in tst_explorer_app).
+void TestOrvaneProgram::commandLineFolderKeepsItsBytes_data() {
+    QTest::addColumn<QByteArray>("name");
+    QTest::newRow("CP949") << QByteArray("\xC7\xD1\xB1\xDB");
+    QTest::newRow("stray byte") << QByteArray("photos\xFF");
+    QTest::newRow("NFD twin") << QByteArray("e\xCC\x81"); // beside its NFC twin
+}
+
+void TestOrvaneProgram::commandLineFolderKeepsItsBytes() {
+    QFETCH(QByteArray, name);
+    QTemporaryDir home;
+    const QByteArray base = QFile::encodeName(home.path());
+    const QByteArray folder = base + '/' + name;
+    const QByteArray twin = base + "/\xC3\xA9";
+    const auto removeFolders = qScopeGuard([&] {
+        ::rmdir(folder.constData());
+        ::rmdir(twin.constData());
+    });
+    QVERIFY(::mkdir(folder.constData(), 0700) == 0);
+    QVERIFY(::mkdir(twin.constData(), 0700) == 0);
+    CIniFile ini(home.filePath(QStringLiteral("config.qvc")));
+    ini.AddComment(QStringLiteral("Orvane Configuration File"));
+    ini.SetInt(QStringLiteral("Explorer"), QStringLiteral("Init Folder #1"), 2);
+    QVERIFY(ini.Save());
+
+    // QProcess would pass the argument as UTF-8 text; the bytes go as they are.
+    QByteArray homeVar = "ORVANE_HOME=" + base;
+    QByteArray platformVar = "QT_QPA_PLATFORM=offscreen";
+    std::vector<char*> env = {homeVar.data(), platformVar.data()};
+    for (char** e = environ; *e; ++e)
+        if (qstrncmp(*e, "ORVANE_HOME=", 12) != 0 && qstrncmp(*e, "QT_QPA_PLATFORM=", 16) != 0)
+            env.push_back(*e);
+    env.push_back(nullptr);
+    QByteArray program = ORVANE_BIN;
+    QByteArray selfTest = "--self-test";
+    QByteArray argument = folder;
+    char* argv[] = {program.data(), selfTest.data(), argument.data(), nullptr};
+    pid_t pid = 0;
+    QCOMPARE(::posix_spawn(&pid, program.constData(), nullptr, nullptr, argv, env.data()), 0);
+    int status = 0;
+    QCOMPARE(::waitpid(pid, &status, 0), pid);
+    QVERIFY(WIFEXITED(status) && WEXITSTATUS(status) == 0);
+
+    CIniFile saved(home.filePath(QStringLiteral("config.qvc")));
+    QVERIFY(saved.Load());
+    QCOMPARE(PathCodec::Encode(saved.GetString(QStringLiteral("Main"), QStringLiteral("Last Folder #1"))),
+             folder);
 }
 
 QTEST_GUILESS_MAIN(TestOrvaneProgram)

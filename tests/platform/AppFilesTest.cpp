@@ -72,6 +72,8 @@ private slots:
     void orvaneHomeHoldsEverything();
     void runtimeDirMustBePrivate_data();
     void runtimeDirMustBePrivate();
+    void dataDirFoundInBuildTreeAndPrefix_data();
+    void dataDirFoundInBuildTreeAndPrefix();
 
 private:
     std::unique_ptr<QTemporaryDir> m_tmp;
@@ -296,6 +298,42 @@ void TestAppFiles::runtimeDirMustBePrivate() {
         if (fallback == "open")
             QCOMPARE(ModeOf(fallbackDir), 0755u); // left alone, not taken over
     }
+}
+
+// The read-only data folder is found from the program's own folder: the configured installed
+// layout first, then the build tree's share/orvane beside bin/.
+void TestAppFiles::dataDirFoundInBuildTreeAndPrefix_data() {
+    QTest::addColumn<QStringList>("folders"); // made below the temporary folder
+    QTest::addColumn<QString>("program");     // the program's folder
+    QTest::addColumn<QString>("fromBin");     // the installed layout, relative to bin
+    QTest::addColumn<QString>("expected");
+    QTest::newRow("build tree") << QStringList{"build/bin", "build/share/orvane"} << "build/bin"
+                                << "../share/orvane"
+                                << "build/share/orvane";
+    QTest::newRow("prefix with a blank")
+        << QStringList{"opt/Orvane 1/bin", "opt/Orvane 1/share/orvane"} << "opt/Orvane 1/bin"
+        << "../share/orvane"
+        << "opt/Orvane 1/share/orvane";
+    QTest::newRow("own data folder") << QStringList{"usr/games", "usr/share/games/orvane", "usr/share/orvane"}
+                                     << "usr/games"
+                                     << "../share/games/orvane"
+                                     << "usr/share/games/orvane";
+    QTest::newRow("own layout missing, build tree") << QStringList{"b/bin", "b/share/orvane"} << "b/bin"
+                                                    << "../data/orvane"
+                                                    << "b/share/orvane";
+    QTest::newRow("neither") << QStringList{"x/bin"} << "x/bin"
+                             << "../share/orvane"
+                             << "x/share/orvane";
+}
+
+void TestAppFiles::dataDirFoundInBuildTreeAndPrefix() {
+    QFETCH(QStringList, folders);
+    QFETCH(QString, program);
+    QFETCH(QString, fromBin);
+    QFETCH(QString, expected);
+    for (const QString& folder : folders)
+        QVERIFY(QDir().mkpath(P(folder)));
+    QCOMPARE(AppPaths::FindDataDir(P(program), fromBin), P(expected));
 }
 
 QTEST_GUILESS_MAIN(TestAppFiles)

@@ -1,4 +1,5 @@
 #include "CExplorerApp.h"
+#include "BuildInfo.h"
 
 #include "CAboutDlg.h"
 #include "CMainFrame.h"
@@ -13,6 +14,7 @@
 #include "platform/Fs.h"
 #include "platform/IPrompt.h"
 #include "platform/Launcher.h"
+#include "platform/PathCodec.h"
 #include "platform/Profile.h"
 #include "platform/SingleInstance.h"
 #include "settings/ui/CConfigurationDlg.h"
@@ -50,7 +52,9 @@ void OnTerminateSignal(int) {
 
 // The program's icon, drawn so that a bare system and the tests look the same.
 QIcon AppIcon() {
-    QIcon fromTheme = QIcon::fromTheme(QStringLiteral("system-file-manager"));
+    // The installed icon (hicolor theme) first, then the desktop's file manager icon.
+    QIcon fromTheme = QIcon::fromTheme(QStringLiteral(ORVANE_APP_ID),
+                                       QIcon::fromTheme(QStringLiteral("system-file-manager")));
     if (!fromTheme.isNull())
         return fromTheme;
     QPixmap pm(32, 32);
@@ -411,6 +415,23 @@ QString CExplorerApp::NormalizeCommandLineFolder(const QString& arg, const QStri
         path.remove(0, 1);
     if (path.endsWith('"'))
         path.chop(1);
+    // A file:// URL (desktop launchers pass folders so, "Exec=Orvane %U"): its percent-encoded
+    // bytes are the path, whatever they are; a URL of another host names no folder here.
+    if (path.startsWith(QLatin1String("file://"), Qt::CaseInsensitive)) {
+        QByteArray url = PathCodec::Encode(path.mid(7));
+        for (const char end : {'?', '#'}) // a query or fragment is no part of the path
+            if (const qsizetype at = url.indexOf(end); at >= 0)
+                url.truncate(at);
+        if (url.startsWith("localhost/"))
+            url.remove(0, 9);
+        if (!url.startsWith('/'))
+            return {};
+        // Exact: a "\" in a URL is part of a name, never a separator.
+        path = PathCodec::Decode(QByteArray::fromPercentEncoding(url));
+        while (path.size() > 1 && path.endsWith(u'/'))
+            path.chop(1);
+        return fs::IsDir(path) ? path : QString();
+    }
     if (path.isEmpty())
         return {};
     if (!fs::IsAbsolute(path))
