@@ -26,6 +26,7 @@ constexpr int JoinTextFiles = 33122;
 constexpr int ExportList = 33123;
 constexpr int RunWithParameters = 33132;
 constexpr int MinimizeToTray = 33130;
+constexpr int RecentFileFirst = 57616; // the recent-file entries (their place holder)
 constexpr int Close = 57665;
 
 // Edit menu (33500-33524) and the standard identifiers the platform frames know
