@@ -666,6 +666,10 @@ bool CMainFrame::Transfer(int fromPane, int toPane, crosspane::Kind kind) {
     if (sources.isEmpty() || dest.isEmpty())
         return false;
     const crosspane::Plan plan = crosspane::PlanTransfer(sources, dest);
+    return StartTransfers(plan, kind);
+}
+
+bool CMainFrame::StartTransfers(const crosspane::Plan& plan, crosspane::Kind kind) {
     TellRefused(plan.refused);
     IFileOperationSink& sink = IFileOperationSink::Current();
     auto done = [this](const IFileOperationSink::Outcome& o) { RefreshUnlessAnnounced(o.changedFolders); };
@@ -687,16 +691,7 @@ bool CMainFrame::MutualTransfer(crosspane::Kind kind) {
     const QString f1 = DropFolderOf(0), f2 = DropFolderOf(1);
     const crosspane::Plan plan = crosspane::PlanMutual(f2.isEmpty() ? QStringList() : sel1, f1,
                                                        f1.isEmpty() ? QStringList() : sel2, f2);
-    TellRefused(plan.refused);
-    IFileOperationSink& sink = IFileOperationSink::Current();
-    auto done = [this](const IFileOperationSink::Outcome& o) { RefreshUnlessAnnounced(o.changedFolders); };
-    for (const crosspane::Transfer& t : plan.transfers) {
-        if (kind == crosspane::Kind::Copy)
-            sink.Copy(t.sources, t.destFolder, done);
-        else
-            sink.Move(t.sources, t.destFolder, done);
-    }
-    return !plan.transfers.empty();
+    return StartTransfers(plan, kind);
 }
 
 bool CMainFrame::MutualDelete() {

@@ -170,6 +170,8 @@ private:
     QStringList SelectionOf(int pane, std::uint32_t mask) const;
     QString DropFolderOf(int pane) const;
     bool TellRefused(const QStringList& refused);
+    // Tells what the plan refuses and hands its transfers to the file-operation engine.
+    bool StartTransfers(const crosspane::Plan& plan, crosspane::Kind kind);
     void FillHistoryMenu(QMenu* menu, int kind);
 
     int m_splitMode = -1;

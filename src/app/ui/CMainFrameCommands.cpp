@@ -118,23 +118,21 @@ bool Always() {
 
 void CMainFrame::BuildCommands() {
     CCommandTable& t = m_commands;
-    // A command that is listed but not carried out yet: disabled, with its place and keys.
-    auto later = [&](int id, const char* label, const char* prompt, Owner owner = Owner::App) {
+    // Every row starts as a listed command that is not carried out yet: disabled, with its place
+    // and keys. The helpers below give it its owner's functions.
+    auto later = [&](int id, const char* label, const char* prompt, Owner owner = Owner::App) -> CommandRow& {
         CommandRow r;
         r.id = id;
         r.label = QString::fromUtf8(label);
         r.prompt = QString::fromUtf8(prompt);
         r.owner = owner;
         t.Add(std::move(r));
+        return *t.Edit(id);
     };
     // A command of the rows of the active list, or of the folder tree's selected folder while the
     // tree has the focus and knows the command.
     auto list = [&](int id, const char* label, const char* prompt, ListCommand command) {
-        CommandRow r;
-        r.id = id;
-        r.label = QString::fromUtf8(label);
-        r.prompt = QString::fromUtf8(prompt);
-        r.owner = Owner::List;
+        CommandRow& r = later(id, label, prompt, Owner::List);
         r.run = [this, command] {
             if (auto* tree = qobject_cast<CFolderCtrl*>(QApplication::focusWidget());
                 tree && tree->HasCommand(command))
@@ -151,52 +149,31 @@ void CMainFrame::BuildCommands() {
                 return tree->CanExecute(command);
             return pane->ListView()->CanExecute(command);
         };
-        t.Add(std::move(r));
     };
-    // A command of the active pane.
-    auto pane = [&](int id, const char* label, const char* prompt, std::function<void(CExplorerView*)> run,
-                    std::function<bool(CExplorerView*)> enabled = {},
-                    std::function<bool(CExplorerView*)> checked = {}) -> CommandRow& {
-        CommandRow r;
-        r.id = id;
-        r.label = QString::fromUtf8(label);
-        r.prompt = QString::fromUtf8(prompt);
-        r.owner = Owner::Pane;
-        r.run = [this, run] {
-            if (CExplorerView* p = GetPane(-1))
-                run(p);
-        };
-        r.enabled = [this, enabled] {
-            CExplorerView* p = GetPane(-1);
-            return p && (!enabled || enabled(p));
-        };
-        if (checked) {
-            r.checkable = true;
-            r.checked = [this, checked] {
-                CExplorerView* p = GetPane(-1);
-                return p && checked(p);
-            };
-        }
-        t.Add(std::move(r));
-        return *t.Edit(id);
-    };
-    // A command of the frame (both panes, the layout) or of the application.
+    // A command of the frame (both panes, the layout) or of the application. Every command needs
+    // a pane to be there.
     auto own = [&](int id, const char* label, const char* prompt, Owner owner, std::function<void()> run,
                    std::function<bool()> enabled = Always,
                    std::function<bool()> checked = {}) -> CommandRow& {
-        CommandRow r;
-        r.id = id;
-        r.label = QString::fromUtf8(label);
-        r.prompt = QString::fromUtf8(prompt);
-        r.owner = owner;
+        CommandRow& r = later(id, label, prompt, owner);
         r.run = std::move(run);
         r.enabled = [this, enabled] { return GetPane(-1) && enabled(); };
-        if (checked) {
-            r.checkable = true;
-            r.checked = std::move(checked);
-        }
-        t.Add(std::move(r));
-        return *t.Edit(id);
+        r.checkable = bool(checked);
+        r.checked = std::move(checked);
+        return r;
+    };
+    // A command of the active pane.
+    using PaneTest = std::function<bool(CExplorerView*)>;
+    auto pane = [&](int id, const char* label, const char* prompt, std::function<void(CExplorerView*)> run,
+                    PaneTest enabled = {}, PaneTest checked = {}) -> CommandRow& {
+        auto onPane = [this](PaneTest test) -> std::function<bool()> {
+            return [this, test] { return !test || test(GetPane(-1)); };
+        };
+        CommandRow& r = own(
+            id, label, prompt, Owner::Pane, [this, run] { run(GetPane(-1)); }, onPane(enabled),
+            checked ? [this, checked] { return GetPane(-1) && checked(GetPane(-1)); }
+                    : std::function<bool()>());
+        return r;
     };
     auto split = [this] { return IsSplit(); };
 
