@@ -311,17 +311,14 @@ QStringList MakeShortcuts(const QStringList& items, const QString& folder) {
         const QString base = SafeBaseName(name + QStringLiteral("의 바로 가기"));
         if (base.isEmpty())
             continue;
-        for (int i = 1; i <= 999; ++i) {
-            const QString candidate = i == 1 ? fs::Join(folder, base)
-                                             : fs::Join(folder, QStringLiteral("%1 (%2)").arg(base).arg(i));
-            const int err = fs::MakeSymlink(item, candidate); // symlink(2) never replaces
-            if (err == 0) {
-                made.append(candidate);
-                break;
-            }
-            if (err != EEXIST)
-                break;
-        }
+        const std::optional<QString> link = ClaimUnique(
+            [&](int i) {
+                return i == 1 ? fs::Join(folder, base)
+                              : fs::Join(folder, QStringLiteral("%1 (%2)").arg(base).arg(i));
+            },
+            [&](const QString& candidate) { return fs::MakeSymlink(item, candidate); }); // never replaces
+        if (link)
+            made.append(*link);
     }
     return made;
 }
