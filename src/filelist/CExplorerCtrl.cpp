@@ -17,42 +17,6 @@ const CSetting& Options() {
     return COption::Settings();
 }
 
-// "[InternetShortcut] URL=" of a .url file, or the URL= of a .desktop link.
-QString ReadUrlOf(const QString& path, const char* group) {
-    QByteArray text;
-    if (fs::ReadFile(path, text, 1 << 20) != 0)
-        return {};
-    bool inGroup = false;
-    for (const QByteArray& raw : text.split('\n')) {
-        const QByteArray line = raw.trimmed();
-        if (line.startsWith('[')) {
-            inGroup = line == group;
-            continue;
-        }
-        if (inGroup && line.startsWith("URL="))
-            return QString::fromUtf8(line.mid(4)).trimmed();
-    }
-    return {};
-}
-
-QString DesktopEntryValue(const QString& path, const char* key) {
-    QByteArray text;
-    if (fs::ReadFile(path, text, 1 << 20) != 0)
-        return {};
-    bool inGroup = false;
-    const QByteArray prefix = QByteArray(key) + '=';
-    for (const QByteArray& raw : text.split('\n')) {
-        const QByteArray line = raw.trimmed();
-        if (line.startsWith('[')) {
-            inGroup = line == "[Desktop Entry]";
-            continue;
-        }
-        if (inGroup && line.startsWith(prefix))
-            return QString::fromUtf8(line.mid(prefix.size())).trimmed();
-    }
-    return {};
-}
-
 } // namespace
 
 CExplorerCtrl::CExplorerCtrl(int paneIndex, QObject* parent)
@@ -476,15 +440,16 @@ CExplorerCtrl::Activation CExplorerCtrl::OpenShortcut(const FileItem& row) {
     const QString path = row.folder->ParsingNameOf(row.item);
     const QString name = row.SortName();
     if (name.endsWith(QLatin1String(".url"), Qt::CaseInsensitive)) {
-        const QString url = ReadUrlOf(path, "[InternetShortcut]");
+        const QString url = launcher::ReadFileGroup(path, QLatin1String("InternetShortcut")).value("URL");
         if (url.isEmpty() || !launcher::ILauncher::Current().OpenUrl(url))
             return Activation::Nothing;
         return Activation::OpenedShortcut;
     }
     if (name.endsWith(QLatin1String(".desktop")) && row.item.st.kind != fs::Kind::Symlink) {
-        const QString type = DesktopEntryValue(path, "Type");
+        const QHash<QString, QString> entry = launcher::ReadFileGroup(path, QLatin1String("Desktop Entry"));
+        const QString type = entry.value(QStringLiteral("Type"));
         if (type == QLatin1String("Link")) {
-            const QString url = DesktopEntryValue(path, "URL");
+            const QString url = launcher::Unescape(entry.value(QStringLiteral("URL")));
             const QUrl u(url);
             if (u.isLocalFile() && fs::IsDir(u.toLocalFile()))
                 return NavigateToPath(u.toLocalFile()) ? Activation::OpenedShortcut : Activation::Nothing;
@@ -494,8 +459,8 @@ CExplorerCtrl::Activation CExplorerCtrl::OpenShortcut(const FileItem& row) {
         if (type == QLatin1String("Application")) {
             launcher::Application app;
             app.desktopFile = path;
-            app.exec = DesktopEntryValue(path, "Exec");
-            app.name = DesktopEntryValue(path, "Name");
+            app.exec = launcher::Unescape(entry.value(QStringLiteral("Exec")));
+            app.name = launcher::Unescape(entry.value(QStringLiteral("Name")));
             QStringList args = launcher::ExpandExec(app.exec, QString(), app);
             if (args.isEmpty())
                 return Activation::Nothing;
