@@ -1,9 +1,8 @@
 #pragma once
 
-// The command identifiers the frame routes: the shared vocabulary of menus, toolbar buttons and
-// (later) the shortcut table and "accel.qac". Numbers that the shortcut file already knows keep
-// them (34004 back, 34028 up, 34528 refresh, 36000 next pane, 36018 swap, ...); the others take
-// free numbers of their menu's range.
+// The command identifiers: the shared vocabulary of menus, toolbar buttons, the shortcut table
+// and "accel.qac" (whose entries carry these numbers, so they never change). Each menu has its
+// range; the commands the platform frames also know keep the standard numbers.
 namespace cmd {
 
 // File menu (33000-33003 new items, 33111-33132)
@@ -17,14 +16,39 @@ constexpr int Rename = 33113;
 constexpr int Duplicate = 33114;
 constexpr int Attributes = 33115;
 constexpr int Properties = 33116;
+constexpr int ConvertImages = 33117;
+constexpr int ChecksumCreate = 33118;
+constexpr int ChecksumVerify = 33119;
+constexpr int PrintPreview = 57609;
+constexpr int PrintSetup = 57606;
+constexpr int Print = 57607;
+constexpr int JoinTextFiles = 33122;
+constexpr int ExportList = 33123;
+constexpr int RunWithParameters = 33132;
+constexpr int MinimizeToTray = 33130;
+constexpr int RecentFileFirst = 57616; // the recent-file entries (their place holder)
+constexpr int Close = 57665;
 
 // Edit menu (33500-33524) and the standard identifiers the platform frames know
 constexpr int CopyName = 33500;
 constexpr int CopyPath = 33501;
 constexpr int CopyDeveloperPath = 33502;
+constexpr int Collect = 33504;
 constexpr int PasteAsCopy = 33505;
 constexpr int MoveToFolder = 33506;
 constexpr int CopyToFolder = 33507;
+constexpr int CollectionCopyHere = 33508;
+constexpr int CollectionMoveHere = 33509;
+constexpr int CollectionDelete = 33510;
+constexpr int CollectionCut = 33511;
+constexpr int CollectionCopy = 33512;
+constexpr int CollectionManage = 33513;
+constexpr int CollectionClear = 33514;
+constexpr int CollectionGroupAdd = 33522;
+constexpr int CollectionGroupManage = 33523;
+constexpr int CollectionWindow = 33524;
+constexpr int SelectByName = 33516;
+constexpr int DeselectByName = 33517;
 constexpr int SelectSameKind = 33518;
 constexpr int SelectAll = 33519;
 constexpr int SelectNone = 33520;
@@ -37,6 +61,13 @@ constexpr int PasteShortcut = 57638;
 constexpr int Undo = 57643;
 
 // Go menu (34000-34135)
+constexpr int DriveBox = 34000;
+constexpr int LinkItems = 34001;
+constexpr int LinkAdd = 34002;
+constexpr int LinkEdit = 34003;
+constexpr int DriveDetails = 34049;
+constexpr int GoHomePage = 34048; // in the shortcut table only; nothing handles it
+constexpr int GoPath = 34103;
 constexpr int GoBack = 34004;
 constexpr int GoForward = 34005;
 constexpr int GoBackMenuFirst = 34006;    // .. 34015: the back drop-down entries
@@ -51,10 +82,15 @@ constexpr int GoProgramFolder = 34102; // "Orvane": the program's folder
 constexpr int GoVisitedFirst = 34114;  // .. 34135: folders left (drop-down)
 
 // View menu (34500-34560)
+constexpr int ViewDriveButtons = 34500;
+constexpr int ViewLinkButtons = 34501;
+constexpr int ViewStandardButtons = 59392;
+constexpr int ViewStatusBar = 59393;
 constexpr int ViewAddressBar = 34505;
 constexpr int ViewPathBar = 34506;
 constexpr int ViewActivateBar = 34507;
 constexpr int ViewFolderPane = 34511;
+constexpr int ViewFavourites = 34512; // in the shortcut table only; nothing handles it
 constexpr int ViewSearchPane = 34513;
 constexpr int ViewWorkPane = 34514;
 constexpr int ViewLargeIcons = 34520;
@@ -65,8 +101,13 @@ constexpr int ViewThumbnails = 34524;
 constexpr int ViewRefresh = 34528;
 constexpr int ViewAddressDropDown = 34560;
 
-// Tools menu (35500-35520)
+// Tools menu (35500-35509)
 constexpr int EmptyTrash = 35500;
+constexpr int OpenTerminal = 35501;
+constexpr int RunCommand = 35502;
+constexpr int OpenHandles = 35503;
+constexpr int ShortcutSettings = 35504;
+constexpr int Options = 35508;
 
 // Window menu (36000-36038)
 constexpr int NextPane = 36000;
@@ -88,6 +129,15 @@ constexpr int MutualCopy = 36023;
 constexpr int MutualMove = 36024;
 constexpr int MutualDelete = 36025;
 constexpr int CompareFolders = 36026;
+
+// Help menu (36500-36505) and the About box
+constexpr int HelpContents = 36500;
+constexpr int HelpIndex = 36501;
+constexpr int HelpShortcuts = 36502;
+constexpr int HelpTip = 36503;
+constexpr int HelpHomePage = 36504;
+constexpr int HelpMail = 36505;
+constexpr int About = 57664;
 
 // Drives: 40000 + the volume's slot (0-25)
 constexpr int DriveFirst = 40000;

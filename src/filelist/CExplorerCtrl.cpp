@@ -17,42 +17,6 @@ const CSetting& Options() {
     return COption::Settings();
 }
 
-// "[InternetShortcut] URL=" of a .url file, or the URL= of a .desktop link.
-QString ReadUrlOf(const QString& path, const char* group) {
-    QByteArray text;
-    if (fs::ReadFile(path, text, 1 << 20) != 0)
-        return {};
-    bool inGroup = false;
-    for (const QByteArray& raw : text.split('\n')) {
-        const QByteArray line = raw.trimmed();
-        if (line.startsWith('[')) {
-            inGroup = line == group;
-            continue;
-        }
-        if (inGroup && line.startsWith("URL="))
-            return QString::fromUtf8(line.mid(4)).trimmed();
-    }
-    return {};
-}
-
-QString DesktopEntryValue(const QString& path, const char* key) {
-    QByteArray text;
-    if (fs::ReadFile(path, text, 1 << 20) != 0)
-        return {};
-    bool inGroup = false;
-    const QByteArray prefix = QByteArray(key) + '=';
-    for (const QByteArray& raw : text.split('\n')) {
-        const QByteArray line = raw.trimmed();
-        if (line.startsWith('[')) {
-            inGroup = line == "[Desktop Entry]";
-            continue;
-        }
-        if (inGroup && line.startsWith(prefix))
-            return QString::fromUtf8(line.mid(prefix.size())).trimmed();
-    }
-    return {};
-}
-
 } // namespace
 
 CExplorerCtrl::CExplorerCtrl(int paneIndex, QObject* parent)
@@ -472,37 +436,40 @@ void CExplorerCtrl::SelectRow(int row) {
     m_selection->setCurrentIndex(index, QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
 }
 
-int CExplorerCtrl::OpenShortcut(const FileItem& row) {
+CExplorerCtrl::Activation CExplorerCtrl::OpenShortcut(const FileItem& row) {
     const QString path = row.folder->ParsingNameOf(row.item);
     const QString name = row.SortName();
     if (name.endsWith(QLatin1String(".url"), Qt::CaseInsensitive)) {
-        const QString url = ReadUrlOf(path, "[InternetShortcut]");
+        const QString url = launcher::ReadFileGroup(path, QLatin1String("InternetShortcut")).value("URL");
         if (url.isEmpty() || !launcher::ILauncher::Current().OpenUrl(url))
-            return Nothing;
-        return OpenedShortcut;
+            return Activation::Nothing;
+        return Activation::OpenedShortcut;
     }
     if (name.endsWith(QLatin1String(".desktop")) && row.item.st.kind != fs::Kind::Symlink) {
-        const QString type = DesktopEntryValue(path, "Type");
+        const QHash<QString, QString> entry = launcher::ReadFileGroup(path, QLatin1String("Desktop Entry"));
+        const QString type = entry.value(QStringLiteral("Type"));
         if (type == QLatin1String("Link")) {
-            const QString url = DesktopEntryValue(path, "URL");
+            const QString url = launcher::Unescape(entry.value(QStringLiteral("URL")));
             const QUrl u(url);
             if (u.isLocalFile() && fs::IsDir(u.toLocalFile()))
-                return NavigateToPath(u.toLocalFile()) ? OpenedShortcut : Nothing;
-            return !url.isEmpty() && launcher::ILauncher::Current().OpenUrl(url) ? OpenedShortcut : Nothing;
+                return NavigateToPath(u.toLocalFile()) ? Activation::OpenedShortcut : Activation::Nothing;
+            return !url.isEmpty() && launcher::ILauncher::Current().OpenUrl(url) ? Activation::OpenedShortcut
+                                                                                 : Activation::Nothing;
         }
         if (type == QLatin1String("Application")) {
             launcher::Application app;
             app.desktopFile = path;
-            app.exec = DesktopEntryValue(path, "Exec");
-            app.name = DesktopEntryValue(path, "Name");
+            app.exec = launcher::Unescape(entry.value(QStringLiteral("Exec")));
+            app.name = launcher::Unescape(entry.value(QStringLiteral("Name")));
             QStringList args = launcher::ExpandExec(app.exec, QString(), app);
             if (args.isEmpty())
-                return Nothing;
+                return Activation::Nothing;
             const QString program = args.takeFirst();
-            return launcher::ILauncher::Current().Run(program, args, m_currentPath) ? OpenedShortcut
-                                                                                    : Nothing;
+            return launcher::ILauncher::Current().Run(program, args, m_currentPath)
+                       ? Activation::OpenedShortcut
+                       : Activation::Nothing;
         }
-        return OpenPath(path, true) ? OpenedItem : Nothing;
+        return OpenPath(path, true) ? Activation::OpenedItem : Activation::Nothing;
     }
     // A symlink: a folder target was entered as a folder already; open what it points to.
     const auto target = fs::StatFollow(path);
@@ -511,9 +478,9 @@ int CExplorerCtrl::OpenShortcut(const FileItem& row) {
             QStringLiteral("{%1} 폴더를 액세스할 수 없습니다.\n\n이 폴더가 옮겨졌거나 삭제되었습니다.")
                 .arg(path),
             IPrompt::Ok, IPrompt::Error);
-        return Nothing;
+        return Activation::Nothing;
     }
-    return OpenPath(path, true) ? OpenedShortcut : Nothing;
+    return OpenPath(path, true) ? Activation::OpenedShortcut : Activation::Nothing;
 }
 
 bool CExplorerCtrl::OpenPath(const QString& path, bool fileSystemItem) {
@@ -534,34 +501,36 @@ bool CExplorerCtrl::OpenPath(const QString& path, bool fileSystemItem) {
     return false;
 }
 
-int CExplorerCtrl::ActivateItem(int row, bool withParameters) {
+CExplorerCtrl::Activation CExplorerCtrl::ActivateItem(int row, bool withParameters) {
     Q_UNUSED(withParameters); // the parameter dialog of program files comes with the command runners
     if (row < 0 || row >= m_model->Count())
-        return Nothing;
+        return Activation::Nothing;
     const FileItem& r = m_model->Row(row);
     if (r.kind == rowkind::ParentFolder)
-        return GoUp() ? WentUp : Nothing;
+        return GoUp() ? Activation::WentUp : Activation::Nothing;
     if (r.IsDrive()) {
         const vol::Volume* v = vol::CVolumeTable::Instance().InSlot(r.DriveSlot());
-        return v && Navigate(ns::ItemIdList::FromPath(v->mountPoint)) ? EnteredDrive : Nothing;
+        return v && Navigate(ns::ItemIdList::FromPath(v->mountPoint)) ? Activation::EnteredDrive
+                                                                      : Activation::Nothing;
     }
     if (r.kind == rowkind::Drives) {
         const int slot = m_driveChooser ? m_driveChooser() : -1;
         const vol::Volume* v = slot >= 0 ? vol::CVolumeTable::Instance().InSlot(slot) : nullptr;
-        return v && Navigate(ns::ItemIdList::FromPath(v->mountPoint)) ? ChoseDrive : Nothing;
+        return v && Navigate(ns::ItemIdList::FromPath(v->mountPoint)) ? Activation::ChoseDrive
+                                                                      : Activation::Nothing;
     }
     if (!r.IsItem() || !r.folder)
-        return Nothing;
+        return Activation::Nothing;
     const FileItem item = r; // the row may go away while we act on it
     const ns::NsItem& it = item.item;
     const bool fsItem = it.attributes & ns::attr::FileSystem;
     if (it.IsFolder()) {
         if (!fsItem || !it.hasStat || it.st.IsDirLike())
-            return Navigate(item.folder->IdOf(it)) ? EnteredFolder : Nothing;
+            return Navigate(item.folder->IdOf(it)) ? Activation::EnteredFolder : Activation::Nothing;
     }
     if (it.attributes & ns::attr::Link)
         return OpenShortcut(item);
-    return OpenPath(item.folder->ParsingNameOf(it), fsItem) ? OpenedItem : Nothing;
+    return OpenPath(item.folder->ParsingNameOf(it), fsItem) ? Activation::OpenedItem : Activation::Nothing;
 }
 
 void CExplorerCtrl::UpdateStatus() {

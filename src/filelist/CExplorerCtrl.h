@@ -3,7 +3,7 @@
 #include "CFileListModel.h"
 #include "ColumnState.h"
 #include "FolderLocation.h"
-#include "fileops/CFileOpThread.h"
+#include "fileops/FileCommands.h"
 
 #include <QItemSelectionModel>
 #include <QObject>
@@ -21,7 +21,7 @@ class CExplorerCtrl : public QObject {
     Q_OBJECT
 public:
     // What ActivateItem did.
-    enum Activation {
+    enum class Activation {
         Nothing = 0,
         EnteredFolder = 1,
         OpenedShortcut = 2,
@@ -61,7 +61,7 @@ public:
     // leaves the list in its nearest listable ancestor.
     bool Refresh();
     // Double-click or Enter on a row. Returns an Activation value.
-    int ActivateItem(int row, bool withParameters = false);
+    Activation ActivateItem(int row, bool withParameters = false);
 
     // ---- the folder shown -------------------------------------------------------------------
     const FolderLocation& Location() const { return m_location; }
@@ -134,7 +134,7 @@ public:
     bool IsCutRow(int row) const;
     // Pastes into intoFolder (a folder row's path) or the folder shown; pasted items are selected
     // when the operation ends. mode: 0 normal, 1 as copy, 2 shortcuts.
-    bool Paste(int mode = 0, const QString& intoFolder = {});
+    bool Paste(filecmd::PasteMode mode = filecmd::PasteMode::Normal, const QString& intoFolder = {});
     bool CanPasteHere() const;
     bool Duplicate();
     // Deletes the selection: to the trash, or for good (Shift). In the trash itself, after the
@@ -168,10 +168,10 @@ public:
     // (the first one focused and shown).
     void SelectAfterOperation(const QString& folder, const QStringList& paths);
     // What a drop with these keys would do (filecmd effects) onto targetFolder.
-    int DropEffectFor(const QStringList& sources, const QString& targetFolder,
-                      Qt::KeyboardModifiers keys) const;
+    filecmd::Effect DropEffectFor(const QStringList& sources, const QString& targetFolder,
+                                  Qt::KeyboardModifiers keys) const;
     // Carries dropped items into targetFolder with the effect given.
-    bool DropItems(const QStringList& sources, const QString& targetFolder, int effect);
+    bool DropItems(const QStringList& sources, const QString& targetFolder, filecmd::Effect effect);
 
     // ---- seams for the pane and for tests ---------------------------------------------------
     // Asked for a new item's name when "New Item Dlg" is on (folder: true for a folder); nullopt
@@ -226,7 +226,7 @@ private:
     void QueueIconWork();
     void OnIconResolved(quint64 listId, int generation, quint32 serial, const ns::TypeInfo& type);
     bool OpenPath(const QString& path, bool fileSystemItem);
-    int OpenShortcut(const FileItem& row);
+    Activation OpenShortcut(const FileItem& row);
     void RefreshDriveSpace();
     columns::Set SetFor(const ns::NsFolder& folder) const;
     unsigned EnumFlags() const;

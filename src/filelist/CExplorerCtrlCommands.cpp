@@ -200,7 +200,7 @@ bool CExplorerCtrl::CutOrCopy(bool cut) {
     const QStringList paths = SelectedFsPaths(cut ? ns::attr::CanMove : ns::attr::CanCopy);
     if (paths.isEmpty())
         return false;
-    filecmd::SetClipboardFiles(paths, cut ? filecmd::EffectMove : filecmd::EffectCopy);
+    filecmd::SetClipboardFiles(paths, cut ? filecmd::Effect::Move : filecmd::Effect::Copy);
     m_cutFolder = cut ? m_currentPath : QString();
     m_cutNames.clear();
     if (cut)
@@ -215,7 +215,7 @@ void CExplorerCtrl::ApplyCutLook() {
     if (!m_cutFolder.isEmpty() && m_cutFolder == m_currentPath) {
         // The look lasts while the clipboard still holds our cut.
         const filecmd::FileData data = filecmd::ClipboardFiles();
-        if (data.effect == filecmd::EffectMove) {
+        if (data.effect == filecmd::Effect::Move) {
             const QSet<QString> onClipboard(data.paths.begin(), data.paths.end());
             for (const QString& name : m_cutNames) {
                 const int row = m_model->RowOfName(name);
@@ -248,14 +248,11 @@ CFileOpThread::DoneCallback CExplorerCtrl::SelectWhenDone() {
     };
 }
 
-bool CExplorerCtrl::Paste(int mode, const QString& intoFolder) {
+bool CExplorerCtrl::Paste(filecmd::PasteMode mode, const QString& intoFolder) {
     const QString target = intoFolder.isEmpty() ? m_currentPath : intoFolder;
     if (intoFolder.isEmpty() && (m_folderKind != Ordinary || !IsFileSystemFolder()))
         return false;
-    const filecmd::PasteMode how = mode == 1   ? filecmd::PasteMode::AsCopy
-                                   : mode == 2 ? filecmd::PasteMode::Link
-                                               : filecmd::PasteMode::Normal;
-    const filecmd::Started s = filecmd::Paste(target, how, this, SelectWhenDone());
+    const filecmd::Started s = filecmd::Paste(target, mode, this, SelectWhenDone());
     if (!s.created.isEmpty()) {
         RefreshAfterChange();
         SelectAfterOperation(target, s.created);
@@ -554,13 +551,14 @@ bool CExplorerCtrl::SendMail() {
 
 // ---- dropping ------------------------------------------------------------------------------------
 
-int CExplorerCtrl::DropEffectFor(const QStringList& sources, const QString& targetFolder,
-                                 Qt::KeyboardModifiers keys) const {
+filecmd::Effect CExplorerCtrl::DropEffectFor(const QStringList& sources, const QString& targetFolder,
+                                             Qt::KeyboardModifiers keys) const {
     return filecmd::DropEffectFor(sources, targetFolder, keys);
 }
 
-bool CExplorerCtrl::DropItems(const QStringList& sources, const QString& targetFolder, int effect) {
-    if (effect == filecmd::EffectNone)
+bool CExplorerCtrl::DropItems(const QStringList& sources, const QString& targetFolder,
+                              filecmd::Effect effect) {
+    if (effect == filecmd::Effect::None)
         return false;
     const filecmd::Started s =
         filecmd::Transfer(sources, targetFolder, effect, false, this, SelectWhenDone());

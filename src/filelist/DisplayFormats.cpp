@@ -214,36 +214,7 @@ QString CDateFormatter::MinuteText(std::int64_t minute) const {
 }
 
 CustomFont ParseCustomFontName(const QString& text) {
-    CustomFont f;
-    if (text.trimmed().isEmpty())
-        return f;
-    QStringList parts = text.split(u',');
-    // Take the trailing numeric fields (at most five) from the right; what stays is the face.
-    QList<int> numbers;
-    while (parts.size() > 1 && numbers.size() < 5) {
-        bool ok = false;
-        const int v = parts.last().trimmed().toInt(&ok);
-        if (!ok)
-            break;
-        numbers.prepend(v);
-        parts.removeLast();
-    }
-    f.face = parts.join(u',').trimmed();
-    // Five numbers: size, bold, italic, strike-out, underline. Four or fewer: the older form
-    // size, bold, strike-out, underline (missing trailing fields are 0).
-    if (numbers.size() == 5) {
-        f.pointSize = numbers[0];
-        f.bold = numbers[1] != 0;
-        f.italic = numbers[2] != 0;
-        f.strikeOut = numbers[3] != 0;
-        f.underline = numbers[4] != 0;
-    } else {
-        f.pointSize = numbers.value(0);
-        f.bold = numbers.value(1) != 0;
-        f.strikeOut = numbers.value(2) != 0;
-        f.underline = numbers.value(3) != 0;
-    }
-    return f;
+    return CustomFont::Read(text);
 }
 
 } // namespace fmt

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "platform/FileTime.h"
+#include "settings/CustomFont.h"
 
 #include <QDateTime>
 #include <QHash>
@@ -67,19 +68,8 @@ private:
     mutable QHash<std::int64_t, QString> m_cache; // by minute since the epoch
 };
 
-// The font of "Custom Font Name": "%s,%d,%d,%d,%d,%d" = face, size in points, bold, italic,
-// strike-out, underline. The face may itself contain commas, so the numbers are read from the
-// right. The older five-field form (face, size, bold, strike-out, underline) is accepted too;
-// missing trailing fields count as 0.
-struct CustomFont {
-    QString face;
-    int pointSize = 0;
-    bool bold = false;
-    bool italic = false;
-    bool strikeOut = false;
-    bool underline = false;
-    bool operator==(const CustomFont&) const = default;
-};
+// The font of "Custom Font Name" as the lists apply it (see CustomFont::Read).
+using CustomFont = ::CustomFont;
 CustomFont ParseCustomFontName(const QString& text);
 
 } // namespace fmt

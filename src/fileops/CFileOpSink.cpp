@@ -23,7 +23,18 @@ CFileOpThread::DoneCallback Adapt(IFileOperationSink::Done done) {
     };
 }
 
+IFileOperationSink* g_sink = nullptr;
+
 } // namespace
+
+IFileOperationSink& IFileOperationSink::Current() {
+    static CFileOpSink engine;
+    return g_sink ? *g_sink : engine;
+}
+
+void IFileOperationSink::Install(IFileOperationSink* sink) {
+    g_sink = sink;
+}
 
 bool CFileOpSink::Copy(const QStringList& sources, const QString& destFolder, Done done) {
     if (sources.isEmpty() || destFolder.isEmpty())

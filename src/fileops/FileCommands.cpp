@@ -177,11 +177,11 @@ void PutText(const QString& text) {
 
 // ---- the file clipboard ----------------------------------------------------------------------
 
-QMimeData* MakeMimeData(const QStringList& paths, int effect) {
+QMimeData* MakeMimeData(const QStringList& paths, Effect effect) {
     auto* data = new CFileMimeData;
     // Each URI is made once (100,000 selected items are common) and goes into both lists:
     // text/uri-list (lines end in CR LF) and, after its verb line, the GTK format.
-    const bool cut = effect == EffectMove;
+    const bool cut = effect == Effect::Move;
     QByteArray uris, gnome = cut ? QByteArrayLiteral("cut") : QByteArrayLiteral("copy"), plain;
     uris.reserve(paths.size() * 64);
     gnome.reserve(paths.size() * 64);
@@ -226,21 +226,22 @@ FileData ReadMimeData(const QMimeData* data) {
         return out;
     if (data->hasFormat(kKdeCut) && data->data(kKdeCut).trimmed() == "1")
         cut = true;
-    out.effect = cut ? EffectMove : EffectCopy;
+    out.effect = cut ? Effect::Move : Effect::Copy;
     if (data->hasFormat(kEffect)) {
         const QByteArray n = data->data(kEffect);
         if (n.size() == 4) {
             std::uint32_t v = 0;
             for (int i = 0; i < 4; ++i)
                 v |= std::uint32_t(std::uint8_t(n[i])) << (8 * i);
-            if (v == EffectCopy || v == EffectMove || v == EffectLink || v == EffectCopyFromTree)
-                out.effect = int(v);
+            for (Effect e : {Effect::Copy, Effect::Move, Effect::Link, Effect::CopyFromTree})
+                if (v == std::uint32_t(e))
+                    out.effect = e;
         }
     }
     return out;
 }
 
-void SetClipboardFiles(const QStringList& paths, int effect) {
+void SetClipboardFiles(const QStringList& paths, Effect effect) {
     if (QClipboard* cb = Clipboard(); cb && !paths.isEmpty())
         cb->setMimeData(MakeMimeData(paths, effect));
 }
@@ -256,27 +257,26 @@ bool CanPaste() {
 
 // ---- operations ------------------------------------------------------------------------------
 
-Started Transfer(const QStringList& sources, const QString& targetFolder, int effect, bool forceRename,
+Started Transfer(const QStringList& sources, const QString& targetFolder, Effect effect, bool forceRename,
                  QObject* notify, CFileOpThread::DoneCallback done) {
     Started s;
     const QString target = fs::Clean(targetFolder);
     if (sources.isEmpty() || target.isEmpty() || !fs::IsDir(target))
         return s;
-    if (effect == EffectLink) {
+    if (effect == Effect::Link) {
         s.created = MakeShortcuts(sources, target);
         s.ok = !s.created.isEmpty();
         return s;
     }
     QStringList items = sources;
-    const bool move = effect == EffectMove;
+    const bool move = effect == Effect::Move;
     if (move) {
         // Moving an item into the folder it is in changes nothing.
         items.removeIf([&](const QString& p) { return fs::Parent(p) == target; });
         if (items.isEmpty())
             return s;
     }
-    const bool rename = forceRename || (!move && fs::Parent(items.first()) == target);
-    s.op = CFileOpThread::CopyOrMove(!move, items, target, rename, notify, std::move(done));
+    s.op = CFileOpThread::CopyOrMove(!move, items, target, forceRename, notify, std::move(done));
     s.ok = s.op != nullptr;
     return s;
 }
@@ -286,14 +286,14 @@ Started Paste(const QString& targetFolder, PasteMode mode, QObject* notify,
     const FileData data = ClipboardFiles();
     if (data.IsEmpty())
         return {};
-    int effect = data.effect;
+    Effect effect = data.effect;
     if (mode == PasteMode::Link)
-        effect = EffectLink;
+        effect = Effect::Link;
     else if (mode == PasteMode::AsCopy)
-        effect = EffectCopy;
+        effect = Effect::Copy;
     Started s =
         Transfer(data.paths, targetFolder, effect, mode == PasteMode::AsCopy, notify, std::move(done));
-    if (s.ok && effect == EffectMove) {
+    if (s.ok && effect == Effect::Move) {
         if (QClipboard* cb = Clipboard())
             cb->clear();
     }
@@ -311,17 +311,14 @@ QStringList MakeShortcuts(const QStringList& items, const QString& folder) {
         const QString base = SafeBaseName(name + QStringLiteral("의 바로 가기"));
         if (base.isEmpty())
             continue;
-        for (int i = 1; i <= 999; ++i) {
-            const QString candidate = i == 1 ? fs::Join(folder, base)
-                                             : fs::Join(folder, QStringLiteral("%1 (%2)").arg(base).arg(i));
-            const int err = fs::MakeSymlink(item, candidate); // symlink(2) never replaces
-            if (err == 0) {
-                made.append(candidate);
-                break;
-            }
-            if (err != EEXIST)
-                break;
-        }
+        const std::optional<QString> link = ClaimUnique(
+            [&](int i) {
+                return i == 1 ? fs::Join(folder, base)
+                              : fs::Join(folder, QStringLiteral("%1 (%2)").arg(base).arg(i));
+            },
+            [&](const QString& candidate) { return fs::MakeSymlink(item, candidate); }); // never replaces
+        if (link)
+            made.append(*link);
     }
     return made;
 }
@@ -352,59 +349,59 @@ Started Delete(const QStringList& paths, bool forGood, QObject* notify, CFileOpT
 
 Started MoveOrCopyTo(const QStringList& paths, const QString& folder, bool copy, QObject* notify,
                      CFileOpThread::DoneCallback done) {
-    return Transfer(paths, folder, copy ? EffectCopy : EffectMove, false, notify, std::move(done));
+    return Transfer(paths, folder, copy ? Effect::Copy : Effect::Move, false, notify, std::move(done));
 }
 
-int DropEffectFor(const QStringList& sources, const QString& targetFolder, Qt::KeyboardModifiers keys) {
+Effect DropEffectFor(const QStringList& sources, const QString& targetFolder, Qt::KeyboardModifiers keys) {
     if (sources.isEmpty() || targetFolder.isEmpty())
-        return EffectNone;
+        return Effect::None;
     return DropEffectFor(keys & Qt::AltModifier, keys & Qt::ControlModifier, keys & Qt::ShiftModifier,
                          COption::Settings().dragDefaultOperation, SameDevice(sources.first(), targetFolder));
 }
 
-Qt::DropAction DropActionOf(int effect) {
+Qt::DropAction DropActionOf(Effect effect) {
     switch (effect) {
-    case EffectCopy:
-    case EffectCopyFromTree:
+    case Effect::Copy:
+    case Effect::CopyFromTree:
         return Qt::CopyAction;
-    case EffectMove:
+    case Effect::Move:
         return Qt::MoveAction;
-    case EffectLink:
+    case Effect::Link:
         return Qt::LinkAction;
     default:
         return Qt::IgnoreAction;
     }
 }
 
-int EffectOf(Qt::DropAction action) {
+Effect EffectOf(Qt::DropAction action) {
     switch (action) {
     case Qt::MoveAction:
-        return EffectMove;
+        return Effect::Move;
     case Qt::LinkAction:
-        return EffectLink;
+        return Effect::Link;
     case Qt::IgnoreAction:
-        return EffectNone;
+        return Effect::None;
     default:
-        return EffectCopy;
+        return Effect::Copy;
     }
 }
 
-int DropEffectFor(bool alt, bool ctrl, bool shift, int defaultOperation, bool sameVolume) {
+Effect DropEffectFor(bool alt, bool ctrl, bool shift, int defaultOperation, bool sameVolume) {
     if (alt)
-        return EffectLink;
+        return Effect::Link;
     if (ctrl)
-        return EffectCopy;
+        return Effect::Copy;
     if (shift)
-        return EffectMove;
+        return Effect::Move;
     switch (defaultOperation) {
     case 2:
-        return EffectCopy;
+        return Effect::Copy;
     case 3:
-        return EffectLink;
+        return Effect::Link;
     case 0:
-        return sameVolume ? EffectMove : EffectCopy;
+        return sameVolume ? Effect::Move : Effect::Copy;
     default:
-        return EffectMove;
+        return Effect::Move;
     }
 }
 

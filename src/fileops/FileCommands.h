@@ -14,13 +14,14 @@ class QMimeData;
 // the outcome. UI thread.
 namespace filecmd {
 
-// Drop and paste effects, with the values the program has always used.
-enum Effect : int {
-    EffectNone = 0,
-    EffectCopy = 1,
-    EffectMove = 2,
-    EffectLink = 4,
-    EffectCopyFromTree = 5, // "copy" as the folder tree offers it
+// Drop and paste effects, with the values the program has always used (they travel in the
+// program's own drag-and-drop format).
+enum class Effect : int {
+    None = 0,
+    Copy = 1,
+    Move = 2,
+    Link = 4,
+    CopyFromTree = 5, // "copy" as the folder tree offers it
 };
 
 // ---- names and paths as text ---------------------------------------------------------------
@@ -37,24 +38,24 @@ void PutText(const QString& text);
 
 // ---- the file clipboard --------------------------------------------------------------------
 
-// What a clipboard (or a drop) offers: full paths and the effect the source meant (EffectCopy when
-// it did not say, EffectNone when nothing usable is offered).
+// What a clipboard (or a drop) offers: full paths and the effect the source meant (Effect::Copy when
+// it did not say, Effect::None when nothing usable is offered).
 struct FileData {
     QStringList paths;
-    int effect = EffectNone;
+    Effect effect = Effect::None;
     bool IsEmpty() const { return paths.isEmpty(); }
 };
 
 // Mime data for paths: text/uri-list (percent-encoded bytes), x-special/gnome-copied-files,
-// application/x-kde-cutselection ("1" for a cut) and text/plain. The effect is EffectCopy,
-// EffectMove (cut), EffectCopyFromTree or EffectLink. The caller owns the result.
-QMimeData* MakeMimeData(const QStringList& paths, int effect);
+// application/x-kde-cutselection ("1" for a cut) and text/plain. The effect is Effect::Copy,
+// Effect::Move (cut), Effect::CopyFromTree or Effect::Link. The caller owns the result.
+QMimeData* MakeMimeData(const QStringList& paths, Effect effect);
 // Reads paths and effect from mime data made by us or by another file manager. Only local files
 // count; anything else is left out.
 FileData ReadMimeData(const QMimeData* data);
 
-// Puts paths on the clipboard for copy (EffectCopy/EffectCopyFromTree) or cut (EffectMove).
-void SetClipboardFiles(const QStringList& paths, int effect);
+// Puts paths on the clipboard for copy (Effect::Copy/Effect::CopyFromTree) or cut (Effect::Move).
+void SetClipboardFiles(const QStringList& paths, Effect effect);
 FileData ClipboardFiles();
 // True when the clipboard offers files that a paste could use.
 bool CanPaste();
@@ -78,9 +79,9 @@ struct Started {
 Started Paste(const QString& targetFolder, PasteMode mode, QObject* notify = nullptr,
               CFileOpThread::DoneCallback done = {});
 // Carries data into targetFolder with the effect given (a drop, or a paste after its rules):
-// EffectLink makes shortcuts, EffectMove moves, anything else copies. Copying items into the
+// Effect::Link makes shortcuts, Effect::Move moves, anything else copies. Copying items into the
 // folder they come from (or forceRename) makes numbered copies instead of asking.
-Started Transfer(const QStringList& sources, const QString& targetFolder, int effect, bool forceRename,
+Started Transfer(const QStringList& sources, const QString& targetFolder, Effect effect, bool forceRename,
                  QObject* notify = nullptr, CFileOpThread::DoneCallback done = {});
 
 // Shortcuts (symlinks) to items in folder, named "NAME의 바로 가기", then "NAME의 바로 가기 (2)"
@@ -99,11 +100,11 @@ Started MoveOrCopyTo(const QStringList& paths, const QString& folder, bool copy,
 // The effect of a drop from the keys held and the option "Drag Default Operation": Alt links, Ctrl
 // copies, Shift moves; otherwise 2 copies, 3 links, 0 moves within one volume and copies across
 // volumes (sameVolume), anything else moves.
-int DropEffectFor(bool alt, bool ctrl, bool shift, int defaultOperation, bool sameVolume);
+Effect DropEffectFor(bool alt, bool ctrl, bool shift, int defaultOperation, bool sameVolume);
 // The same for sources dropped onto targetFolder with keys held, under the options in force.
-int DropEffectFor(const QStringList& sources, const QString& targetFolder, Qt::KeyboardModifiers keys);
+Effect DropEffectFor(const QStringList& sources, const QString& targetFolder, Qt::KeyboardModifiers keys);
 // Effects and the drag-and-drop actions of the windows (copy, move, link; IgnoreAction for none).
-Qt::DropAction DropActionOf(int effect);
-int EffectOf(Qt::DropAction action);
+Qt::DropAction DropActionOf(Effect effect);
+Effect EffectOf(Qt::DropAction action);
 
 } // namespace filecmd

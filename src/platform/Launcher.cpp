@@ -81,33 +81,6 @@ QStringList MimeAppsFiles() {
     return out;
 }
 
-// The string escapes of a desktop file value: \s \n \t \r \\.
-QString Unescape(const QString& value) {
-    QString out;
-    out.reserve(value.size());
-    for (qsizetype i = 0; i < value.size(); ++i) {
-        const QChar c = value.at(i);
-        if (c != u'\\' || i + 1 == value.size()) {
-            out += c;
-            continue;
-        }
-        const QChar n = value.at(++i);
-        if (n == u's')
-            out += u' ';
-        else if (n == u'n')
-            out += u'\n';
-        else if (n == u't')
-            out += u'\t';
-        else if (n == u'r')
-            out += u'\r';
-        else if (n == u'\\')
-            out += u'\\';
-        else
-            out += QStringView(value).mid(i - 1, 2); // not a string escape: left for the next rules
-    }
-    return out;
-}
-
 QString Escape(const QString& value) {
     QString out;
     out.reserve(value.size());
@@ -122,31 +95,6 @@ QString Escape(const QString& value) {
             out += QStringLiteral("\\r");
         else
             out += c;
-    }
-    return out;
-}
-
-// Reads one group of an ini-style file: key -> raw value (localised keys kept as written, e.g.
-// "Name[ko]"). The first occurrence of a key wins.
-QHash<QString, QString> ReadGroup(const QByteArray& text, QLatin1String group) {
-    QHash<QString, QString> out;
-    bool inGroup = false;
-    for (const QByteArray& raw : text.split('\n')) {
-        const QString line = QString::fromUtf8(raw).trimmed();
-        if (line.isEmpty() || line.startsWith(u'#'))
-            continue;
-        if (line.startsWith(u'[')) {
-            inGroup = line.mid(1).chopped(1) == group && line.endsWith(u']');
-            continue;
-        }
-        if (!inGroup)
-            continue;
-        const qsizetype eq = line.indexOf(u'=');
-        if (eq > 0) {
-            const QString key = line.left(eq).trimmed();
-            if (!out.contains(key))
-                out.insert(key, line.mid(eq + 1).trimmed());
-        }
     }
     return out;
 }
@@ -436,6 +384,62 @@ QString ProgramText(const QString& program) {
 }
 
 } // namespace
+
+QString Unescape(const QString& value) {
+    QString out;
+    out.reserve(value.size());
+    for (qsizetype i = 0; i < value.size(); ++i) {
+        const QChar c = value.at(i);
+        if (c != u'\\' || i + 1 == value.size()) {
+            out += c;
+            continue;
+        }
+        const QChar n = value.at(++i);
+        if (n == u's')
+            out += u' ';
+        else if (n == u'n')
+            out += u'\n';
+        else if (n == u't')
+            out += u'\t';
+        else if (n == u'r')
+            out += u'\r';
+        else if (n == u'\\')
+            out += u'\\';
+        else
+            out += QStringView(value).mid(i - 1, 2); // not a string escape: left for the next rules
+    }
+    return out;
+}
+
+QHash<QString, QString> ReadGroup(const QByteArray& text, QLatin1String group) {
+    QHash<QString, QString> out;
+    bool inGroup = false;
+    for (const QByteArray& raw : text.split('\n')) {
+        const QString line = QString::fromUtf8(raw).trimmed();
+        if (line.isEmpty() || line.startsWith(u'#'))
+            continue;
+        if (line.startsWith(u'[')) {
+            inGroup = line.mid(1).chopped(1) == group && line.endsWith(u']');
+            continue;
+        }
+        if (!inGroup)
+            continue;
+        const qsizetype eq = line.indexOf(u'=');
+        if (eq > 0) {
+            const QString key = line.left(eq).trimmed();
+            if (!out.contains(key))
+                out.insert(key, line.mid(eq + 1).trimmed());
+        }
+    }
+    return out;
+}
+
+QHash<QString, QString> ReadFileGroup(const QString& path, QLatin1String group) {
+    QByteArray text;
+    if (fs::ReadFile(path, text, kMaxDesktopFile) != 0)
+        return {};
+    return ReadGroup(text, group);
+}
 
 bool StartDetached(const QString& program, const QStringList& args, const QString& workingFolder,
                    int* error) {

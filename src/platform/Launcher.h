@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QHash>
 #include <QList>
 #include <QString>
 #include <QStringList>
@@ -73,6 +74,14 @@ std::optional<QStringList> SplitCommandLine(const QString& line);
 // The Exec= value (before the file's own string escapes) that runs command as it is, the file's
 // path added as the last argument.
 QString ExecLineFor(const QStringList& command);
+
+// One group of an ini-style file (".desktop", ".url"): key -> value as written (localised keys
+// kept as they are, e.g. "Name[ko]"); blank lines and comments skipped, the first occurrence of a
+// key wins. ReadFileGroup reads the file first (at most 1 MiB; empty when it cannot be read).
+QHash<QString, QString> ReadGroup(const QByteArray& text, QLatin1String group);
+QHash<QString, QString> ReadFileGroup(const QString& path, QLatin1String group);
+// The string escapes of a desktop file value resolved: \s \n \t \r \\.
+QString Unescape(const QString& value);
 
 // The argument list an Exec= line gives for one file, by the Desktop Entry rules: words split
 // with "…" quoting, field codes %f %F %u %U expanded only as whole arguments (to the path or its

@@ -661,19 +661,17 @@ Result RestoreImpl(const Entry& entry, bool keepBoth, QString* restoredTo) {
         base = fs::FileName(target);
     else
         fileop::SplitExtension(fs::FileName(target), &base, &ext);
-    for (int i = 1; i <= (keepBoth ? 999 : 1); ++i) {
-        const QString candidate = i == 1 ? target : fileop::UniqueCandidate(parent, base, ext, i);
-        const int rc = fs::RenameNoReplace(entry.filesPath, candidate);
-        if (rc == EEXIST || rc == ENOTEMPTY)
-            continue;
-        if (rc != 0)
-            return Result::Failed;
-        fs::Unlink(InfoPathFor(entry.filesPath));
-        if (restoredTo)
-            *restoredTo = candidate;
-        return Result::Ok;
-    }
-    return Result::Exists;
+    int rc = 0;
+    const std::optional<QString> restored = fileop::ClaimUnique(
+        [&](int i) { return i == 1 ? target : fileop::UniqueCandidate(parent, base, ext, i); },
+        [&](const QString& candidate) { return fs::RenameNoReplace(entry.filesPath, candidate); }, &rc,
+        keepBoth ? fileop::kMaxUniqueIndex : 1);
+    if (!restored)
+        return rc == EEXIST || rc == ENOTEMPTY ? Result::Exists : Result::Failed;
+    fs::Unlink(InfoPathFor(entry.filesPath));
+    if (restoredTo)
+        *restoredTo = *restored;
+    return Result::Ok;
 }
 
 } // namespace

@@ -1,6 +1,6 @@
 // The application object on the offscreen platform: the close path with its questions, the tray
 // fallback, the wake-up, the command-line folder and the tip dialog's persisted state.
-#include "app/IFileOperationSink.h"
+#include "fileops/IFileOperationSink.h"
 #include "app/TipState.h"
 #include "app/ui/CAboutDlg.h"
 #include "app/ui/CExplorerApp.h"

@@ -1,13 +1,14 @@
 // The engines under the main frame and its panes: the navigation history, the up menu, the
 // first-folder rules, the cross-pane plans, the direct file-operation sink and the information
 // panel texts.
-#include "app/CDirectFileOperationSink.h"
 #include "app/CNavigationHistory.h"
 #include "app/CrossPanePlan.h"
 #include "app/FirstFolder.h"
 #include "app/InfoPanelText.h"
 #include "app/SystemFolders.h"
+#include "fileops/IFileOperationSink.h"
 #include "platform/Fs.h"
+#include "platform/IPrompt.h"
 #include "platform/namespace/NsItem.h"
 
 #include <QDir>
@@ -54,7 +55,7 @@ private slots:
     void firstFolder_data();
     void firstFolder();
     void crossPanePlan();
-    void directSinkNeverReplaces();
+    void sinkNeverReplaces();
     void infoPanel_data();
     void infoPanel();
     void systemFolders();
@@ -293,7 +294,11 @@ void TestFrameEngines::crossPanePlan() {
              (QStringList{"/s/a", "/s/b", "/t/c"}));
 }
 
-void TestFrameEngines::directSinkNeverReplaces() {
+// The panes' requests go to the file-operation engine; without a window to ask, an existing name
+// is never replaced and a folder never goes into itself.
+void TestFrameEngines::sinkNeverReplaces() {
+    CScriptedPrompt prompt;
+    IPrompt::Install(&prompt);
     QTemporaryDir dir;
     const QString src = dir.filePath(QStringLiteral("src")), dst = dir.filePath(QStringLiteral("dst"));
     QVERIFY(QDir().mkpath(src + QStringLiteral("/folder/deep")));
@@ -303,30 +308,41 @@ void TestFrameEngines::directSinkNeverReplaces() {
     QVERIFY(fs::MakeSymlink(QStringLiteral("a.txt"), src + QStringLiteral("/link")) == 0);
     WriteFile(dst + QStringLiteral("/a.txt"), "old");
 
-    CDirectFileOperationSink sink;
-    sink.reportFailures = false;
-    IFileOperationSink::Outcome got;
-    sink.Copy({src + "/a.txt", src + "/folder", src + "/link"}, dst, [&](const auto& o) { got = o; });
-    QCOMPARE(got.done, 2);
-    QCOMPARE(got.failed, 1);
+    IFileOperationSink& sink = IFileOperationSink::Current();
+    std::optional<IFileOperationSink::Outcome> got;
+    auto done = [&](const IFileOperationSink::Outcome& o) { got = o; };
+    auto wait = [&] {
+        // An operation that never ends shows as done == -1.
+        [[maybe_unused]] const bool ended = QTest::qWaitFor([&] { return got.has_value(); }, 20000);
+        return std::exchange(got, std::nullopt).value_or(IFileOperationSink::Outcome{-1, 0, false, {}});
+    };
+    QVERIFY(sink.Copy({src + "/a.txt", src + "/folder", src + "/link"}, dst, done));
+    IFileOperationSink::Outcome o = wait();
+    QCOMPARE(o.done, 2);
     QCOMPARE(ReadFile(dst + "/a.txt"), QByteArray("old"));
     QCOMPARE(ReadFile(dst + "/folder/deep/f"), QByteArray("deep"));
     QCOMPARE(fs::ReadLink(dst + "/link").value_or(QString()), QStringLiteral("a.txt"));
-    QVERIFY(got.changedFolders.contains(dst));
+    QVERIFY(o.changedFolders.contains(dst));
 
-    // A move onto an existing name fails and leaves both; into itself is refused.
-    sink.Move({src + "/a.txt"}, dst, [&](const auto& o) { got = o; });
-    QCOMPARE(got.failed, 1);
+    // A move onto an existing name leaves both; into itself is refused.
+    QVERIFY(sink.Move({src + "/a.txt"}, dst, done));
+    o = wait();
+    QCOMPARE(o.done, 0);
     QCOMPARE(ReadFile(src + "/a.txt"), QByteArray("new"));
-    sink.Move({src + "/folder"}, src + "/folder/deep", [&](const auto& o) { got = o; });
-    QCOMPARE(got.failed, 1);
+    QCOMPARE(ReadFile(dst + "/a.txt"), QByteArray("old"));
+    QVERIFY(sink.Move({src + "/folder"}, src + "/folder/deep", done));
+    o = wait();
+    QCOMPARE(o.done, 0);
     QVERIFY(fs::IsDir(src + "/folder/deep"));
-    sink.Copy({src + "/folder"}, src + "/folder", [&](const auto& o) { got = o; });
-    QCOMPARE(got.failed, 1);
+    QVERIFY(sink.Copy({src + "/folder"}, src + "/folder", done));
+    o = wait();
+    QCOMPARE(o.done, 0);
     QVERIFY(!fs::Exists(src + "/folder/folder"));
-    sink.Move({src + "/folder"}, dst + "/folder/deep", [&](const auto& o) { got = o; });
-    QCOMPARE(got.done, 1);
+    QVERIFY(sink.Move({src + "/folder"}, dst + "/folder/deep", done));
+    o = wait();
+    QCOMPARE(o.done, 1);
     QVERIFY(fs::IsDir(dst + "/folder/deep/folder/deep"));
+    IPrompt::Install(nullptr);
 }
 
 void TestFrameEngines::infoPanel_data() {

@@ -8,6 +8,7 @@
 #include "app/ui/CMainFrame.h"
 #include "filelist/CExplorerCtrl.h"
 #include "filelist/ui/CExplorerListView.h"
+#include "fileops/CFileOpThread.h"
 #include "foldertree/ui/CFolderCtrl.h"
 #include "navigation/ui/CAddressBar.h"
 #include "platform/Fs.h"
@@ -306,9 +307,9 @@ void TestMainFrame::copyToOtherPaneRefusesOwnSubfolder() {
     QCOMPARE(m_prompt.asked.size(), 1);
     QVERIFY(m_prompt.asked.first().contains(m_dir.filePath("A")));
     QVERIFY(!fs::Exists(m_dir.filePath("A/sub/A")));
-    QVERIFY(fs::IsDir(m_dir.filePath("A/sub/B"))); // the other item went
+    QTRY_VERIFY(fs::IsDir(m_dir.filePath("A/sub/B"))); // the other item went
     // The pane showing the destination was refreshed.
-    QVERIFY(f->GetPane(1)->List()->FindRowByPath(m_dir.filePath("A/sub/B")) >= 0);
+    QTRY_VERIFY(f->GetPane(1)->List()->FindRowByPath(m_dir.filePath("A/sub/B")) >= 0);
 
     // Moving into the folder the item is in already does nothing; nothing selected disables.
     f->GetPane(1)->List()->SelectionModel()->clear();
@@ -329,17 +330,19 @@ void TestMainFrame::mutualCopyTakesBothSelectionsFirst() {
     Select(f->GetPane(1), {m_dir.filePath("B/two.txt")});
     QVERIFY(f->IsCommandEnabled(cmd::MutualCopy));
     f->ExecuteCommand(cmd::MutualCopy);
-    QVERIFY(fs::Exists(m_dir.filePath("A/two.txt")));
+    QTRY_VERIFY(fs::Exists(m_dir.filePath("A/two.txt")));
     QVERIFY(!fs::Exists(m_dir.filePath("B/one.txt")));
 
     // Mutual move: pane #1's item lands in B, and is not moved back by pane #2's selection.
     Select(f->GetPane(0), {m_dir.filePath("A/one.txt")});
     Select(f->GetPane(1), {m_dir.filePath("B/two.txt")});
     f->ExecuteCommand(cmd::MutualMove);
-    QVERIFY(fs::Exists(m_dir.filePath("B/one.txt")));
-    QVERIFY(!fs::Exists(m_dir.filePath("A/one.txt")));
+    QTRY_VERIFY(fs::Exists(m_dir.filePath("B/one.txt")));
+    QTRY_VERIFY(!fs::Exists(m_dir.filePath("A/one.txt")));
     QVERIFY(!fs::Exists(m_dir.filePath("B/two.txt")) || fs::Exists(m_dir.filePath("A/two.txt")));
     QVERIFY(m_prompt.asked.size() <= 1); // only "two.txt" already existing in A can be reported
+
+    QTRY_COMPARE(CFileOpThread::RunningCount(), 0); // the operations have ended
 
     // Both panes on one folder: mutual move has nothing to do.
     f->GetPane(0)->Navigate(ItemIdList::FromPath(m_dir.filePath("B")));

@@ -429,17 +429,17 @@ void TestFileList::activation() {
     Options().parentFolder = 1;
     CExplorerCtrl list;
     QVERIFY(list.Navigate(ns::ItemIdList::FromPath(m_dir)));
-    QCOMPARE(list.ActivateItem(RowOf(list, "a.txt")), int(CExplorerCtrl::OpenedItem));
+    QCOMPARE(list.ActivateItem(RowOf(list, "a.txt")), CExplorerCtrl::Activation::OpenedItem);
     QCOMPARE(m_launcher->calls.size(), 1);
     QCOMPARE(m_launcher->calls[0].kind, QStringLiteral("open"));
     QCOMPARE(m_launcher->calls[0].target, m_dir + "/a.txt");
     QCOMPARE(m_launcher->calls[0].workingFolder, m_dir);
 
-    QCOMPARE(list.ActivateItem(RowOf(list, "site.url")), int(CExplorerCtrl::OpenedShortcut));
+    QCOMPARE(list.ActivateItem(RowOf(list, "site.url")), CExplorerCtrl::Activation::OpenedShortcut);
     QCOMPARE(m_launcher->calls.last().kind, QStringLiteral("url"));
     QCOMPARE(m_launcher->calls.last().target, QStringLiteral("https://example.org/"));
 
-    QCOMPARE(list.ActivateItem(RowOf(list, "link-file")), int(CExplorerCtrl::OpenedShortcut));
+    QCOMPARE(list.ActivateItem(RowOf(list, "link-file")), CExplorerCtrl::Activation::OpenedShortcut);
     QCOMPARE(m_launcher->calls.last().target, m_dir + "/link-file");
 
     // A failed open asks "Open with".
@@ -449,22 +449,22 @@ void TestFileList::activation() {
         askedFor.append(path);
         return true;
     });
-    QCOMPARE(list.ActivateItem(RowOf(list, "b.txt")), int(CExplorerCtrl::OpenedItem));
+    QCOMPARE(list.ActivateItem(RowOf(list, "b.txt")), CExplorerCtrl::Activation::OpenedItem);
     QCOMPARE(askedFor, QStringList{m_dir + "/b.txt"});
     m_launcher->succeed = true;
 
-    QCOMPARE(list.ActivateItem(RowOf(list, "link-dir")), int(CExplorerCtrl::EnteredFolder));
+    QCOMPARE(list.ActivateItem(RowOf(list, "link-dir")), CExplorerCtrl::Activation::EnteredFolder);
     QCOMPARE(list.GetCurrentPath(), m_dir + "/link-dir"); // entered as a folder, by its own path
-    QCOMPARE(list.ActivateItem(0), int(CExplorerCtrl::WentUp));
+    QCOMPARE(list.ActivateItem(0), CExplorerCtrl::Activation::WentUp);
     QCOMPARE(list.GetCurrentPath(), m_dir);
-    QCOMPARE(list.ActivateItem(RowOf(list, "folder")), int(CExplorerCtrl::EnteredFolder));
-    QCOMPARE(list.ActivateItem(-1), int(CExplorerCtrl::Nothing));
+    QCOMPARE(list.ActivateItem(RowOf(list, "folder")), CExplorerCtrl::Activation::EnteredFolder);
+    QCOMPARE(list.ActivateItem(-1), CExplorerCtrl::Activation::Nothing);
 
     Options().showDrive = 1;
     QVERIFY(list.Refresh());
     const int lastSlot = list.Model()->Row(list.Model()->Count() - 1).DriveSlot();
     QVERIFY(lastSlot >= 0);
-    QCOMPARE(list.ActivateItem(list.Model()->Count() - 1), int(CExplorerCtrl::EnteredDrive));
+    QCOMPARE(list.ActivateItem(list.Model()->Count() - 1), CExplorerCtrl::Activation::EnteredDrive);
     QCOMPARE(list.GetCurrentPath(), vol::CVolumeTable::Instance().InSlot(lastSlot)->mountPoint);
 }
 

@@ -187,7 +187,7 @@ private slots:
         list.CopyPaths(false);
         QCOMPARE(QGuiApplication::clipboard()->text(), quotedCafe + "\n" + plain);
 
-        std::unique_ptr<QMimeData> data(filecmd::MakeMimeData({cafe, plain}, filecmd::EffectCopy));
+        std::unique_ptr<QMimeData> data(filecmd::MakeMimeData({cafe, plain}, filecmd::Effect::Copy));
         QCOMPARE(data->data("text/plain"), (quotedCafe + "\n" + plain).toUtf8());
         QVERIFY(data->data("text/uri-list").contains("/caf%E9.txt\r\n"));
         QCOMPARE(filecmd::ReadMimeData(data.get()).paths, (QStringList{cafe, plain}));
@@ -204,7 +204,8 @@ private slots:
             "/t/hash#q?x",
             PathCodec::Decode(QByteArray("/t/\xC7\xD1\xB1\xDB.txt")), // not UTF-8
         };
-        for (int effect : {filecmd::EffectCopy, filecmd::EffectMove, filecmd::EffectCopyFromTree}) {
+        for (filecmd::Effect effect :
+             {filecmd::Effect::Copy, filecmd::Effect::Move, filecmd::Effect::CopyFromTree}) {
             std::unique_ptr<QMimeData> data(filecmd::MakeMimeData(paths, effect));
             const filecmd::FileData back = filecmd::ReadMimeData(data.get());
             QCOMPARE(back.paths, paths);
@@ -219,18 +220,18 @@ private slots:
         QTest::addColumn<int>("effect");
         QTest::newRow("gnome cut") << "x-special/gnome-copied-files"
                                    << QByteArray("cut\nfile:///a/b%20c\nfile:///d")
-                                   << QStringList{"/a/b c", "/d"} << int(filecmd::EffectMove);
+                                   << QStringList{"/a/b c", "/d"} << int(filecmd::Effect::Move);
         QTest::newRow("gnome copy") << "x-special/gnome-copied-files" << QByteArray("copy\nfile:///a")
-                                    << QStringList{"/a"} << int(filecmd::EffectCopy);
+                                    << QStringList{"/a"} << int(filecmd::Effect::Copy);
         QTest::newRow("plain uri list copies")
             << "text/uri-list" << QByteArray("# comment\r\nfile:///x/y\r\nfile://localhost/z\r\n")
-            << QStringList{"/x/y", "/z"} << int(filecmd::EffectCopy);
+            << QStringList{"/x/y", "/z"} << int(filecmd::Effect::Copy);
         QTest::newRow("remote and relative dropped")
             << "text/uri-list"
             << QByteArray("http://example.com/a\r\nfile://otherhost/a\r\nfile:rel\r\nfile:///ok")
-            << QStringList{"/ok"} << int(filecmd::EffectCopy);
+            << QStringList{"/ok"} << int(filecmd::Effect::Copy);
         QTest::newRow("nothing usable")
-            << "text/uri-list" << QByteArray("https://x/\r\n") << QStringList{} << int(filecmd::EffectNone);
+            << "text/uri-list" << QByteArray("https://x/\r\n") << QStringList{} << int(filecmd::Effect::None);
     }
     void mimeFromOtherProgramsAndJunk() {
         QFETCH(QString, format);
@@ -241,14 +242,14 @@ private slots:
         data.setData(format, bytes);
         const filecmd::FileData back = filecmd::ReadMimeData(&data);
         QCOMPARE(back.paths, paths);
-        QCOMPARE(back.effect, effect);
+        QCOMPARE(back.effect, filecmd::Effect(effect));
     }
 
     void kdeCutSelectionMoves() {
         QMimeData data;
         data.setData("text/uri-list", "file:///a\r\n");
         data.setData("application/x-kde-cutselection", "1");
-        QCOMPARE(filecmd::ReadMimeData(&data).effect, int(filecmd::EffectMove));
+        QCOMPARE(filecmd::ReadMimeData(&data).effect, filecmd::Effect::Move);
     }
 
     void copyPasteInOneFolderMakesNumberedCopies() {
@@ -273,7 +274,7 @@ private slots:
         SelectNames(list, {"a.txt"});
         QVERIFY(list.CutOrCopy(false));
         QVERIFY(list.Navigate(ns::ItemIdList::FromPath(other)));
-        QVERIFY(list.Paste(1));
+        QVERIFY(list.Paste(filecmd::PasteMode::AsCopy));
         QVERIFY(WaitForOperations());
         QCOMPARE(Names(other), (QStringList{"a (2).txt", "a.txt"}));
         QCOMPARE(Read(fs::Join(other, "a.txt")), QByteArray("old"));
@@ -323,11 +324,11 @@ private slots:
         const QString folder = MakeFolder("links");
         const QString target = fs::Join(folder, "t.txt");
         QVERIFY(Write(target, "T"));
-        filecmd::SetClipboardFiles({target}, filecmd::EffectCopy);
+        filecmd::SetClipboardFiles({target}, filecmd::Effect::Copy);
         CExplorerCtrl list;
         QVERIFY(list.Navigate(ns::ItemIdList::FromPath(folder)));
-        QVERIFY(list.Paste(2));
-        QVERIFY(list.Paste(2));
+        QVERIFY(list.Paste(filecmd::PasteMode::Link));
+        QVERIFY(list.Paste(filecmd::PasteMode::Link));
         QCOMPARE(Names(folder), (QStringList{"t.txt", "t.txt의 바로 가기", "t.txt의 바로 가기 (2)"}));
         QCOMPARE(fs::ReadLink(fs::Join(folder, "t.txt의 바로 가기")).value_or(QString()), target);
         QCOMPARE(SelectedNames(list), QStringList{"t.txt의 바로 가기 (2)"});
@@ -526,7 +527,7 @@ private slots:
         QFETCH(int, effect);
         QCOMPARE(filecmd::DropEffectFor(keys & Qt::AltModifier, keys & Qt::ControlModifier,
                                         keys & Qt::ShiftModifier, option, sameVolume),
-                 effect);
+                 filecmd::Effect(effect));
     }
 
     void dropDecidesByVolumeNotByFirstCharacter() {
@@ -538,8 +539,8 @@ private slots:
         CExplorerCtrl list;
         QVERIFY(list.Navigate(ns::ItemIdList::FromPath(folder)));
         const QStringList same = {fs::Join(folder, "f.txt")};
-        QCOMPARE(list.DropEffectFor(same, m_dir.path(), {}), int(filecmd::EffectMove));
-        QCOMPARE(list.DropEffectFor(same, "/dev/shm", {}), int(filecmd::EffectCopy));
+        QCOMPARE(list.DropEffectFor(same, m_dir.path(), {}), filecmd::Effect::Move);
+        QCOMPARE(list.DropEffectFor(same, "/dev/shm", {}), filecmd::Effect::Copy);
     }
 };
 

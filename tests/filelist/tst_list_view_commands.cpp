@@ -162,7 +162,7 @@ private slots:
         QWidget* viewport = table->viewport();
 
         // Onto empty space with Ctrl: copied into the folder shown.
-        std::unique_ptr<QMimeData> data(filecmd::MakeMimeData({src + "/one.txt"}, filecmd::EffectCopy));
+        std::unique_ptr<QMimeData> data(filecmd::MakeMimeData({src + "/one.txt"}, filecmd::Effect::Copy));
         const QPoint empty(table->viewport()->width() / 2, table->viewport()->height() - 5);
         QCOMPARE(Drop(viewport, empty, data.get(), Qt::ControlModifier), Qt::CopyAction);
         QTRY_VERIFY(CFileOpThread::RunningCount() == 0);
@@ -181,7 +181,7 @@ private slots:
 
         // With the right button a menu asks; "여기로 이동" moves.
         QCOMPARE(fs::CreateFileExclusive(src + "/two.txt", "2"), 0);
-        std::unique_ptr<QMimeData> two(filecmd::MakeMimeData({src + "/two.txt"}, filecmd::EffectCopy));
+        std::unique_ptr<QMimeData> two(filecmd::MakeMimeData({src + "/two.txt"}, filecmd::Effect::Copy));
         QTimer::singleShot(50, [] {
             QTRY_VERIFY(QApplication::activePopupWidget());
             QTest::keyClick(QApplication::activePopupWidget(), Qt::Key_M);

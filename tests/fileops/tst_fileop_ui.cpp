@@ -221,7 +221,8 @@ void Carry(Route how, const QStringList& paths, const QString& dest) {
     switch (how) {
     case Route::PasteCopy:
     case Route::CutPaste:
-        filecmd::SetClipboardFiles(paths, how == Route::CutPaste ? filecmd::EffectMove : filecmd::EffectCopy);
+        filecmd::SetClipboardFiles(paths,
+                                   how == Route::CutPaste ? filecmd::Effect::Move : filecmd::Effect::Copy);
         QVERIFY(filecmd::Paste(dest, filecmd::PasteMode::Normal).ok);
         break;
     case Route::CrossPaneCopy:
@@ -236,7 +237,7 @@ void Carry(Route how, const QStringList& paths, const QString& dest) {
     }
     case Route::DropCopy:
     case Route::DropMove: {
-        const int effect = how == Route::DropMove ? filecmd::EffectMove : filecmd::EffectCopy;
+        const filecmd::Effect effect = how == Route::DropMove ? filecmd::Effect::Move : filecmd::Effect::Copy;
         std::unique_ptr<QMimeData> dragged(filecmd::MakeMimeData(paths, effect));
         const filecmd::FileData dropped = filecmd::ReadMimeData(dragged.get());
         QVERIFY(filecmd::Transfer(dropped.paths, dest, effect, false).ok);

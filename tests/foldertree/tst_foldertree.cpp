@@ -351,7 +351,7 @@ void TestFolderTree::folderBarCommands() {
     QVERIFY(tree.Execute(ListCommand::Copy));
     const filecmd::FileData data = filecmd::ClipboardFiles();
     QCOMPARE(data.paths, QStringList{m_dir.filePath("src")});
-    QCOMPARE(data.effect, int(filecmd::EffectCopyFromTree));
+    QCOMPARE(data.effect, filecmd::Effect::CopyFromTree);
 
     tree.SelectId(Id("dst"));
     QVERIFY(tree.Execute(ListCommand::Paste));
@@ -413,7 +413,7 @@ void TestFolderTree::dropsOntoFolderNodes() {
     tree.scrollToItem(target);
     const QPoint at = tree.visualItemRect(target).center();
     auto drop = [&](const QStringList& paths, Qt::KeyboardModifiers keys) {
-        std::unique_ptr<QMimeData> data(filecmd::MakeMimeData(paths, filecmd::EffectCopy));
+        std::unique_ptr<QMimeData> data(filecmd::MakeMimeData(paths, filecmd::Effect::Copy));
         const Qt::DropActions all = Qt::CopyAction | Qt::MoveAction | Qt::LinkAction;
         QDragEnterEvent enter(at, all, data.get(), Qt::LeftButton, keys);
         QApplication::sendEvent(tree.viewport(), &enter);

@@ -4,7 +4,6 @@
 #include "CFolderCompareRunner.h"
 #include "app/CRecentFileListEx.h"
 #include "app/CommandIds.h"
-#include "app/IFileOperationSink.h"
 #include "app/SystemFolders.h"
 #include "app/ui/CExplorerApp.h"
 #include "filelist/CExplorerCtrl.h"
@@ -12,6 +11,7 @@
 #include "filelist/ui/CExplorerListView.h"
 #include "fileops/CFileOpThread.h"
 #include "fileops/CFileOpUndo.h"
+#include "fileops/IFileOperationSink.h"
 #include "fileops/ui/TrashUi.h"
 #include "foldertree/ui/CFolderCtrl.h"
 #include "navigation/ui/CAddressBar.h"
@@ -53,152 +53,6 @@ const QString kBarState = QStringLiteral("BarState");
 
 CSetting& Options() {
     return COption::Current().Setting();
-}
-
-// The built-in shortcut table for the commands that exist so far (the full, user-editable table
-// comes with the shortcut settings). The first entry of a command is the one menus show.
-struct KeyBinding {
-    int key;
-    Qt::KeyboardModifiers modifiers;
-    int command;
-    QChar character; // a character entry matches the typed text instead of the key
-};
-
-const KeyBinding kKeys[] = {
-    {Qt::Key_Left, Qt::AltModifier, cmd::GoBack, {}},
-    {Qt::Key_Right, Qt::AltModifier, cmd::GoForward, {}},
-    {Qt::Key_Backspace, Qt::NoModifier, cmd::GoUp, {}},
-    {0, Qt::NoModifier, cmd::GoUp, u'.'},
-    {0, Qt::NoModifier, cmd::GoRoot, u'\\'},
-    {Qt::Key_Up, Qt::AltModifier, cmd::GoPrevSibling, {}},
-    {Qt::Key_Down, Qt::AltModifier, cmd::GoNextSibling, {}},
-    {Qt::Key_F5, Qt::NoModifier, cmd::ViewRefresh, {}},
-    {Qt::Key_F4, Qt::NoModifier, cmd::ViewAddressDropDown, {}},
-    {Qt::Key_D, Qt::ControlModifier, cmd::ViewFolderPane, {}},
-    {Qt::Key_F6, Qt::NoModifier, cmd::NextPane, {}},
-    {Qt::Key_W, Qt::ControlModifier, cmd::Swap, {}},
-    {Qt::Key_C, Qt::ControlModifier, cmd::Copy, {}},
-    {Qt::Key_Insert, Qt::ControlModifier, cmd::Copy, {}},
-    {Qt::Key_X, Qt::ControlModifier, cmd::Cut, {}},
-    {Qt::Key_V, Qt::ControlModifier, cmd::Paste, {}},
-    {Qt::Key_C, Qt::ShiftModifier | Qt::AltModifier, cmd::CopyDeveloperPath, {}},
-    {Qt::Key_C, Qt::ControlModifier | Qt::ShiftModifier, cmd::CopyName, {}},
-    {Qt::Key_C, Qt::ControlModifier | Qt::AltModifier, cmd::CopyPath, {}},
-    {Qt::Key_A, Qt::ControlModifier, cmd::SelectAll, {}},
-    {Qt::Key_Asterisk, Qt::NoModifier, cmd::SelectSameKind, {}},
-    {Qt::Key_Z, Qt::ControlModifier, cmd::Undo, {}},
-    {Qt::Key_Delete, Qt::NoModifier, cmd::Delete, {}},
-    {Qt::Key_Delete, Qt::ShiftModifier, cmd::Delete, {}},
-    {Qt::Key_F11, Qt::NoModifier, cmd::NewFolder, {}},
-    {Qt::Key_F12, Qt::NoModifier, cmd::NewTextFile, {}},
-    {Qt::Key_F2, Qt::NoModifier, cmd::Rename, {}},
-    {Qt::Key_F2, Qt::ControlModifier, cmd::Rename, {}},
-    {Qt::Key_F2, Qt::ShiftModifier, cmd::Rename, {}},
-    {Qt::Key_Return, Qt::AltModifier, cmd::Properties, {}},
-    {Qt::Key_R, Qt::ControlModifier, cmd::EmptyTrash, {}},
-    {Qt::Key_Enter, Qt::AltModifier, cmd::Properties, {}},
-};
-
-// The file menu and edit menu commands that act on the rows of the active list (or on the
-// selected folder of a focused tree).
-const std::pair<int, ListCommand> kListCommands[] = {
-    {cmd::NewFolder, ListCommand::NewFolder},
-    {cmd::NewTextFile, ListCommand::NewTextFile},
-    {cmd::CreateShortcut, ListCommand::CreateShortcut},
-    {cmd::Delete, ListCommand::Delete},
-    {cmd::Rename, ListCommand::Rename},
-    {cmd::Duplicate, ListCommand::Duplicate},
-    {cmd::Properties, ListCommand::Properties},
-    {cmd::CopyName, ListCommand::CopyName},
-    {cmd::CopyPath, ListCommand::CopyPath},
-    {cmd::CopyDeveloperPath, ListCommand::CopyDeveloperPath},
-    {cmd::Cut, ListCommand::Cut},
-    {cmd::Copy, ListCommand::Copy},
-    {cmd::Paste, ListCommand::Paste},
-    {cmd::PasteAsCopy, ListCommand::PasteAsCopy},
-    {cmd::PasteShortcut, ListCommand::PasteShortcut},
-    {cmd::MoveToFolder, ListCommand::MoveToFolder},
-    {cmd::CopyToFolder, ListCommand::CopyToFolder},
-    {cmd::SelectSameKind, ListCommand::SelectSameKind},
-    {cmd::SelectAll, ListCommand::SelectAll},
-    {cmd::SelectNone, ListCommand::SelectNone},
-    {cmd::InvertSelection, ListCommand::InvertSelection},
-    {cmd::SendMail, ListCommand::SendMail},
-};
-
-std::optional<ListCommand> ListCommandOf(int id) {
-    for (const auto& [command, list] : kListCommands)
-        if (command == id)
-            return list;
-    return std::nullopt;
-}
-
-QIcon Themed(const char* name, QStyle::StandardPixmap fallback) {
-    QIcon icon = QIcon::fromTheme(QLatin1String(name));
-    if (icon.isNull()) // themes that carry only the monochrome form of an action icon
-        icon = QIcon::fromTheme(QLatin1String(name) + QStringLiteral("-symbolic"));
-    return icon.isNull() ? QApplication::style()->standardIcon(fallback) : icon;
-}
-
-// The pane layouts of the split commands, drawn in the manner of the theme's monochrome action
-// icons: a window outline, and for a split its divider, the second pane shaded. Themes have no
-// common names for all three, and unrelated symbols would say nothing.
-QIcon PaneLayoutIcon(int mode) {
-    const QColor ink = QApplication::palette().color(QPalette::WindowText);
-    QColor shade = ink;
-    shade.setAlphaF(0.3);
-    QIcon icon;
-    for (int size : {16, 22, 24, 32, 48}) {
-        QPixmap pm(size, size);
-        pm.fill(Qt::transparent);
-        QPainter p(&pm);
-        p.setRenderHint(QPainter::Antialiasing);
-        const qreal pen = std::max<qreal>(1.5, size / 12.0);
-        const QRectF frame =
-            QRectF(0, 0, size, size).adjusted(pen, pen + size / 8.0, -pen, -pen - size / 8.0);
-        const QPointF mid = frame.center();
-        if (mode == 1)
-            p.fillRect(QRectF(mid.x(), frame.top(), frame.width() / 2, frame.height()), shade);
-        else if (mode == 2)
-            p.fillRect(QRectF(frame.left(), mid.y(), frame.width(), frame.height() / 2), shade);
-        p.setPen(QPen(ink, pen));
-        p.setBrush(Qt::NoBrush);
-        p.drawRoundedRect(frame, pen, pen);
-        if (mode == 1)
-            p.drawLine(QPointF(mid.x(), frame.top()), QPointF(mid.x(), frame.bottom()));
-        else if (mode == 2)
-            p.drawLine(QPointF(frame.left(), mid.y()), QPointF(frame.right(), mid.y()));
-        p.end();
-        icon.addPixmap(pm);
-    }
-    return icon;
-}
-
-// Rename: the theme's own icon for it, else its text-insertion icon, else a drawn text field
-// with a caret.
-QIcon RenameIcon() {
-    for (const char* name : {"edit-rename", "edit-rename-symbolic", "insert-text", "insert-text-symbolic"}) {
-        const QIcon icon = QIcon::fromTheme(QLatin1String(name));
-        if (!icon.isNull())
-            return icon;
-    }
-    const QColor ink = QApplication::palette().color(QPalette::WindowText);
-    QIcon icon;
-    for (int size : {16, 22, 24, 32, 48}) {
-        QPixmap pm(size, size);
-        pm.fill(Qt::transparent);
-        QPainter p(&pm);
-        p.setRenderHint(QPainter::Antialiasing);
-        const qreal pen = std::max<qreal>(1.5, size / 12.0);
-        const QRectF field(pen, size * 0.3, size - 2 * pen, size * 0.4);
-        p.setPen(QPen(ink, pen));
-        p.drawRoundedRect(field, pen, pen);
-        const qreal x = field.left() + field.width() * 0.6;
-        p.drawLine(QPointF(x, size * 0.15), QPointF(x, size * 0.85));
-        p.end();
-        icon.addPixmap(pm);
-    }
-    return icon;
 }
 
 } // namespace
@@ -247,6 +101,8 @@ CMainFrame::CMainFrame(QWidget* parent) : QMainWindow(parent) {
     setCentralWidget(m_splitter);
 
     CreateFolderBars();
+    m_accel = accel::Load(accel::FilePath());
+    BuildCommands();
     BuildMenus();
     BuildToolBar();
     // Panes 0 and 1 of the status bar: the active list's texts. They are ordinary status-bar
@@ -810,6 +666,10 @@ bool CMainFrame::Transfer(int fromPane, int toPane, crosspane::Kind kind) {
     if (sources.isEmpty() || dest.isEmpty())
         return false;
     const crosspane::Plan plan = crosspane::PlanTransfer(sources, dest);
+    return StartTransfers(plan, kind);
+}
+
+bool CMainFrame::StartTransfers(const crosspane::Plan& plan, crosspane::Kind kind) {
     TellRefused(plan.refused);
     IFileOperationSink& sink = IFileOperationSink::Current();
     auto done = [this](const IFileOperationSink::Outcome& o) { RefreshUnlessAnnounced(o.changedFolders); };
@@ -831,16 +691,7 @@ bool CMainFrame::MutualTransfer(crosspane::Kind kind) {
     const QString f1 = DropFolderOf(0), f2 = DropFolderOf(1);
     const crosspane::Plan plan = crosspane::PlanMutual(f2.isEmpty() ? QStringList() : sel1, f1,
                                                        f1.isEmpty() ? QStringList() : sel2, f2);
-    TellRefused(plan.refused);
-    IFileOperationSink& sink = IFileOperationSink::Current();
-    auto done = [this](const IFileOperationSink::Outcome& o) { RefreshUnlessAnnounced(o.changedFolders); };
-    for (const crosspane::Transfer& t : plan.transfers) {
-        if (kind == crosspane::Kind::Copy)
-            sink.Copy(t.sources, t.destFolder, done);
-        else
-            sink.Move(t.sources, t.destFolder, done);
-    }
-    return !plan.transfers.empty();
+    return StartTransfers(plan, kind);
 }
 
 bool CMainFrame::MutualDelete() {
@@ -900,286 +751,15 @@ QString CMainFrame::RememberedFolder(const QString& mountPoint) const {
 // ---- command routing -----------------------------------------------------------------------
 
 void CMainFrame::ExecuteCommand(int id) {
-    if (!IsCommandEnabled(id))
-        return;
-    CExplorerView* pane = GetPane(-1);
-    if (id >= cmd::GoBackMenuFirst && id < cmd::GoBackMenuFirst + 10) {
-        pane->GoBack(id - cmd::GoBackMenuFirst);
-        return;
-    }
-    if (id >= cmd::GoForwardMenuFirst && id < cmd::GoForwardMenuFirst + 10) {
-        pane->GoForward(id - cmd::GoForwardMenuFirst);
-        return;
-    }
-    if (id >= cmd::GoUpMenuFirst && id < cmd::GoUpMenuFirst + 10) {
-        pane->GoUpMenu(id - cmd::GoUpMenuFirst);
-        return;
-    }
-    if (const int sys = sysfolder::IndexOfCommand(id); sys >= 0) {
-        pane->GoSystemFolder(sys);
-        return;
-    }
-    if (id >= cmd::SplitRatioFirst && id < cmd::SplitRatioFirst + 9) {
-        SplitByTenths(id - cmd::SplitRatioFirst + 1);
-        return;
-    }
-    if (id >= cmd::DriveFirst && id <= cmd::DriveLast) {
-        SwitchDrive(id - cmd::DriveFirst);
-        return;
-    }
-    if (const std::optional<ListCommand> list = ListCommandOf(id)) {
-        // A focused folder tree takes the commands it has for its selected folder.
-        if (auto* tree = qobject_cast<CFolderCtrl*>(QApplication::focusWidget());
-            tree && tree->HasCommand(*list))
-            tree->Execute(*list);
-        else
-            pane->ListView()->Execute(*list);
-        return;
-    }
-    if (id == cmd::Undo) {
-        CFileOpUndo::Instance().Undo();
-        return;
-    }
-    CSetting& s = Options();
-    switch (id) {
-    case cmd::GoBack:
-        pane->GoBack();
-        break;
-    case cmd::GoForward:
-        pane->GoForward();
-        break;
-    case cmd::GoUp:
-        pane->GoUp();
-        break;
-    case cmd::GoRoot:
-        pane->GoRoot();
-        break;
-    case cmd::GoPrevSibling:
-    case cmd::GoNextSibling:
-        pane->GoSibling(id == cmd::GoNextSibling);
-        break;
-    case cmd::GoProgramFolder:
-        pane->GoProgramFolder();
-        break;
-    case cmd::ViewRefresh:
-        pane->Refresh();
-        break;
-    case cmd::EmptyTrash:
-        trashui::EmptyTrash(this);
-        break;
-    case cmd::ViewAddressBar:
-        pane->SetBarVisible(CExplorerView::AddressBarId, !pane->IsBarVisible(CExplorerView::AddressBarId));
-        break;
-    case cmd::ViewActivateBar:
-        pane->SetBarVisible(CExplorerView::ActivateBarId, !pane->IsBarVisible(CExplorerView::ActivateBarId));
-        break;
-    case cmd::ViewAddressDropDown:
-        if (!pane->AddressBar()->isAncestorOf(QApplication::focusWidget()) &&
-            QApplication::focusWidget() != pane->AddressBar()) {
-            pane->FocusAddressBar();
-            pane->AddressBar()->showPopup();
-        }
-        break;
-    case cmd::ViewFolderPane:
-        ToggleFolderBar();
-        break;
-    case cmd::ViewLargeIcons:
-        pane->List()->SetViewStyle(viewstyle::LargeIcons);
-        break;
-    case cmd::ViewSmallIcons:
-        pane->List()->SetViewStyle(viewstyle::SmallIcons);
-        break;
-    case cmd::ViewList:
-        pane->List()->SetViewStyle(viewstyle::List);
-        break;
-    case cmd::ViewDetails:
-        pane->List()->SetViewStyle(viewstyle::Details);
-        break;
-    case cmd::ViewThumbnails:
-        pane->List()->SetViewStyle(viewstyle::Thumbnails);
-        break;
-    case cmd::NextPane:
-        if (IsSplit())
-            ActivatePane(-2, true);
-        break;
-    case cmd::SplitSingle:
-        SetSplitMode(0);
-        break;
-    case cmd::SplitVertical:
-        SetSplitMode(1);
-        break;
-    case cmd::SplitHorizontal:
-        SetSplitMode(2);
-        break;
-    case cmd::SplitEqual:
-        SplitByTenths(5);
-        break;
-    case cmd::SplitSyncHorz:
-        s.splitViewSyncHorz = s.splitViewSyncHorz ? 0 : 1;
-        ApplySyncHorz();
-        break;
-    case cmd::Swap:
-        Swap();
-        break;
-    case cmd::SamePath:
-        SamePath();
-        break;
-    case cmd::CopyToOther:
-        Transfer(-1, -2, crosspane::Kind::Copy);
-        break;
-    case cmd::MoveToOther:
-        Transfer(-1, -2, crosspane::Kind::Move);
-        break;
-    case cmd::CopyToPane1:
-        Transfer(1, 0, crosspane::Kind::Copy);
-        break;
-    case cmd::MoveToPane1:
-        Transfer(1, 0, crosspane::Kind::Move);
-        break;
-    case cmd::CopyToPane2:
-        Transfer(0, 1, crosspane::Kind::Copy);
-        break;
-    case cmd::MoveToPane2:
-        Transfer(0, 1, crosspane::Kind::Move);
-        break;
-    case cmd::MutualCopy:
-        MutualTransfer(crosspane::Kind::Copy);
-        break;
-    case cmd::MutualMove:
-        MutualTransfer(crosspane::Kind::Move);
-        break;
-    case cmd::MutualDelete:
-        MutualDelete();
-        break;
-    case cmd::CompareFolders:
-        CFolderCompareRunner::Start(this);
-        break;
-    default:
-        break;
-    }
+    m_commands.Run(id);
 }
 
 bool CMainFrame::IsCommandEnabled(int id) const {
-    CExplorerView* pane = GetPane(-1);
-    if (!pane)
-        return false;
-    if (id >= cmd::GoBackMenuFirst && id < cmd::GoBackMenuFirst + 10)
-        return int(pane->History().BackList().size()) > id - cmd::GoBackMenuFirst;
-    if (id >= cmd::GoForwardMenuFirst && id < cmd::GoForwardMenuFirst + 10)
-        return int(pane->History().ForwardList().size()) > id - cmd::GoForwardMenuFirst;
-    if (id >= cmd::GoUpMenuFirst && id < cmd::GoUpMenuFirst + 10)
-        return int(CNavigationHistory::UpMenu(pane->CurrentId()).size()) > id - cmd::GoUpMenuFirst;
-    if (const int sys = sysfolder::IndexOfCommand(id); sys >= 0)
-        return sysfolder::Folder(sys).has_value();
-    if (id >= cmd::SplitRatioFirst && id < cmd::SplitRatioFirst + 9)
-        return IsSplit();
-    if (id >= cmd::DriveFirst && id <= cmd::DriveLast)
-        return vol::CVolumeTable::Instance().InSlot(id - cmd::DriveFirst) != nullptr;
-    if (const std::optional<ListCommand> list = ListCommandOf(id)) {
-        if (auto* tree = qobject_cast<CFolderCtrl*>(QApplication::focusWidget());
-            tree && tree->HasCommand(*list))
-            return tree->CanExecute(*list);
-        return pane->ListView()->CanExecute(*list);
-    }
-    if (id == cmd::Undo)
-        return CFileOpUndo::Instance().CanUndo();
-    auto canTransfer = [this](int from, int to, std::uint32_t mask) {
-        return IsSplit() && !SelectionOf(from, mask).isEmpty() && !DropFolderOf(to).isEmpty();
-    };
-    switch (id) {
-    case cmd::GoBack:
-        return pane->CanGoBack();
-    case cmd::GoForward:
-        return pane->CanGoForward();
-    case cmd::GoUp:
-        return pane->CanGoUp();
-    case cmd::GoRoot:
-        return pane->CanGoRoot();
-    case cmd::GoPrevSibling:
-    case cmd::GoNextSibling:
-        return pane->CanGoUp();
-    case cmd::GoProgramFolder:
-    case cmd::EmptyTrash:
-    case cmd::ViewRefresh:
-    case cmd::ViewAddressBar:
-    case cmd::ViewActivateBar:
-    case cmd::ViewFolderPane:
-    case cmd::ViewLargeIcons:
-    case cmd::ViewSmallIcons:
-    case cmd::ViewList:
-    case cmd::ViewDetails:
-    case cmd::ViewThumbnails:
-    case cmd::SplitSingle:
-    case cmd::SplitVertical:
-    case cmd::SplitHorizontal:
-    case cmd::Swap:
-    case cmd::NextPane:
-        return true;
-    case cmd::ViewAddressDropDown:
-        return pane->IsBarVisible(CExplorerView::AddressBarId);
-    case cmd::SplitEqual:
-    case cmd::SamePath:
-        return IsSplit();
-    case cmd::SplitSyncHorz:
-        return true;
-    case cmd::CopyToOther:
-        return canTransfer(-1, -2, ns::attr::CanCopy);
-    case cmd::MoveToOther:
-        return canTransfer(-1, -2, ns::attr::CanMove);
-    case cmd::CopyToPane1:
-        return canTransfer(1, 0, ns::attr::CanCopy);
-    case cmd::MoveToPane1:
-        return canTransfer(1, 0, ns::attr::CanMove);
-    case cmd::CopyToPane2:
-        return canTransfer(0, 1, ns::attr::CanCopy);
-    case cmd::MoveToPane2:
-        return canTransfer(0, 1, ns::attr::CanMove);
-    case cmd::MutualCopy:
-        return canTransfer(0, 1, ns::attr::CanCopy) || canTransfer(1, 0, ns::attr::CanCopy);
-    case cmd::MutualMove:
-        return canTransfer(0, 1, ns::attr::CanMove) || canTransfer(1, 0, ns::attr::CanMove);
-    case cmd::MutualDelete:
-        return IsSplit() && (!SelectionOf(0, ns::attr::CanDelete).isEmpty() ||
-                             !SelectionOf(1, ns::attr::CanDelete).isEmpty());
-    case cmd::CompareFolders:
-        return CFolderCompareRunner::CanStart(*this);
-    default:
-        return false;
-    }
+    return m_commands.IsEnabled(id);
 }
 
 bool CMainFrame::IsCommandChecked(int id) const {
-    CExplorerView* pane = GetPane(-1);
-    switch (id) {
-    case cmd::SplitSingle:
-        return !IsSplit();
-    case cmd::SplitVertical:
-        return m_splitMode == 1;
-    case cmd::SplitHorizontal:
-        return m_splitMode == 2;
-    case cmd::SplitSyncHorz:
-        return Options().splitViewSyncHorz != 0;
-    case cmd::ViewAddressBar:
-        return pane && pane->IsBarVisible(CExplorerView::AddressBarId);
-    case cmd::ViewActivateBar:
-        return pane && pane->IsBarVisible(CExplorerView::ActivateBarId);
-    case cmd::ViewFolderPane: {
-        const int bar = Options().oneFolderBar ? 0 : m_active;
-        return m_folderBar[bar]->isVisible();
-    }
-    case cmd::ViewLargeIcons:
-        return pane && pane->List()->ViewStyle() == viewstyle::LargeIcons;
-    case cmd::ViewSmallIcons:
-        return pane && pane->List()->ViewStyle() == viewstyle::SmallIcons;
-    case cmd::ViewList:
-        return pane && pane->List()->ViewStyle() == viewstyle::List;
-    case cmd::ViewDetails:
-        return pane && pane->List()->ViewStyle() == viewstyle::Details;
-    case cmd::ViewThumbnails:
-        return pane && pane->List()->ViewStyle() == viewstyle::Thumbnails;
-    default:
-        return false;
-    }
+    return m_commands.IsChecked(id);
 }
 
 void CMainFrame::ToggleFolderBar() {
@@ -1200,17 +780,6 @@ void CMainFrame::ToggleFolderBar() {
 
 // ---- keys and mouse ------------------------------------------------------------------------
 
-QString CMainFrame::ShortcutText(int id) {
-    for (const KeyBinding& k : kKeys) {
-        if (k.command != id)
-            continue;
-        if (!k.character.isNull())
-            return QString(k.character);
-        return QKeySequence(int(k.modifiers) | k.key).toString(QKeySequence::NativeText);
-    }
-    return {};
-}
-
 bool CMainFrame::IsEditor(const QWidget* w) {
     if (!w)
         return false;
@@ -1220,21 +789,6 @@ bool CMainFrame::IsEditor(const QWidget* w) {
     if (auto* combo = qobject_cast<const QComboBox*>(w))
         return combo->isEditable();
     return false;
-}
-
-int CMainFrame::LookupKey(const QKeyEvent* event) const {
-    const Qt::KeyboardModifiers mods =
-        event->modifiers() & (Qt::ShiftModifier | Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier);
-    for (const KeyBinding& k : kKeys) {
-        if (!k.character.isNull()) {
-            if (!(mods & (Qt::ControlModifier | Qt::AltModifier)) && event->text() == QString(k.character))
-                return k.command;
-            continue;
-        }
-        if (event->key() == k.key && mods == k.modifiers)
-            return k.command;
-    }
-    return 0;
 }
 
 void CMainFrame::CycleFocus(bool backwards, bool ctrl) {
@@ -1311,9 +865,19 @@ bool CMainFrame::HandleKey(QKeyEvent* event) {
     // Text entry keeps every key.
     if (IsEditor(focus))
         return false;
-    const int command = LookupKey(event);
-    if (!command)
+    // Alt+Enter: the selected items' properties.
+    if ((event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter) &&
+        (mods & ~Qt::KeypadModifier) == Qt::AltModifier) {
+        ExecuteCommand(cmd::Properties);
+        return true;
+    }
+    // The shortcut table, the first entry for the key in table order. A key whose command is not
+    // available now is taken all the same (it does nothing), as the menu shows its entry disabled.
+    const int command = accel::Translate(m_accel, *event);
+    if (!command || !m_commands.Find(command))
         return false;
+    if (keyCommandHook && keyCommandHook(command))
+        return true;
     ExecuteCommand(command);
     return true;
 }
@@ -1368,337 +932,6 @@ void CMainFrame::closeEvent(QCloseEvent* event) {
         return;
     }
     event->accept();
-}
-
-// ---- menus and tool bar --------------------------------------------------------------------
-
-QAction* CMainFrame::AddDisabled(QMenu* menu, const QString& text) {
-    QAction* a = menu->addAction(text);
-    a->setEnabled(false);
-    return a;
-}
-
-QAction* CMainFrame::AddCommand(QMenu* menu, const QString& text, int id, bool checkable) {
-    const QString shortcut = ShortcutText(id);
-    QAction* a = menu->addAction(shortcut.isEmpty() ? text : text + u'\t' + shortcut);
-    a->setData(id);
-    a->setCheckable(checkable);
-    connect(a, &QAction::triggered, this, [this, id] { ExecuteCommand(id); });
-    m_commandActions.append(a);
-    return a;
-}
-
-void CMainFrame::UpdateMenu(QMenu* menu) {
-    for (QAction* a : menu->actions()) {
-        if (a->menu()) {
-            UpdateMenu(a->menu());
-            continue;
-        }
-        bool ok = false;
-        const int id = a->data().toInt(&ok);
-        if (!ok || id == 0)
-            continue;
-        a->setEnabled(IsCommandEnabled(id));
-        if (a->isCheckable())
-            a->setChecked(IsCommandChecked(id));
-    }
-}
-
-void CMainFrame::BuildMenus() {
-    QMenuBar* bar = menuBar();
-
-    // File
-    m_fileMenu = bar->addMenu(QStringLiteral("파일(&F)"));
-    QMenu* newMenu = m_fileMenu->addMenu(QStringLiteral("새로 만들기(&N)"));
-    AddCommand(newMenu, QStringLiteral("폴더(&F)"), cmd::NewFolder);
-    AddCommand(newMenu, QStringLiteral("텍스트 파일(&T)"), cmd::NewTextFile);
-    AddDisabled(newMenu, QStringLiteral("바로 가기(&S)..."));
-    AddDisabled(newMenu, QStringLiteral("일괄적 새로 만들기(&R)..."));
-    m_fileMenu->addSeparator();
-    AddCommand(m_fileMenu, QStringLiteral("바로 가기 만들기(&S)"), cmd::CreateShortcut);
-    AddCommand(m_fileMenu, QStringLiteral("사본 만들기(&U)"), cmd::Duplicate);
-    AddCommand(m_fileMenu, QStringLiteral("삭제(&D)"), cmd::Delete);
-    AddCommand(m_fileMenu, QStringLiteral("이름 바꾸기(&M)..."), cmd::Rename);
-    AddDisabled(m_fileMenu, QStringLiteral("속성/날짜 바꾸기(&A)..."));
-    AddCommand(m_fileMenu, QStringLiteral("등록 정보(&R)..."), cmd::Properties);
-    AddDisabled(m_fileMenu, QStringLiteral("파라미터 실행(&R)"));
-    m_fileMenu->addSeparator();
-    AddDisabled(m_fileMenu, QStringLiteral("이미지 포멧 바꾸기(&G)..."));
-    AddDisabled(m_fileMenu, QStringLiteral("CRC Checksum 생성(&C)..."));
-    AddDisabled(m_fileMenu, QStringLiteral("CRC Checksum 검사(&K)..."));
-    m_fileMenu->addSeparator();
-    AddDisabled(m_fileMenu, QStringLiteral("파일 목록을 텍스트 문서로 만들기(&T)..."));
-    AddDisabled(m_fileMenu, QStringLiteral("텍스트 문서 합치기(&J)..."));
-    AddCommand(m_fileMenu, QStringLiteral("파일 첨부하여 메일 보내기(&M)..."), cmd::SendMail);
-    m_fileMenu->addSeparator();
-    for (const char* t : {"인쇄(&P)...", "인쇄 미리 보기(&V)", "인쇄 설정(&R)..."})
-        AddDisabled(m_fileMenu, QString::fromUtf8(t));
-    m_fileMenu->addSeparator();
-    m_recentPlaceholder = AddDisabled(m_fileMenu, QStringLiteral("최근에 실행된 파일 목록"));
-    m_fileMenu->addSeparator();
-    connect(m_fileMenu->addAction(QStringLiteral("트레이로 최소화(&T)")), &QAction::triggered, this,
-            &CMainFrame::minimizeToTrayRequested);
-    connect(m_fileMenu->addAction(QStringLiteral("닫기(&C)")), &QAction::triggered, this, &QWidget::close);
-    connect(m_fileMenu, &QMenu::aboutToShow, this, &CMainFrame::RebuildRecentMenu);
-
-    // Edit
-    QMenu* edit = bar->addMenu(QStringLiteral("편집(&E)"));
-    m_undoAction = AddCommand(edit, QStringLiteral("실행 취소(&U)"), cmd::Undo);
-    edit->addSeparator();
-    const std::pair<const char*, int> editEntries[] = {
-        {"잘라내기(&T)", cmd::Cut},
-        {"복사(&C)", cmd::Copy},
-        {"이름 복사(&N)", cmd::CopyName},
-        {"경로명 복사(&T)", cmd::CopyPath},
-        {"개발자 경로명 복사(&D)", cmd::CopyDeveloperPath},
-        {"붙여넣기(&P)", cmd::Paste},
-        {"사본 붙여넣기(&Y)", cmd::PasteAsCopy},
-        {"바로 가기 붙여넣기(&S)", cmd::PasteShortcut},
-        {nullptr, 0},
-        {"폴더에 이동(&M)...", cmd::MoveToFolder},
-        {"폴더에 복사(&V)...", cmd::CopyToFolder},
-        {nullptr, 0},
-        {"이름으로 선택(&N)", 0},
-        {"이름으로 해제(&Q)", 0},
-        {"같은 종류 선택(&E)...", cmd::SelectSameKind},
-        {nullptr, 0},
-        {"모두 선택(&A)", cmd::SelectAll},
-        {"모두 선택 해제(&L)", cmd::SelectNone},
-        {"선택 영역 반전(&I)", cmd::InvertSelection},
-    };
-    for (const auto& [text, id] : editEntries) {
-        if (!text)
-            edit->addSeparator();
-        else if (id == 0)
-            AddDisabled(edit, QString::fromUtf8(text)); // selection by name comes with its dialog
-        else
-            AddCommand(edit, QString::fromUtf8(text), id);
-    }
-    connect(edit, &QMenu::aboutToShow, this, [this] {
-        m_undoAction->setText(CFileOpUndo::Instance().MenuLabel() + u'\t' + ShortcutText(cmd::Undo));
-    });
-
-    // View
-    QMenu* view = bar->addMenu(QStringLiteral("보기(&V)"));
-    QMenu* bars = view->addMenu(QStringLiteral("도구 모음(&T)"));
-    AddDisabled(bars, QStringLiteral("표준 단추(&S)"));
-    AddDisabled(bars, QStringLiteral("드라이브 단추(&D)"));
-    AddDisabled(bars, QStringLiteral("연결 항목 단추(&D)"));
-    AddCommand(bars, QStringLiteral("주소 표시줄(&A)"), cmd::ViewAddressBar, true);
-    AddDisabled(bars, QStringLiteral("경로바(&P)"));
-    AddCommand(bars, QStringLiteral("활성바(&A)"), cmd::ViewActivateBar, true);
-    bars->addSeparator();
-    AddCommand(bars, QStringLiteral("주소 표시줄 펼치기(&W)"), cmd::ViewAddressDropDown);
-    AddCommand(view, QStringLiteral("폴더창(&F)"), cmd::ViewFolderPane, true);
-    AddDisabled(view, QStringLiteral("검색창(&S)"));
-    AddDisabled(view, QStringLiteral("작업창(&W)"));
-    QAction* status = view->addAction(QStringLiteral("상태 표시줄(&S)"));
-    status->setCheckable(true);
-    status->setChecked(true);
-    connect(status, &QAction::toggled, statusBar(), &QWidget::setVisible);
-    view->addSeparator();
-    AddCommand(view, QStringLiteral("큰 아이콘(&G)"), cmd::ViewLargeIcons, true);
-    AddCommand(view, QStringLiteral("작은 아이콘(&M)"), cmd::ViewSmallIcons, true);
-    AddCommand(view, QStringLiteral("간단히(&L)"), cmd::ViewList, true);
-    AddCommand(view, QStringLiteral("자세히(&D)"), cmd::ViewDetails, true);
-    AddCommand(view, QStringLiteral("썸네일 이미지(&H)"), cmd::ViewThumbnails, true);
-    view->addSeparator();
-    AddCommand(view, QStringLiteral("새로 고침(&R)"), cmd::ViewRefresh);
-
-    // Go
-    QMenu* go = bar->addMenu(QStringLiteral("이동(&G)"));
-    AddDisabled(go, QStringLiteral("드라이브 상자(&D)..."));
-    AddDisabled(go, QStringLiteral("드라이브 상세 정보(&D)..."));
-    go->addSeparator();
-    AddDisabled(go, QStringLiteral("연결 항목(&L)"));
-    AddDisabled(go, QStringLiteral("연결 항목 추가(&A)..."));
-    AddDisabled(go, QStringLiteral("연결 항목 편집(&E)..."));
-    go->addSeparator();
-    AddDisabled(go, QStringLiteral("경로 이동(&G)..."));
-    QMenu* system = go->addMenu(QStringLiteral("시스템 경로 이동(&S)"));
-    for (int i = 0; i < sysfolder::kCount; ++i)
-        AddCommand(system, sysfolder::Label(i), sysfolder::CommandId(i));
-    go->addSeparator();
-    AddCommand(go, QStringLiteral("뒤로(&B)"), cmd::GoBack);
-    AddCommand(go, QStringLiteral("앞으로(&F)"), cmd::GoForward);
-    go->addSeparator();
-    AddCommand(go, QStringLiteral("같은 레벨 위로(&P)"), cmd::GoPrevSibling);
-    AddCommand(go, QStringLiteral("같은 레벨 아래로(&N)"), cmd::GoNextSibling);
-    AddCommand(go, QStringLiteral("한 수준 위로(&U)"), cmd::GoUp);
-    AddCommand(go, QStringLiteral("루트로 이동(&R)"), cmd::GoRoot);
-    go->addSeparator();
-    AddCommand(go, QStringLiteral("Orvane"), cmd::GoProgramFolder);
-
-    // Tools
-    QMenu* tools = bar->addMenu(QStringLiteral("도구(&T)"));
-    AddCommand(tools, QStringLiteral("휴지통 비우기(&R)"), cmd::EmptyTrash);
-    for (const char* t : {"터미널 열기(&M)", "터미널 명령 실행(&O)...", "공유 중인 프로세스 보기(&P)...",
-                          "단축키 설정(&K)..."})
-        AddDisabled(tools, QString::fromUtf8(t));
-    tools->addSeparator();
-    connect(tools->addAction(QStringLiteral("환경 설정(&C)...")), &QAction::triggered, this,
-            &CMainFrame::optionsRequested);
-
-    // Window
-    QMenu* window = bar->addMenu(QStringLiteral("창(&W)"));
-    AddCommand(window, QStringLiteral("단일 창(&S)"), cmd::SplitSingle, true);
-    AddCommand(window, QStringLiteral("수직 분할 창(&V)"), cmd::SplitVertical, true);
-    AddCommand(window, QStringLiteral("수평 분할 창(&H)"), cmd::SplitHorizontal, true);
-    window->addSeparator();
-    QMenu* ratio = window->addMenu(QStringLiteral("분할 비율(&R)"));
-    for (int n = 1; n <= 9; ++n)
-        AddCommand(ratio, QStringLiteral("%1/%2").arg(n * 10).arg(100 - n * 10),
-                   cmd::SplitRatioFirst + n - 1);
-    ratio->addSeparator();
-    AddCommand(ratio, QStringLiteral("같은 비율로 분할하기(&E)"), cmd::SplitEqual);
-    AddCommand(ratio, QStringLiteral("수평 분할시 크기 동기화(&S)"), cmd::SplitSyncHorz, true);
-    window->addSeparator();
-    AddCommand(window, QStringLiteral("스왑하기(&W)"), cmd::Swap);
-    AddCommand(window, QStringLiteral("다른 창과 경로 같게(&Q)"), cmd::SamePath);
-    window->addSeparator();
-    AddCommand(window, QStringLiteral("다른 창으로 복사(&C)"), cmd::CopyToOther);
-    AddCommand(window, QStringLiteral("다른 창으로 이동(&M)"), cmd::MoveToOther);
-    window->addSeparator();
-    AddCommand(window, QStringLiteral("창 #1로 복사(&O)"), cmd::CopyToPane1);
-    AddCommand(window, QStringLiteral("창 #1로 이동(&U)"), cmd::MoveToPane1);
-    AddCommand(window, QStringLiteral("창 #2로 복사(&P)"), cmd::CopyToPane2);
-    AddCommand(window, QStringLiteral("창 #2로 이동(&T)"), cmd::MoveToPane2);
-    window->addSeparator();
-    AddCommand(window, QStringLiteral("서로 복사하기(&Y)"), cmd::MutualCopy);
-    AddCommand(window, QStringLiteral("서로 이동하기(&D)"), cmd::MutualMove);
-    AddCommand(window, QStringLiteral("서로 삭제하기(&L)"), cmd::MutualDelete);
-    window->addSeparator();
-    AddCommand(window, QStringLiteral("폴더 비교하기(&R)"), cmd::CompareFolders);
-    window->addSeparator();
-    AddCommand(window, QStringLiteral("다음 창(&N)"), cmd::NextPane);
-
-    for (QMenu* m : {view, go, window})
-        connect(m, &QMenu::aboutToShow, this, [this, m] { UpdateMenu(m); });
-
-    // Help
-    QMenu* help = bar->addMenu(QStringLiteral("도움말(&H)"));
-    connect(help->addAction(QStringLiteral("내용(&H)")), &QAction::triggered, this,
-            [this] { emit helpRequested(QStringLiteral("index.html")); });
-    connect(help->addAction(QStringLiteral("찾아보기(&F)")), &QAction::triggered, this,
-            [this] { emit helpRequested(QStringLiteral("index.html")); });
-    connect(help->addAction(QStringLiteral("단축키 모음(&K)")), &QAction::triggered, this,
-            [this] { emit helpRequested(QStringLiteral("html/shortkey.htm")); });
-    help->addSeparator();
-    connect(help->addAction(QStringLiteral("오늘의 팁(&T)...")), &QAction::triggered, this,
-            &CMainFrame::tipRequested);
-    help->addSeparator();
-    connect(help->addAction(QStringLiteral("홈페이지(&W)")), &QAction::triggered, this,
-            &CMainFrame::homepageRequested);
-    connect(help->addAction(QStringLiteral("전자 우편(&E)")), &QAction::triggered, this,
-            &CMainFrame::mailRequested);
-    help->addSeparator();
-    connect(help->addAction(QStringLiteral("Orvane 정보(&A)...")), &QAction::triggered, this,
-            &CMainFrame::aboutRequested);
-}
-
-void CMainFrame::FillHistoryMenu(QMenu* menu, int kind) {
-    menu->clear();
-    CExplorerView* pane = GetPane(-1);
-    if (!pane)
-        return;
-    QStringList texts;
-    int first = 0;
-    if (kind == 0) {
-        texts = pane->BackMenuTexts();
-        first = cmd::GoBackMenuFirst;
-    } else if (kind == 1) {
-        texts = pane->ForwardMenuTexts();
-        first = cmd::GoForwardMenuFirst;
-    } else {
-        texts = pane->UpMenuTexts();
-        first = cmd::GoUpMenuFirst;
-    }
-    for (int k = 0; k < texts.size(); ++k) {
-        QAction* a = menu->addAction(texts[k]);
-        if (kind == 2)
-            a->setIcon(Themed("folder", QStyle::SP_DirIcon));
-        const int id = first + k;
-        connect(a, &QAction::triggered, this, [this, id] { ExecuteCommand(id); });
-    }
-}
-
-void CMainFrame::BuildToolBar() {
-    QToolBar* tb = addToolBar(QStringLiteral("표준 단추"));
-    tb->setObjectName(QStringLiteral("MainToolBar"));
-    tb->setMovable(true);
-    tb->setToolButtonStyle(Qt::ToolButtonIconOnly);
-    auto button = [&](const char* icon, QStyle::StandardPixmap fallback, const QString& text, int id,
-                      int menuKind) {
-        auto* b = new QToolButton(tb);
-        b->setIcon(Themed(icon, fallback));
-        b->setToolTip(QString(text)
-                          .remove(QStringLiteral("(&B)"))
-                          .remove(QStringLiteral("(&F)"))
-                          .remove(QStringLiteral("(&U)")));
-        b->setAutoRaise(true);
-        connect(b, &QToolButton::clicked, this, [this, id] { ExecuteCommand(id); });
-        if (menuKind >= 0) {
-            auto* menu = new QMenu(b);
-            connect(menu, &QMenu::aboutToShow, this,
-                    [this, menu, menuKind] { FillHistoryMenu(menu, menuKind); });
-            b->setMenu(menu);
-            b->setPopupMode(QToolButton::MenuButtonPopup);
-        }
-        tb->addWidget(b);
-        return b;
-    };
-    m_backButton = button("go-previous", QStyle::SP_ArrowBack, QStringLiteral("뒤로(&B)"), cmd::GoBack, 0);
-    m_forwardButton =
-        button("go-next", QStyle::SP_ArrowForward, QStringLiteral("앞으로(&F)"), cmd::GoForward, 1);
-    m_upButton =
-        button("go-up", QStyle::SP_FileDialogToParent, QStringLiteral("한 수준 위로(&U)"), cmd::GoUp, 2);
-    tb->addSeparator();
-    auto plain = [&](const char* icon, QStyle::StandardPixmap fallback, const QString& tip, int id) {
-        QAction* a = tb->addAction(Themed(icon, fallback), tip);
-        a->setData(id);
-        connect(a, &QAction::triggered, this, [this, id] { ExecuteCommand(id); });
-    };
-    plain("view-list-tree", QStyle::SP_DirOpenIcon, QStringLiteral("폴더창"), cmd::ViewFolderPane);
-    plain("view-refresh", QStyle::SP_BrowserReload, QStringLiteral("새로 고침"), cmd::ViewRefresh);
-    tb->addSeparator();
-    plain("edit-cut", QStyle::SP_DialogDiscardButton, QStringLiteral("잘라내기"), cmd::Cut);
-    plain("edit-copy", QStyle::SP_FileIcon, QStringLiteral("복사"), cmd::Copy);
-    plain("edit-paste", QStyle::SP_DialogSaveButton, QStringLiteral("붙여넣기"), cmd::Paste);
-    tb->addSeparator();
-    auto withIcon = [&](const QIcon& icon, const QString& tip, int id) {
-        QAction* a = tb->addAction(icon, tip);
-        a->setData(id);
-        connect(a, &QAction::triggered, this, [this, id] { ExecuteCommand(id); });
-    };
-    withIcon(RenameIcon(), QStringLiteral("이름 바꾸기"), cmd::Rename);
-    plain("edit-delete", QStyle::SP_TrashIcon, QStringLiteral("삭제"), cmd::Delete);
-    plain("edit-undo", QStyle::SP_ArrowBack, QStringLiteral("실행 취소"), cmd::Undo);
-    plain("document-properties", QStyle::SP_FileDialogInfoView, QStringLiteral("등록 정보"), cmd::Properties);
-    tb->addSeparator();
-    withIcon(PaneLayoutIcon(0), QStringLiteral("단일 창"), cmd::SplitSingle);
-    withIcon(PaneLayoutIcon(1), QStringLiteral("수직 분할 창"), cmd::SplitVertical);
-    withIcon(PaneLayoutIcon(2), QStringLiteral("수평 분할 창"), cmd::SplitHorizontal);
-    tb->addSeparator();
-    plain("folder-new", QStyle::SP_FileDialogNewFolder, QStringLiteral("새 폴더"), cmd::NewFolder);
-    m_toolBar = tb;
-}
-
-void CMainFrame::UpdateToolBar() {
-    CExplorerView* pane = GetPane(-1);
-    if (!m_backButton || !pane)
-        return;
-    m_backButton->setEnabled(pane->CanGoBack());
-    m_forwardButton->setEnabled(pane->CanGoForward());
-    m_upButton->setEnabled(pane->CanGoUp());
-    if (m_toolBar)
-        for (QAction* a : m_toolBar->actions()) {
-            bool ok = false;
-            const int id = a->data().toInt(&ok);
-            // The row commands stay enabled here (they do nothing without rows to act on): their
-            // state follows every selection change and the clipboard.
-            if (ok && id != 0 && !ListCommandOf(id) && id != cmd::Undo)
-                a->setEnabled(IsCommandEnabled(id));
-        }
 }
 
 void CMainFrame::RebuildRecentMenu() {

@@ -1,6 +1,8 @@
 #pragma once
 
+#include "app/AccelTable.h"
 #include "app/CrossPanePlan.h"
+#include "app/ui/CCommandTable.h"
 #include "platform/namespace/ItemIdList.h"
 
 #include <QMainWindow>
@@ -24,9 +26,11 @@ class QToolButton;
 // The main window. It lays out one or two panes (CExplorerView) in a splitter: single, side by
 // side (split mode 1) or stacked (2); pane #2 is created new each time a split mode is entered
 // and destroyed when it is left. It owns the docking bars (folder panes #1 and #2, search pane,
-// work pane), routes every command to a pane by its index (0 pane #1, 1 pane #2, -1 the active
-// pane, -2 the other pane), carries out the commands between the panes, and pre-translates keys
-// and the extra mouse buttons through one application event filter. The application object
+// work pane), addresses panes by index (0 pane #1, 1 pane #2, -1 the active pane, -2 the other
+// pane), carries out the commands between the panes, and pre-translates keys and the extra mouse
+// buttons through one application event filter. Its commands are the rows of one table
+// (CMainFrameCommands.cpp), from which the menus, the tool bar and the key dispatcher are built;
+// keys reach the rows through the shortcut table ("accel.qac"). The application object
 // decides what a close request does (tray, questions, saving) through closeHandler. UI thread.
 class CMainFrame : public QMainWindow {
     Q_OBJECT
@@ -77,9 +81,19 @@ public:
     QString PaneFolder(int pane) const;
 
     // ---- commands --------------------------------------------------------------------------
+    // Runs a command's row when it is enabled.
     void ExecuteCommand(int id);
     bool IsCommandEnabled(int id) const;
     bool IsCommandChecked(int id) const;
+    const CCommandTable& Commands() const { return m_commands; }
+    // The shortcut table in use (loaded from "accel.qac" at creation).
+    const std::vector<AccelEntry>& AccelTable() const { return m_accel; }
+    // Takes a new shortcut table and saves it; false when it was not taken (empty) or not saved.
+    bool SetAccelTable(const std::vector<AccelEntry>& entries);
+    // "단축키 설정": edits a copy of the table; on OK the frame takes it.
+    void EditShortcuts();
+    // Tests: sees each command a key press reaches; returning true keeps the command from running.
+    std::function<bool(int)> keyCommandHook;
     // Cross-pane commands; each returns whether it did anything.
     bool Swap();
     bool SamePath();
@@ -108,8 +122,8 @@ public:
     // Re-fills the recent-file entries of the File menu.
     void RebuildRecentMenu();
 
-    // The shortcut of a command in the built-in table ("Alt+Left"), "" when none.
-    static QString ShortcutText(int id);
+    // The first shortcut of a command ("Alt+Left"), "" when none.
+    QString ShortcutText(int id) const;
     // Whether a key goes to the focused editor untouched (text entry keeps every key).
     static bool IsEditor(const QWidget* w);
 
@@ -131,11 +145,11 @@ protected:
 
 private:
     class CPaneSplitter;
+    void BuildCommands();
     void BuildMenus();
     void BuildToolBar();
     void CreateFolderBars();
-    QAction* AddDisabled(QMenu* menu, const QString& text);
-    QAction* AddCommand(QMenu* menu, const QString& text, int id, bool checkable = false);
+    QAction* AddCommand(QMenu* menu, int id);
     void UpdateMenu(QMenu* menu);
     void UpdateToolBar();
     CExplorerView* CreatePane(int index);
@@ -151,12 +165,13 @@ private:
     int PaneOfWidget(const QWidget* w) const;
     void SetStatusTexts(const QString& text, const QString& size);
     bool HandleKey(QKeyEvent* event);
-    int LookupKey(const QKeyEvent* event) const;
     int Resolve(int index) const;
     void RefreshUnlessAnnounced(const QStringList& folders);
     QStringList SelectionOf(int pane, std::uint32_t mask) const;
     QString DropFolderOf(int pane) const;
     bool TellRefused(const QStringList& refused);
+    // Tells what the plan refuses and hands its transfers to the file-operation engine.
+    bool StartTransfers(const crosspane::Plan& plan, crosspane::Kind kind);
     void FillHistoryMenu(QMenu* menu, int kind);
 
     int m_splitMode = -1;
@@ -173,12 +188,12 @@ private:
     // Folders remembered per volume (mount point, folder), in the order first seen.
     std::vector<std::pair<QString, QString>> m_driveFolders;
 
+    CCommandTable m_commands;
+    std::vector<AccelEntry> m_accel;
     QMenu* m_fileMenu = nullptr;
     QAction* m_recentPlaceholder = nullptr;
-    QAction* m_undoAction = nullptr;
     QToolBar* m_toolBar = nullptr;
     QList<QAction*> m_recentActions;
-    QList<QAction*> m_commandActions;
     QToolButton* m_backButton = nullptr;
     QToolButton* m_forwardButton = nullptr;
     QToolButton* m_upButton = nullptr;

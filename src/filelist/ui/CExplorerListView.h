@@ -68,7 +68,7 @@ private:
     QPixmap DragImage(QAbstractItemView* view, int count) const;
     void SetDropRow(int row);
     // The choice menu of a drop made with the right button; a filecmd effect, EffectNone for cancel.
-    int AskDropEffect(const QPoint& globalPos, const QString& folder);
+    filecmd::Effect AskDropEffect(const QPoint& globalPos, const QString& folder);
     void ArmAutoScroll(QAbstractItemView* view, const QPoint& pos);
 
     class CNameDelegate;

@@ -355,11 +355,11 @@ bool CExplorerListView::Execute(ListCommand command) {
         return ok;
     }
     case ListCommand::Paste:
-        return m_ctrl->Paste(0);
+        return m_ctrl->Paste(filecmd::PasteMode::Normal);
     case ListCommand::PasteAsCopy:
-        return m_ctrl->Paste(1);
+        return m_ctrl->Paste(filecmd::PasteMode::AsCopy);
     case ListCommand::PasteShortcut:
-        return m_ctrl->Paste(2);
+        return m_ctrl->Paste(filecmd::PasteMode::Link);
     case ListCommand::MoveToFolder:
         return m_ctrl->MoveOrCopyToFolder(false);
     case ListCommand::CopyToFolder:
@@ -453,7 +453,8 @@ void CExplorerListView::ShowItemMenu(const QPoint& globalPos) {
             const QString folder = m_ctrl->ParsingPathOf(rows.front());
             QAction* paste = menu.addAction(QStringLiteral("붙여넣기(&P)"));
             paste->setEnabled(filecmd::CanPaste());
-            connect(paste, &QAction::triggered, this, [this, folder] { m_ctrl->Paste(0, folder); });
+            connect(paste, &QAction::triggered, this,
+                    [this, folder] { m_ctrl->Paste(filecmd::PasteMode::Normal, folder); });
         }
     }
     menu.addSeparator();
@@ -556,7 +557,7 @@ void CExplorerListView::SetDropRow(int row) {
     CurrentView()->viewport()->update();
 }
 
-int CExplorerListView::AskDropEffect(const QPoint& globalPos, const QString& folder) {
+filecmd::Effect CExplorerListView::AskDropEffect(const QPoint& globalPos, const QString& folder) {
     QMenu menu(this);
     QAction* copy = menu.addAction(QStringLiteral("여기에 복사(&C)"));
     QAction* move = menu.addAction(QStringLiteral("여기로 이동(&M)"));
@@ -566,10 +567,10 @@ int CExplorerListView::AskDropEffect(const QPoint& globalPos, const QString& fol
     menu.addSeparator();
     menu.addAction(QStringLiteral("취소"));
     QAction* chosen = menu.exec(globalPos);
-    return chosen == copy   ? filecmd::EffectCopy
-           : chosen == move ? filecmd::EffectMove
-           : chosen == link ? filecmd::EffectLink
-                            : filecmd::EffectNone;
+    return chosen == copy   ? filecmd::Effect::Copy
+           : chosen == move ? filecmd::Effect::Move
+           : chosen == link ? filecmd::Effect::Link
+                            : filecmd::Effect::None;
 }
 
 void CExplorerListView::ArmAutoScroll(QAbstractItemView* view, const QPoint& pos) {
@@ -623,7 +624,7 @@ void CExplorerListView::StartDrag(QAbstractItemView* view) {
     if (paths.isEmpty())
         return;
     auto* drag = new QDrag(this);
-    drag->setMimeData(filecmd::MakeMimeData(paths, filecmd::EffectCopy));
+    drag->setMimeData(filecmd::MakeMimeData(paths, filecmd::Effect::Copy));
     if (!Options().dragNoContents) {
         drag->setPixmap(DragImage(view, int(paths.size())));
         drag->setHotSpot(QPoint(-20, 0));
@@ -677,17 +678,17 @@ bool CExplorerListView::ViewportEvent(QAbstractItemView* view, QEvent* event) {
         const filecmd::FileData data = filecmd::ReadMimeData(e->mimeData());
         int row = -1;
         const QString folder = data.IsEmpty() ? QString() : DropFolderAt(e->position().toPoint(), &row);
-        int effect = folder.isEmpty() ? filecmd::EffectNone
-                                      : m_ctrl->DropEffectFor(data.paths, folder, e->modifiers());
+        filecmd::Effect effect = folder.isEmpty() ? filecmd::Effect::None
+                                                  : m_ctrl->DropEffectFor(data.paths, folder, e->modifiers());
         if (m_dragging) {
             // Onto a row of our own selection: nothing; a move into the folder shown: nothing
             // (with the right button the menu offers a copy instead).
             if (row >= 0 && m_ctrl->SelectionModel()->isRowSelected(row, {}))
-                effect = filecmd::EffectNone;
-            else if (row < 0 && effect == filecmd::EffectMove)
-                effect = (e->buttons() & Qt::RightButton) ? filecmd::EffectCopy : filecmd::EffectNone;
+                effect = filecmd::Effect::None;
+            else if (row < 0 && effect == filecmd::Effect::Move)
+                effect = (e->buttons() & Qt::RightButton) ? filecmd::Effect::Copy : filecmd::Effect::None;
         }
-        SetDropRow(effect == filecmd::EffectNone ? -1 : row);
+        SetDropRow(effect == filecmd::Effect::None ? -1 : row);
         ArmAutoScroll(view, e->position().toPoint());
         const Qt::DropAction action = filecmd::DropActionOf(effect);
         if (action == Qt::IgnoreAction || !(e->possibleActions() & action)) {
@@ -712,16 +713,16 @@ bool CExplorerListView::ViewportEvent(QAbstractItemView* view, QEvent* event) {
             e->ignore();
             return true;
         }
-        int effect = filecmd::EffectOf(e->dropAction());
-        if (effect == filecmd::EffectNone)
-            effect = filecmd::EffectCopy;
+        filecmd::Effect effect = filecmd::EffectOf(e->dropAction());
+        if (effect == filecmd::Effect::None)
+            effect = filecmd::Effect::Copy;
         // The items are carried by us: the source must not delete them after a "move".
         e->setDropAction(Qt::CopyAction);
         e->accept();
         if (e->buttons() & Qt::RightButton) {
             // A drag with the right button: the user chooses what the drop does.
             effect = AskDropEffect(view->viewport()->mapToGlobal(e->position().toPoint()), folder);
-            if (effect == filecmd::EffectNone)
+            if (effect == filecmd::Effect::None)
                 return true;
         }
         m_ctrl->DropItems(data.paths, folder, effect);

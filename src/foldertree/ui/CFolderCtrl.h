@@ -1,6 +1,7 @@
 #pragma once
 
 #include "filelist/ListCommand.h"
+#include "fileops/FileCommands.h"
 #include "foldertree/FolderNodes.h"
 
 #include <QTreeWidget>
@@ -112,8 +113,8 @@ protected:
 private:
     void AddFolderCommands(QMenu& menu);
     // The folder a drop at pos goes into and its effect ("" / EffectNone when refused).
-    QString DropTargetAt(const QPoint& pos, const QMimeData* data, Qt::KeyboardModifiers keys, int* effect,
-                         QStringList* paths) const;
+    QString DropTargetAt(const QPoint& pos, const QMimeData* data, Qt::KeyboardModifiers keys,
+                         filecmd::Effect* effect, QStringList* paths) const;
     bool m_dragging = false;
     friend class CFolderItemDelegate;
     CFolderNodeItem* NewNode(const foldertree::Node& node);

@@ -77,10 +77,10 @@ bool CFolderCtrl::Execute(ListCommand command) {
     case ListCommand::Rename:
         return StartRename();
     case ListCommand::Copy:
-        filecmd::SetClipboardFiles({path}, filecmd::EffectCopyFromTree);
+        filecmd::SetClipboardFiles({path}, filecmd::Effect::CopyFromTree);
         return true;
     case ListCommand::Cut:
-        filecmd::SetClipboardFiles({path}, filecmd::EffectMove);
+        filecmd::SetClipboardFiles({path}, filecmd::Effect::Move);
         return true;
     case ListCommand::Paste:
         return filecmd::Paste(path, filecmd::PasteMode::Normal).ok;
@@ -158,7 +158,7 @@ void CFolderCtrl::startDrag(Qt::DropActions) {
     if (!id.IsFs() || COption::Settings().noDrag)
         return;
     auto* drag = new QDrag(this);
-    drag->setMimeData(filecmd::MakeMimeData({id.path()}, filecmd::EffectCopyFromTree));
+    drag->setMimeData(filecmd::MakeMimeData({id.path()}, filecmd::Effect::CopyFromTree));
     if (currentItem())
         drag->setPixmap(currentItem()->icon(0).pixmap(16, 16));
     m_dragging = true;
@@ -167,8 +167,8 @@ void CFolderCtrl::startDrag(Qt::DropActions) {
 }
 
 QString CFolderCtrl::DropTargetAt(const QPoint& pos, const QMimeData* data, Qt::KeyboardModifiers keys,
-                                  int* effect, QStringList* paths) const {
-    *effect = filecmd::EffectNone;
+                                  filecmd::Effect* effect, QStringList* paths) const {
+    *effect = filecmd::Effect::None;
     QTreeWidgetItem* item = itemAt(pos);
     const filecmd::FileData dropped = filecmd::ReadMimeData(data);
     if (!item || dropped.IsEmpty())
@@ -182,12 +182,12 @@ QString CFolderCtrl::DropTargetAt(const QPoint& pos, const QMimeData* data, Qt::
         if (fs::IsSameOrBelow(folder, p))
             return {};
     *effect = filecmd::DropEffectFor(dropped.paths, folder, keys);
-    if (*effect == filecmd::EffectMove &&
+    if (*effect == filecmd::Effect::Move &&
         std::all_of(dropped.paths.begin(), dropped.paths.end(),
                     [&](const QString& p) { return fs::Parent(p) == folder; }))
-        *effect = filecmd::EffectNone;
+        *effect = filecmd::Effect::None;
     *paths = dropped.paths;
-    return *effect == filecmd::EffectNone ? QString() : folder;
+    return *effect == filecmd::Effect::None ? QString() : folder;
 }
 
 void CFolderCtrl::dragEnterEvent(QDragEnterEvent* event) {
@@ -201,7 +201,7 @@ void CFolderCtrl::dragEnterEvent(QDragEnterEvent* event) {
 
 void CFolderCtrl::dragMoveEvent(QDragMoveEvent* event) {
     QTreeWidget::dragMoveEvent(event); // auto-scroll and the expand timer
-    int effect = 0;
+    filecmd::Effect effect = filecmd::Effect::None;
     QStringList paths;
     const QString folder =
         DropTargetAt(event->position().toPoint(), event->mimeData(), event->modifiers(), &effect, &paths);
@@ -215,7 +215,7 @@ void CFolderCtrl::dragMoveEvent(QDragMoveEvent* event) {
 }
 
 void CFolderCtrl::dropEvent(QDropEvent* event) {
-    int effect = 0;
+    filecmd::Effect effect = filecmd::Effect::None;
     QStringList paths;
     const QString folder =
         DropTargetAt(event->position().toPoint(), event->mimeData(), event->modifiers(), &effect, &paths);

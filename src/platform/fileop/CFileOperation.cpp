@@ -765,7 +765,7 @@ private:
                 }
                 if (renameOnCollision) {
                     QString free;
-                    for (; nextIndex <= 999 && free.isEmpty(); ++nextIndex) {
+                    for (; nextIndex <= kMaxUniqueIndex && free.isEmpty(); ++nextIndex) {
                         const QString candidate = UniqueCandidate(targetFolder, base, ext, nextIndex);
                         if (!fs::Exists(candidate))
                             free = candidate;

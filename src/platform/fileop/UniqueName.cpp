@@ -12,7 +12,6 @@ namespace fileop {
 
 namespace {
 
-constexpr int kMaxIndex = 999;
 constexpr qsizetype kNameMax = 255; // bytes of one name on Linux file systems
 
 // Cuts base (by whole code points) until base + suffix fits into NAME_MAX bytes.
@@ -54,7 +53,7 @@ QString UniqueCandidate(const QString& folder, const QString& base, const QStrin
 
 std::optional<QString> FirstFreeName(const QString& folder, const QString& base, const QString& ext,
                                      const std::function<bool(const QString&)>& taken, int firstIndex) {
-    for (int i = qMax(1, firstIndex); i <= kMaxIndex; ++i) {
+    for (int i = qMax(1, firstIndex); i <= kMaxUniqueIndex; ++i) {
         const QString candidate = UniqueCandidate(folder, base, ext, i);
         if (!taken(candidate))
             return candidate;
@@ -62,14 +61,15 @@ std::optional<QString> FirstFreeName(const QString& folder, const QString& base,
     return std::nullopt;
 }
 
-std::optional<QString> CreateUniqueFolder(const QString& folder, const QString& base, int* err) {
+std::optional<QString> ClaimUnique(const std::function<QString(int)>& candidate,
+                                   const std::function<int(const QString&)>& claim, int* err, int lastIndex) {
     int last = ENOENT;
-    for (int i = 1; i <= kMaxIndex; ++i) {
-        const QString candidate = UniqueCandidate(folder, base, QString(), i);
-        last = fs::MakeDir(candidate);
+    for (int i = 1; i <= lastIndex; ++i) {
+        const QString path = candidate(i);
+        last = claim(path);
         if (last == 0)
-            return candidate;
-        if (last != EEXIST)
+            return path;
+        if (last != EEXIST && last != ENOTEMPTY)
             break;
     }
     if (err)
@@ -77,20 +77,15 @@ std::optional<QString> CreateUniqueFolder(const QString& folder, const QString& 
     return std::nullopt;
 }
 
+std::optional<QString> CreateUniqueFolder(const QString& folder, const QString& base, int* err) {
+    return ClaimUnique([&](int i) { return UniqueCandidate(folder, base, QString(), i); },
+                       [](const QString& path) { return fs::MakeDir(path); }, err);
+}
+
 std::optional<QString> CreateUniqueFile(const QString& folder, const QString& base, const QString& ext,
                                         int* err) {
-    int last = ENOENT;
-    for (int i = 1; i <= kMaxIndex; ++i) {
-        const QString candidate = UniqueCandidate(folder, base, ext, i);
-        last = fs::CreateFileExclusive(candidate);
-        if (last == 0)
-            return candidate;
-        if (last != EEXIST)
-            break;
-    }
-    if (err)
-        *err = last;
-    return std::nullopt;
+    return ClaimUnique([&](int i) { return UniqueCandidate(folder, base, ext, i); },
+                       [](const QString& path) { return fs::CreateFileExclusive(path); }, err);
 }
 
 QString SafeBaseName(const QString& name) {

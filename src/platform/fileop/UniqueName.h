@@ -8,7 +8,10 @@
 // Names: the rule that makes a free name by a number in parentheses, names from outside, devices.
 namespace fileop {
 
-// The i-th candidate (1..999) of the unique-name rule for base + ext in folder:
+// The candidates of the unique-name rule run from 1 to this; every loop over free names stops here.
+constexpr int kMaxUniqueIndex = 999;
+
+// The i-th candidate (1..kMaxUniqueIndex) of the unique-name rule for base + ext in folder:
 //   i = 1    folder/base.ext
 //   i = 50   folder/base (50) ^^.ext
 //   i = 100  folder/base (100) 만들기 힘들어~ 휴~ ^^.ext
@@ -16,10 +19,18 @@ namespace fileop {
 // A name longer than 255 bytes is shortened in its base, never in its extension.
 QString UniqueCandidate(const QString& folder, const QString& base, const QString& ext, int i);
 
-// The first candidate for which taken() is false (i from firstIndex to 999), or nullopt.
+// The first candidate for which taken() is false (i from firstIndex to kMaxUniqueIndex), or nullopt.
 std::optional<QString> FirstFreeName(const QString& folder, const QString& base, const QString& ext,
                                      const std::function<bool(const QString& path)>& taken,
                                      int firstIndex = 1);
+
+// Claims the first free name: claim(candidate(i)) for i from 1 to lastIndex, where claim makes
+// the name exclusively and returns 0, EEXIST or ENOTEMPTY when the name is taken (the next one is
+// tried), or another errno (which stops). Returns the name claimed, or nullopt (err gets the last
+// errno).
+std::optional<QString> ClaimUnique(const std::function<QString(int i)>& candidate,
+                                   const std::function<int(const QString& path)>& claim, int* err = nullptr,
+                                   int lastIndex = kMaxUniqueIndex);
 
 // Splits a file name into base and extension (from the last "." that is not the first character):
 // "a.tar.gz" -> "a.tar" + ".gz", ".bashrc" -> ".bashrc" + "", "x." -> "x" + ".".

@@ -1,7 +1,7 @@
 #include "CDisplayPage.h"
 
 #include "CColorButton.h"
-#include "CustomFont.h"
+#include "settings/CustomFont.h"
 
 #include <QApplication>
 #include <QCheckBox>

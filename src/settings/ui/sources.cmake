@@ -21,5 +21,4 @@ target_sources(orvane_ui PRIVATE
 # Pure helpers of the pages that windows elsewhere use too (no widgets).
 target_sources(orvane_core PRIVATE
   ${CMAKE_CURRENT_LIST_DIR}/CustomIconStrip.cpp ${CMAKE_CURRENT_LIST_DIR}/CustomIconStrip.h
-  ${CMAKE_CURRENT_LIST_DIR}/CustomFont.cpp ${CMAKE_CURRENT_LIST_DIR}/CustomFont.h
 )

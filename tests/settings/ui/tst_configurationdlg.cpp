@@ -9,7 +9,7 @@
 #include "settings/ui/COptionPage.h"
 #include "settings/ui/COptionsPanel.h"
 #include "settings/ui/CThumbnailPage.h"
-#include "settings/ui/CustomFont.h"
+#include "settings/CustomFont.h"
 #include "settings/ui/CustomIconStrip.h"
 
 #include <QCheckBox>

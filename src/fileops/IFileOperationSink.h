@@ -29,7 +29,8 @@ public:
     // Deletes paths: into the trash, or for good when toTrash is false.
     virtual bool Delete(const QStringList& paths, bool toTrash = true, Done done = {}) = 0;
 
-    // The sink in use: the installed engine, else CDirectFileOperationSink. Never null.
+    // The sink in use: the one installed, else the engine without a window (CFileOpSink). Never
+    // null.
     static IFileOperationSink& Current();
     static void Install(IFileOperationSink* sink); // not owned; nullptr restores the default
 };

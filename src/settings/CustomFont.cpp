@@ -3,28 +3,59 @@
 #include <QFontInfo>
 #include <QStringList>
 
-std::optional<CustomFont> CustomFont::Parse(const QString& text) {
-    const QStringList parts = text.split(QLatin1Char(','));
-    constexpr int Numbers = 5;
-    if (parts.size() < Numbers + 1)
-        return std::nullopt;
-    int values[Numbers];
-    for (int i = 0; i < Numbers; ++i) {
+namespace {
+
+// Splits the record: the face (as written) and up to five numbers taken from the right.
+struct Fields {
+    QString face;
+    QList<int> numbers;
+};
+
+Fields Split(const QString& text) {
+    Fields f;
+    QStringList parts = text.split(QLatin1Char(','));
+    while (parts.size() > 1 && f.numbers.size() < 5) {
         bool ok = false;
-        values[i] = parts[parts.size() - Numbers + i].trimmed().toInt(&ok);
+        const int v = parts.last().trimmed().toInt(&ok);
         if (!ok)
-            return std::nullopt;
+            break;
+        f.numbers.prepend(v);
+        parts.removeLast();
     }
-    CustomFont chosen;
-    chosen.face = parts.mid(0, parts.size() - Numbers).join(QLatin1Char(','));
-    chosen.pointSize = values[0];
-    chosen.bold = values[1] != 0;
-    chosen.italic = values[2] != 0;
-    chosen.strikeOut = values[3] != 0;
-    chosen.underline = values[4] != 0;
+    f.face = parts.join(QLatin1Char(','));
+    return f;
+}
+
+} // namespace
+
+std::optional<CustomFont> CustomFont::Parse(const QString& text) {
+    const Fields f = Split(text);
+    if (f.numbers.size() != 5)
+        return std::nullopt;
+    CustomFont chosen = Read(text);
+    chosen.face = f.face;
     if (chosen.face.trimmed().isEmpty() || chosen.pointSize <= 0)
         return std::nullopt;
     return chosen;
+}
+
+CustomFont CustomFont::Read(const QString& text) {
+    CustomFont font;
+    if (text.trimmed().isEmpty())
+        return font;
+    const Fields f = Split(text);
+    font.face = f.face.trimmed();
+    font.pointSize = f.numbers.value(0);
+    font.bold = f.numbers.value(1) != 0;
+    if (f.numbers.size() == 5) {
+        font.italic = f.numbers[2] != 0;
+        font.strikeOut = f.numbers[3] != 0;
+        font.underline = f.numbers[4] != 0;
+    } else { // the older form: size, bold, strike-out, underline
+        font.strikeOut = f.numbers.value(2) != 0;
+        font.underline = f.numbers.value(3) != 0;
+    }
+    return font;
 }
 
 QString CustomFont::ToString() const {

@@ -1,0 +1,777 @@
+// The main window's commands: one row per command id (label, prompt, icon and who carries it
+// out), and the menu bar and tool bar built from the rows.
+#include "CMainFrame.h"
+
+#include "CAccelTableDlg.h"
+#include "CExplorerView.h"
+#include "CFolderCompareRunner.h"
+#include "app/CommandIds.h"
+#include "app/SystemFolders.h"
+#include "app/ui/CExplorerApp.h"
+#include "filelist/CExplorerCtrl.h"
+#include "filelist/ui/CExplorerListView.h"
+#include "fileops/CFileOpUndo.h"
+#include "fileops/ui/TrashUi.h"
+#include "foldertree/ui/CFolderCtrl.h"
+#include "navigation/ui/CAddressBar.h"
+#include "platform/IPrompt.h"
+#include "platform/PathCodec.h"
+#include "platform/Volumes.h"
+#include "settings/COption.h"
+
+#include <QApplication>
+#include <QDockWidget>
+#include <QMenuBar>
+#include <QPainter>
+#include <QStatusBar>
+#include <QStyle>
+#include <QToolBar>
+#include <QToolButton>
+
+namespace {
+
+using Owner = CommandRow::Owner;
+
+CSetting& Options() {
+    return COption::Current().Setting();
+}
+
+QIcon Themed(const char* name, QStyle::StandardPixmap fallback) {
+    QIcon icon = QIcon::fromTheme(QLatin1String(name));
+    if (icon.isNull()) // themes that carry only the monochrome form of an action icon
+        icon = QIcon::fromTheme(QLatin1String(name) + QStringLiteral("-symbolic"));
+    return icon.isNull() ? QApplication::style()->standardIcon(fallback) : icon;
+}
+
+std::function<QIcon()> ThemedIcon(const char* name, QStyle::StandardPixmap fallback) {
+    return [name, fallback] { return Themed(name, fallback); };
+}
+
+// The pane layouts of the split commands, drawn in the manner of the theme's monochrome action
+// icons: a window outline, and for a split its divider, the second pane shaded. Themes have no
+// common names for all three, and unrelated symbols would say nothing.
+QIcon PaneLayoutIcon(int mode) {
+    const QColor ink = QApplication::palette().color(QPalette::WindowText);
+    QColor shade = ink;
+    shade.setAlphaF(0.3);
+    QIcon icon;
+    for (int size : {16, 22, 24, 32, 48}) {
+        QPixmap pm(size, size);
+        pm.fill(Qt::transparent);
+        QPainter p(&pm);
+        p.setRenderHint(QPainter::Antialiasing);
+        const qreal pen = std::max<qreal>(1.5, size / 12.0);
+        const QRectF frame =
+            QRectF(0, 0, size, size).adjusted(pen, pen + size / 8.0, -pen, -pen - size / 8.0);
+        const QPointF mid = frame.center();
+        if (mode == 1)
+            p.fillRect(QRectF(mid.x(), frame.top(), frame.width() / 2, frame.height()), shade);
+        else if (mode == 2)
+            p.fillRect(QRectF(frame.left(), mid.y(), frame.width(), frame.height() / 2), shade);
+        p.setPen(QPen(ink, pen));
+        p.setBrush(Qt::NoBrush);
+        p.drawRoundedRect(frame, pen, pen);
+        if (mode == 1)
+            p.drawLine(QPointF(mid.x(), frame.top()), QPointF(mid.x(), frame.bottom()));
+        else if (mode == 2)
+            p.drawLine(QPointF(frame.left(), mid.y()), QPointF(frame.right(), mid.y()));
+        p.end();
+        icon.addPixmap(pm);
+    }
+    return icon;
+}
+
+// Rename: the theme's own icon for it, else its text-insertion icon, else a drawn text field
+// with a caret.
+QIcon RenameIcon() {
+    for (const char* name : {"edit-rename", "edit-rename-symbolic", "insert-text", "insert-text-symbolic"}) {
+        const QIcon icon = QIcon::fromTheme(QLatin1String(name));
+        if (!icon.isNull())
+            return icon;
+    }
+    const QColor ink = QApplication::palette().color(QPalette::WindowText);
+    QIcon icon;
+    for (int size : {16, 22, 24, 32, 48}) {
+        QPixmap pm(size, size);
+        pm.fill(Qt::transparent);
+        QPainter p(&pm);
+        p.setRenderHint(QPainter::Antialiasing);
+        const qreal pen = std::max<qreal>(1.5, size / 12.0);
+        const QRectF field(pen, size * 0.3, size - 2 * pen, size * 0.4);
+        p.setPen(QPen(ink, pen));
+        p.drawRoundedRect(field, pen, pen);
+        const qreal x = field.left() + field.width() * 0.6;
+        p.drawLine(QPointF(x, size * 0.15), QPointF(x, size * 0.85));
+        p.end();
+        icon.addPixmap(pm);
+    }
+    return icon;
+}
+
+bool Always() {
+    return true;
+}
+
+} // namespace
+
+// ---- the rows ------------------------------------------------------------------------------
+
+void CMainFrame::BuildCommands() {
+    CCommandTable& t = m_commands;
+    // Every row starts as a listed command that is not carried out yet: disabled, with its place
+    // and keys. The helpers below give it its owner's functions.
+    auto later = [&](int id, const char* label, const char* prompt, Owner owner = Owner::App) -> CommandRow& {
+        CommandRow r;
+        r.id = id;
+        r.label = QString::fromUtf8(label);
+        r.prompt = QString::fromUtf8(prompt);
+        r.owner = owner;
+        t.Add(std::move(r));
+        return *t.Edit(id);
+    };
+    // A command of the rows of the active list, or of the folder tree's selected folder while the
+    // tree has the focus and knows the command.
+    auto list = [&](int id, const char* label, const char* prompt, ListCommand command) {
+        CommandRow& r = later(id, label, prompt, Owner::List);
+        r.run = [this, command] {
+            if (auto* tree = qobject_cast<CFolderCtrl*>(QApplication::focusWidget());
+                tree && tree->HasCommand(command))
+                tree->Execute(command);
+            else if (CExplorerView* pane = GetPane(-1))
+                pane->ListView()->Execute(command);
+        };
+        r.enabled = [this, command] {
+            CExplorerView* pane = GetPane(-1);
+            if (!pane)
+                return false;
+            if (auto* tree = qobject_cast<CFolderCtrl*>(QApplication::focusWidget());
+                tree && tree->HasCommand(command))
+                return tree->CanExecute(command);
+            return pane->ListView()->CanExecute(command);
+        };
+    };
+    // A command of the frame (both panes, the layout) or of the application. Every command needs
+    // a pane to be there.
+    auto own = [&](int id, const char* label, const char* prompt, Owner owner, std::function<void()> run,
+                   std::function<bool()> enabled = Always,
+                   std::function<bool()> checked = {}) -> CommandRow& {
+        CommandRow& r = later(id, label, prompt, owner);
+        r.run = std::move(run);
+        r.enabled = [this, enabled] { return GetPane(-1) && enabled(); };
+        r.checkable = bool(checked);
+        r.checked = std::move(checked);
+        return r;
+    };
+    // A command of the active pane.
+    using PaneTest = std::function<bool(CExplorerView*)>;
+    auto pane = [&](int id, const char* label, const char* prompt, std::function<void(CExplorerView*)> run,
+                    PaneTest enabled = {}, PaneTest checked = {}) -> CommandRow& {
+        auto onPane = [this](PaneTest test) -> std::function<bool()> {
+            return [this, test] { return !test || test(GetPane(-1)); };
+        };
+        CommandRow& r = own(
+            id, label, prompt, Owner::Pane, [this, run] { run(GetPane(-1)); }, onPane(enabled),
+            checked ? [this, checked] { return GetPane(-1) && checked(GetPane(-1)); }
+                    : std::function<bool()>());
+        return r;
+    };
+    auto split = [this] { return IsSplit(); };
+
+    // File
+    list(cmd::NewFolder, "폴더(&F)", "현재 폴더에 새 폴더를 만듭니다.", ListCommand::NewFolder);
+    list(cmd::NewTextFile, "텍스트 파일(&T)", "현재 폴더에 새 텍스트 파일을 만듭니다.",
+         ListCommand::NewTextFile);
+    later(cmd::NewShortcut, "바로 가기(&S)...", "현재 폴더에 새 바로 가기를 만듭니다.", Owner::List);
+    later(cmd::NewBatch, "일괄적 새로 만들기(&R)...", "여러 폴더와 파일을 한 번에 만듭니다.", Owner::List);
+    list(cmd::CreateShortcut, "바로 가기 만들기(&S)", "선택한 항목의 바로 가기를 만듭니다.",
+         ListCommand::CreateShortcut);
+    list(cmd::Duplicate, "사본 만들기(&U)", "선택한 항목의 사본을 같은 폴더에 만듭니다.",
+         ListCommand::Duplicate);
+    list(cmd::Delete, "삭제(&D)", "선택한 항목을 휴지통으로 옮깁니다.", ListCommand::Delete);
+    list(cmd::Rename, "이름 바꾸기(&M)...", "선택한 항목의 이름을 바꿉니다.", ListCommand::Rename);
+    later(cmd::Attributes, "속성/날짜 바꾸기(&A)...", "선택한 항목의 속성과 날짜를 바꿉니다.", Owner::List);
+    list(cmd::Properties, "등록 정보(&R)...", "선택한 항목의 등록 정보를 봅니다.", ListCommand::Properties);
+    later(cmd::RunWithParameters, "파라미터 실행(&R)", "선택한 프로그램을 인자와 함께 실행합니다.",
+          Owner::List);
+    later(cmd::ConvertImages, "이미지 포멧 바꾸기(&G)...", "선택한 그림 파일의 형식을 바꿉니다.",
+          Owner::List);
+    later(cmd::ChecksumCreate, "CRC Checksum 생성(&C)...", "선택한 파일의 검사 목록을 만듭니다.",
+          Owner::List);
+    later(cmd::ChecksumVerify, "CRC Checksum 검사(&K)...", "검사 목록으로 파일을 검사합니다.", Owner::List);
+    later(cmd::ExportList, "파일 목록을 텍스트 문서로 만들기(&T)...", "파일 목록을 텍스트 문서로 저장합니다.",
+          Owner::List);
+    later(cmd::JoinTextFiles, "텍스트 문서 합치기(&J)...", "선택한 텍스트 문서를 하나로 합칩니다.",
+          Owner::List);
+    list(cmd::SendMail, "파일 첨부하여 메일 보내기(&M)...", "선택한 파일을 첨부하여 메일을 보냅니다.",
+         ListCommand::SendMail);
+    later(cmd::Print, "인쇄(&P)...", "파일 목록을 인쇄합니다.", Owner::List);
+    later(cmd::PrintPreview, "인쇄 미리 보기(&V)", "인쇄될 모양을 미리 봅니다.", Owner::List);
+    later(cmd::PrintSetup, "인쇄 설정(&R)...", "프린터와 인쇄 방법을 고릅니다.", Owner::List);
+    later(cmd::RecentFileFirst, "최근에 실행된 파일 목록", "최근에 실행한 파일을 엽니다.");
+    own(cmd::MinimizeToTray, "트레이로 최소화(&T)", "창을 알림 영역으로 숨깁니다.", Owner::App,
+        [this] { emit minimizeToTrayRequested(); });
+    own(cmd::Close, "닫기(&C)", "프로그램을 마칩니다.", Owner::App, [this] { close(); });
+
+    // Edit
+    own(
+        cmd::Undo, "실행 취소(&U)", "마지막 파일 작업을 되돌립니다.", Owner::App,
+        [] { CFileOpUndo::Instance().Undo(); }, [] { return CFileOpUndo::Instance().CanUndo(); });
+    list(cmd::Cut, "잘라내기(&T)", "선택한 항목을 잘라 클립보드에 둡니다.", ListCommand::Cut);
+    list(cmd::Copy, "복사(&C)", "선택한 항목을 클립보드에 복사합니다.", ListCommand::Copy);
+    list(cmd::CopyName, "이름 복사(&N)", "선택한 항목의 이름을 클립보드에 복사합니다.",
+         ListCommand::CopyName);
+    list(cmd::CopyPath, "경로명 복사(&T)", "선택한 항목의 경로를 클립보드에 복사합니다.",
+         ListCommand::CopyPath);
+    list(cmd::CopyDeveloperPath, "개발자 경로명 복사(&D)",
+         "선택한 항목의 경로를 따옴표 규칙에 맞게 복사합니다.", ListCommand::CopyDeveloperPath);
+    list(cmd::Paste, "붙여넣기(&P)", "클립보드의 항목을 현재 폴더에 붙여 넣습니다.", ListCommand::Paste);
+    list(cmd::PasteAsCopy, "사본 붙여넣기(&Y)", "클립보드의 항목을 사본으로 붙여 넣습니다.",
+         ListCommand::PasteAsCopy);
+    list(cmd::PasteShortcut, "바로 가기 붙여넣기(&S)", "클립보드의 항목에 대한 바로 가기를 만듭니다.",
+         ListCommand::PasteShortcut);
+    list(cmd::MoveToFolder, "폴더에 이동(&M)...", "선택한 항목을 고른 폴더로 옮깁니다.",
+         ListCommand::MoveToFolder);
+    list(cmd::CopyToFolder, "폴더에 복사(&V)...", "선택한 항목을 고른 폴더에 복사합니다.",
+         ListCommand::CopyToFolder);
+    later(cmd::Collect, "수집하기(&F)", "선택한 항목을 수집함에 넣습니다.", Owner::List);
+    later(cmd::CollectionWindow, "수집함(&O)", "수집함 창을 보이거나 숨깁니다.");
+    later(cmd::SelectByName, "이름으로 선택(&N)", "이름 패턴에 맞는 항목을 선택합니다.", Owner::List);
+    later(cmd::DeselectByName, "이름으로 해제(&Q)", "이름 패턴에 맞는 항목의 선택을 해제합니다.",
+          Owner::List);
+    list(cmd::SelectSameKind, "같은 종류 선택(&E)...", "같은 종류의 항목을 선택합니다.",
+         ListCommand::SelectSameKind);
+    list(cmd::SelectAll, "모두 선택(&A)", "모든 항목을 선택합니다.", ListCommand::SelectAll);
+    list(cmd::SelectNone, "모두 선택 해제(&L)", "모든 항목의 선택을 해제합니다.", ListCommand::SelectNone);
+    list(cmd::InvertSelection, "선택 영역 반전(&I)", "선택한 항목과 선택하지 않은 항목을 바꿉니다.",
+         ListCommand::InvertSelection);
+
+    // View
+    later(cmd::ViewStandardButtons, "표준 단추(&S)", "표준 단추를 보이거나 숨깁니다.", Owner::Frame);
+    later(cmd::ViewDriveButtons, "드라이브 단추(&D)", "드라이브 단추를 보이거나 숨깁니다.", Owner::Frame);
+    later(cmd::ViewLinkButtons, "연결 항목 단추(&D)", "연결 항목 단추를 보이거나 숨깁니다.", Owner::Frame);
+    pane(
+        cmd::ViewAddressBar, "주소 표시줄(&A)", "현재 창의 주소 표시줄을 보이거나 숨깁니다.",
+        [](CExplorerView* p) {
+            p->SetBarVisible(CExplorerView::AddressBarId, !p->IsBarVisible(CExplorerView::AddressBarId));
+        },
+        {}, [](CExplorerView* p) { return p->IsBarVisible(CExplorerView::AddressBarId); });
+    later(cmd::ViewPathBar, "경로바(&P)", "현재 창의 경로바를 보이거나 숨깁니다.", Owner::Pane);
+    pane(
+        cmd::ViewActivateBar, "활성바(&A)", "현재 창의 활성바를 보이거나 숨깁니다.",
+        [](CExplorerView* p) {
+            p->SetBarVisible(CExplorerView::ActivateBarId, !p->IsBarVisible(CExplorerView::ActivateBarId));
+        },
+        {}, [](CExplorerView* p) { return p->IsBarVisible(CExplorerView::ActivateBarId); });
+    pane(
+        cmd::ViewAddressDropDown, "주소 표시줄 펼치기(&W)", "주소 표시줄의 목록을 펼칩니다.",
+        [](CExplorerView* p) {
+            if (!p->AddressBar()->isAncestorOf(QApplication::focusWidget()) &&
+                QApplication::focusWidget() != p->AddressBar()) {
+                p->FocusAddressBar();
+                p->AddressBar()->showPopup();
+            }
+        },
+        [](CExplorerView* p) { return p->IsBarVisible(CExplorerView::AddressBarId); });
+    own(
+        cmd::ViewFolderPane, "폴더창(&F)", "현재 창의 폴더창을 보이거나 숨깁니다.", Owner::Frame,
+        [this] { ToggleFolderBar(); }, Always,
+        [this] { return m_folderBar[Options().oneFolderBar ? 0 : m_active]->isVisible(); });
+    later(cmd::ViewFavourites, "즐겨찾기 창", "즐겨찾기 창을 보이거나 숨깁니다.", Owner::Frame);
+    later(cmd::ViewSearchPane, "검색창(&S)", "검색창을 보이거나 숨깁니다.", Owner::Frame);
+    later(cmd::ViewWorkPane, "작업창(&W)", "작업창을 보이거나 숨깁니다.", Owner::Frame);
+    own(
+        cmd::ViewStatusBar, "상태 표시줄(&S)", "상태 표시줄을 보이거나 숨깁니다.", Owner::Frame,
+        [this] { statusBar()->setVisible(statusBar()->isHidden()); }, Always,
+        [this] { return !statusBar()->isHidden(); });
+    const struct {
+        int id;
+        const char* label;
+        const char* prompt;
+        int style;
+    } styles[] = {
+        {cmd::ViewLargeIcons, "큰 아이콘(&G)", "항목을 큰 아이콘으로 보여 줍니다.", viewstyle::LargeIcons},
+        {cmd::ViewSmallIcons, "작은 아이콘(&M)", "항목을 작은 아이콘으로 보여 줍니다.",
+         viewstyle::SmallIcons},
+        {cmd::ViewList, "간단히(&L)", "항목을 목록으로 보여 줍니다.", viewstyle::List},
+        {cmd::ViewDetails, "자세히(&D)", "항목의 자세한 정보를 보여 줍니다.", viewstyle::Details},
+        {cmd::ViewThumbnails, "썸네일 이미지(&H)", "항목을 썸네일 이미지로 보여 줍니다.",
+         viewstyle::Thumbnails},
+    };
+    for (const auto& s : styles) {
+        const int style = s.style;
+        pane(
+            s.id, s.label, s.prompt, [style](CExplorerView* p) { p->List()->SetViewStyle(style); }, {},
+            [style](CExplorerView* p) { return p->List()->ViewStyle() == style; });
+    }
+    pane(cmd::ViewRefresh, "새로 고침(&R)", "현재 폴더를 다시 읽습니다.",
+         [](CExplorerView* p) { p->Refresh(); });
+
+    // Go
+    later(cmd::DriveBox, "드라이브 상자(&D)...", "드라이브를 골라 엽니다.", Owner::Pane);
+    later(cmd::DriveDetails, "드라이브 상세 정보(&D)...", "드라이브의 자세한 정보를 봅니다.");
+    later(cmd::LinkItems, "연결 항목(&L)", "연결 항목 목록을 엽니다.", Owner::Pane);
+    later(cmd::LinkAdd, "연결 항목 추가(&A)...", "현재 폴더를 연결 항목에 추가합니다.");
+    later(cmd::LinkEdit, "연결 항목 편집(&E)...", "연결 항목을 편집합니다.");
+    later(cmd::GoPath, "경로 이동(&G)...", "입력한 경로로 이동합니다.", Owner::Pane);
+    for (int i = 0; i < sysfolder::kCount; ++i) {
+        CommandRow r;
+        r.id = sysfolder::CommandId(i);
+        r.label = sysfolder::Label(i);
+        r.prompt = QStringLiteral("이 시스템 폴더로 이동합니다.");
+        r.owner = Owner::Pane;
+        r.run = [this, i] {
+            if (CExplorerView* p = GetPane(-1))
+                p->GoSystemFolder(i);
+        };
+        r.enabled = [this, i] { return GetPane(-1) && sysfolder::Folder(i).has_value(); };
+        t.Add(std::move(r));
+    }
+    pane(
+        cmd::GoBack, "뒤로(&B)", "이전 폴더로 돌아갑니다.", [](CExplorerView* p) { p->GoBack(); },
+        [](CExplorerView* p) { return p->CanGoBack(); })
+        .icon = ThemedIcon("go-previous", QStyle::SP_ArrowBack);
+    pane(
+        cmd::GoForward, "앞으로(&F)", "다음 폴더로 갑니다.", [](CExplorerView* p) { p->GoForward(); },
+        [](CExplorerView* p) { return p->CanGoForward(); })
+        .icon = ThemedIcon("go-next", QStyle::SP_ArrowForward);
+    pane(
+        cmd::GoPrevSibling, "같은 레벨 위로(&P)", "같은 수준의 앞 폴더로 이동합니다.",
+        [](CExplorerView* p) { p->GoSibling(false); }, [](CExplorerView* p) { return p->CanGoUp(); });
+    pane(
+        cmd::GoNextSibling, "같은 레벨 아래로(&N)", "같은 수준의 다음 폴더로 이동합니다.",
+        [](CExplorerView* p) { p->GoSibling(true); }, [](CExplorerView* p) { return p->CanGoUp(); });
+    pane(
+        cmd::GoUp, "한 수준 위로(&U)", "상위 폴더로 이동합니다.", [](CExplorerView* p) { p->GoUp(); },
+        [](CExplorerView* p) { return p->CanGoUp(); })
+        .icon = ThemedIcon("go-up", QStyle::SP_FileDialogToParent);
+    pane(
+        cmd::GoRoot, "루트로 이동(&R)", "최상위 폴더로 이동합니다.", [](CExplorerView* p) { p->GoRoot(); },
+        [](CExplorerView* p) { return p->CanGoRoot(); });
+    pane(cmd::GoProgramFolder, "Orvane", "프로그램의 폴더로 이동합니다.",
+         [](CExplorerView* p) { p->GoProgramFolder(); });
+    later(cmd::GoHomePage, "홈 페이지", "");
+    // The drop-down entries of the back, forward and up buttons (filled when they open).
+    for (int k = 0; k < 10; ++k) {
+        pane(
+            cmd::GoBackMenuFirst + k, "", "", [k](CExplorerView* p) { p->GoBack(k); },
+            [k](CExplorerView* p) { return int(p->History().BackList().size()) > k; });
+        pane(
+            cmd::GoForwardMenuFirst + k, "", "", [k](CExplorerView* p) { p->GoForward(k); },
+            [k](CExplorerView* p) { return int(p->History().ForwardList().size()) > k; });
+        pane(
+            cmd::GoUpMenuFirst + k, "", "", [k](CExplorerView* p) { p->GoUpMenu(k); },
+            [k](CExplorerView* p) { return int(CNavigationHistory::UpMenu(p->CurrentId()).size()) > k; });
+    }
+    for (int slot = 0; slot <= cmd::DriveLast - cmd::DriveFirst; ++slot)
+        own(
+            cmd::DriveFirst + slot, "", "", Owner::Frame, [this, slot] { SwitchDrive(slot); },
+            [slot] { return vol::CVolumeTable::Instance().InSlot(slot) != nullptr; });
+
+    // Tools
+    own(cmd::EmptyTrash, "휴지통 비우기(&R)", "휴지통의 항목을 모두 지웁니다.", Owner::App,
+        [this] { trashui::EmptyTrash(this); });
+    later(cmd::OpenTerminal, "터미널 열기(&M)", "현재 폴더에서 터미널을 엽니다.", Owner::Pane);
+    later(cmd::RunCommand, "터미널 명령 실행(&O)...", "현재 폴더에서 명령을 실행합니다.", Owner::Pane);
+    later(cmd::OpenHandles, "공유 중인 프로세스 보기(&P)...", "파일을 열고 있는 프로세스를 봅니다.");
+    own(cmd::ShortcutSettings, "단축키 설정(&K)...", "단축키를 바꿉니다.", Owner::Frame,
+        [this] { EditShortcuts(); });
+    own(cmd::Options, "환경 설정(&C)...", "프로그램의 설정을 바꿉니다.", Owner::App,
+        [this] { emit optionsRequested(); });
+
+    // Window
+    const struct {
+        int id;
+        const char* label;
+        const char* prompt;
+        int mode;
+    } modes[] = {
+        {cmd::SplitSingle, "단일 창(&S)", "창을 하나만 보여 줍니다.", 0},
+        {cmd::SplitVertical, "수직 분할 창(&V)", "창을 좌우로 나눕니다.", 1},
+        {cmd::SplitHorizontal, "수평 분할 창(&H)", "창을 위아래로 나눕니다.", 2},
+    };
+    for (const auto& m : modes) {
+        const int mode = m.mode;
+        own(
+            m.id, m.label, m.prompt, Owner::Frame, [this, mode] { SetSplitMode(mode); }, Always,
+            [this, mode] { return mode == 0 ? !IsSplit() : m_splitMode == mode; })
+            .icon = [mode] { return PaneLayoutIcon(mode); };
+    }
+    for (int n = 1; n <= 9; ++n) {
+        const QByteArray label = QStringLiteral("%1/%2").arg(n * 10).arg(100 - n * 10).toUtf8();
+        own(
+            cmd::SplitRatioFirst + n - 1, label.constData(), "분할 비율을 바꿉니다.", Owner::Frame,
+            [this, n] { SplitByTenths(n); }, split);
+    }
+    own(
+        cmd::SplitEqual, "같은 비율로 분할하기(&E)", "두 창을 같은 크기로 나눕니다.", Owner::Frame,
+        [this] { SplitByTenths(5); }, split);
+    own(
+        cmd::SplitSyncHorz, "수평 분할시 크기 동기화(&S)", "위아래 창과 폴더창의 크기를 맞춥니다.",
+        Owner::Frame,
+        [this] {
+            CSetting& s = Options();
+            s.splitViewSyncHorz = s.splitViewSyncHorz ? 0 : 1;
+            ApplySyncHorz();
+        },
+        Always, [] { return Options().splitViewSyncHorz != 0; });
+    own(cmd::Swap, "스왑하기(&W)", "두 창의 폴더를 서로 바꿉니다.", Owner::Frame, [this] { Swap(); });
+    own(
+        cmd::SamePath, "다른 창과 경로 같게(&Q)", "현재 창에 다른 창의 폴더를 엽니다.", Owner::Frame,
+        [this] { SamePath(); }, split);
+    auto canTransfer = [this](int from, int to, std::uint32_t mask) {
+        return [this, from, to, mask] {
+            return IsSplit() && !SelectionOf(from, mask).isEmpty() && !DropFolderOf(to).isEmpty();
+        };
+    };
+    const struct {
+        int id;
+        const char* label;
+        const char* prompt;
+        int from, to;
+        crosspane::Kind kind;
+    } transfers[] = {
+        {cmd::CopyToOther, "다른 창으로 복사(&C)", "선택한 항목을 다른 창의 폴더에 복사합니다.", -1, -2,
+         crosspane::Kind::Copy},
+        {cmd::MoveToOther, "다른 창으로 이동(&M)", "선택한 항목을 다른 창의 폴더로 옮깁니다.", -1, -2,
+         crosspane::Kind::Move},
+        {cmd::CopyToPane1, "창 #1로 복사(&O)", "창 #2에서 선택한 항목을 창 #1에 복사합니다.", 1, 0,
+         crosspane::Kind::Copy},
+        {cmd::MoveToPane1, "창 #1로 이동(&U)", "창 #2에서 선택한 항목을 창 #1로 옮깁니다.", 1, 0,
+         crosspane::Kind::Move},
+        {cmd::CopyToPane2, "창 #2로 복사(&P)", "창 #1에서 선택한 항목을 창 #2에 복사합니다.", 0, 1,
+         crosspane::Kind::Copy},
+        {cmd::MoveToPane2, "창 #2로 이동(&T)", "창 #1에서 선택한 항목을 창 #2로 옮깁니다.", 0, 1,
+         crosspane::Kind::Move},
+    };
+    for (const auto& x : transfers) {
+        const int from = x.from, to = x.to;
+        const crosspane::Kind kind = x.kind;
+        own(
+            x.id, x.label, x.prompt, Owner::Frame, [this, from, to, kind] { Transfer(from, to, kind); },
+            canTransfer(from, to, kind == crosspane::Kind::Copy ? ns::attr::CanCopy : ns::attr::CanMove));
+    }
+    own(
+        cmd::MutualCopy, "서로 복사하기(&Y)", "두 창에서 선택한 항목을 서로 복사합니다.", Owner::Frame,
+        [this] { MutualTransfer(crosspane::Kind::Copy); },
+        [c = canTransfer(0, 1, ns::attr::CanCopy), d = canTransfer(1, 0, ns::attr::CanCopy)] {
+            return c() || d();
+        });
+    own(
+        cmd::MutualMove, "서로 이동하기(&D)", "두 창에서 선택한 항목을 서로 옮깁니다.", Owner::Frame,
+        [this] { MutualTransfer(crosspane::Kind::Move); },
+        [c = canTransfer(0, 1, ns::attr::CanMove), d = canTransfer(1, 0, ns::attr::CanMove)] {
+            return c() || d();
+        });
+    own(
+        cmd::MutualDelete, "서로 삭제하기(&L)", "두 창에서 선택한 항목을 휴지통으로 옮깁니다.", Owner::Frame,
+        [this] { MutualDelete(); },
+        [this] {
+            return IsSplit() && (!SelectionOf(0, ns::attr::CanDelete).isEmpty() ||
+                                 !SelectionOf(1, ns::attr::CanDelete).isEmpty());
+        });
+    own(
+        cmd::CompareFolders, "폴더 비교하기(&R)", "두 창의 폴더를 비교합니다.", Owner::Frame,
+        [this] { CFolderCompareRunner::Start(this); },
+        [this] { return CFolderCompareRunner::CanStart(*this); });
+    own(cmd::NextPane, "다음 창(&N)", "다른 창으로 옮겨 갑니다.", Owner::Frame, [this] {
+        if (IsSplit())
+            ActivatePane(-2, true);
+    });
+
+    // Help
+    own(cmd::HelpContents, "내용(&H)", "도움말의 목차를 엽니다.", Owner::App,
+        [this] { emit helpRequested(QStringLiteral("index.html")); });
+    own(cmd::HelpIndex, "찾아보기(&F)", "도움말의 색인을 엽니다.", Owner::App,
+        [this] { emit helpRequested(QStringLiteral("index.html")); });
+    own(cmd::HelpShortcuts, "단축키 모음(&K)", "단축키 목록을 봅니다.", Owner::App,
+        [this] { emit helpRequested(QStringLiteral("html/shortkey.htm")); });
+    own(cmd::HelpTip, "오늘의 팁(&T)...", "오늘의 팁을 봅니다.", Owner::App, [this] { emit tipRequested(); });
+    own(cmd::HelpHomePage, "홈페이지(&W)", "프로그램의 웹 사이트를 엽니다.", Owner::App,
+        [this] { emit homepageRequested(); });
+    own(cmd::HelpMail, "전자 우편(&E)", "개발자에게 메일을 보냅니다.", Owner::App,
+        [this] { emit mailRequested(); });
+    own(cmd::About, "Orvane 정보(&A)...", "프로그램 정보와 저작권을 봅니다.", Owner::App,
+        [this] { emit aboutRequested(); });
+
+    // Tool-bar pictures and texts of the row commands.
+    const struct {
+        int id;
+        const char* icon;
+        QStyle::StandardPixmap fallback;
+        const char* tip;
+    } pictures[] = {
+        {cmd::ViewFolderPane, "view-list-tree", QStyle::SP_DirOpenIcon, "폴더창"},
+        {cmd::ViewRefresh, "view-refresh", QStyle::SP_BrowserReload, nullptr},
+        {cmd::Cut, "edit-cut", QStyle::SP_DialogDiscardButton, nullptr},
+        {cmd::Copy, "edit-copy", QStyle::SP_FileIcon, nullptr},
+        {cmd::Paste, "edit-paste", QStyle::SP_DialogSaveButton, nullptr},
+        {cmd::Delete, "edit-delete", QStyle::SP_TrashIcon, nullptr},
+        {cmd::Undo, "edit-undo", QStyle::SP_ArrowBack, nullptr},
+        {cmd::Properties, "document-properties", QStyle::SP_FileDialogInfoView, nullptr},
+        {cmd::NewFolder, "folder-new", QStyle::SP_FileDialogNewFolder, "새 폴더"},
+    };
+    for (const auto& p : pictures) {
+        CommandRow* r = t.Edit(p.id);
+        r->icon = ThemedIcon(p.icon, p.fallback);
+        if (p.tip)
+            r->toolTip = QString::fromUtf8(p.tip);
+    }
+    t.Edit(cmd::Rename)->icon = RenameIcon;
+}
+
+// ---- menus and tool bar --------------------------------------------------------------------
+
+// The shortcut column is written as the menu opens (UpdateMenu), from the table then in use.
+QAction* CMainFrame::AddCommand(QMenu* menu, int id) {
+    return m_commands.AddTo(menu, id);
+}
+
+void CMainFrame::UpdateMenu(QMenu* menu) {
+    for (QAction* a : menu->actions()) {
+        if (a->menu()) {
+            UpdateMenu(a->menu());
+            continue;
+        }
+        bool ok = false;
+        const int id = a->data().toInt(&ok);
+        if (!ok || id == 0 || !m_commands.Find(id) || id == cmd::RecentFileFirst)
+            continue;
+        a->setEnabled(m_commands.IsEnabled(id));
+        if (a->isCheckable())
+            a->setChecked(m_commands.IsChecked(id));
+        // The undo entry names the operation it takes back.
+        const QString label = id == cmd::Undo ? CFileOpUndo::Instance().MenuLabel() : a->text();
+        a->setText(accel::WithShortcut(label, m_accel, id));
+    }
+}
+
+void CMainFrame::BuildMenus() {
+    QMenuBar* bar = menuBar();
+    auto add = [this](QMenu* menu, std::initializer_list<int> ids) {
+        for (int id : ids) {
+            if (id == 0)
+                menu->addSeparator();
+            else
+                AddCommand(menu, id);
+        }
+    };
+
+    // File
+    m_fileMenu = bar->addMenu(QStringLiteral("파일(&F)"));
+    QMenu* newMenu = m_fileMenu->addMenu(QStringLiteral("새로 만들기(&N)"));
+    add(newMenu, {cmd::NewFolder, cmd::NewTextFile, cmd::NewShortcut, cmd::NewBatch});
+    add(m_fileMenu, {0,
+                     cmd::CreateShortcut,
+                     cmd::Duplicate,
+                     cmd::Delete,
+                     cmd::Rename,
+                     cmd::Attributes,
+                     cmd::Properties,
+                     cmd::RunWithParameters,
+                     0,
+                     cmd::ConvertImages,
+                     cmd::ChecksumCreate,
+                     cmd::ChecksumVerify,
+                     0,
+                     cmd::ExportList,
+                     cmd::JoinTextFiles,
+                     cmd::SendMail,
+                     0,
+                     cmd::Print,
+                     cmd::PrintPreview,
+                     cmd::PrintSetup,
+                     0});
+    m_recentPlaceholder = AddCommand(m_fileMenu, cmd::RecentFileFirst);
+    add(m_fileMenu, {0, cmd::MinimizeToTray, cmd::Close});
+    connect(m_fileMenu, &QMenu::aboutToShow, this, &CMainFrame::RebuildRecentMenu);
+
+    // Edit
+    QMenu* edit = bar->addMenu(QStringLiteral("편집(&E)"));
+    add(edit, {cmd::Undo,
+               0,
+               cmd::Cut,
+               cmd::Copy,
+               cmd::CopyName,
+               cmd::CopyPath,
+               cmd::CopyDeveloperPath,
+               cmd::Paste,
+               cmd::PasteAsCopy,
+               cmd::PasteShortcut,
+               0,
+               cmd::MoveToFolder,
+               cmd::CopyToFolder,
+               0,
+               cmd::Collect,
+               cmd::CollectionWindow,
+               0,
+               cmd::SelectByName,
+               cmd::DeselectByName,
+               cmd::SelectSameKind,
+               0,
+               cmd::SelectAll,
+               cmd::SelectNone,
+               cmd::InvertSelection});
+
+    // View
+    QMenu* view = bar->addMenu(QStringLiteral("보기(&V)"));
+    QMenu* bars = view->addMenu(QStringLiteral("도구 모음(&T)"));
+    add(bars, {cmd::ViewStandardButtons, cmd::ViewDriveButtons, cmd::ViewLinkButtons, cmd::ViewAddressBar,
+               cmd::ViewPathBar, cmd::ViewActivateBar, 0, cmd::ViewAddressDropDown});
+    add(view, {cmd::ViewFolderPane, cmd::ViewSearchPane, cmd::ViewWorkPane, cmd::ViewStatusBar, 0,
+               cmd::ViewLargeIcons, cmd::ViewSmallIcons, cmd::ViewList, cmd::ViewDetails, cmd::ViewThumbnails,
+               0, cmd::ViewRefresh});
+
+    // Go
+    QMenu* go = bar->addMenu(QStringLiteral("이동(&G)"));
+    add(go,
+        {cmd::DriveBox, cmd::DriveDetails, 0, cmd::LinkItems, cmd::LinkAdd, cmd::LinkEdit, 0, cmd::GoPath});
+    QMenu* system = go->addMenu(QStringLiteral("시스템 경로 이동(&S)"));
+    for (int i = 0; i < sysfolder::kCount; ++i)
+        AddCommand(system, sysfolder::CommandId(i));
+    add(go, {0, cmd::GoBack, cmd::GoForward, 0, cmd::GoPrevSibling, cmd::GoNextSibling, cmd::GoUp,
+             cmd::GoRoot, 0, cmd::GoProgramFolder});
+
+    // Tools
+    QMenu* tools = bar->addMenu(QStringLiteral("도구(&T)"));
+    add(tools, {cmd::EmptyTrash, cmd::OpenTerminal, cmd::RunCommand, cmd::OpenHandles, cmd::ShortcutSettings,
+                0, cmd::Options});
+
+    // Window
+    QMenu* window = bar->addMenu(QStringLiteral("창(&W)"));
+    add(window, {cmd::SplitSingle, cmd::SplitVertical, cmd::SplitHorizontal, 0});
+    QMenu* ratio = window->addMenu(QStringLiteral("분할 비율(&R)"));
+    for (int n = 0; n < 9; ++n)
+        AddCommand(ratio, cmd::SplitRatioFirst + n);
+    add(ratio, {0, cmd::SplitEqual, cmd::SplitSyncHorz});
+    add(window, {0, cmd::Swap, cmd::SamePath, 0, cmd::CopyToOther, cmd::MoveToOther, 0, cmd::CopyToPane1,
+                 cmd::MoveToPane1, cmd::CopyToPane2, cmd::MoveToPane2, 0, cmd::MutualCopy, cmd::MutualMove,
+                 cmd::MutualDelete, 0, cmd::CompareFolders, 0, cmd::NextPane});
+
+    // Help
+    QMenu* help = bar->addMenu(QStringLiteral("도움말(&H)"));
+    add(help, {cmd::HelpContents, cmd::HelpIndex, cmd::HelpShortcuts, 0, cmd::HelpTip, 0, cmd::HelpHomePage,
+               cmd::HelpMail, 0, cmd::About});
+
+    // Every menu shows the state and the first shortcut of its commands as it opens.
+    for (QAction* top : bar->actions())
+        if (QMenu* m = top->menu())
+            connect(m, &QMenu::aboutToShow, this, [this, m] { UpdateMenu(m); });
+}
+
+void CMainFrame::FillHistoryMenu(QMenu* menu, int kind) {
+    menu->clear();
+    CExplorerView* pane = GetPane(-1);
+    if (!pane)
+        return;
+    QStringList texts;
+    int first = 0;
+    if (kind == 0) {
+        texts = pane->BackMenuTexts();
+        first = cmd::GoBackMenuFirst;
+    } else if (kind == 1) {
+        texts = pane->ForwardMenuTexts();
+        first = cmd::GoForwardMenuFirst;
+    } else {
+        texts = pane->UpMenuTexts();
+        first = cmd::GoUpMenuFirst;
+    }
+    for (int k = 0; k < texts.size() && k < 10; ++k) {
+        QAction* a = menu->addAction(texts[k]);
+        if (kind == 2)
+            a->setIcon(Themed("folder", QStyle::SP_DirIcon));
+        const int id = first + k;
+        a->setData(id);
+        connect(a, &QAction::triggered, this, [this, id] { ExecuteCommand(id); });
+    }
+}
+
+void CMainFrame::BuildToolBar() {
+    QToolBar* tb = addToolBar(QStringLiteral("표준 단추"));
+    tb->setObjectName(QStringLiteral("MainToolBar"));
+    tb->setMovable(true);
+    tb->setToolButtonStyle(Qt::ToolButtonIconOnly);
+    auto tipOf = [](const CommandRow& row) {
+        return row.toolTip.isEmpty() ? CCommandTable::PlainLabel(row.label) : row.toolTip;
+    };
+    // The history buttons: a click runs the command, the arrow beside it opens the drop-down.
+    auto history = [&](int id, int menuKind) {
+        const CommandRow& row = *m_commands.Find(id);
+        auto* b = new QToolButton(tb);
+        b->setIcon(row.icon());
+        b->setToolTip(tipOf(row));
+        b->setStatusTip(row.prompt);
+        b->setAutoRaise(true);
+        connect(b, &QToolButton::clicked, this, [this, id] { ExecuteCommand(id); });
+        auto* menu = new QMenu(b);
+        connect(menu, &QMenu::aboutToShow, this, [this, menu, menuKind] { FillHistoryMenu(menu, menuKind); });
+        b->setMenu(menu);
+        b->setPopupMode(QToolButton::MenuButtonPopup);
+        tb->addWidget(b);
+        return b;
+    };
+    m_backButton = history(cmd::GoBack, 0);
+    m_forwardButton = history(cmd::GoForward, 1);
+    m_upButton = history(cmd::GoUp, 2);
+    for (int id : {0, cmd::ViewFolderPane, cmd::ViewRefresh, 0, cmd::Cut, cmd::Copy, cmd::Paste, 0,
+                   cmd::Rename, cmd::Delete, cmd::Undo, cmd::Properties, 0, cmd::SplitSingle,
+                   cmd::SplitVertical, cmd::SplitHorizontal, 0, cmd::NewFolder}) {
+        if (id == 0) {
+            tb->addSeparator();
+            continue;
+        }
+        const CommandRow& row = *m_commands.Find(id);
+        QAction* a = tb->addAction(row.icon ? row.icon() : QIcon(), tipOf(row));
+        a->setData(id);
+        a->setStatusTip(row.prompt);
+        connect(a, &QAction::triggered, this, [this, id] { ExecuteCommand(id); });
+    }
+    m_toolBar = tb;
+}
+
+void CMainFrame::UpdateToolBar() {
+    CExplorerView* pane = GetPane(-1);
+    if (!m_backButton || !pane)
+        return;
+    m_backButton->setEnabled(pane->CanGoBack());
+    m_forwardButton->setEnabled(pane->CanGoForward());
+    m_upButton->setEnabled(pane->CanGoUp());
+    if (m_toolBar)
+        for (QAction* a : m_toolBar->actions()) {
+            bool ok = false;
+            const int id = a->data().toInt(&ok);
+            const CommandRow* row = ok ? m_commands.Find(id) : nullptr;
+            // The row commands stay enabled here (they do nothing without rows to act on): their
+            // state follows every selection change and the clipboard.
+            if (row && row->owner != Owner::List && id != cmd::Undo)
+                a->setEnabled(m_commands.IsEnabled(id));
+        }
+}
+
+// ---- shortcuts -----------------------------------------------------------------------------
+
+bool CMainFrame::SetAccelTable(const std::vector<AccelEntry>& entries) {
+    // An empty table is no table: the one in use stays.
+    if (entries.empty() || entries.size() > size_t(accel::kMaxEntries))
+        return false;
+    m_accel = entries;
+    for (QAction* top : menuBar()->actions())
+        if (QMenu* m = top->menu())
+            UpdateMenu(m);
+    return accel::Save(accel::FilePath(), m_accel);
+}
+
+void CMainFrame::EditShortcuts() {
+    CAccelTableDlg dlg(m_accel, menuBar(), this);
+    if (dlg.exec() != QDialog::Accepted)
+        return;
+    if (!SetAccelTable(dlg.Entries()) && !dlg.Entries().empty())
+        IPrompt::Current().Ask(QStringLiteral("단축키 설정을 '%1' 파일에 저장하지 못했습니다.\n바뀐 단축키는 "
+                                              "프로그램을 마칠 때까지만 쓰입니다.")
+                                   .arg(PathCodec::DisplayForm(accel::FilePath())),
+                               IPrompt::Ok, IPrompt::Warning);
+}
+
+QString CMainFrame::ShortcutText(int id) const {
+    const std::optional<AccelEntry> e = accel::FirstOf(m_accel, id);
+    return e ? accel::MenuText(*e) : QString();
+}
