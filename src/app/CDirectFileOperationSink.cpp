@@ -1,5 +1,6 @@
 #include "CDirectFileOperationSink.h"
 
+#include "platform/CSHChangeNotify.h"
 #include "platform/Fs.h"
 #include "platform/IPrompt.h"
 #include "platform/Trash.h"
@@ -128,6 +129,16 @@ void CDirectFileOperationSink::Report(const QStringList& failures) {
     IPrompt::Current().Ask(text, IPrompt::Ok, IPrompt::Error);
 }
 
+namespace {
+
+// Lists and trees showing a changed folder hear of it through the change hub.
+void Announce(const IFileOperationSink::Outcome& outcome) {
+    for (const QString& folder : outcome.changedFolders)
+        CSHChangeNotify::Instance().AnnounceFolder(folder);
+}
+
+} // namespace
+
 bool CDirectFileOperationSink::Copy(const QStringList& sources, const QString& destFolder, Done done) {
     Outcome outcome;
     QStringList failures;
@@ -143,6 +154,7 @@ bool CDirectFileOperationSink::Copy(const QStringList& sources, const QString& d
     }
     outcome.changedFolders << destFolder;
     Report(failures);
+    Announce(outcome);
     if (done)
         done(outcome);
     return true;
@@ -180,6 +192,7 @@ bool CDirectFileOperationSink::Move(const QStringList& sources, const QString& d
     }
     outcome.changedFolders << destFolder;
     Report(failures);
+    Announce(outcome);
     if (done)
         done(outcome);
     return true;
@@ -207,6 +220,7 @@ bool CDirectFileOperationSink::Delete(const QStringList& paths, bool toTrash, Do
         }
     }
     Report(failures);
+    Announce(outcome);
     if (done)
         done(outcome);
     return true;

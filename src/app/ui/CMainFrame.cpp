@@ -752,14 +752,9 @@ bool CMainFrame::TellRefused(const QStringList& refused) {
     return true;
 }
 
-void CMainFrame::RefreshUnlessAnnounced(const QStringList& folders) {
-    // With the engine's announcer installed, the folders were refreshed as the operation ended.
-    if (!CFileOpThread::HasAnnouncer())
-        RefreshFolders(folders);
-}
-
 void CMainFrame::RefreshFolders(const QStringList& folders) {
-    // Until the change hub tells the lists, the frame refreshes the panes it has touched.
+    // The panes see what the frame's own operation did at once; the change hub tells every
+    // other list, and its later delivery finds nothing left to do here.
     for (int i = 0; i < 2; ++i) {
         CExplorerView* pane = m_panes[i];
         if (!pane)
@@ -812,7 +807,7 @@ bool CMainFrame::Transfer(int fromPane, int toPane, crosspane::Kind kind) {
     const crosspane::Plan plan = crosspane::PlanTransfer(sources, dest);
     TellRefused(plan.refused);
     IFileOperationSink& sink = IFileOperationSink::Current();
-    auto done = [this](const IFileOperationSink::Outcome& o) { RefreshUnlessAnnounced(o.changedFolders); };
+    auto done = [this](const IFileOperationSink::Outcome& o) { RefreshFolders(o.changedFolders); };
     for (const crosspane::Transfer& t : plan.transfers) {
         if (kind == crosspane::Kind::Copy)
             sink.Copy(t.sources, t.destFolder, done);
@@ -833,7 +828,7 @@ bool CMainFrame::MutualTransfer(crosspane::Kind kind) {
                                                        f1.isEmpty() ? QStringList() : sel2, f2);
     TellRefused(plan.refused);
     IFileOperationSink& sink = IFileOperationSink::Current();
-    auto done = [this](const IFileOperationSink::Outcome& o) { RefreshUnlessAnnounced(o.changedFolders); };
+    auto done = [this](const IFileOperationSink::Outcome& o) { RefreshFolders(o.changedFolders); };
     for (const crosspane::Transfer& t : plan.transfers) {
         if (kind == crosspane::Kind::Copy)
             sink.Copy(t.sources, t.destFolder, done);
@@ -857,9 +852,8 @@ bool CMainFrame::MutualDelete() {
                   .arg(paths.size());
     if (IPrompt::Current().Ask(text, IPrompt::YesNo, IPrompt::Question) != IPrompt::AnswerYes)
         return false;
-    IFileOperationSink::Current().Delete(paths, true, [this](const IFileOperationSink::Outcome& o) {
-        RefreshUnlessAnnounced(o.changedFolders);
-    });
+    IFileOperationSink::Current().Delete(
+        paths, true, [this](const IFileOperationSink::Outcome& o) { RefreshFolders(o.changedFolders); });
     return true;
 }
 

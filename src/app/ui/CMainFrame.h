@@ -153,7 +153,6 @@ private:
     bool HandleKey(QKeyEvent* event);
     int LookupKey(const QKeyEvent* event) const;
     int Resolve(int index) const;
-    void RefreshUnlessAnnounced(const QStringList& folders);
     QStringList SelectionOf(int pane, std::uint32_t mask) const;
     QString DropFolderOf(int pane) const;
     bool TellRefused(const QStringList& refused);
