@@ -92,11 +92,23 @@ int RunStorm(const QStringList& rawArgs) {
     maker.start(QStringLiteral("/bin/sh"),
                 {QStringLiteral("-c"), QStringLiteral("seq -f 'storm%06g' 1 %1 | xargs touch").arg(count)});
     QEventLoop loop;
+    // The full comparison reads the folder: it is made only once the row count is right, so that
+    // the measuring does not itself hold up the thread it measures.
+    std::vector<fs::DirEntry> before;
+    fs::ListDir(folder, before);
+    const int expected = int(before.size()) + count;
     auto check = [&] {
-        if (endedNs >= 0 && equalNs < 0 && RowsEqualFolder(list, folder)) {
-            equalNs = clock.nsecsElapsed();
+        if (endedNs < 0 || equalNs >= 0 || list.Model()->Count() < expected)
+            return;
+        const qint64 at = clock.nsecsElapsed();
+        heart.stop(); // the comparison below is the measuring, not the program
+        if (RowsEqualFolder(list, folder)) {
+            equalNs = at;
             loop.quit();
+            return;
         }
+        beat.restart();
+        heart.start();
     };
     QObject::connect(&maker, &QProcess::finished, [&] {
         endedNs = clock.nsecsElapsed();
