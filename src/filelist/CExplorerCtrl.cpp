@@ -5,6 +5,7 @@
 #include "platform/IPrompt.h"
 #include "platform/Launcher.h"
 #include "platform/PathCodec.h"
+#include "platform/Trash.h"
 #include "settings/COption.h"
 
 #include <QUrl>
@@ -202,7 +203,11 @@ bool CExplorerCtrl::Fill(const ns::ItemIdList& id) {
         rows.push_back(std::move(drives));
     }
 
-    WatchFolder(folder->FsPath());
+    // The trash is a view over trash folders: the home trash's info folder tells of every item
+    // that comes and goes (its entry is written first and removed last).
+    WatchFolder(folder->Id().root() == ns::Root::Trash
+                    ? fs::Join(trash::HomeTrashDir(), QStringLiteral("info"))
+                    : folder->FsPath());
     BuildColumns(set);
     m_selection->clear();
     m_model->SetVolumeSnapshot(volumes);

@@ -118,6 +118,10 @@ void CExplorerCtrl::OnChanges(const std::vector<change::Event>& batch) {
         Refresh();
         return;
     }
+    if ((reconcile || !names.isEmpty()) && m_folderKind != Ordinary) {
+        Refresh(); // a virtual folder (the desktop) mixes items of several places: read it whole
+        return;
+    }
     if (reconcile || names.contains(QStringLiteral(".hidden")))
         Reconcile(); // the hidden list decides about every row
     else if (!names.isEmpty())

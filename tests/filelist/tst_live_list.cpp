@@ -9,6 +9,7 @@
 #include "platform/Fs.h"
 #include "platform/IPrompt.h"
 #include "platform/PathCodec.h"
+#include "platform/Trash.h"
 #include "settings/COption.h"
 
 #include <QProcess>
@@ -76,6 +77,7 @@ private slots:
     void noRefreshDropsEverythingUntilRefresh();
     void refreshSortPlacesNewRows();
     void overflowReadsTheFolderAgain();
+    void trashFollowsItemsDeletedElsewhere();
     void stormOfAnotherProcessEndsEqualToTheFolder();
 
 private:
@@ -276,6 +278,18 @@ void TestLiveList::overflowReadsTheFolderAgain() {
         QByteArray(reinterpret_cast<const char*>(&overflow), sizeof overflow));
     QTRY_COMPARE(Sorted(RowNames(list)), (QStringList{"came", "grows", "stays"}));
     QCOMPARE(list.GetItem(RowOf(list, "grows"))->item.st.size, std::uint64_t(3));
+}
+
+void TestLiveList::trashFollowsItemsDeletedElsewhere() {
+    QVERIFY(Touch(fs::Join(m_dir, "first.txt")));
+    QVERIFY(Touch(fs::Join(m_dir, "second.txt")));
+    QCOMPARE(trash::MoveToTrash(fs::Join(m_dir, "first.txt")), trash::Result::Ok);
+    CExplorerCtrl list;
+    QVERIFY(list.Navigate(ns::ItemIdList::Virtual(ns::Root::Trash)));
+    const int before = list.Model()->Count();
+    // Deleted to the trash without a word to the hub, as another program does.
+    QCOMPARE(trash::MoveToTrash(fs::Join(m_dir, "second.txt")), trash::Result::Ok);
+    QTRY_COMPARE(list.Model()->Count(), before + 1);
 }
 
 void TestLiveList::stormOfAnotherProcessEndsEqualToTheFolder() {
