@@ -28,10 +28,9 @@ void CExplorerCtrl::WatchFolder(const QString& path) {
         if (CSHChangeNotify* hub = CSHChangeNotify::Existing())
             hub->Unwatch(m_watched);
     m_watched.clear();
-    CSHChangeNotify& hub = CSHChangeNotify::Instance();
     // A folder the kernel will not watch (no watches left, a pseudo file system) simply gets no
     // automatic updates; the refresh command still works.
-    if (!want.isEmpty() && hub.Watch(want))
+    if (!want.isEmpty() && CSHChangeNotify::Instance().Watch(want))
         m_watched = want;
 }
 

@@ -200,14 +200,8 @@ void CSHChangeNotify::Translate(const char* data, size_t length) {
             ignored.push_back(ev.wd);
         at += sizeof(inotify_event) + ev.len;
     }
-    std::vector<change::Event> events = change::TranslateInotify(data, length, m_wdPaths);
-    for (change::Event& e : events) {
-        // A watched folder moved inside a watched parent lives on under its new path (the
-        // translation rewrote it); only one that really went away is gone.
-        if (e.kind == change::Kind::FolderGone && fs::IsDir(e.path))
-            continue;
+    for (change::Event& e : change::TranslateInotify(data, length, m_wdPaths))
         Queue(std::move(e));
-    }
     for (int wd : ignored)
         DropWatch(wd);
 }

@@ -3,6 +3,8 @@
 #include "Fs.h"
 #include "PathCodec.h"
 
+#include <QSet>
+
 #include <sys/inotify.h>
 
 #include <cstring>
@@ -11,12 +13,17 @@ namespace change {
 
 namespace {
 
-// A folder renamed from old to new: every watched path at or below old now lives below new.
-void RewritePaths(QHash<int, QStringList>& pathsOfWatch, const QString& from, const QString& to) {
+// A folder renamed from old to new: every watched path at or below old now lives below new. The
+// watches whose own folder moved are added to moved.
+void RewritePaths(QHash<int, QStringList>& pathsOfWatch, const QString& from, const QString& to,
+                  QSet<int>& moved) {
     for (auto it = pathsOfWatch.begin(); it != pathsOfWatch.end(); ++it)
         for (QString& p : it.value())
-            if (fs::IsSameOrBelow(p, from))
+            if (fs::IsSameOrBelow(p, from)) {
+                if (p.size() == from.size())
+                    moved.insert(it.key());
                 p = to + p.mid(from.size());
+            }
 }
 
 } // namespace
@@ -58,6 +65,7 @@ std::vector<Event> TranslateInotify(const char* data, size_t length, QHash<int, 
         return paths;
     };
     std::vector<bool> used(records.size(), false);
+    QSet<int> moved; // watches whose folder was renamed inside a watched parent in this read
     for (size_t i = 0; i < records.size(); ++i) {
         if (used[i])
             continue;
@@ -74,7 +82,9 @@ std::vector<Event> TranslateInotify(const char* data, size_t length, QHash<int, 
             continue; // the hub drops the watch
         if (r.name.isEmpty()) {
             // The watched folder itself.
-            if (m & (IN_DELETE_SELF | IN_MOVE_SELF | IN_UNMOUNT))
+            // A folder moved where its new path is known lives on under it (see the rename above).
+            const bool movedAway = (m & IN_MOVE_SELF) && !moved.contains(r.wd);
+            if ((m & (IN_DELETE_SELF | IN_UNMOUNT)) || movedAway)
                 for (const QString& folder : pathsOfWatch.value(r.wd))
                     out.push_back({Kind::FolderGone, folder, {}, true});
             continue;
@@ -92,7 +102,7 @@ std::vector<Event> TranslateInotify(const char* data, size_t length, QHash<int, 
                     for (const QString& b : to)
                         out.push_back({Kind::Renamed, a, b, dir});
                 if (dir && !from.isEmpty() && !to.isEmpty())
-                    RewritePaths(pathsOfWatch, from.first(), to.first());
+                    RewritePaths(pathsOfWatch, from.first(), to.first(), moved);
             } else {
                 for (const QString& a : from)
                     out.push_back({Kind::Deleted, a, {}, dir});

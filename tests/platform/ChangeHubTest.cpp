@@ -113,6 +113,8 @@ void ChangeHubTest::translates_data() {
     QTest::newRow("folder itself deleted")
         << Record(1, IN_DELETE_SELF) + Record(1, IN_IGNORED) << "FolderGone /w [dir]";
     QTest::newRow("folder itself moved") << Record(2, IN_MOVE_SELF) << "FolderGone /v [dir]";
+    QTest::newRow("volume unmounted")
+        << Record(2, IN_UNMOUNT) + Record(2, IN_IGNORED) << "FolderGone /v [dir]";
     QTest::newRow("overflow reads every watched folder again")
         << Record(-1, IN_Q_OVERFLOW) << "FolderUpdated /v [dir]\nFolderUpdated /w [dir]";
     QTest::newRow("unknown watch ignored") << Record(5, IN_CREATE, 0, a) << "";
@@ -146,6 +148,11 @@ void ChangeHubTest::watchedFolderRenamedKeepsItsEventsUnderTheNewPath() {
     QCOMPARE(watches.value(2), QStringList{"/w/new"});
     QCOMPARE(watches.value(3), QStringList{"/w/new/deep"});
     QCOMPARE(watches.value(1), QStringList{"/w"});
+    // The moved folder's own MOVE_SELF follows: it is not gone, it has a new name.
+    const QByteArray again = Record(1, IN_MOVED_FROM | IN_ISDIR, 4, "new") +
+                             Record(1, IN_MOVED_TO | IN_ISDIR, 4, "newer") + Record(2, IN_MOVE_SELF);
+    QCOMPARE(Describe(change::TranslateInotify(again.constData(), size_t(again.size()), watches)),
+             QString("Renamed /w/new -> /w/newer [dir]"));
 }
 
 void ChangeHubTest::realInotifyReportsNamesThatAreBytes() {
