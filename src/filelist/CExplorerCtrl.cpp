@@ -1,9 +1,11 @@
 #include "CExplorerCtrl.h"
 
 #include "CIconWorker.h"
+#include "platform/CSHChangeNotify.h"
 #include "platform/IPrompt.h"
 #include "platform/Launcher.h"
 #include "platform/PathCodec.h"
+#include "platform/Trash.h"
 #include "settings/COption.h"
 
 #include <QUrl>
@@ -43,6 +45,8 @@ CExplorerCtrl::CExplorerCtrl(int paneIndex, QObject* parent)
             (root == ns::Root::Fs && !fs::IsDir(m_location.absolute.path())))
             Refresh();
     });
+    // Changes of the folder shown, by any program, and Orvane's own announcements.
+    connect(&CSHChangeNotify::Instance(), &CSHChangeNotify::changed, this, &CExplorerCtrl::OnChanges);
     connect(&COption::Current(), &COption::optionsApplied, this, [this](int, bool initial) {
         if (!initial)
             ApplyOptions();
@@ -52,6 +56,7 @@ CExplorerCtrl::CExplorerCtrl(int paneIndex, QObject* parent)
 
 CExplorerCtrl::~CExplorerCtrl() {
     CIconWorker::Instance().Cancel(m_listId);
+    WatchFolder({});
     if (m_loaded) {
         SaveColumns();
         CColumnStateStore::Instance().Sync();
@@ -162,6 +167,11 @@ bool CExplorerCtrl::Fill(const ns::ItemIdList& id) {
         rows.push_back(std::move(drives));
     }
 
+    // The trash is a view over trash folders: the home trash's info folder tells of every item
+    // that comes and goes (its entry is written first and removed last).
+    WatchFolder(folder->Id().root() == ns::Root::Trash
+                    ? fs::Join(trash::HomeTrashDir(), QStringLiteral("info"))
+                    : folder->FsPath());
     BuildColumns(set);
     m_selection->clear();
     m_model->SetVolumeSnapshot(volumes);
@@ -189,10 +199,13 @@ void CExplorerCtrl::RefreshDriveSpace() {
         m_model->SetDriveSpace(v.slot, vol::CVolumeTable::Instance().SpaceOf(v.slot));
 }
 
-void CExplorerCtrl::QueueIconWork() {
+void CExplorerCtrl::QueueIconWork(int firstRow, int lastRow) {
     std::vector<CIconWorker::Request> requests;
     const auto& rows = m_model->Rows();
-    for (const FileItem& r : rows) {
+    if (lastRow < 0 || lastRow >= int(rows.size()))
+        lastRow = int(rows.size()) - 1;
+    for (int i = std::max(0, firstRow); i <= lastRow; ++i) {
+        const FileItem& r = rows[size_t(i)];
         if (!r.IsItem() || r.item.IsFolder() || !r.item.hasStat || r.item.IsVirtual())
             continue;
         const fs::Kind k = r.item.st.kind == fs::Kind::Symlink ? r.item.st.targetKind : r.item.st.kind;

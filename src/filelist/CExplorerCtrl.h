@@ -4,6 +4,8 @@
 #include "ColumnState.h"
 #include "FolderLocation.h"
 #include "fileops/FileCommands.h"
+#include "fileops/CFileOpThread.h"
+#include "platform/ChangeEvent.h"
 
 #include <QItemSelectionModel>
 #include <QObject>
@@ -193,6 +195,16 @@ public:
     // Lists without sorting (benchmarks measure the sort separately).
     void SetSortAfterFill(bool on) { m_sortAfterFill = on; }
 
+    // ---- following changes (CExplorerCtrlChanges.cpp) ---------------------------------------
+    // A batch of the change hub: rows created, removed, renamed in place (selection and focus
+    // kept) or re-read, in one insert and one removal per batch and at most one sort ("Refresh
+    // Sort"). Nothing at all with "No Refresh". The folder shown gone: the nearest existing
+    // ancestor; renamed: the list follows it. Idempotent: each row is compared with the disk.
+    void OnChanges(const std::vector<change::Event>& batch);
+    // Brings the rows of the folder shown in line with the folder (a "folder updated" event):
+    // rows of items gone are removed, rows whose file data changed re-read, new items appended.
+    void Reconcile();
+
 signals:
     // The list entered a folder (after filling).
     void navigated(const ns::ItemIdList& id, bool fromHistory);
@@ -212,6 +224,14 @@ signals:
 
 private:
     bool Fill(const ns::ItemIdList& id);
+    void WatchFolder(const QString& path);
+    // Applies what is on disk now to the rows of these names of the folder shown; renames
+    // (old, new) inside it keep their rows.
+    void ApplyNames(const QStringList& names, const std::vector<std::pair<QString, QString>>& renames);
+    // Settles a batch: removes and inserts rows, sorts once with "Refresh Sort".
+    void ApplyRowChanges(std::vector<std::pair<int, ns::NsItem>> updates, std::vector<int> removed,
+                         std::vector<ns::NsItem> created);
+    bool PassesListFilter(const ns::NsItem& item) const;
     QString NewItem(bool folder);
     // Lists the folder shown again after this list changed it; other lists showing it are told
     // through the file-operation announcer.
@@ -223,7 +243,7 @@ private:
     bool NavigateImpl(const ns::ItemIdList& id, bool fromHistory, bool keepColumns);
     void BuildColumns(columns::Set set);
     void SaveLeaveState();
-    void QueueIconWork();
+    void QueueIconWork(int firstRow = 0, int lastRow = -1);
     void OnIconResolved(quint64 listId, int generation, quint32 serial, const ns::TypeInfo& type);
     bool OpenPath(const QString& path, bool fileSystemItem);
     Activation OpenShortcut(const FileItem& row);
@@ -241,6 +261,7 @@ private:
     ns::NsFolderPtr m_folder;
     int m_folderKind = Ordinary;
     QString m_currentPath;
+    QString m_watched; // the folder this list watches through the change hub ("" none)
     int m_generation = 0;
     bool m_loaded = false;
     bool m_sortAfterFill = true;

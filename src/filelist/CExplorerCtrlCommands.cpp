@@ -120,10 +120,8 @@ QString CExplorerCtrl::NewItem(bool folder) {
 }
 
 void CExplorerCtrl::RefreshAfterChange() {
-    const int generation = m_generation;
-    CFileOpThread::Announce(m_currentPath);
-    if (m_generation == generation) // nobody refreshed this list
-        Refresh();
+    Refresh();
+    CFileOpThread::Announce(m_currentPath); // the other lists and trees showing it
 }
 
 void CExplorerCtrl::ApplyPendingNewItem() {
@@ -241,8 +239,9 @@ bool CExplorerCtrl::CanPasteHere() const {
 
 CFileOpThread::DoneCallback CExplorerCtrl::SelectWhenDone() {
     return [this](const FileOpDoneInfo& info) {
-        // Without the announcer (the tool, tests) nobody has listed the folder again yet.
-        if (!CFileOpThread::HasAnnouncer() && fs::Clean(info.Folder()) == fs::Clean(m_currentPath))
+        // The hub tells every list later; this one lists its folder now, so that it can select
+        // what the operation made.
+        if (!info.Folder().isEmpty() && fs::Clean(info.Folder()) == fs::Clean(m_currentPath))
             Refresh();
         SelectAfterOperation(info.Folder(), info.SelectPaths());
     };
@@ -317,8 +316,7 @@ bool CExplorerCtrl::RestoreFromTrash() {
     if (entries.empty())
         return false;
     const trashcmd::RestoreOutcome out = trashcmd::Restore(entries); // announces what changed
-    if (!CFileOpThread::HasAnnouncer())
-        Refresh();
+    Refresh();
     if (const QString text = trashcmd::RestoreReport(out); !text.isEmpty())
         IPrompt::Current().Ask(text, IPrompt::Ok, IPrompt::Error);
     return out.failed.isEmpty() && out.refused.isEmpty();

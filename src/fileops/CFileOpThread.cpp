@@ -2,6 +2,7 @@
 
 #include "CFileOpUndo.h"
 
+#include "platform/CSHChangeNotify.h"
 #include "platform/Fs.h"
 #include "platform/IPrompt.h"
 #include "platform/fileop/FileOpReport.h"
@@ -24,11 +25,6 @@ std::set<CFileOpThread*>& Live() {
 CFileOpThread::UiFactory& Factory() {
     static CFileOpThread::UiFactory f;
     return f;
-}
-
-CFileOpThread::Announcer& TheAnnouncer() {
-    static CFileOpThread::Announcer a;
-    return a;
 }
 
 const FileOpHooks* g_hooks = nullptr;
@@ -105,11 +101,11 @@ void CFileOpThread::CompleteAndTell(bool tellNotDone) {
     m_completed = true;
     if (m_recordUndo)
         CFileOpUndo::Instance().RecordOperation(m_request, m_result);
-    // The lists showing the changed folders are brought up to date first, so that the window
-    // that asked can select what the operation made.
-    if (TheAnnouncer())
-        for (const QString& folder : m_result.changedFolders)
-            TheAnnouncer()(folder);
+    // Every list and tree showing a changed folder hears of it through the change hub; the
+    // window that asked brings its own list up to date in its callback, so that it can select
+    // what the operation made.
+    for (const QString& folder : m_result.changedFolders)
+        Announce(folder);
     if (m_hasNotifyTarget && m_notifyTarget && m_onDone)
         m_onDone(FileOpDoneInfo{m_request, m_result});
     else if (!m_hasNotifyTarget && m_onDone)
@@ -168,19 +164,8 @@ void CFileOpThread::SetUiFactory(UiFactory factory) {
     Factory() = std::move(factory);
 }
 
-void CFileOpThread::SetAnnouncer(Announcer announcer) {
-    TheAnnouncer() = std::move(announcer);
-}
-
-bool CFileOpThread::HasAnnouncer() {
-    return bool(TheAnnouncer());
-}
-
-bool CFileOpThread::Announce(const QString& folder) {
-    if (!TheAnnouncer())
-        return false;
-    TheAnnouncer()(folder);
-    return true;
+void CFileOpThread::Announce(const QString& folder) {
+    CSHChangeNotify::Instance().AnnounceFolder(folder);
 }
 
 void CFileOpThread::SetHooksForTesting(const FileOpHooks* hooks) {

@@ -26,8 +26,8 @@ struct FileOpDoneInfo {
 // Made on the heap on the UI thread by whoever submits a request, started once, then forgotten:
 // when the worker has finished, the object (on the UI thread) tells the window that asked, if
 // that window still exists (QPointer), writes the undo record from what really happened, announces
-// the changed folders, emits finished and deletes itself. RunningCount is the number of started
-// operations not yet completed; CancelAllAndWait stops them all and waits until each has reached a
+// the changed folders to the change hub, emits finished and deletes itself. RunningCount is the number of
+// started operations not yet completed; CancelAllAndWait stops them all and waits until each has reached a
 // safe point (its temporary file removed), for the program's exit.
 //
 // A copy or move that left items undone without asking about them (an item that no longer exists,
@@ -41,7 +41,6 @@ class CFileOpThread : public QObject {
 public:
     using DoneCallback = std::function<void(const FileOpDoneInfo&)>;
     using UiFactory = std::function<std::unique_ptr<fileop::IFileOpUi>(CFileOpThread& op)>;
-    using Announcer = std::function<void(const QString& folder)>;
 
     explicit CFileOpThread(QObject* parent = nullptr);
     ~CFileOpThread() override;
@@ -73,11 +72,9 @@ public:
     static void CancelAllAndWait(int timeoutMs = 10000);
 
     static void SetUiFactory(UiFactory factory);
-    static void SetAnnouncer(Announcer announcer);
-    // Tells the installed announcer that a folder's contents changed (commands that change files
-    // without the engine: new items, renames, shortcuts). False when none is installed.
-    static bool Announce(const QString& folder);
-    static bool HasAnnouncer();
+    // Tells the change hub that a folder's contents changed (the engine's changed folders, and
+    // commands that change files without the engine: new items, renames, shortcuts).
+    static void Announce(const QString& folder);
     static void SetHooksForTesting(const fileop::FileOpHooks* hooks);
 
 signals:

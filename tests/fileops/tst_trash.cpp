@@ -8,6 +8,7 @@
 #include "fileops/CFileOpUndo.h"
 #include "fileops/CTrashIndex.h"
 #include "fileops/TrashCommands.h"
+#include "platform/CSHChangeNotify.h"
 #include "platform/IPrompt.h"
 #include "platform/Trash.h"
 
@@ -19,6 +20,16 @@ using namespace fileop;
 using fotest::TempDir;
 
 namespace {
+
+// The folders announced to the change hub, as they are delivered.
+QMetaObject::Connection ListenToAnnouncements(QStringList& announced) {
+    return QObject::connect(&CSHChangeNotify::Instance(), &CSHChangeNotify::changed,
+                            [&announced](const std::vector<change::Event>& batch) {
+                                for (const change::Event& e : batch)
+                                    if (e.kind == change::Kind::FolderUpdated)
+                                        announced.append(e.path);
+                            });
+}
 
 QByteArray InfoOf(const trash::Entry& e) {
     return fotest::Read(e.infoPath);
@@ -447,7 +458,7 @@ void TestTrash::emptyingStopsBetweenWholeEntries() {
 
 void TestTrash::emptyTrashCommandCountsAsksAndEmpties() {
     QStringList announced;
-    CFileOpThread::SetAnnouncer([&announced](const QString& f) { announced.append(f); });
+    const QMetaObject::Connection listening = ListenToAnnouncements(announced);
     CScriptedPrompt prompt;
     // Nothing in the trash: only the information.
     QCOMPARE(trashcmd::EmptyTrash(prompt), trashcmd::EmptyOutcome::WasEmpty);
@@ -473,7 +484,7 @@ void TestTrash::emptyTrashCommandCountsAsksAndEmpties() {
     QCOMPARE(trashcmd::EmptyTrash(prompt), trashcmd::EmptyOutcome::Emptied);
     QCOMPARE(prompt.asked, (QStringList{question, "휴지통을 모두 비웠습니다."}));
     QCOMPARE(trash::Count().items, 0);
-    QVERIFY(announced.contains(fs::Join(trash::HomeTrashDir(), "files")));
+    QTRY_VERIFY(announced.contains(fs::Join(trash::HomeTrashDir(), "files")));
     for (const QString& f : announced)
         QVERIFY(trash::IsInTrash(f));
     QVERIFY(!trash::IsInTrash(t.path()));
@@ -487,12 +498,12 @@ void TestTrash::emptyTrashCommandCountsAsksAndEmpties() {
         trashcmd::EmptyOutcome::Stopped);
     QVERIFY(prompt.asked.isEmpty());
     QCOMPARE(trash::Count().items, 1);
-    CFileOpThread::SetAnnouncer({});
+    QObject::disconnect(listening);
 }
 
 void TestTrash::restoreCommandAnnouncesAndReports() {
     QStringList announced;
-    CFileOpThread::SetAnnouncer([&announced](const QString& f) { announced.append(f); });
+    const QMetaObject::Connection listening = ListenToAnnouncements(announced);
     TempDir t;
     fotest::MakeTree(t.path(), {{"sub/a.txt", "a"}, {"b.txt", "b"}});
     trash::Entry a, b;
@@ -505,13 +516,13 @@ void TestTrash::restoreCommandAnnouncesAndReports() {
     const trashcmd::RestoreOutcome out = trashcmd::Restore({a, b});
     QCOMPARE(out.restored, (QStringList{t("sub/a.txt"), t("b (2).txt")}));
     QCOMPARE(fotest::Read(t("b.txt")), QByteArray("new b"));
-    QVERIFY(announced.contains(t("sub")) && announced.contains(t.path()));
+    QTRY_VERIFY(announced.contains(t("sub")) && announced.contains(t.path()));
     QVERIFY(announced.contains(fs::Join(trash::HomeTrashDir(), "files")));
     QVERIFY(trashcmd::RestoreReport(out).isEmpty());
     const trashcmd::RestoreOutcome bad = trashcmd::Restore({unknown});
     QCOMPARE(bad.refused, QStringList{"b.txt"});
     QVERIFY(trashcmd::RestoreReport(bad).contains("b.txt"));
-    CFileOpThread::SetAnnouncer({});
+    QObject::disconnect(listening);
 }
 
 void TestTrash::indexFindsByPathAndStamp() {

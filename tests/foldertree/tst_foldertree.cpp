@@ -7,6 +7,7 @@
 #include "fileops/FileCommands.h"
 #include "foldertree/FolderNodes.h"
 #include "foldertree/ui/CFolderCtrl.h"
+#include "platform/CSHChangeNotify.h"
 #include "platform/Fs.h"
 #include "platform/IPrompt.h"
 #include "platform/PathCodec.h"
@@ -41,6 +42,7 @@ private slots:
     void renameIsUndone();
     void hiddenFolders();
     void changeEntryPointsAndRemovedSelection();
+    void followsOutsideChangesUnderLoadedNodesOnly();
     void siblings();
     void folderBarCommands();
     void copiedNameIsTheRealNameNotItsDisplayForm();
@@ -320,6 +322,33 @@ void TestFolderTree::changeEntryPointsAndRemovedSelection() {
     QCOMPARE(fs::RenameNoReplace(m_dir.filePath("p/c"), m_dir.filePath("q/c2")), 0);
     tree.OnFolderRenamed(m_dir.filePath("p/c"), m_dir.filePath("q/c2"));
     QVERIFY(!tree.FindNode(Id("p/c"), false));
+}
+
+void TestFolderTree::followsOutsideChangesUnderLoadedNodesOnly() {
+    QVERIFY(QDir(m_dir.path()).mkpath("p/a"));
+    QVERIFY(QDir(m_dir.path()).mkpath("q"));
+    CFolderCtrl tree;
+    tree.Build(Id("p/a"));
+    CSHChangeNotify& hub = CSHChangeNotify::Instance();
+    QVERIFY(tree.IsLoaded(tree.FindNode(Id("p"), false)));
+    QVERIFY(hub.IsWatched(m_dir.filePath("p")));
+    QVERIFY(!hub.IsWatched(m_dir.filePath("q"))); // never expanded
+    // Another program makes and removes folders: the loaded node follows.
+    QCOMPARE(fs::MakeDir(m_dir.filePath("p/new")), 0);
+    QCOMPARE(fs::MakeDir(m_dir.filePath("q/inner")), 0);
+    QCOMPARE(fs::CreateFileExclusive(m_dir.filePath("p/file.txt")), 0); // files are not nodes
+    QTRY_VERIFY(tree.FindNode(Id("p/new"), false));
+    QTRY_COMPARE(hub.Pending(), 0);
+    QVERIFY(!tree.FindNode(Id("p/file.txt"), false));
+    QVERIFY(!tree.IsLoaded(tree.FindNode(Id("q"), false)));
+    QCOMPARE(fs::RenameNoReplace(m_dir.filePath("p/new"), m_dir.filePath("p/renamed")), 0);
+    QTRY_VERIFY(tree.FindNode(Id("p/renamed"), false));
+    QVERIFY(!tree.FindNode(Id("p/new"), false));
+    QCOMPARE(fs::RemoveDir(m_dir.filePath("p/renamed")), 0);
+    QTRY_VERIFY(!tree.FindNode(Id("p/renamed"), false));
+    // Nodes gone, watches gone.
+    tree.clear();
+    QVERIFY(!hub.IsWatched(m_dir.filePath("p")));
 }
 
 void TestFolderTree::siblings() {

@@ -11,6 +11,7 @@
 #include "fileops/ui/CFileOpWindows.h"
 #include "pictures/CImageLib.h"
 #include "platform/AppPaths.h"
+#include "platform/CSHChangeNotify.h"
 #include "platform/Fs.h"
 #include "platform/IPrompt.h"
 #include "platform/Launcher.h"
@@ -161,12 +162,11 @@ CExplorerApp::StartResult CExplorerApp::Start(const QString& commandLine, bool s
     // The panes' cross-pane copy, move and delete run on the file-operation engine.
     static CFileOpSink engineSink;
     IFileOperationSink::Install(&engineSink);
-    // Whatever changes a folder (an operation ending, a new item, a rename) has every list and
-    // tree showing it read it again.
-    CFileOpThread::SetAnnouncer([frame = QPointer<CMainFrame>(m_frame)](const QString& folder) {
-        if (frame)
-            frame->RefreshFolders({folder});
-    });
+    // Lists and trees follow the file system through the change hub; Orvane's own operations
+    // announce what they changed through it too.
+    CSHChangeNotify::Instance().Start();
+    // At exit whatever is still queued is dropped: nothing waits for a window that is closing.
+    connect(qApp, &QCoreApplication::aboutToQuit, this, [] { CSHChangeNotify::Instance().Stop(); });
     // The panes open their first folders: pane #1 takes the command line, then each pane follows
     // its "Init Folder #n" rules.
     m_commandLine = commandLine;

@@ -608,14 +608,9 @@ bool CMainFrame::TellRefused(const QStringList& refused) {
     return true;
 }
 
-void CMainFrame::RefreshUnlessAnnounced(const QStringList& folders) {
-    // With the engine's announcer installed, the folders were refreshed as the operation ended.
-    if (!CFileOpThread::HasAnnouncer())
-        RefreshFolders(folders);
-}
-
 void CMainFrame::RefreshFolders(const QStringList& folders) {
-    // Until the change hub tells the lists, the frame refreshes the panes it has touched.
+    // The panes see what the frame's own operation did at once; the change hub tells every
+    // other list, and its later delivery finds nothing left to do here.
     for (int i = 0; i < 2; ++i) {
         CExplorerView* pane = m_panes[i];
         if (!pane)
@@ -672,7 +667,7 @@ bool CMainFrame::Transfer(int fromPane, int toPane, crosspane::Kind kind) {
 bool CMainFrame::StartTransfers(const crosspane::Plan& plan, crosspane::Kind kind) {
     TellRefused(plan.refused);
     IFileOperationSink& sink = IFileOperationSink::Current();
-    auto done = [this](const IFileOperationSink::Outcome& o) { RefreshUnlessAnnounced(o.changedFolders); };
+    auto done = [this](const IFileOperationSink::Outcome& o) { RefreshFolders(o.changedFolders); };
     for (const crosspane::Transfer& t : plan.transfers) {
         if (kind == crosspane::Kind::Copy)
             sink.Copy(t.sources, t.destFolder, done);
@@ -708,9 +703,8 @@ bool CMainFrame::MutualDelete() {
                   .arg(paths.size());
     if (IPrompt::Current().Ask(text, IPrompt::YesNo, IPrompt::Question) != IPrompt::AnswerYes)
         return false;
-    IFileOperationSink::Current().Delete(paths, true, [this](const IFileOperationSink::Outcome& o) {
-        RefreshUnlessAnnounced(o.changedFolders);
-    });
+    IFileOperationSink::Current().Delete(
+        paths, true, [this](const IFileOperationSink::Outcome& o) { RefreshFolders(o.changedFolders); });
     return true;
 }
 

@@ -166,7 +166,6 @@ private:
     void SetStatusTexts(const QString& text, const QString& size);
     bool HandleKey(QKeyEvent* event);
     int Resolve(int index) const;
-    void RefreshUnlessAnnounced(const QStringList& folders);
     QStringList SelectionOf(int pane, std::uint32_t mask) const;
     QString DropFolderOf(int pane) const;
     bool TellRefused(const QStringList& refused);

@@ -5,6 +5,7 @@
 #include "filelist/NameSortKey.h"
 #include "fileops/CFileOpUndo.h"
 #include "fileops/FileCommands.h"
+#include "platform/CSHChangeNotify.h"
 #include "platform/Fs.h"
 #include "platform/IPrompt.h"
 #include "platform/PathCodec.h"
@@ -32,8 +33,24 @@
 class CFolderNodeItem : public QTreeWidgetItem {
 public:
     explicit CFolderNodeItem(const foldertree::Node& n) : node(n) {}
+    ~CFolderNodeItem() override { SetLoaded(false); }
+    // A node whose sub-folders are shown watches its folder through the change hub (inotify is
+    // not recursive: the tree follows exactly the folders whose children it has read).
+    void SetLoaded(bool on) {
+        loaded = on;
+        const QString want = on && node.id.IsFs() ? fs::Clean(node.id.path()) : QString();
+        if (want == watched)
+            return;
+        if (!watched.isEmpty())
+            if (CSHChangeNotify* hub = CSHChangeNotify::Existing())
+                hub->Unwatch(watched);
+        watched.clear();
+        if (!want.isEmpty() && CSHChangeNotify::Instance().Watch(want))
+            watched = want;
+    }
     foldertree::Node node;
     bool loaded = false;
+    QString watched;
 };
 
 namespace {
@@ -182,6 +199,7 @@ CFolderCtrl::CFolderCtrl(int barIndex, QWidget* parent) : QTreeWidget(parent), m
     connect(&vol::CVolumeTable::Instance(), &vol::CVolumeTable::volumesChanged, this,
             &CFolderCtrl::OnVolumesChanged);
     connect(&COption::Current(), &COption::optionsApplied, this, [this] { ApplyOptions(); });
+    connect(&CSHChangeNotify::Instance(), &CSHChangeNotify::changed, this, &CFolderCtrl::OnChanges);
     ApplyOptions();
 }
 
@@ -326,7 +344,7 @@ int CFolderCtrl::LoadChildren(QTreeWidgetItem* item) {
     for (const foldertree::Node& c : children)
         items.append(NewNode(c));
     node->addChildren(items);
-    node->loaded = true;
+    node->SetLoaded(true);
     if (items.isEmpty())
         node->setChildIndicatorPolicy(QTreeWidgetItem::DontShowIndicator);
     return int(items.size());
@@ -587,7 +605,7 @@ int CFolderCtrl::RenameNode(QTreeWidgetItem* item, const QString& newName) {
             setCurrentItem(item);
         item->setExpanded(false);
         qDeleteAll(item->takeChildren());
-        node->loaded = false;
+        node->SetLoaded(false);
         item->setChildIndicatorPolicy(QTreeWidgetItem::ShowIndicator);
     }
     // Keep the siblings in order.
@@ -761,6 +779,44 @@ void CFolderCtrl::OnFolderUpdated(const QString& path) {
         return;
     if (QTreeWidgetItem* node = FindLoadedNode(path); node && IsLoaded(node))
         RefreshNode(node);
+}
+
+void CFolderCtrl::OnChanges(const std::vector<change::Event>& batch) {
+    if (!m_built || COption::Settings().noRefresh)
+        return;
+    // Each folder whose sub-folders may have changed is read again once per batch; events of
+    // single files mean nothing to a tree of folders.
+    QStringList folders;
+    QSet<QString> seen;
+    auto add = [&](const QString& path) {
+        if (!path.isEmpty() && !seen.contains(path)) {
+            seen.insert(path);
+            folders.append(path);
+        }
+    };
+    for (const change::Event& e : batch) {
+        switch (e.kind) {
+        case change::Kind::Created:
+        case change::Kind::Deleted:
+        case change::Kind::FolderGone:
+            if (e.folder)
+                add(fs::Parent(e.path));
+            break;
+        case change::Kind::Renamed:
+            if (e.folder) {
+                add(fs::Parent(e.path));
+                add(fs::Parent(e.newPath));
+            }
+            break;
+        case change::Kind::FolderUpdated:
+            add(fs::Clean(e.path));
+            break;
+        default:
+            break;
+        }
+    }
+    for (const QString& folder : folders)
+        OnFolderUpdated(folder);
 }
 
 void CFolderCtrl::OnVolumesChanged() {

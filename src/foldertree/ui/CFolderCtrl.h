@@ -3,6 +3,7 @@
 #include "filelist/ListCommand.h"
 #include "fileops/FileCommands.h"
 #include "foldertree/FolderNodes.h"
+#include "platform/ChangeEvent.h"
 
 #include <QTreeWidget>
 
@@ -97,6 +98,8 @@ public slots:
     void OnFolderRenamed(const QString& oldPath, const QString& newPath);
     void OnFolderUpdated(const QString& path);
     void OnVolumesChanged();
+    // A batch of the change hub: the loaded nodes whose sub-folders changed are read again.
+    void OnChanges(const std::vector<change::Event>& batch);
 
 protected:
     void keyPressEvent(QKeyEvent* event) override;
