@@ -269,12 +269,23 @@ void CExplorerCtrl::SaveLeaveState() {
     if (!m_loaded)
         return;
     SaveColumns();
-    COption& option = COption::Current();
-    CSetting& s = option.Setting();
+    // The desktop is where a list falls back to; leaving it is not worth remembering.
+    RememberFolderAndStyle(!m_location.absolute.IsDesktop());
+}
+
+void CExplorerCtrl::RememberFolderAndStyle(bool folder) {
+    if (!m_loaded)
+        return;
+    CSetting& s = COption::Current().Setting();
     const int init = m_pane == 0 ? s.initFolder1 : s.initFolder2;
-    if (init == 2 && !m_location.absolute.IsDesktop())
-        (m_pane == 0 ? s.lastFolder1 : s.lastFolder2) =
-            m_location.absolute.IsFs() ? m_location.absolute.path() : m_location.absolute.ParsingName();
+    if (folder && init == 2) {
+        const ns::ItemIdList& id = m_location.absolute;
+        const QString text = id.IsFs() ? id.path() : id.ParsingName();
+        // A name with a line break cannot stand on one line of the settings file: such a
+        // folder is not remembered (the one before it stays).
+        if (!text.contains(u'\n') && !text.contains(u'\r'))
+            (m_pane == 0 ? s.lastFolder1 : s.lastFolder2) = text;
+    }
     if (s.saveViewStyle)
         (m_pane == 0 ? s.viewStyle1 : s.viewStyle2) = m_viewStyle;
 }

@@ -173,6 +173,10 @@ public:
     // Carries dropped items into targetFolder with the effect given.
     bool DropItems(const QStringList& sources, const QString& targetFolder, filecmd::Effect effect);
 
+    // "Last Folder #n" (when "Init Folder #n" is 2 and folder is true; a name with a line break is
+    // never stored) and "View Style #n" (with "Save View Style"): the one writer of both.
+    void RememberFolderAndStyle(bool folder);
+
     // ---- seams for the pane and for tests ---------------------------------------------------
     // Asked for a new item's name when "New Item Dlg" is on (folder: true for a folder); nullopt
     // is Cancel.
