@@ -290,15 +290,17 @@ void CExplorerCtrl::RememberFolderAndStyle(bool folder) {
         (m_pane == 0 ? s.viewStyle1 : s.viewStyle2) = m_viewStyle;
 }
 
-bool CExplorerCtrl::NavigateImpl(const ns::ItemIdList& id, bool fromHistory, bool keepColumns) {
-    if (!m_binder(id))
+bool CExplorerCtrl::NavigateImpl(const ns::ItemIdList& id, bool fromHistory, bool keepColumns, bool nearest) {
+    if (!nearest && !m_binder(id))
         return false;
     if (!keepColumns)
         SaveLeaveState();
     else
         SaveColumns();
+    // A folder that cannot be listed (gone meanwhile, or unreadable) leaves the list in its
+    // nearest ancestor that can.
     ns::ItemIdList target = id;
-    while (!Fill(target)) {
+    while (!m_binder(target) || !Fill(target)) {
         if (!target.HasParent())
             return false; // even the desktop failed (only a broken binder does this)
         target = target.Parent();
@@ -308,7 +310,11 @@ bool CExplorerCtrl::NavigateImpl(const ns::ItemIdList& id, bool fromHistory, boo
 }
 
 bool CExplorerCtrl::Navigate(const ns::ItemIdList& id, bool fromHistory) {
-    return NavigateImpl(id, fromHistory, false);
+    return NavigateImpl(id, fromHistory, false, false);
+}
+
+bool CExplorerCtrl::NavigateNearest(const ns::ItemIdList& id) {
+    return NavigateImpl(id, true, false, true);
 }
 
 bool CExplorerCtrl::NavigateToPath(const QString& pathOrParsingName) {
@@ -367,10 +373,7 @@ bool CExplorerCtrl::Refresh() {
     const ns::ItemIdList id = m_location.absolute;
     // Keep the selection by path across the refill.
     const QStringList selected = GetSelectedPaths();
-    ns::ItemIdList target = id;
-    while (!m_binder(target) && target.HasParent())
-        target = target.Parent();
-    if (!NavigateImpl(target, true, true))
+    if (!NavigateImpl(id, true, true, true))
         return false;
     for (const QString& path : selected) {
         const int row = FindRowByPath(path);

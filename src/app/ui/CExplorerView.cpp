@@ -186,10 +186,7 @@ bool CExplorerView::Navigate(const ns::ItemIdList& folder) {
 
 bool CExplorerView::NavigateNoRecord(const ns::ItemIdList& folder) {
     // A folder of the history that has gone meanwhile leads to its nearest existing ancestor.
-    ns::ItemIdList target = folder;
-    while (!ns::Bind(target) && target.HasParent())
-        target = target.Parent();
-    return List()->Navigate(target, true);
+    return List()->NavigateNearest(folder);
 }
 
 bool CExplorerView::GoBack(int entry) {
