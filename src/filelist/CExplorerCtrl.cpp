@@ -516,7 +516,7 @@ bool CExplorerCtrl::OpenPath(const QString& path, bool fileSystemItem) {
 }
 
 CExplorerCtrl::Activation CExplorerCtrl::ActivateItem(int row, bool withParameters) {
-    Q_UNUSED(withParameters); // the parameter dialog of program files comes with the command runners
+    Q_UNUSED(withParameters); // a program file opens as any other file: no parameter dialog
     if (row < 0 || row >= m_model->Count())
         return Activation::Nothing;
     const FileItem& r = m_model->Row(row);

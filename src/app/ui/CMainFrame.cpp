@@ -615,7 +615,7 @@ void CMainFrame::RefreshUnlessAnnounced(const QStringList& folders) {
 }
 
 void CMainFrame::RefreshFolders(const QStringList& folders) {
-    // Until the change hub tells the lists, the frame refreshes the panes it has touched.
+    // The panes and trees that show a changed folder read it again.
     for (int i = 0; i < 2; ++i) {
         CExplorerView* pane = m_panes[i];
         if (!pane)
