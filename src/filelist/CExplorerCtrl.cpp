@@ -282,25 +282,38 @@ void CExplorerCtrl::SaveLeaveState() {
     if (!m_loaded)
         return;
     SaveColumns();
-    COption& option = COption::Current();
-    CSetting& s = option.Setting();
+    // The desktop is where a list falls back to; leaving it is not worth remembering.
+    RememberFolderAndStyle(!m_location.absolute.IsDesktop());
+}
+
+void CExplorerCtrl::RememberFolderAndStyle(bool folder) {
+    if (!m_loaded)
+        return;
+    CSetting& s = COption::Current().Setting();
     const int init = m_pane == 0 ? s.initFolder1 : s.initFolder2;
-    if (init == 2 && !m_location.absolute.IsDesktop())
-        (m_pane == 0 ? s.lastFolder1 : s.lastFolder2) =
-            m_location.absolute.IsFs() ? m_location.absolute.path() : m_location.absolute.ParsingName();
+    if (folder && init == 2) {
+        const ns::ItemIdList& id = m_location.absolute;
+        const QString text = id.IsFs() ? id.path() : id.ParsingName();
+        // A name with a line break cannot stand on one line of the settings file: such a
+        // folder is not remembered (the one before it stays).
+        if (!text.contains(u'\n') && !text.contains(u'\r'))
+            (m_pane == 0 ? s.lastFolder1 : s.lastFolder2) = text;
+    }
     if (s.saveViewStyle)
         (m_pane == 0 ? s.viewStyle1 : s.viewStyle2) = m_viewStyle;
 }
 
-bool CExplorerCtrl::NavigateImpl(const ns::ItemIdList& id, bool fromHistory, bool keepColumns) {
-    if (!m_binder(id))
+bool CExplorerCtrl::NavigateImpl(const ns::ItemIdList& id, bool fromHistory, bool keepColumns, bool nearest) {
+    if (!nearest && !m_binder(id))
         return false;
     if (!keepColumns)
         SaveLeaveState();
     else
         SaveColumns();
+    // A folder that cannot be listed (gone meanwhile, or unreadable) leaves the list in its
+    // nearest ancestor that can.
     ns::ItemIdList target = id;
-    while (!Fill(target)) {
+    while (!m_binder(target) || !Fill(target)) {
         if (!target.HasParent())
             return false; // even the desktop failed (only a broken binder does this)
         target = target.Parent();
@@ -310,7 +323,11 @@ bool CExplorerCtrl::NavigateImpl(const ns::ItemIdList& id, bool fromHistory, boo
 }
 
 bool CExplorerCtrl::Navigate(const ns::ItemIdList& id, bool fromHistory) {
-    return NavigateImpl(id, fromHistory, false);
+    return NavigateImpl(id, fromHistory, false, false);
+}
+
+bool CExplorerCtrl::NavigateNearest(const ns::ItemIdList& id) {
+    return NavigateImpl(id, true, false, true);
 }
 
 bool CExplorerCtrl::NavigateToPath(const QString& pathOrParsingName) {
@@ -369,10 +386,7 @@ bool CExplorerCtrl::Refresh() {
     const ns::ItemIdList id = m_location.absolute;
     // Keep the selection by path across the refill.
     const QStringList selected = GetSelectedPaths();
-    ns::ItemIdList target = id;
-    while (!m_binder(target) && target.HasParent())
-        target = target.Parent();
-    if (!NavigateImpl(target, true, true))
+    if (!NavigateImpl(id, true, true, true))
         return false;
     for (const QString& path : selected) {
         const int row = FindRowByPath(path);
@@ -515,7 +529,7 @@ bool CExplorerCtrl::OpenPath(const QString& path, bool fileSystemItem) {
 }
 
 CExplorerCtrl::Activation CExplorerCtrl::ActivateItem(int row, bool withParameters) {
-    Q_UNUSED(withParameters); // the parameter dialog of program files comes with the command runners
+    Q_UNUSED(withParameters); // a program file opens as any other file: no parameter dialog
     if (row < 0 || row >= m_model->Count())
         return Activation::Nothing;
     const FileItem& r = m_model->Row(row);

@@ -51,6 +51,8 @@ public:
     // be listed, the nearest listable ancestor is entered instead, ending at the desktop.
     // fromHistory: the move comes from back/forward (the pane then keeps its history as it is).
     bool Navigate(const ns::ItemIdList& id, bool fromHistory = false);
+    // A folder of the history: when it has gone meanwhile, its nearest ancestor that can be listed.
+    bool NavigateNearest(const ns::ItemIdList& id);
     // As Navigate from a parsing name or a typed path; when the location cannot be reached, says
     // so ("{%s} 폴더를 액세스할 수 없습니다. ...") and stays.
     bool NavigateToPath(const QString& pathOrParsingName);
@@ -175,6 +177,10 @@ public:
     // Carries dropped items into targetFolder with the effect given.
     bool DropItems(const QStringList& sources, const QString& targetFolder, filecmd::Effect effect);
 
+    // "Last Folder #n" (when "Init Folder #n" is 2 and folder is true; a name with a line break is
+    // never stored) and "View Style #n" (with "Save View Style"): the one writer of both.
+    void RememberFolderAndStyle(bool folder);
+
     // ---- seams for the pane and for tests ---------------------------------------------------
     // Asked for a new item's name when "New Item Dlg" is on (folder: true for a folder); nullopt
     // is Cancel.
@@ -240,7 +246,7 @@ private:
     void ApplyCutLook();
     CFileOpThread::DoneCallback SelectWhenDone();
     QStringList SelectedFsPaths(std::uint32_t mask = 0) const;
-    bool NavigateImpl(const ns::ItemIdList& id, bool fromHistory, bool keepColumns);
+    bool NavigateImpl(const ns::ItemIdList& id, bool fromHistory, bool keepColumns, bool nearest);
     void BuildColumns(columns::Set set);
     void SaveLeaveState();
     void QueueIconWork(int firstRow = 0, int lastRow = -1);

@@ -107,7 +107,7 @@ void CExplorerCtrl::OnChanges(const std::vector<change::Event>& batch) {
     }
     if (!follow.isEmpty() && fs::IsDir(follow)) {
         // The folder shown (or one above it) was renamed: the list goes with it.
-        if (NavigateImpl(ns::ItemIdList::FromPath(follow), true, true))
+        if (NavigateImpl(ns::ItemIdList::FromPath(follow), true, true, false))
             return;
         refill = true;
     } else if (!follow.isEmpty()) {

@@ -7,7 +7,7 @@
 
 class QMimeData;
 
-// The file commands shared by the file list, the folder tree and (later) the search results:
+// The file commands shared by the file list and the folder tree:
 // names and paths as text, the file clipboard (cut, copy, paste), shortcuts, duplicate, delete,
 // move or copy to a folder, and the drop effect rule. Each command builds an engine request and
 // hands it to a CFileOpThread, so it returns at once; the caller's notify object (guarded) receives

@@ -40,8 +40,7 @@ std::optional<Entry> ParseInfo(const QByteArray& text, const QString& topDir);
 QList<Entry> List(const QString& trashDir);
 QList<Entry> ListAll();
 
-// Writing (moving in, restoring, emptying) comes with the file-operation engine.
-// Refused: a record that names a place the item may not go back to (outside its volume, or on
+// What a trash operation did. Refused: a record that names a place the item may not go back to (outside its volume, or on
 // another device).
 enum class Result { Ok, NoTrash, Failed, Exists, Refused };
 // Moves path into the trash: the record is created first (exclusively), then the item is renamed

@@ -4,7 +4,7 @@
 #include "app/CommandIds.h"
 #include "app/FolderCompareMarks.h"
 #include "app/ui/CExplorerView.h"
-#include "app/ui/CFolderCompareRunner.h"
+#include "compare/ui/CFolderCompareRunner.h"
 #include "app/ui/CMainFrame.h"
 #include "compare/CSyncDirs.h"
 #include "filelist/CExplorerCtrl.h"

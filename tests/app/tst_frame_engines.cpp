@@ -1,7 +1,7 @@
 // The engines under the main frame and its panes: the navigation history, the up menu, the
 // first-folder rules, the cross-pane plans, the direct file-operation sink and the information
 // panel texts.
-#include "app/CNavigationHistory.h"
+#include "navigation/CNavigationHistory.h"
 #include "app/CrossPanePlan.h"
 #include "app/FirstFolder.h"
 #include "app/InfoPanelText.h"

@@ -407,6 +407,9 @@ void TestMainFrame::firstFolderAndSavedState() {
     f->GetPane(0)->Navigate(ItemIdList::FromPath(m_dir.filePath("line\nbreak")));
     f->SaveLayout();
     QCOMPARE(s.lastFolder1, m_dir.filePath("A/sub"));
+    // Nor when the list leaves it for another folder.
+    f->GetPane(0)->Navigate(ItemIdList::FromPath(m_dir.filePath("B")));
+    QCOMPARE(s.lastFolder1, m_dir.filePath("A/sub"));
 
     // The command line wins for pane #1.
     m_frame = std::make_unique<CMainFrame>();

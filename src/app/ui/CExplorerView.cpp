@@ -138,21 +138,7 @@ void CExplorerView::ApplyStoredViewStyle() {
 }
 
 void CExplorerView::SaveState() {
-    CSetting& s = Options();
-    CExplorerCtrl* list = List();
-    if (!list->Loaded())
-        return;
-    const int init = m_pane == 0 ? s.initFolder1 : s.initFolder2;
-    if (init == 2) {
-        const ns::ItemIdList& id = list->CurrentId();
-        const QString text = id.IsFs() ? id.path() : id.ParsingName();
-        // A name with a line break cannot stand on one line of the settings file: such a
-        // folder is not remembered (the one before it stays).
-        if (!text.contains(u'\n') && !text.contains(u'\r'))
-            (m_pane == 0 ? s.lastFolder1 : s.lastFolder2) = text;
-    }
-    if (s.saveViewStyle)
-        (m_pane == 0 ? s.viewStyle1 : s.viewStyle2) = list->ViewStyle();
+    List()->RememberFolderAndStyle(true);
 }
 
 // ---- navigation ----------------------------------------------------------------------------
@@ -200,10 +186,7 @@ bool CExplorerView::Navigate(const ns::ItemIdList& folder) {
 
 bool CExplorerView::NavigateNoRecord(const ns::ItemIdList& folder) {
     // A folder of the history that has gone meanwhile leads to its nearest existing ancestor.
-    ns::ItemIdList target = folder;
-    while (!ns::Bind(target) && target.HasParent())
-        target = target.Parent();
-    return List()->Navigate(target, true);
+    return List()->NavigateNearest(folder);
 }
 
 bool CExplorerView::GoBack(int entry) {

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "app/CNavigationHistory.h"
+#include "navigation/CNavigationHistory.h"
 
 #include <QPointer>
 #include <QWidget>

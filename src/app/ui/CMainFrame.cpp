@@ -1,7 +1,7 @@
 #include "CMainFrame.h"
 
 #include "CExplorerView.h"
-#include "CFolderCompareRunner.h"
+#include "compare/ui/CFolderCompareRunner.h"
 #include "app/CRecentFileListEx.h"
 #include "app/CommandIds.h"
 #include "app/SystemFolders.h"

@@ -4,7 +4,7 @@
 
 #include "CAccelTableDlg.h"
 #include "CExplorerView.h"
-#include "CFolderCompareRunner.h"
+#include "compare/ui/CFolderCompareRunner.h"
 #include "app/CommandIds.h"
 #include "app/SystemFolders.h"
 #include "app/ui/CExplorerApp.h"

@@ -1,6 +1,6 @@
 #include "CListDisplayPage.h"
 
-#include "CustomIconStrip.h"
+#include "settings/CustomIconStrip.h"
 #include "platform/IPrompt.h"
 
 #include <QCheckBox>

@@ -18,7 +18,3 @@ target_sources(orvane_ui PRIVATE
   ${CMAKE_CURRENT_LIST_DIR}/CThumbnailPage.cpp ${CMAKE_CURRENT_LIST_DIR}/CThumbnailPage.h
   ${CMAKE_CURRENT_LIST_DIR}/CWindowStylePage.cpp ${CMAKE_CURRENT_LIST_DIR}/CWindowStylePage.h
 )
-# Pure helpers of the pages that windows elsewhere use too (no widgets).
-target_sources(orvane_core PRIVATE
-  ${CMAKE_CURRENT_LIST_DIR}/CustomIconStrip.cpp ${CMAKE_CURRENT_LIST_DIR}/CustomIconStrip.h
-)

@@ -10,7 +10,7 @@
 #include "settings/ui/COptionsPanel.h"
 #include "settings/ui/CThumbnailPage.h"
 #include "settings/CustomFont.h"
-#include "settings/ui/CustomIconStrip.h"
+#include "settings/CustomIconStrip.h"
 
 #include <QCheckBox>
 #include <QComboBox>
