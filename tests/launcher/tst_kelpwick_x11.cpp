@@ -471,7 +471,12 @@ void tst_kelpwick_x11::unusableProfilePathStartsNothingAndSaysSo() {
     QVERIFY(CloseWindow(box));
     QTRY_VERIFY_WITH_TIMEOUT(FindWindow(QStringLiteral("Kelpwick")).isEmpty(), Slow);
     QCOMPARE(m_kelpwick->state(), QProcess::Running);
-    const QString err = QString::fromUtf8(m_kelpwick->readAllStandardError());
+    // The message is written when the box is shown; on a loaded machine it may reach the pipe later.
+    QByteArray errBytes;
+    QTRY_VERIFY_WITH_TIMEOUT((errBytes += m_kelpwick->readAllStandardError())
+                                 .contains(QStringLiteral("Orvane을 시작할 수 없습니다").toUtf8()),
+                             Slow);
+    const QString err = QString::fromUtf8(errBytes);
     QVERIFY2(err.contains(QStringLiteral("Orvane을 시작할 수 없습니다")) &&
                  err.contains(QFile::decodeName(m_root) + QStringLiteral("/app/Orvane")),
              qPrintable(err));
