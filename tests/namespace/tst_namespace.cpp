@@ -32,7 +32,10 @@ bool WriteRaw(const QByteArray& path, const QByteArray& data) {
 
 std::map<QString, NsItem> ListAll(const NsFolder& folder, unsigned flags) {
     std::map<QString, NsItem> out;
-    const int rc = folder.Enumerate(flags, [&](NsItem&& item) { out[folder.DisplayNameOf(item)] = item; });
+    const int rc = folder.Enumerate(flags, [&](NsItem&& item) {
+        out[folder.DisplayNameOf(item)] = item;
+        return true;
+    });
     if (rc != 0)
         out.clear();
     return out;
@@ -189,7 +192,10 @@ void TestNamespace::enumerationFlags() {
     const auto files = ListAll(*folder, enumflags::NonFolders);
     QVERIFY(!files.count(".dot")); // without IncludeHidden
     QVERIFY(files.count("a.txt") && !files.count("sub"));
-    QVERIFY(!Bind(ItemIdList::FromPath(m_dir))->Enumerate(0, [](NsItem&&) { QFAIL("nothing asked for"); }));
+    QVERIFY(!Bind(ItemIdList::FromPath(m_dir))->Enumerate(0, [](NsItem&&) {
+        [] { QFAIL("nothing asked for"); }();
+        return false;
+    }));
 }
 
 void TestNamespace::nonUtf8NameRoundTrip() {
@@ -294,6 +300,7 @@ void TestNamespace::desktopItems() {
     folder->Enumerate(enumflags::Folders | enumflags::NonFolders, [&](NsItem&& item) {
         names.append(folder->DisplayNameOf(item));
         items.push_back(item);
+        return true;
     });
     QCOMPARE(names.mid(0, 4), (QStringList{"내 문서", "내 컴퓨터", "네트워크 환경", "휴지통"}));
     QVERIFY(names.contains("note.txt"));
@@ -316,7 +323,10 @@ void TestNamespace::trashFolder() {
     const NsFolderPtr folder = Bind(ItemIdList::Virtual(Root::Trash));
     std::vector<NsItem> items;
     QCOMPARE(folder->Enumerate(enumflags::Folders | enumflags::NonFolders,
-                               [&](NsItem&& i) { items.push_back(i); }),
+                               [&](NsItem&& i) {
+                                   items.push_back(i);
+                                   return true;
+                               }),
              0);
     QCOMPARE(int(items.size()), 1);
     QCOMPARE(folder->DisplayNameOf(items[0]), QStringLiteral("보고서.txt"));

@@ -107,8 +107,7 @@ int FsFolder::Enumerate(unsigned flags, const Sink& sink) const {
         const bool listedHidden = !hidden.isEmpty() && hidden.contains(e.name);
         if (!wantHidden && (listedHidden || e.name.startsWith(u'.')))
             return true;
-        sink(MakeFsItem(e.name, e.st, writable, listedHidden));
-        return true;
+        return sink(MakeFsItem(e.name, e.st, writable, listedHidden));
     });
 }
 
