@@ -343,6 +343,8 @@ void TestMainFrame::mutualCopyTakesBothSelectionsFirst() {
     QVERIFY(m_prompt.asked.size() <= 1); // only "two.txt" already existing in A can be reported
 
     QTRY_COMPARE(CFileOpThread::RunningCount(), 0); // the operations have ended
+    // Pane #2 follows the move through a reading on a worker (or the change hub).
+    QTRY_VERIFY(f->GetPane(1)->List()->FindRowByPath(m_dir.filePath("B/one.txt")) >= 0);
 
     // Both panes on one folder: mutual move has nothing to do.
     f->GetPane(0)->Navigate(ItemIdList::FromPath(m_dir.filePath("B")));
@@ -392,11 +394,11 @@ void TestMainFrame::firstFolderAndSavedState() {
     QCOMPARE(f->SplitMode(), 1);
     QCOMPARE(f->PaneFolder(0), m_dir.filePath("B"));
     QCOMPARE(f->GetPane(1)->CurrentId(), ItemIdList::Virtual(ns::Root::Documents));
-    QCOMPARE(f->GetPane(0)->List()->ViewStyle(), 3);
+    QCOMPARE(f->GetPane(0)->List()->Columns()->ViewStyle(), 3);
 
     // At close: the last folder (with "Init Folder" 2) and the view style.
     f->GetPane(0)->Navigate(ItemIdList::FromPath(m_dir.filePath("A/sub")));
-    f->GetPane(0)->List()->SetViewStyle(0);
+    f->GetPane(0)->List()->Columns()->SetViewStyle(0);
     f->SaveLayout();
     QCOMPARE(s.lastFolder1, m_dir.filePath("A/sub"));
     QCOMPARE(s.viewStyle1, 0);
@@ -637,7 +639,7 @@ void TestMainFrame::statusBarShowsThePaneTextAgain() {
     f->GetPane(0)->Navigate(ItemIdList::FromPath(m_dir.filePath("A")));
     f->GetPane(1)->Navigate(ItemIdList::FromPath(m_dir.filePath("B")));
     f->ActivatePane(0);
-    const auto paneText = [f] { return f->GetPaneList(-1)->StatusText(); };
+    const auto paneText = [f] { return f->GetPaneList(-1)->Status()->StatusText(); };
     QVERIFY(!paneText().isEmpty());
     QVERIFY(f->ShownStatusText().contains(paneText()));
 

@@ -483,7 +483,7 @@ void CMainFrame::ActivatePane(int index, bool focusList) {
     CExplorerView* pane = m_panes[i];
     SetTitleFromFolder(pane);
     CExplorerCtrl* list = pane->List();
-    SetStatusTexts(list->StatusText(), list->StatusSize());
+    SetStatusTexts(list->Status()->StatusText(), list->Status()->StatusSize());
     if (focusList)
         pane->FocusList();
     UpdateToolBar();

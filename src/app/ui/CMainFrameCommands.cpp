@@ -4,10 +4,10 @@
 
 #include "CAccelTableDlg.h"
 #include "CExplorerView.h"
-#include "compare/ui/CFolderCompareRunner.h"
 #include "app/CommandIds.h"
 #include "app/SystemFolders.h"
 #include "app/ui/CExplorerApp.h"
+#include "compare/ui/CFolderCompareRunner.h"
 #include "filelist/CExplorerCtrl.h"
 #include "filelist/ui/CExplorerListView.h"
 #include "fileops/CFileOpUndo.h"
@@ -300,8 +300,8 @@ void CMainFrame::BuildCommands() {
     for (const auto& s : styles) {
         const int style = s.style;
         pane(
-            s.id, s.label, s.prompt, [style](CExplorerView* p) { p->List()->SetViewStyle(style); }, {},
-            [style](CExplorerView* p) { return p->List()->ViewStyle() == style; });
+            s.id, s.label, s.prompt, [style](CExplorerView* p) { p->List()->Columns()->SetViewStyle(style); },
+            {}, [style](CExplorerView* p) { return p->List()->Columns()->ViewStyle() == style; });
     }
     pane(cmd::ViewRefresh, "새로 고침(&R)", "현재 폴더를 다시 읽습니다.",
          [](CExplorerView* p) { p->Refresh(); });

@@ -160,7 +160,7 @@ public:
             return;
         }
         const bool ctrlHeld = QGuiApplication::keyboardModifiers() & Qt::ControlModifier;
-        edit->setText(ctrl->EditTextFor(index.row(), ctrlHeld, &m_kept));
+        edit->setText(ctrl->Commands()->EditTextFor(index.row(), ctrlHeld, &m_kept));
         edit->selectAll();
     }
 
@@ -185,7 +185,7 @@ public:
             if (row < 0)
                 return;
             QString why;
-            if (ctrl->CommitRename(row, attempt.text, attempt.kept, &why) != 0) {
+            if (ctrl->Commands()->CommitRename(row, attempt.text, attempt.kept, &why) != 0) {
                 // Say why, then open the box again with the text typed.
                 IPrompt::Current().Tell(why, IPrompt::Warning);
                 if (!owner)
@@ -241,9 +241,9 @@ void CExplorerListView::InstallCommandSupport() {
         view->viewport()->installEventFilter(this);
         view->setContextMenuPolicy(Qt::NoContextMenu);
     }
-    connect(m_ctrl, &CExplorerCtrl::editRequested, this, &CExplorerListView::EditRow);
-    connect(m_ctrl, &CExplorerCtrl::focusRequested, this, [this] { CurrentView()->setFocus(); });
-    m_ctrl->SetNameAsker([this](bool folder) -> std::optional<QString> {
+    connect(m_ctrl->Commands(), &CListCommands::editRequested, this, &CExplorerListView::EditRow);
+    connect(m_ctrl->Commands(), &CListCommands::focusRequested, this, [this] { CurrentView()->setFocus(); });
+    m_ctrl->Commands()->SetNameAsker([this](bool folder) -> std::optional<QString> {
         bool ok = false;
         const QString text =
             QInputDialog::getText(this, folder ? QStringLiteral("새 폴더") : QStringLiteral("새 텍스트 파일"),
@@ -254,7 +254,7 @@ void CExplorerListView::InstallCommandSupport() {
             return std::nullopt;
         return text;
     });
-    m_ctrl->SetFolderChooser([this](const QString& title) {
+    m_ctrl->Commands()->SetFolderChooser([this](const QString& title) {
         return QFileDialog::getExistingDirectory(this, title, m_ctrl->GetCurrentPath(),
                                                  QFileDialog::ShowDirsOnly);
     });
@@ -271,7 +271,7 @@ void CExplorerListView::InstallCommandSupport() {
 }
 
 void CExplorerListView::EditRow(int row) {
-    if (!m_ctrl->CanRenameRow(row))
+    if (!m_ctrl->Commands()->CanRenameRow(row))
         return;
     QAbstractItemView* view = CurrentView();
     const QModelIndex index = m_ctrl->Model()->index(row, 0);
@@ -283,49 +283,51 @@ void CExplorerListView::EditRow(int row) {
 // ---- commands --------------------------------------------------------------------------------------
 
 bool CExplorerListView::CanExecute(ListCommand command) const {
-    const bool ordinary = m_ctrl->GetFolderKind() == CExplorerCtrl::Ordinary && m_ctrl->IsFileSystemFolder();
-    const bool any = !m_ctrl->GetSelectedRows().empty();
+    const CListCommands* c = m_ctrl->Commands();
     switch (command) {
     case ListCommand::NewFolder:
     case ListCommand::NewTextFile:
-        return ordinary;
+        return c->CanNewItem();
     case ListCommand::Paste:
     case ListCommand::PasteAsCopy:
     case ListCommand::PasteShortcut:
-        return m_ctrl->CanPasteHere();
+        return c->CanPaste();
     case ListCommand::CopyName:
+        return c->CanCopyNames();
     case ListCommand::SendMail:
+        return c->CanSendMail();
     case ListCommand::SelectNone:
-        return any;
+        return c->CanSelectNone();
     case ListCommand::InvertSelection:
-        return m_ctrl->Model()->Count() > 0;
+        return c->CanInvertSelection();
     case ListCommand::CopyPath:
     case ListCommand::CopyDeveloperPath:
+        return c->CanCopyPaths();
     case ListCommand::Copy:
+        return c->CanCutOrCopy(false);
     case ListCommand::CopyToFolder:
+        return c->CanMoveOrCopyToFolder(true);
     case ListCommand::Duplicate:
-        return !m_ctrl->GetSelectedRows(ns::attr::CanCopy).empty();
+        return c->CanDuplicate();
     case ListCommand::Cut:
+        return c->CanCutOrCopy(true);
     case ListCommand::MoveToFolder:
-        return !m_ctrl->GetSelectedRows(ns::attr::CanMove).empty();
+        return c->CanMoveOrCopyToFolder(false);
     case ListCommand::Delete:
     case ListCommand::DeleteForGood:
-        return !m_ctrl->GetSelectedRows(ns::attr::CanDelete).empty() ||
-               (any && m_ctrl->CurrentId().root() == ns::Root::Trash);
+        return c->CanDelete();
     case ListCommand::Restore:
-        return any && m_ctrl->CurrentId().root() == ns::Root::Trash;
+        return c->CanRestoreFromTrash();
     case ListCommand::CreateShortcut:
-        return ordinary && any;
-    case ListCommand::Rename: {
-        const std::vector<int> rows = m_ctrl->GetSelectedRows();
-        return rows.size() == 1 && m_ctrl->CanRenameRow(rows.front());
-    }
+        return c->CanCreateShortcuts();
+    case ListCommand::Rename:
+        return c->CanStartRename();
     case ListCommand::Properties:
-        return any || m_ctrl->IsFileSystemFolder();
+        return c->CanShowProperties();
     case ListCommand::SelectAll:
-        return m_ctrl->Model()->Count() > 0;
+        return c->CanSelectAll();
     case ListCommand::SelectSameKind:
-        return m_ctrl->SelectionModel()->currentIndex().isValid();
+        return c->CanSelectSameKind();
     }
     return false;
 }
@@ -334,72 +336,70 @@ bool CExplorerListView::Execute(ListCommand command) {
     switch (command) {
     case ListCommand::NewFolder:
         CurrentView()->setFocus();
-        return !m_ctrl->NewFolder().isEmpty();
+        return !m_ctrl->Commands()->NewFolder().isEmpty();
     case ListCommand::NewTextFile:
         CurrentView()->setFocus();
-        return !m_ctrl->NewTextFile().isEmpty();
+        return !m_ctrl->Commands()->NewTextFile().isEmpty();
     case ListCommand::CopyName:
-        m_ctrl->CopyNames();
+        m_ctrl->Commands()->CopyNames();
         return true;
     case ListCommand::CopyPath:
-        m_ctrl->CopyPaths(false);
+        m_ctrl->Commands()->CopyPaths(false);
         return true;
     case ListCommand::CopyDeveloperPath:
-        m_ctrl->CopyPaths(true);
+        m_ctrl->Commands()->CopyPaths(true);
         return true;
     case ListCommand::Cut:
     case ListCommand::Copy: {
         QApplication::setOverrideCursor(Qt::WaitCursor);
-        const bool ok = m_ctrl->CutOrCopy(command == ListCommand::Cut);
+        const bool ok = m_ctrl->Commands()->CutOrCopy(command == ListCommand::Cut);
         QApplication::restoreOverrideCursor();
         return ok;
     }
     case ListCommand::Paste:
-        return m_ctrl->Paste(filecmd::PasteMode::Normal);
+        return m_ctrl->Commands()->Paste(filecmd::PasteMode::Normal);
     case ListCommand::PasteAsCopy:
-        return m_ctrl->Paste(filecmd::PasteMode::AsCopy);
+        return m_ctrl->Commands()->Paste(filecmd::PasteMode::AsCopy);
     case ListCommand::PasteShortcut:
-        return m_ctrl->Paste(filecmd::PasteMode::Link);
+        return m_ctrl->Commands()->Paste(filecmd::PasteMode::Link);
     case ListCommand::MoveToFolder:
-        return m_ctrl->MoveOrCopyToFolder(false);
+        return m_ctrl->Commands()->MoveOrCopyToFolder(false);
     case ListCommand::CopyToFolder:
-        return m_ctrl->MoveOrCopyToFolder(true);
+        return m_ctrl->Commands()->MoveOrCopyToFolder(true);
     case ListCommand::Duplicate:
-        return m_ctrl->Duplicate();
+        return m_ctrl->Commands()->Duplicate();
     case ListCommand::Delete:
-        return m_ctrl->Delete(QGuiApplication::keyboardModifiers() & Qt::ShiftModifier);
+        return m_ctrl->Commands()->Delete(QGuiApplication::keyboardModifiers() & Qt::ShiftModifier);
     case ListCommand::DeleteForGood:
-        return m_ctrl->Delete(true);
+        return m_ctrl->Commands()->Delete(true);
     case ListCommand::Restore:
-        return m_ctrl->RestoreFromTrash();
+        return m_ctrl->Commands()->RestoreFromTrash();
     case ListCommand::CreateShortcut:
-        return m_ctrl->CreateShortcuts();
+        return m_ctrl->Commands()->CreateShortcuts();
     case ListCommand::Rename:
-        return m_ctrl->StartRename();
+        return m_ctrl->Commands()->StartRename();
     case ListCommand::Properties:
         ShowProperties();
         return true;
     case ListCommand::SendMail:
-        return m_ctrl->SendMail();
+        return m_ctrl->Commands()->SendMail();
     case ListCommand::SelectAll:
-        m_ctrl->SelectAll();
+        m_ctrl->Commands()->SelectAll();
         return true;
     case ListCommand::SelectNone:
-        m_ctrl->SelectNone();
+        m_ctrl->Commands()->SelectNone();
         return true;
     case ListCommand::InvertSelection:
-        m_ctrl->InvertSelection();
+        m_ctrl->Commands()->InvertSelection();
         return true;
     case ListCommand::SelectSameKind:
-        return m_ctrl->SelectSameKind();
+        return m_ctrl->Commands()->SelectSameKind();
     }
     return false;
 }
 
 void CExplorerListView::ShowProperties() {
-    QStringList paths = m_ctrl->GetSelectedPaths(ns::attr::FileSystem);
-    if (paths.isEmpty() && m_ctrl->IsFileSystemFolder())
-        paths.append(m_ctrl->GetCurrentPath());
+    const QStringList paths = m_ctrl->Commands()->PropertiesPaths();
     if (!paths.isEmpty())
         CPropertiesDlg::Show(paths, window());
 }
@@ -415,7 +415,7 @@ void CExplorerListView::ShowContextMenu(QAbstractItemView* view, const QPoint& v
         if (at.isValid() && !m_ctrl->SelectionModel()->isRowSelected(at.row(), {}))
             m_ctrl->SelectRow(at.row());
         else if (!at.isValid())
-            m_ctrl->SelectNone();
+            m_ctrl->Commands()->SelectNone();
     } else {
         const QModelIndex mark = m_ctrl->SelectionModel()->currentIndex();
         if (mark.isValid() && m_ctrl->SelectionModel()->isRowSelected(mark.row(), {}))
@@ -446,16 +446,11 @@ void CExplorerListView::ShowItemMenu(const QPoint& globalPos) {
     add("잘라내기(&T)", ListCommand::Cut);
     add("복사(&C)", ListCommand::Copy);
     // Paste into the one selected folder.
-    const std::vector<int> rows = m_ctrl->GetSelectedRows();
-    if (rows.size() == 1) {
-        const FileItem* it = m_ctrl->GetItem(rows.front());
-        if (it && it->item.IsFolder() && (it->item.attributes & ns::attr::FileSystem)) {
-            const QString folder = m_ctrl->ParsingPathOf(rows.front());
-            QAction* paste = menu.addAction(QStringLiteral("붙여넣기(&P)"));
-            paste->setEnabled(filecmd::CanPaste());
-            connect(paste, &QAction::triggered, this,
-                    [this, folder] { m_ctrl->Paste(filecmd::PasteMode::Normal, folder); });
-        }
+    if (const QString folder = m_ctrl->Commands()->PasteFolderOfSelection(); !folder.isEmpty()) {
+        QAction* paste = menu.addAction(QStringLiteral("붙여넣기(&P)"));
+        paste->setEnabled(filecmd::CanPaste());
+        connect(paste, &QAction::triggered, this,
+                [this, folder] { m_ctrl->Commands()->Paste(filecmd::PasteMode::Normal, folder); });
     }
     menu.addSeparator();
     add("바로 가기 만들기(&S)", ListCommand::CreateShortcut);
@@ -468,7 +463,7 @@ void CExplorerListView::ShowItemMenu(const QPoint& globalPos) {
 
 void CExplorerListView::ShowBackgroundMenu(const QPoint& globalPos) {
     QMenu menu(this);
-    const bool ordinary = m_ctrl->GetFolderKind() == CExplorerCtrl::Ordinary && m_ctrl->IsFileSystemFolder();
+    const bool ordinary = m_ctrl->IsOrdinaryFolder();
     QMenu* view = menu.addMenu(QStringLiteral("보기(&V)"));
     const struct {
         const char* text;
@@ -481,29 +476,32 @@ void CExplorerListView::ShowBackgroundMenu(const QPoint& globalPos) {
     for (const auto& s : styles) {
         QAction* a = view->addAction(QString::fromUtf8(s.text));
         a->setCheckable(true);
-        a->setChecked(m_ctrl->ViewStyle() == s.style);
+        a->setChecked(m_ctrl->Columns()->ViewStyle() == s.style);
         const int style = s.style;
-        connect(a, &QAction::triggered, this, [this, style] { m_ctrl->SetViewStyle(style); });
+        connect(a, &QAction::triggered, this, [this, style] { m_ctrl->Columns()->SetViewStyle(style); });
     }
     QMenu* sort = menu.addMenu(QStringLiteral("아이콘 정렬(&I)"));
     const auto& cols = m_ctrl->Model()->Columns();
     for (int c = 0; c < int(cols.size()); ++c) {
-        if (!m_ctrl->IsColumnVisible(c))
+        if (!m_ctrl->Columns()->IsColumnVisible(c))
             continue;
         QAction* a = sort->addAction(cols[size_t(c)].header);
         a->setCheckable(true);
-        a->setChecked(m_ctrl->SortColumn() == c);
-        connect(a, &QAction::triggered, this, [this, c] { m_ctrl->SortBy(c, m_ctrl->SortAscending()); });
+        a->setChecked(m_ctrl->Columns()->SortColumn() == c);
+        connect(a, &QAction::triggered, this,
+                [this, c] { m_ctrl->Columns()->SortBy(c, m_ctrl->Columns()->SortAscending()); });
     }
     sort->addSeparator();
     QAction* up = sort->addAction(QStringLiteral("오름 차순(&A)"));
     up->setCheckable(true);
-    up->setChecked(m_ctrl->SortAscending());
-    connect(up, &QAction::triggered, this, [this] { m_ctrl->SortBy(m_ctrl->SortColumn(), true); });
+    up->setChecked(m_ctrl->Columns()->SortAscending());
+    connect(up, &QAction::triggered, this,
+            [this] { m_ctrl->Columns()->SortBy(m_ctrl->Columns()->SortColumn(), true); });
     QAction* down = sort->addAction(QStringLiteral("내림 차순(&S)"));
     down->setCheckable(true);
-    down->setChecked(!m_ctrl->SortAscending());
-    connect(down, &QAction::triggered, this, [this] { m_ctrl->SortBy(m_ctrl->SortColumn(), false); });
+    down->setChecked(!m_ctrl->Columns()->SortAscending());
+    connect(down, &QAction::triggered, this,
+            [this] { m_ctrl->Columns()->SortBy(m_ctrl->Columns()->SortColumn(), false); });
     connect(menu.addAction(QStringLiteral("새로 고침(&E)")), &QAction::triggered, this,
             [this] { m_ctrl->Refresh(); });
     auto add = [&](QMenu* into, const char* text, ListCommand c) {
@@ -528,26 +526,12 @@ void CExplorerListView::ShowBackgroundMenu(const QPoint& globalPos) {
 // ---- dragging out and dropping in ------------------------------------------------------------
 
 QString CExplorerListView::DropFolderAt(const QPoint& viewportPos, int* rowOut) const {
-    QAbstractItemView* view = CurrentView();
-    const QModelIndex at = view->indexAt(viewportPos);
+    const QModelIndex at = CurrentView()->indexAt(viewportPos);
+    bool onRow = false;
+    const QString folder = m_ctrl->Commands()->DropFolderOfRow(at.isValid() ? at.row() : -1, &onRow);
     if (rowOut)
-        *rowOut = -1;
-    if (at.isValid()) {
-        const FileItem& r = m_ctrl->Model()->Row(at.row());
-        QString folder;
-        if (r.kind == rowkind::ParentFolder && m_ctrl->IsFileSystemFolder())
-            folder = fs::Parent(m_ctrl->GetCurrentPath());
-        else if (r.IsItem() && r.item.IsFolder() && (r.item.attributes & ns::attr::FileSystem))
-            folder = m_ctrl->ParsingPathOf(at.row());
-        if (!folder.isEmpty()) {
-            if (rowOut)
-                *rowOut = at.row();
-            return folder;
-        }
-    }
-    if (m_ctrl->IsFileSystemFolder() && m_ctrl->GetFolderKind() == CExplorerCtrl::Ordinary)
-        return m_ctrl->GetCurrentPath();
-    return {};
+        *rowOut = onRow ? at.row() : -1;
+    return folder;
 }
 
 void CExplorerListView::SetDropRow(int row) {
@@ -678,8 +662,9 @@ bool CExplorerListView::ViewportEvent(QAbstractItemView* view, QEvent* event) {
         const filecmd::FileData data = filecmd::ReadMimeData(e->mimeData());
         int row = -1;
         const QString folder = data.IsEmpty() ? QString() : DropFolderAt(e->position().toPoint(), &row);
-        filecmd::Effect effect = folder.isEmpty() ? filecmd::Effect::None
-                                                  : m_ctrl->DropEffectFor(data.paths, folder, e->modifiers());
+        filecmd::Effect effect = folder.isEmpty()
+                                     ? filecmd::Effect::None
+                                     : m_ctrl->Commands()->DropEffectFor(data.paths, folder, e->modifiers());
         if (m_dragging) {
             // Onto a row of our own selection: nothing; a move into the folder shown: nothing
             // (with the right button the menu offers a copy instead).
@@ -725,7 +710,7 @@ bool CExplorerListView::ViewportEvent(QAbstractItemView* view, QEvent* event) {
             if (effect == filecmd::Effect::None)
                 return true;
         }
-        m_ctrl->DropItems(data.paths, folder, effect);
+        m_ctrl->Commands()->DropItems(data.paths, folder, effect);
         return true;
     }
     default:
