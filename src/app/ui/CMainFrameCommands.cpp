@@ -13,6 +13,7 @@
 #include "fileops/CFileOpUndo.h"
 #include "fileops/ui/TrashUi.h"
 #include "foldertree/ui/CFolderCtrl.h"
+#include "foldertree/ui/CFolderTreeCommands.h"
 #include "navigation/ui/CAddressBar.h"
 #include "platform/IPrompt.h"
 #include "platform/PathCodec.h"
@@ -135,8 +136,8 @@ void CMainFrame::BuildCommands() {
         CommandRow& r = later(id, label, prompt, Owner::List);
         r.run = [this, command] {
             if (auto* tree = qobject_cast<CFolderCtrl*>(QApplication::focusWidget());
-                tree && tree->HasCommand(command))
-                tree->Execute(command);
+                tree && tree->Commands()->HasCommand(command))
+                tree->Commands()->Execute(command);
             else if (CExplorerView* pane = GetPane(-1))
                 pane->ListView()->Execute(command);
         };
@@ -145,8 +146,8 @@ void CMainFrame::BuildCommands() {
             if (!pane)
                 return false;
             if (auto* tree = qobject_cast<CFolderCtrl*>(QApplication::focusWidget());
-                tree && tree->HasCommand(command))
-                return tree->CanExecute(command);
+                tree && tree->Commands()->HasCommand(command))
+                return tree->Commands()->CanExecute(command);
             return pane->ListView()->CanExecute(command);
         };
     };
