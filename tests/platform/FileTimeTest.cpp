@@ -5,7 +5,7 @@
 #include "compare/CSyncDirs.h"
 #include "filelist/CExplorerCtrl.h"
 #include "filelist/DisplayFormats.h"
-#include "filelist/ItemProperties.h"
+#include "fileops/ItemProperties.h"
 #include "platform/Fs.h"
 #include "platform/PathCodec.h"
 #include "platform/fileop/CFileOperation.h"

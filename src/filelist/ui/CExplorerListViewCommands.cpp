@@ -6,8 +6,8 @@
 #include "CListDragDrop.h"
 #include "CListMenus.h"
 #include "CNameDelegate.h"
-#include "CPropertiesDlg.h"
 #include "fileops/FileCommands.h"
+#include "fileops/ui/CPropertiesDlg.h"
 
 #include <QApplication>
 #include <QFileDialog>
