@@ -4,6 +4,7 @@
 
 #include "platform/CSHChangeNotify.h"
 #include "platform/Trash.h"
+#include "platform/fileop/UniqueName.h"
 #include "platform/namespace/FsFolder.h"
 #include "settings/COption.h"
 
@@ -181,7 +182,7 @@ void CExplorerCtrl::ApplyNames(const QStringList& names,
         const int row = lookup(name);
         const std::optional<fs::Stat> st = fs::LStat(fs::Join(folder, name));
         std::optional<ns::NsItem> item;
-        if (st) {
+        if (st && !fileop::IsPartName(name)) {
             const bool hidden = listedHidden.contains(name);
             if (includeHidden || !(hidden || name.startsWith(u'.')))
                 item = ns::MakeFsItem(name, *st, writable, hidden);
