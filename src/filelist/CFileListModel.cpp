@@ -1,5 +1,6 @@
 #include "CFileListModel.h"
 
+#include "CFilterTable.h"
 #include "platform/PathCodec.h"
 
 #include <QColor>
@@ -201,6 +202,7 @@ void CFileListModel::UpdateItem(int row, ns::NsItem item) {
     const bool renamed = r.item.name != item.name || r.item.label != item.label;
     r.item = std::move(item);
     r.nameKey.clear();
+    r.thumbnailIndex = -1; // the file changed: its picture is made again
     r.typeIndex = TypeIndexFor(r);
     if (renamed) {
         m_ranksValid = false;
@@ -677,6 +679,14 @@ QVariant CFileListModel::data(const QModelIndex& index, int role) const {
     case Qt::ForegroundRole:
         if (r.IsItem() && ((r.item.attributes & ns::attr::Ghosted) || IsCut(index.row())))
             return QColor(128, 128, 128);
+        if (m_options.extensionColor == 1 && r.IsItem())
+            return CFilterTable::Current().GetColor(r.SortName(), r.item.IsFolder());
+        return {};
+    case Qt::BackgroundRole:
+        if (m_options.extensionColor == 2 && r.IsItem()) {
+            const QColor c = CFilterTable::Current().GetColor(r.SortName(), r.item.IsFolder());
+            return c.isValid() ? QVariant(c) : QVariant();
+        }
         return {};
     case Qt::ToolTipRole:
         return m_options.toolTip ? QVariant(TipText(index.row())) : QVariant();
@@ -717,6 +727,19 @@ Qt::ItemFlags CFileListModel::flags(const QModelIndex& index) const {
             f |= Qt::ItemIsDragEnabled;
     }
     return f;
+}
+
+void CFileListModel::SetThumbnailState(int row, int state, bool notify) {
+    if (row < 0 || row >= Count())
+        return;
+    m_rows[size_t(row)].thumbnailIndex = state;
+    if (notify)
+        emit dataChanged(index(row, 0), index(row, 0), {Qt::DecorationRole});
+}
+
+void CFileListModel::RepaintAll() {
+    if (!m_rows.empty())
+        emit dataChanged(index(0, 0), index(Count() - 1, columnCount() - 1));
 }
 
 void CFileListModel::SetCutSerials(QSet<std::uint32_t> serials) {

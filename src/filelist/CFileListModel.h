@@ -38,6 +38,7 @@ public:
         bool showDriveSize = false;
         bool toolTip = true;          // tips on rows
         bool toolTipFileName = false; // tips start with the item's name
+        int extensionColor = 0;       // rows coloured by extension group: 0 off, 1 text, 2 background
         bool operator==(const DisplayOptions&) const = default;
     };
 
@@ -89,6 +90,11 @@ public:
     // The cut look (drawn faded) for rows by serial; every other row loses it. One redraw.
     void SetCutSerials(QSet<std::uint32_t> serials);
     bool IsCut(int row) const { return !m_cut.isEmpty() && m_cut.contains(m_rows[size_t(row)].serial); }
+
+    // The thumbnail state of a row (CThumbnailProvider::State); notify redraws the row.
+    void SetThumbnailState(int row, int state, bool notify = false);
+    // Redraws every row (the thumbnails or the extension colours changed).
+    void RepaintAll();
 
     // The tip of a row: its type, size and date (the original location and deletion date in the
     // trash), after the name when toolTipFileName is on.
