@@ -3,6 +3,10 @@
 #include "CExplorerCtrl.h"
 #include "CIconWorker.h"
 #include "CThumbWorker.h"
+#include "platform/AppPaths.h"
+#include "settings/CSetting.h"
+
+#include <algorithm>
 
 CThumbnailProvider::CThumbnailProvider(CExplorerCtrl* ctrl, QObject* parent)
     : QObject(parent), m_ctrl(ctrl), m_listId(CIconWorker::NewListId()) {
@@ -79,3 +83,28 @@ void CThumbnailProvider::OnCacheReset() {
             model->SetThumbnailState(row, NotAsked);
     model->RepaintAll();
 }
+
+namespace thumbconfig {
+
+Values FromOptions(const CSetting& s) {
+    Values v;
+    v.width = std::clamp(s.thumbWidth, 50, 300);
+    v.height = std::clamp(s.thumbHeight, 50, 300);
+    v.priority = s.thumbPriority;
+    v.saveCache = s.thumbSaveCache != 0;
+    v.byExtension = s.thumbLoadOnlyExt != 0;
+    return v;
+}
+
+void Apply(const CSetting& setting) {
+    const Values v = FromOptions(setting);
+    CThumbWorker::Config c = CThumbWorker::Instance().CurrentConfig();
+    c.size = QSize(v.width, v.height);
+    c.priority = v.priority;
+    c.saveCache = v.saveCache;
+    c.byExtension = v.byExtension;
+    c.cacheDir = AppPaths::CacheDir();
+    CThumbWorker::Instance().Configure(c);
+}
+
+} // namespace thumbconfig

@@ -41,3 +41,15 @@ private:
     CExplorerCtrl* m_ctrl;
     quint64 m_listId;
 };
+
+struct CSetting;
+namespace thumbconfig {
+// The worker's settings from the options ("Thumbnail" section) and the cache folder.
+struct Values {
+    int width = 100, height = 100, priority = 0;
+    bool saveCache = false, byExtension = true;
+};
+Values FromOptions(const CSetting& setting);
+// Hands them to the process's worker (emptying the cache when the size changed).
+void Apply(const CSetting& setting);
+} // namespace thumbconfig

@@ -9,6 +9,7 @@
 #include "fileops/CFileOpThread.h"
 #include "fileops/CFileOpUndo.h"
 #include "fileops/ui/CFileOpWindows.h"
+#include "filelist/CThumbWorker.h"
 #include "pictures/CImageLib.h"
 #include "platform/AppPaths.h"
 #include "platform/CSHChangeNotify.h"
@@ -225,6 +226,7 @@ void CExplorerApp::Shutdown() {
     if (m_runningOps && m_runningOps() > 0 && m_cancelOps)
         m_cancelOps();
     CFileOpUndo::Instance().RemoveFolder();
+    CThumbWorker::Instance().Shutdown(); // and its cache files, with "Save Chache"
     if (m_ownsImageLib)
         CImageLib::Exit();
     m_option.SaveLayout();

@@ -1,6 +1,7 @@
 #include "CExplorerListView.h"
 
 #include "CFlatHeaderView.h"
+#include "CThumbnailPainter.h"
 #include "COpenWithDlg.h"
 #include "filelist/DisplayFormats.h"
 #include "settings/COption.h"
@@ -96,6 +97,7 @@ CExplorerListView::CExplorerListView(int paneIndex, QWidget* parent)
     m_list->setResizeMode(QListView::Adjust);
     m_list->setMovement(QListView::Static);
     m_list->setWordWrap(false);
+    m_thumbs = new CThumbnailPainter(m_ctrl, m_list);
 
     m_stack = new QStackedWidget;
     m_stack->addWidget(m_table);
@@ -145,6 +147,7 @@ void CExplorerListView::ApplyViewStyle(int style) {
     const CSetting& o = COption::Settings();
     const bool hadFocus = CurrentView()->hasFocus();
     setUpdatesEnabled(false);
+    m_thumbs->SetActive(style == viewstyle::Thumbnails);
     switch (style) {
     case viewstyle::Details:
         m_stack->setCurrentWidget(m_table);

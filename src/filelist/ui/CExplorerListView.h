@@ -10,6 +10,7 @@
 #include <QWidget>
 
 class CFlatHeaderView;
+class CThumbnailPainter;
 class QAbstractItemView;
 class QListView;
 class QStackedWidget;
@@ -31,6 +32,7 @@ public:
     QTableView* DetailView() const { return m_table; }
     QListView* IconView() const { return m_list; }
     CFlatHeaderView* Header() const { return m_header; }
+    CThumbnailPainter* ThumbnailPainter() const { return m_thumbs; }
 
     // Chooses the icon theme once (before any icon is looked up).
     static void EnsureIconTheme();
@@ -78,6 +80,7 @@ private:
     QTableView* m_table = nullptr;
     QListView* m_list = nullptr;
     CFlatHeaderView* m_header = nullptr;
+    CThumbnailPainter* m_thumbs = nullptr; // draws the rows in the thumbnail style
     bool m_applyingColumns = false;
 
     // Dragging out and dropping in.

@@ -4,6 +4,7 @@
 #include "CExplorerListView.h"
 
 #include "CPropertiesDlg.h"
+#include "CThumbnailPainter.h"
 #include "fileops/FileCommands.h"
 #include "platform/Fs.h"
 #include "platform/IPrompt.h"
@@ -64,12 +65,20 @@ public:
         QStyleOptionViewItem opt = option;
         if (m_owner && index.row() == m_owner->m_dropRow)
             opt.state |= QStyle::State_Selected;
+        if (m_owner && m_owner->m_thumbs->Paint(painter, opt, index))
+            return;
         const QString text = index.data(Qt::EditRole).toString();
         if (!PathCodec::NeedsDisplayForm(text)) {
             QStyledItemDelegate::paint(painter, opt, index);
             return;
         }
         PaintMarked(painter, opt, index, text);
+    }
+
+    QSize sizeHint(const QStyleOptionViewItem& option, const QModelIndex& index) const override {
+        if (m_owner && m_owner->m_thumbs->IsActive() && option.widget == m_owner->m_list)
+            return m_owner->m_list->gridSize(); // each row fills its grid cell
+        return QStyledItemDelegate::sizeHint(option, index);
     }
 
     // A name with escapes: the item as usual without its text, then the display form with each
