@@ -1,8 +1,8 @@
 #include "CExplorerListView.h"
 
 #include "CFlatHeaderView.h"
-#include "CThumbnailPainter.h"
 #include "COpenWithDlg.h"
+#include "CThumbnailPainter.h"
 #include "filelist/DisplayFormats.h"
 #include "settings/COption.h"
 
@@ -277,6 +277,9 @@ void CExplorerListView::ActivateSelection(bool withParameters) {
 }
 
 bool CExplorerListView::eventFilter(QObject* watched, QEvent* event) {
+    // The system colours changed: the lists take the new window colours (unless the pane has its own).
+    if (event->type() == QEvent::ApplicationPaletteChange && watched == m_table)
+        QTimer::singleShot(0, this, &CExplorerListView::ApplyDisplayOptions);
     if (watched == m_table->viewport())
         return ViewportEvent(m_table, event) || QWidget::eventFilter(watched, event);
     if (watched == m_list->viewport())

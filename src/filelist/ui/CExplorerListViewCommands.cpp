@@ -5,6 +5,7 @@
 
 #include "CPropertiesDlg.h"
 #include "CThumbnailPainter.h"
+#include "RowOverlay.h"
 #include "fileops/FileCommands.h"
 #include "platform/Fs.h"
 #include "platform/IPrompt.h"
@@ -68,11 +69,11 @@ public:
         if (m_owner && m_owner->m_thumbs->Paint(painter, opt, index))
             return;
         const QString text = index.data(Qt::EditRole).toString();
-        if (!PathCodec::NeedsDisplayForm(text)) {
+        if (!PathCodec::NeedsDisplayForm(text))
             QStyledItemDelegate::paint(painter, opt, index);
-            return;
-        }
-        PaintMarked(painter, opt, index, text);
+        else
+            PaintMarked(painter, opt, index, text);
+        rowoverlay::PaintForItem(painter, opt, index);
     }
 
     QSize sizeHint(const QStyleOptionViewItem& option, const QModelIndex& index) const override {

@@ -77,7 +77,8 @@ void CThumbnailPainter::DropRowsOutOfView() {
         step = QSize(40, 40);
     for (int y = area.top() + step.height() / 2; y < area.bottom() + step.height(); y += step.height())
         for (int x = area.left() + step.width() / 2; x < area.right() + step.width(); x += step.width()) {
-            const QModelIndex i = m_view->indexAt(QPoint(std::min(x, area.right()), std::min(y, area.bottom())));
+            const QModelIndex i =
+                m_view->indexAt(QPoint(std::min(x, area.right()), std::min(y, area.bottom())));
             if (i.isValid())
                 visible.insert(i.row());
         }
@@ -128,7 +129,8 @@ bool CThumbnailPainter::Paint(QPainter* painter, const QStyleOptionViewItem& opt
     const QString text = index.data(Qt::DisplayRole).toString();
     const QFontMetrics fm(option.font);
     painter->setFont(option.font);
-    const QRect labelArea(rect.x() + 1, iconBox.bottom() + 3, rect.width() - 2, rect.bottom() - iconBox.bottom() - 3);
+    const QRect labelArea(rect.x() + 1, iconBox.bottom() + 3, rect.width() - 2,
+                          rect.bottom() - iconBox.bottom() - 3);
     const int maxLines = current ? 6 : std::max(1, labelArea.height() / fm.lineSpacing());
     const QStringList lines = WrapName(text, fm, labelArea.width() - 4, maxLines);
     int textWidth = 0;
@@ -159,8 +161,9 @@ bool CThumbnailPainter::Paint(QPainter* painter, const QStyleOptionViewItem& opt
     painter->setPen(textColour);
     painter->setClipRect(current ? label.united(labelArea) : labelArea);
     for (int i = 0; i < lines.size(); ++i)
-        painter->drawText(QRect(label.x(), label.y() + 1 + i * fm.lineSpacing(), label.width(), fm.lineSpacing()),
-                          Qt::AlignHCenter | Qt::AlignTop, lines[i]);
+        painter->drawText(
+            QRect(label.x(), label.y() + 1 + i * fm.lineSpacing(), label.width(), fm.lineSpacing()),
+            Qt::AlignHCenter | Qt::AlignTop, lines[i]);
     painter->setClipping(false);
     if (current && (focusedList || !selected)) {
         QStyleOptionFocusRect focus;

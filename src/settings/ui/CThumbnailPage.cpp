@@ -7,8 +7,8 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QGridLayout>
-#include <QHBoxLayout>
 #include <QGroupBox>
+#include <QHBoxLayout>
 #include <QLabel>
 #include <QListWidget>
 #include <QPushButton>
@@ -21,8 +21,8 @@ CThumbnailPage::CThumbnailPage(QWidget* parent) : COptionPage(5, parent) {
     QCheckBox* cache = BindCheck(QStringLiteral("캐쉬 저장(&S)"), "Save Chache", &CSetting::thumbSaveCache);
     QComboBox* priority = BindCombo({QStringLiteral("낮음"), QStringLiteral("보통"), QStringLiteral("높음")},
                                     "Priority", &CSetting::thumbPriority);
-    QCheckBox* byExtension =
-        BindCheck(QStringLiteral("확장자로만 해석(성능 향상)(&E)"), "Load Only Ext", &CSetting::thumbLoadOnlyExt);
+    QCheckBox* byExtension = BindCheck(QStringLiteral("확장자로만 해석(성능 향상)(&E)"), "Load Only Ext",
+                                       &CSetting::thumbLoadOnlyExt);
 
     QBoxLayout* page = PageLayout();
     auto* size = new QGridLayout(AddGroup(page, QStringLiteral("크기")));
