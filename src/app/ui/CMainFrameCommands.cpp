@@ -4,6 +4,7 @@
 
 #include "CAccelTableDlg.h"
 #include "CExplorerView.h"
+#include "PictureCommands.h"
 #include "compare/ui/CFolderCompareRunner.h"
 #include "app/CommandIds.h"
 #include "app/SystemFolders.h"
@@ -520,6 +521,7 @@ void CMainFrame::BuildCommands() {
             r->toolTip = QString::fromUtf8(p.tip);
     }
     t.Edit(cmd::Rename)->icon = RenameIcon;
+    picturecommands::Add(this, t);
 }
 
 // ---- menus and tool bar --------------------------------------------------------------------
@@ -622,7 +624,8 @@ void CMainFrame::BuildMenus() {
                cmd::ViewPathBar, cmd::ViewActivateBar, 0, cmd::ViewAddressDropDown});
     add(view, {cmd::ViewFolderPane, cmd::ViewSearchPane, cmd::ViewWorkPane, cmd::ViewStatusBar, 0,
                cmd::ViewLargeIcons, cmd::ViewSmallIcons, cmd::ViewList, cmd::ViewDetails, cmd::ViewThumbnails,
-               0, cmd::ViewRefresh});
+               0, cmd::ViewRefresh, 0});
+    picturecommands::AddToMenu(this, view);
 
     // Go
     QMenu* go = bar->addMenu(QStringLiteral("이동(&G)"));
