@@ -112,6 +112,7 @@ int CThumbImgList::Add(const QImage& picture, const QString& path, int width, in
     const int index = int(m_slots.size()) - 1;
     m_byPath.insert(path, index);
     ++m_live;
+    ++m_changes;
     return index;
 }
 
@@ -124,6 +125,7 @@ bool CThumbImgList::Remove(int index) {
     s.live = false;
     s.own = QImage();
     --m_live;
+    ++m_changes;
     return true;
 }
 
@@ -198,6 +200,8 @@ bool CThumbImgList::PurgeMissing(const std::function<bool(const QString&)>& exis
         --m_live;
         any = true;
     }
+    if (any)
+        ++m_changes;
     return any;
 }
 
@@ -213,6 +217,7 @@ void CThumbImgList::ResetLocked(QSize size) {
     if (size.isValid() && Sane(size))
         m_size = size;
     ++m_epoch;
+    ++m_changes;
 }
 
 void CThumbImgList::Clear(QSize size) {
@@ -279,13 +284,23 @@ bool CThumbImgList::ParseIndex(const QByteArray& bytes, std::vector<ThumbEntry>&
     return true;
 }
 
+bool CThumbImgList::IsDirty() const {
+    std::lock_guard lock(m_lock);
+    return m_changes != m_savedChanges;
+}
+
 bool CThumbImgList::Save(const QString& folder) const {
     std::vector<ThumbEntry> entries;
     QByteArray pictures;
     QSize size;
+    std::uint64_t copied = 0;
     {
         std::lock_guard lock(m_lock);
+        if (m_changes == m_savedChanges && folder == m_syncedFolder && QFile::exists(folder + kIdxName) &&
+            QFile::exists(folder + kDatName))
+            return true;
         size = m_size;
+        copied = m_changes;
         entries.reserve(size_t(m_live));
         pictures.reserve(PictureBytes(size) * m_live);
         for (const Slot& s : m_slots) {
@@ -313,7 +328,13 @@ bool CThumbImgList::Save(const QString& folder) const {
         return false;
     QSaveFile idx(folder + kIdxName);
     const QByteArray index = SerializeIndex(entries);
-    return idx.open(QIODevice::WriteOnly) && idx.write(index) == index.size() && idx.commit();
+    if (!idx.open(QIODevice::WriteOnly) || idx.write(index) != index.size() || !idx.commit())
+        return false;
+    std::lock_guard lock(m_lock);
+    m_syncedFolder = folder;
+    // What changed while the files were written is still to be saved.
+    m_savedChanges = copied;
+    return true;
 }
 
 bool CThumbImgList::Load(const QString& folder) {
@@ -366,5 +387,7 @@ bool CThumbImgList::Load(const QString& folder) {
         m_slots.push_back(std::move(s));
         ++m_live;
     }
+    m_savedChanges = m_changes;
+    m_syncedFolder = folder;
     return true;
 }

@@ -86,7 +86,10 @@ public:
     // file could not be written (the old pair then stays). Load replaces the cache with the
     // pair's content when both files are sound and of this size; false otherwise (the cache is
     // then empty).
+    // Save writes nothing when the cache is unchanged since it was loaded or saved into the same
+    // folder.
     bool Save(const QString& folder) const;
+    bool IsDirty() const;
     bool Load(const QString& folder);
 
     // The index file's bytes for entries (exact format above) and its parser; the parser checks
@@ -113,7 +116,10 @@ private:
     QHash<QString, int> m_byPath;
     int m_live = 0;
     int m_epoch = 0;
-    std::unique_ptr<QFile> m_dat; // mapped data file of the last Load
+    std::uint64_t m_changes = 0;              // counts every change
+    mutable std::uint64_t m_savedChanges = 0; // the count the files in m_syncedFolder hold
+    mutable QString m_syncedFolder;           // the folder whose files hold what the cache holds
+    std::unique_ptr<QFile> m_dat;             // mapped data file of the last Load
     const uchar* m_map = nullptr;
     qint64 m_mapSize = 0;
 };

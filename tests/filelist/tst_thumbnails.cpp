@@ -204,6 +204,13 @@ void TestThumbnails::saveLoadRoundTrip() {
     QCOMPARE(loaded.IsStale(1, 33), 0);
     QCOMPARE(loaded.IsStale(1, 34), 1);
     QCOMPARE(loaded.IsStale(7, 34), -1);
+    // Unchanged since it was loaded: saving writes nothing (the files keep their inodes).
+    const auto before = fs::StatFollow(dir.path() + "/Thumbnail.dat");
+    QVERIFY(loaded.Save(dir.path()));
+    QCOMPARE(fs::StatFollow(dir.path() + "/Thumbnail.dat")->ino, before->ino);
+    loaded.Remove(0);
+    QVERIFY(loaded.Save(dir.path()));
+    QVERIFY(fs::StatFollow(dir.path() + "/Thumbnail.dat")->ino != before->ino);
     // A cache of another thumbnail size is not taken.
     CThumbImgList other(QSize(30, 10));
     QVERIFY(!other.Load(dir.path()));
