@@ -1,8 +1,11 @@
 #include "CCustomIcons.h"
 
 #include "platform/Fs.h"
+#include "platform/Volumes.h"
 #include "settings/COption.h"
 #include "settings/CustomIconStrip.h"
+
+#include <QPixmap>
 
 namespace {
 
@@ -51,8 +54,30 @@ const CCustomIcons& CCustomIcons::Current() {
     if (!icons.m_loaded || path != icons.m_path) {
         icons.m_path = path;
         icons.m_loaded = true;
+        icons.m_icons.clear();
         if (!Load(path, icons.m_large, icons.m_small))
             Load(CSetting::DefaultCustomIconPath(), icons.m_large, icons.m_small);
     }
     return icons;
+}
+
+QIcon CCustomIcons::Icon(int index) const {
+    if (index < 0 || index >= m_large.size())
+        return {};
+    if (m_icons.isEmpty()) {
+        for (qsizetype i = 0; i < m_large.size(); ++i) {
+            QIcon icon;
+            icon.addPixmap(QPixmap::fromImage(m_large[i]));
+            if (i < m_small.size())
+                icon.addPixmap(QPixmap::fromImage(m_small[i]));
+            m_icons.append(icon);
+        }
+    }
+    return m_icons[index];
+}
+
+int CCustomIcons::DriveIcon(int volumeType) {
+    return volumeType == vol::Removable ? kRemovableDrive
+           : volumeType == vol::CdRom   ? kOpticalDrive
+                                        : kOtherDrive;
 }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QIcon>
 #include <QImage>
 #include <QList>
 #include <QString>
@@ -28,8 +29,12 @@ public:
     static const CCustomIcons& Current();
     const QList<QImage>& Large() const { return m_large; }
     const QList<QImage>& Small() const { return m_small; }
+    // The icon of a number with both sizes; null when the strip has no such icon.
+    QIcon Icon(int index) const;
     // The icon of a row with the custom icons: the group's icon, or 6 for a folder and 7 for a
     // file when the group has none (0 or less).
+    // The number of a drive's icon by volume type (vol::Type).
+    static int DriveIcon(int volumeType);
     static int RowIcon(int groupIcon, bool folder) {
         return groupIcon > 0 ? groupIcon : (folder ? kFolder : kFile);
     }
@@ -38,4 +43,5 @@ private:
     QString m_path;
     bool m_loaded = false;
     QList<QImage> m_large, m_small;
+    mutable QList<QIcon> m_icons;
 };

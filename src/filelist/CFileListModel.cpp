@@ -775,10 +775,7 @@ QIcon CFileListModel::DriveIcon(int slot) const {
     if (m_custom.empty())
         return m_driveIcon;
     const vol::Volume* v = VolumeOfSlot(slot);
-    const int index = !v                          ? CCustomIcons::kOtherDrive
-                      : v->type == vol::Removable ? CCustomIcons::kRemovableDrive
-                      : v->type == vol::CdRom     ? CCustomIcons::kOpticalDrive
-                                                  : CCustomIcons::kOtherDrive;
+    const int index = v ? CCustomIcons::DriveIcon(v->type) : CCustomIcons::kOtherDrive;
     const QIcon icon = CustomIcon(index);
     return icon.isNull() ? m_driveIcon : icon;
 }

@@ -2,8 +2,10 @@
 // byte for byte, the 20-group limit, the names a group may have, typed colours, the editing rules
 // of the table, and the custom icon strip cut into its icons.
 #include "filelist/CCustomIcons.h"
+#include "filelist/CExplorerCtrl.h"
 #include "filelist/CFilterTable.h"
 #include "platform/AppPaths.h"
+#include "platform/Fs.h"
 #include "settings/CIniFile.h"
 #include "settings/COption.h"
 
@@ -27,6 +29,7 @@ private slots:
     void typedColours_data();
     void typedColours();
     void editingRules();
+    void rowsColouredByGroup();
     void stripCut();
     void shippedStrip();
 };
@@ -218,6 +221,38 @@ void TestFilterTable::editingRules() {
     QCOMPARE(CCustomIcons::RowIcon(0, true), 6);
     QCOMPARE(CCustomIcons::RowIcon(-3, false), 7);
     QCOMPARE(CCustomIcons::RowIcon(11, false), 11);
+}
+
+void TestFilterTable::rowsColouredByGroup() {
+    QTemporaryDir dir;
+    QCOMPARE(fs::CreateFileExclusive(dir.path() + "/a.ZIP", "z"), 0);
+    QCOMPARE(fs::CreateFileExclusive(dir.path() + "/README", "r"), 0);
+    QCOMPARE(fs::MakeDir(dir.path() + "/pictures.jpg"), 0);
+    COption::Current().SetFilters(CFilterTable::ToSections(CFilterTable::Defaults()));
+    CSetting& o = COption::Current().Setting();
+    o.parentFolder = 0;
+    CExplorerCtrl list;
+    QVERIFY(list.Navigate(ns::ItemIdList::FromPath(dir.path())));
+    auto at = [&](const QString& name, int role) {
+        return list.Model()->index(list.FindRowByPath(dir.path() + "/" + name), 0).data(role);
+    };
+    QVERIFY(!at("a.ZIP", Qt::ForegroundRole).isValid()); // off by default
+    o.extensionColor = 1;
+    list.ApplyOptions();
+    QCOMPARE(at("a.ZIP", Qt::ForegroundRole).value<QColor>(), QColor(255, 0, 255));
+    QCOMPARE(at("README", Qt::ForegroundRole).value<QColor>(), QColor(0, 0, 0));
+    QCOMPARE(at("pictures.jpg", Qt::ForegroundRole).value<QColor>(), QColor(255, 0, 0)); // the folder group
+    QVERIFY(!at("a.ZIP", Qt::BackgroundRole).isValid());
+    o.extensionColor = 2;
+    list.ApplyOptions();
+    QCOMPARE(at("a.ZIP", Qt::BackgroundRole).value<QColor>(), QColor(255, 0, 255));
+    QVERIFY(!at("a.ZIP", Qt::ForegroundRole).isValid());
+    // A changed table shows at once, the options being the same.
+    QList<FilterEntry> rows = CFilterTable::Defaults();
+    rows[3].color = QColor(1, 2, 3);
+    COption::Current().SetFilters(CFilterTable::ToSections(rows));
+    QCOMPARE(at("a.ZIP", Qt::BackgroundRole).value<QColor>(), QColor(1, 2, 3));
+    o = CSetting();
 }
 
 void TestFilterTable::stripCut() {
