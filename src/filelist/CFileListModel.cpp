@@ -705,6 +705,12 @@ QVariant CFileListModel::data(const QModelIndex& index, int role) const {
             return QColor(128, 128, 128);
         if (m_options.extensionColor == 1 && r.IsItem())
             return CFilterTable::Current().GetColor(r.SortName(), r.item.IsFolder());
+        if (m_options.extensionColor == 2 && r.IsItem()) {
+            // On a coloured background the text stays readable: white on dark, black on light.
+            const QColor back = CFilterTable::Current().GetColor(r.SortName(), r.item.IsFolder());
+            if (back.isValid())
+                return qGray(back.rgb()) < 128 ? QColor(Qt::white) : QColor(Qt::black);
+        }
         return {};
     case Qt::BackgroundRole:
         if (m_options.extensionColor == 2 && r.IsItem()) {

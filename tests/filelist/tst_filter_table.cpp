@@ -227,6 +227,7 @@ void TestFilterTable::rowsColouredByGroup() {
     QTemporaryDir dir;
     QCOMPARE(fs::CreateFileExclusive(dir.path() + "/a.ZIP", "z"), 0);
     QCOMPARE(fs::CreateFileExclusive(dir.path() + "/README", "r"), 0);
+    QCOMPARE(fs::CreateFileExclusive(dir.path() + "/index.html", "h"), 0);
     QCOMPARE(fs::MakeDir(dir.path() + "/pictures.jpg"), 0);
     COption::Current().SetFilters(CFilterTable::ToSections(CFilterTable::Defaults()));
     CSetting& o = COption::Current().Setting();
@@ -246,7 +247,10 @@ void TestFilterTable::rowsColouredByGroup() {
     o.extensionColor = 2;
     list.ApplyOptions();
     QCOMPARE(at("a.ZIP", Qt::BackgroundRole).value<QColor>(), QColor(255, 0, 255));
-    QVERIFY(!at("a.ZIP", Qt::ForegroundRole).isValid());
+    // The text on it stays readable: black on the light green of web files, white on the black of
+    // all other files.
+    QCOMPARE(at("index.html", Qt::ForegroundRole).value<QColor>(), QColor(Qt::black));
+    QCOMPARE(at("README", Qt::ForegroundRole).value<QColor>(), QColor(Qt::white));
     // A changed table shows at once, the options being the same.
     QList<FilterEntry> rows = CFilterTable::Defaults();
     rows[3].color = QColor(1, 2, 3);
