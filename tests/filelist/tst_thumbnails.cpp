@@ -88,6 +88,7 @@ private slots:
     void newestFirstAndScrolledAwayDropped();
     void failedDecodeAskedOnce();
     void lateResultOfOldFolderDropped();
+    void noFilesWithoutSaveCache();
 
 private:
     QTemporaryDir m_tmp;
@@ -446,6 +447,30 @@ void TestThumbnails::lateResultOfOldFolderDropped() {
     const int row = list.FindRowByPath(b + "/x.png");
     QCOMPARE(list.Model()->Row(row).thumbnailIndex, int(CThumbnailProvider::NotAsked));
     w.SetDecoder({});
+}
+
+void TestThumbnails::noFilesWithoutSaveCache() {
+    // The worker has made pictures in this run ("Save Chache" off): nothing is written at the end.
+    CThumbWorker& w = CThumbWorker::Instance();
+    QVERIFY(!w.CurrentConfig().saveCache);
+    Results results;
+    const QString path = m_tmp.path() + "/kept.png";
+    QVERIFY(WritePicture(path, QSize(20, 20), qRgb(5, 5, 5), "png"));
+    w.Enqueue({3, 0, 1, path});
+    QTRY_COMPARE(results.got.size(), size_t(1));
+    QCOMPARE(w.Cache()->Count(), 1);
+    w.Shutdown();
+    QVERIFY(!QFile::exists(m_tmp.path() + "/Thumbnail.idx"));
+    QVERIFY(!QFile::exists(m_tmp.path() + "/Thumbnail.dat"));
+    // With it on, the files are written at shutdown and read by the next first use.
+    CThumbWorker::Config c = w.CurrentConfig();
+    c.saveCache = true;
+    w.Configure(c);
+    w.Shutdown();
+    QVERIFY(QFile::exists(m_tmp.path() + "/Thumbnail.idx"));
+    CThumbImgList again(c.size);
+    QVERIFY(again.Load(m_tmp.path()));
+    QCOMPARE(again.Count(), w.Cache()->Count());
 }
 
 QTEST_GUILESS_MAIN(TestThumbnails)
