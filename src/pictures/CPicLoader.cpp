@@ -35,13 +35,18 @@ CPicLoader::CPicLoader(QObject* parent) : QObject(parent) {
 }
 
 CPicLoader::~CPicLoader() {
+    Stop();
+}
+
+void CPicLoader::Stop() {
     {
         std::lock_guard lock(m_lock);
         m_quit = true;
         m_pending.reset();
     }
     m_wake.notify_all();
-    m_thread.join();
+    if (m_thread.joinable())
+        m_thread.join();
 }
 
 void CPicLoader::SetDecoder(Decoder decoder) {
@@ -54,6 +59,8 @@ int CPicLoader::Show(const QString& path, QSize box, bool realSize) {
     {
         std::lock_guard lock(m_lock);
         serial = ++m_serial;
+        if (m_quit)
+            return serial;
         m_pending = Request{path, box, realSize, serial};
     }
     m_wake.notify_one();

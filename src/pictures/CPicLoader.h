@@ -35,6 +35,9 @@ public:
     explicit CPicLoader(QObject* parent = nullptr);
     ~CPicLoader() override;
 
+    // Ends the thread (waiting for a picture being decoded); later requests are dropped. At exit,
+    // before the image library shuts down.
+    void Stop();
     // Takes the place of any request still waiting; returns its serial.
     int Show(const QString& path, QSize box, bool realSize);
     void SetDecoder(Decoder decoder);

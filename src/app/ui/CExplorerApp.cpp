@@ -11,6 +11,7 @@
 #include "fileops/ui/CFileOpWindows.h"
 #include "filelist/CThumbWorker.h"
 #include "pictures/CImageLib.h"
+#include "pictures/CPicLoader.h"
 #include "platform/AppPaths.h"
 #include "platform/CSHChangeNotify.h"
 #include "platform/Fs.h"
@@ -227,6 +228,8 @@ void CExplorerApp::Shutdown() {
         m_cancelOps();
     CFileOpUndo::Instance().RemoveFolder();
     CThumbWorker::Instance().Shutdown(); // and its cache files, with "Save Chache"
+    for (CPicLoader* loader : m_frame->findChildren<CPicLoader*>()) // the picture viewer's
+        loader->Stop();
     if (m_ownsImageLib)
         CImageLib::Exit();
     m_option.SaveLayout();

@@ -1,5 +1,6 @@
 #include "CThumbnailPainter.h"
 
+#include "RowOverlay.h"
 #include "filelist/CExplorerCtrl.h"
 #include "filelist/CThumbnailProvider.h"
 #include "settings/COption.h"
@@ -118,11 +119,14 @@ bool CThumbnailPainter::Paint(QPainter* painter, const QStyleOptionViewItem& opt
             painter->setOpacity(0.5);
         painter->drawImage(at, picture);
         painter->setOpacity(1.0);
+        const QRect small(inner.right() - 20, inner.bottom() - 20, 16, 16);
         if (!icon.isNull())
-            icon.paint(painter, QRect(inner.right() - 20, inner.bottom() - 20, 16, 16));
+            icon.paint(painter, small);
+        rowoverlay::Paint(painter, small, index.data(CFileListModel::OverlayRole).toInt());
     } else if (!icon.isNull()) {
         const QRect r(inner.x() + (inner.width() - 32) / 2, inner.y() + (inner.height() - 32) / 2, 32, 32);
         icon.paint(painter, r, Qt::AlignCenter, ghosted ? QIcon::Disabled : QIcon::Normal);
+        rowoverlay::Paint(painter, r, index.data(CFileListModel::OverlayRole).toInt());
     }
 
     // The label.
