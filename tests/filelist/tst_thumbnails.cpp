@@ -89,6 +89,7 @@ private slots:
     void failedDecodeAskedOnce();
     void lateResultOfOldFolderDropped();
     void noFilesWithoutSaveCache();
+    void oddNamesGetThumbnails();
 
 private:
     QTemporaryDir m_tmp;
@@ -471,6 +472,28 @@ void TestThumbnails::noFilesWithoutSaveCache() {
     CThumbImgList again(c.size);
     QVERIFY(again.Load(m_tmp.path()));
     QCOMPARE(again.Count(), w.Cache()->Count());
+}
+
+void TestThumbnails::oddNamesGetThumbnails() {
+    // Names are bytes: one that is not UTF-8, one with a newline and a backslash, NFC/NFD twins.
+    Results results;
+    CThumbWorker& w = CThumbWorker::Instance();
+    const QString dir = m_tmp.path();
+    const QStringList names = {PathCodec::Decode(QByteArray("\xC7\xD1\xB1\xDB.png")), "a\nb\\c.png",
+                               QString::fromUtf8("\xED\x95\x9C.png"),                          // 한 (NFC)
+                               QString::fromUtf8("\xE1\x84\x92\xE1\x85\xA1\xE1\x86\xAB.png")}; // NFD
+    for (int i = 0; i < names.size(); ++i) {
+        QVERIFY(WritePicture(dir + "/" + names[i], QSize(16, 16), qRgb(10 * i, 0, 0), "png"));
+        w.Enqueue({9, 0, quint32(i), dir + "/" + names[i]});
+    }
+    QTRY_COMPARE(results.got.size(), size_t(names.size()));
+    for (const auto& r : results.got)
+        QVERIFY2(r.ok, qPrintable(r.path));
+    // Each twin has its own picture.
+    QVERIFY(w.Cache()->Find(dir + "/" + names[2]) != w.Cache()->Find(dir + "/" + names[3]));
+    QCOMPARE(w.Cache()->Count(), int(names.size()));
+    for (const QString& n : names)
+        QCOMPARE(fs::Unlink(dir + "/" + n), 0);
 }
 
 QTEST_GUILESS_MAIN(TestThumbnails)
