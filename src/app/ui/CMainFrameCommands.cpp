@@ -8,17 +8,20 @@
 #include "CFrameKeyFilter.h"
 #include "CFrameMenus.h"
 #include "CommandIcons.h"
+#include "PictureCommands.h"
 #include "app/CommandIds.h"
 #include "app/SystemFolders.h"
 #include "app/ui/CExplorerApp.h"
 #include "compare/ui/CFolderCompareRunner.h"
 #include "filelist/CExplorerCtrl.h"
 #include "filelist/ui/CExplorerListView.h"
+#include "filelist/CListStatus.h"
 #include "fileops/CFileOpUndo.h"
 #include "fileops/ui/TrashUi.h"
 #include "foldertree/ui/CFolderCtrl.h"
 #include "foldertree/ui/CFolderTreeCommands.h"
 #include "navigation/ui/CAddressBar.h"
+#include "pictures/ui/CPicConDlg.h"
 #include "platform/IPrompt.h"
 #include "platform/PathCodec.h"
 #include "platform/Volumes.h"
@@ -126,8 +129,10 @@ void CMainFrame::BuildCommands() {
     list(cmd::Properties, "등록 정보(&R)...", "선택한 항목의 등록 정보를 봅니다.", ListCommand::Properties);
     later(cmd::RunWithParameters, "파라미터 실행(&R)", "선택한 프로그램을 인자와 함께 실행합니다.",
           Owner::List);
-    later(cmd::ConvertImages, "이미지 포멧 바꾸기(&G)...", "선택한 그림 파일의 형식을 바꿉니다.",
-          Owner::List);
+    own(
+        cmd::ConvertImages, "이미지 포멧 바꾸기(&G)...", "선택한 그림 파일의 형식을 바꿉니다.", Owner::List,
+        [this] { CPicConDlg::Run(GetPane(-1)->List()->GetSelectedPaths(ns::attr::FileSystem), this); },
+        [this] { return GetPane(-1)->List()->Status()->SelectedCount() > 0; });
     later(cmd::ChecksumCreate, "CRC Checksum 생성(&C)...", "선택한 파일의 검사 목록을 만듭니다.",
           Owner::List);
     later(cmd::ChecksumVerify, "CRC Checksum 검사(&K)...", "검사 목록으로 파일을 검사합니다.", Owner::List);
@@ -453,4 +458,5 @@ void CMainFrame::BuildCommands() {
             r->toolTip = QString::fromUtf8(p.tip);
     }
     t.Edit(cmd::Rename)->icon = cmdicon::Rename;
+    picturecommands::Add(this, t);
 }
