@@ -1,11 +1,11 @@
 #include "CMainFrame.h"
 
 #include "CExplorerView.h"
-#include "compare/ui/CFolderCompareRunner.h"
 #include "app/CRecentFileListEx.h"
 #include "app/CommandIds.h"
 #include "app/SystemFolders.h"
 #include "app/ui/CExplorerApp.h"
+#include "compare/ui/CFolderCompareRunner.h"
 #include "filelist/CExplorerCtrl.h"
 #include "filelist/ColumnState.h"
 #include "filelist/ui/CExplorerListView.h"
@@ -21,6 +21,8 @@
 #include "platform/Profile.h"
 #include "platform/Trash.h"
 #include "platform/Volumes.h"
+#include "search/ui/CSearchBars.h"
+#include "search/ui/CSearchDlg.h"
 #include "settings/COption.h"
 
 #include <QAbstractSpinBox>
@@ -183,6 +185,27 @@ void CMainFrame::CreateFolderBars() {
     m_folderBar[1] = docks[1];
     m_searchBar = docks[2];
     m_workBar = docks[3];
+    CSearchBars::Host host;
+    host.activeFolder = [this] {
+        CExplorerView* pane = GetPane(-1);
+        return pane ? pane->CurrentFsPath() : QString();
+    };
+    host.paneFolders = [this] {
+        QStringList folders;
+        for (const QPointer<CExplorerView>& pane : m_panes)
+            if (pane && !pane->CurrentFsPath().isEmpty())
+                folders << pane->CurrentFsPath();
+        return folders;
+    };
+    host.browse = [this](const QString& folder, const QString& selectPath) {
+        CExplorerView* pane = GetPane(-1);
+        return pane && pane->NavigateAndSelect(ns::ItemIdList::FromPath(folder), selectPath);
+    };
+    host.focusPane = [this] {
+        if (CExplorerView* pane = GetPane(-1))
+            pane->FocusList();
+    };
+    m_search = new CSearchBars(m_searchBar, m_workBar, host, this);
     for (int bar = 0; bar < 2; ++bar) {
         EnsureTree(bar);
         connect(m_folderBar[bar], &QDockWidget::visibilityChanged, this, [this, bar](bool visible) {
@@ -856,6 +879,15 @@ bool CMainFrame::HandleKey(QKeyEvent* event) {
         CycleFocus(event->key() == Qt::Key_Backtab || (mods & Qt::ShiftModifier), mods & Qt::ControlModifier);
         return true;
     }
+    // The search pane's toggle (and closing) work in the pane's fields too.
+    if (focus && m_searchBar->isAncestorOf(focus)) {
+        const int command = accel::Translate(m_accel, *event);
+        if (command == cmd::ViewSearchPane || command == cmd::Close) {
+            if (!(keyCommandHook && keyCommandHook(command)))
+                ExecuteCommand(command);
+            return true;
+        }
+    }
     // Text entry keeps every key.
     if (IsEditor(focus))
         return false;
@@ -880,7 +912,8 @@ bool CMainFrame::eventFilter(QObject* watched, QEvent* event) {
     switch (event->type()) {
     case QEvent::KeyPress: {
         auto* w = qobject_cast<QWidget*>(watched);
-        if (!w || w->window() != this)
+        // The frame's keys, and those of its docks when they float as windows of their own.
+        if (!w || (w->window() != this && w->window() != m_searchBar && w->window() != m_workBar))
             break;
         if (QApplication::activePopupWidget() || QApplication::activeModalWidget())
             break;

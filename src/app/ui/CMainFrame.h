@@ -14,6 +14,8 @@
 class CExplorerCtrl;
 class CExplorerView;
 class CFolderCtrl;
+class CSearchBars;
+class IListCommandTarget;
 class QAction;
 class QDockWidget;
 class QKeyEvent;
@@ -66,6 +68,8 @@ public:
     QDockWidget* FolderBar(int bar) const { return bar == 1 ? m_folderBar[1] : m_folderBar[0]; }
     QDockWidget* SearchBar() const { return m_searchBar; }
     QDockWidget* WorkBar() const { return m_workBar; }
+    // The search pane and the results in their docks.
+    CSearchBars* Search() const { return m_search; }
     int ActivePane() const { return m_active; }
     void ActivatePane(int index, bool focusList = true);
     QSplitter* Splitter() const { return m_splitter; }
@@ -169,6 +173,10 @@ private:
     QStringList SelectionOf(int pane, std::uint32_t mask) const;
     QString DropFolderOf(int pane) const;
     bool TellRefused(const QStringList& refused);
+    // The window with the focus that takes the list commands itself (the search results), or null.
+    IListCommandTarget* FocusedCommandTarget() const;
+    // "경로 이동": asks for a path and opens it in the active pane.
+    void GoPath(CExplorerView* pane);
     // Tells what the plan refuses and hands its transfers to the file-operation engine.
     bool StartTransfers(const crosspane::Plan& plan, crosspane::Kind kind);
     void FillHistoryMenu(QMenu* menu, int kind);
@@ -181,6 +189,7 @@ private:
     QPointer<CFolderCtrl> m_trees[2];
     QDockWidget* m_searchBar = nullptr;
     QDockWidget* m_workBar = nullptr;
+    CSearchBars* m_search = nullptr;
     bool m_initialSizesPending = false;
     bool m_syncing = false;
     bool m_created = false;
