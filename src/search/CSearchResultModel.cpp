@@ -29,6 +29,8 @@ void TakeStat(SearchResultItem& r, const fs::Stat& st) {
 
 CSearchResultModel::CSearchResultModel(QObject* parent) : QAbstractTableModel(parent) {
     m_icons = qobject_cast<QGuiApplication*>(QCoreApplication::instance()) != nullptr;
+    m_readTimer.setInterval(0);
+    connect(&m_readTimer, &QTimer::timeout, this, &CSearchResultModel::ReadSlice);
     SetFollowChanges(true);
 }
 
@@ -43,23 +45,37 @@ void CSearchResultModel::AddHits(std::vector<SearchHit>&& hits) {
         return;
     const int first = Count();
     beginInsertRows({}, first, first + int(hits.size()) - 1);
-    m_rows.reserve(m_rows.size() + hits.size());
-    const QString* lastFolder = nullptr;
+    // Room grows geometrically: batches keep coming, and reserving each one's exact size would
+    // move every row again for every batch.
+    if (m_rows.capacity() < m_rows.size() + hits.size())
+        m_rows.reserve(std::max(m_rows.size() + hits.size(), 2 * m_rows.capacity()));
+    QString lastFolder;
+    int lastCount = 0;
+    const auto flushCount = [&] {
+        if (lastCount > 0)
+            CountFolder(lastFolder, lastCount);
+    };
     for (SearchHit& h : hits) {
         SearchResultItem r;
         r.folder = std::move(h.folder);
         r.name = std::move(h.name);
         TakeStat(r, h.st);
+        if (!h.hasStat) {
+            r.statRead = false;
+            ++m_unread;
+        }
         r.serial = m_nextSerial++;
+        // A folder's hits come together: the folder is counted once for the run of them.
+        if (lastCount > 0 && (r.folder.constData() == lastFolder.constData() || r.folder == lastFolder)) {
+            ++lastCount;
+        } else {
+            flushCount();
+            lastFolder = r.folder;
+            lastCount = 1;
+        }
         m_rows.push_back(std::move(r));
-        // A folder's hits come together: it is counted once for the run of them.
-        const QString& folder = m_rows.back().folder;
-        if (lastFolder && *lastFolder == folder)
-            ++m_folderRows[folder];
-        else
-            CountFolder(folder);
-        lastFolder = &m_rows.back().folder;
     }
+    flushCount();
     // Appending keeps every earlier index valid; the new rows go in only when it is built.
     if (!m_indexDirty)
         for (int i = first; i < Count(); ++i) {
@@ -67,13 +83,122 @@ void CSearchResultModel::AddHits(std::vector<SearchHit>&& hits) {
             m_rowBySerial.insert(m_rows[size_t(i)].serial, i);
         }
     endInsertRows();
+    if ((m_unread > 0 || !m_toWatch.isEmpty()) && m_background && !m_readTimer.isActive())
+        m_readTimer.start();
+}
+
+void CSearchResultModel::SetBackgroundWork(bool on) {
+    m_background = on;
+    if (on && (m_unread > 0 || !m_toWatch.isEmpty()) && !m_readTimer.isActive())
+        m_readTimer.start();
+}
+
+void CSearchResultModel::WatchSlice() {
+    constexpr int kSlice = 256;
+    int n = 0;
+    while (!m_toWatch.isEmpty() && n < kSlice) {
+        const QString folder = m_toWatch.takeLast();
+        if (!m_follow || m_watched.size() >= kMaxWatchedFolders) {
+            m_toWatch.clear();
+            break;
+        }
+        // Rows of the folder may have gone meanwhile.
+        if (m_folderRows.contains(folder) && !m_watched.contains(folder) &&
+            CSHChangeNotify::Instance().Watch(folder))
+            m_watched.insert(folder);
+        ++n;
+    }
+}
+
+void CSearchResultModel::LayoutChanged() {
+    m_indexDirty = true;
+    m_wanted.clear();
+    m_readCursor = 0;
+}
+
+bool CSearchResultModel::ReadStat(SearchResultItem& r) {
+    const std::optional<fs::Stat> st = fs::LStat(r.Path());
+    if (!r.statRead) {
+        r.statRead = true;
+        --m_unread;
+    }
+    if (!st)
+        return false;
+    fs::Stat full = *st;
+    if (full.kind == fs::Kind::Symlink)
+        if (const std::optional<fs::Stat> target = fs::StatFollow(r.Path()))
+            full.targetKind = target->kind;
+    const bool wasFolder = r.isFolder;
+    TakeStat(r, full);
+    if (wasFolder != r.isFolder)
+        r.typeIndex = -1;
+    return true;
+}
+
+void CSearchResultModel::RequestRead(int row) const {
+    if (m_wanted.size() < 4096)
+        m_wanted.push_back(row);
+    if (!m_readTimer.isActive())
+        m_readTimer.start();
+}
+
+void CSearchResultModel::ReadSlice() {
+    // The rows on screen first, then the others in order; a few milliseconds a turn, so that the
+    // window keeps answering. An item gone meanwhile keeps its row with empty texts until the
+    // change hub or a refresh removes it.
+    constexpr int kSlice = 1024;
+    if (m_background)
+        WatchSlice();
+    int done = 0;
+    std::vector<int> wanted;
+    wanted.swap(m_wanted);
+    for (int row : wanted) {
+        if (row < 0 || row >= Count() || m_rows[size_t(row)].statRead)
+            continue;
+        ReadStat(m_rows[size_t(row)]);
+        emit dataChanged(index(row, 0), index(row, resultcol::Count - 1));
+        ++done;
+    }
+    int first = -1, last = -1;
+    while (m_background && done < kSlice && m_unread > 0 && m_readCursor < m_rows.size()) {
+        SearchResultItem& r = m_rows[m_readCursor];
+        if (!r.statRead) {
+            ReadStat(r);
+            if (first < 0)
+                first = int(m_readCursor);
+            last = int(m_readCursor);
+            ++done;
+        }
+        ++m_readCursor;
+    }
+    if (first >= 0)
+        emit dataChanged(index(first, 0), index(last, resultcol::Count - 1));
+    const bool readDone = m_unread <= 0 || m_readCursor >= m_rows.size();
+    if (m_wanted.empty() && (!m_background || (readDone && m_toWatch.isEmpty())))
+        m_readTimer.stop();
+}
+
+void CSearchResultModel::ReadAll() {
+    if (m_unread <= 0)
+        return;
+    for (SearchResultItem& r : m_rows)
+        if (!r.statRead)
+            ReadStat(r);
+    m_unread = 0;
+    m_readTimer.stop();
+    if (!m_rows.empty())
+        emit dataChanged(index(0, 0), index(Count() - 1, resultcol::Count - 1));
 }
 
 void CSearchResultModel::Clear() {
     beginResetModel();
+    m_unread = 0;
+    m_readTimer.stop();
+    LayoutChanged();
     m_rows.clear();
     m_rows.shrink_to_fit();
     m_folderRows.clear();
+    m_toWatch.clear();
     UnwatchAll();
     m_rowByPath.clear();
     m_rowBySerial.clear();
@@ -93,14 +218,17 @@ void CSearchResultModel::RemoveRowsAt(std::vector<int> rows) {
             --j;
         const int from = rows[j], to = rows[i - 1];
         beginRemoveRows({}, from, to);
-        for (int r = from; r <= to; ++r)
+        for (int r = from; r <= to; ++r) {
             UncountFolder(m_rows[size_t(r)].folder);
+            if (!m_rows[size_t(r)].statRead)
+                --m_unread;
+        }
         m_rows.erase(m_rows.begin() + from, m_rows.begin() + to + 1);
         endRemoveRows();
         i = j;
     }
     if (!rows.empty())
-        m_indexDirty = true;
+        LayoutChanged();
 }
 
 void CSearchResultModel::SetRowName(int row, const QString& name) {
@@ -116,18 +244,8 @@ void CSearchResultModel::SetRowName(int row, const QString& name) {
 bool CSearchResultModel::ReadRowAgain(int row) {
     if (row < 0 || row >= Count())
         return false;
-    SearchResultItem& r = m_rows[size_t(row)];
-    const std::optional<fs::Stat> st = fs::LStat(r.Path());
-    if (!st)
+    if (!ReadStat(m_rows[size_t(row)]))
         return false;
-    fs::Stat full = *st;
-    if (full.kind == fs::Kind::Symlink)
-        if (const std::optional<fs::Stat> target = fs::StatFollow(r.Path()))
-            full.targetKind = target->kind;
-    const bool wasFolder = r.isFolder;
-    TakeStat(r, full);
-    if (wasFolder != r.isFolder)
-        r.typeIndex = -1;
     emit dataChanged(index(row, 0), index(row, resultcol::Count - 1));
     return true;
 }
@@ -180,6 +298,11 @@ void CSearchResultModel::Sort(int column, bool ascending) {
     for (const QModelIndex& i : before)
         serialsBefore.push_back(m_rows[size_t(i.row())].serial);
 
+    // Sizes and dates not read yet are read now: the order needs them all.
+    if (column == resultcol::Size || column == resultcol::Modified)
+        for (SearchResultItem& r : m_rows)
+            if (!r.statRead)
+                ReadStat(r);
     const int d = ascending ? 1 : -1;
     std::stable_sort(m_rows.begin(), m_rows.end(),
                      [column, d](const SearchResultItem& a, const SearchResultItem& b) {
@@ -187,7 +310,7 @@ void CSearchResultModel::Sort(int column, bool ascending) {
                      });
     m_sortColumn = column;
     m_ascending = ascending;
-    m_indexDirty = true;
+    LayoutChanged();
 
     QModelIndexList after;
     after.reserve(before.size());
@@ -228,11 +351,15 @@ void CSearchResultModel::SetFollowChanges(bool on) {
             m_watched.insert(it.key());
 }
 
-void CSearchResultModel::CountFolder(const QString& folder) {
+void CSearchResultModel::CountFolder(const QString& folder, int rows) {
     int& n = m_folderRows[folder];
-    if (n++ > 0 || !m_follow || m_watched.size() >= kMaxWatchedFolders)
+    const bool first = n == 0;
+    n += rows;
+    if (!first || !m_follow || m_watched.size() >= kMaxWatchedFolders)
         return;
-    if (CSHChangeNotify::Instance().Watch(folder))
+    if (!m_background)
+        m_toWatch.append(folder);
+    else if (CSHChangeNotify::Instance().Watch(folder))
         m_watched.insert(folder);
 }
 
@@ -400,11 +527,11 @@ QString CSearchResultModel::CellText(int row, int column) const {
     case resultcol::Location:
         return r.folder;
     case resultcol::Size:
-        return r.isFolder ? QString() : fmt::SizeText(r.size, 0);
+        return r.isFolder || !r.statRead ? QString() : fmt::SizeText(r.size, 0);
     case resultcol::Type:
         return TypeOf(row).name;
     case resultcol::Modified:
-        return m_dates.Text(r.modified);
+        return r.statRead ? m_dates.Text(r.modified) : QString();
     default:
         return {};
     }
@@ -422,6 +549,8 @@ QVariant CSearchResultModel::data(const QModelIndex& index, int role) const {
     if (!index.isValid() || index.row() >= Count() || index.column() >= resultcol::Count)
         return {};
     const SearchResultItem& r = m_rows[size_t(index.row())];
+    if (!r.statRead && (role == Qt::DisplayRole || role == Qt::EditRole))
+        RequestRead(index.row()); // shown: read soon, once
     switch (role) {
     case Qt::DisplayRole:
         // Names that are not UTF-8 (or hold a line break) are shown in their display form.

@@ -11,19 +11,22 @@
 #include <QIcon>
 #include <QMetaObject>
 #include <QSet>
+#include <QTimer>
 
 #include <vector>
 
 // The rows of the search results: every hit in one vector, in the order the walk found them
 // until the user sorts. Columns "이름", "위치", "크기", "종류", "수정한 날짜". Hits arrive in
 // batches from the search worker, each batch one beginInsertRows. data() makes no system call:
-// the file data is the walk's, types and icons are looked up per extension.
+// types and icons are looked up per extension, and a hit whose size and time the walk did not read
+// is read once, in slices on the event loop: the rows a view asks for, and (unless held back while
+// a search runs) the others in order; sorting by size or date reads the rest at once.
 //
 // While following changes, the model watches the distinct folders of its hits through the change
 // hub (at most kMaxWatchedFolders of them; hits beyond that are brought up to date by the refresh
-// command only): a hit deleted by anyone leaves its row, a renamed one follows its new name, a
-// changed one is read again. Every event is checked against the disk, so one arriving twice does
-// no harm. UI thread.
+// command only; while a search runs the watches wait for its end): a hit deleted by anyone leaves its row, a
+// renamed one follows its new name, a changed one is read again. Every event is checked against the disk, so
+// one arriving twice does no harm. UI thread.
 class CSearchResultModel : public QAbstractTableModel {
     Q_OBJECT
 public:
@@ -48,6 +51,13 @@ public:
     void SetRowName(int row, const QString& name);
     // Reads a row's item again (size, time, folder bit); false when it no longer exists.
     bool ReadRowAgain(int row);
+    // Rows whose size and time are still to be read; ReadAll reads them now.
+    int UnreadCount() const { return m_unread; }
+    void ReadAll();
+    // Whether the work that can wait is done in the background: reading the rows nobody asked for
+    // and watching the folders of new hits. Off while a search runs, so that the walk has the disk
+    // to itself (rows a view shows are read either way); on again, it catches up in slices.
+    void SetBackgroundWork(bool on);
     // Drops every row whose item no longer exists; returns the number dropped.
     int Refresh();
 
@@ -101,7 +111,13 @@ signals:
 
 private:
     int TypeIndexOf(const SearchResultItem& r) const;
-    void CountFolder(const QString& folder);
+    // Reads one row's file data (the walk left it out); false when the item is gone.
+    bool ReadStat(SearchResultItem& r);
+    void RequestRead(int row) const;
+    void ReadSlice();
+    void WatchSlice();
+    void LayoutChanged();
+    void CountFolder(const QString& folder, int rows = 1);
     void UncountFolder(const QString& folder);
     void UnwatchAll();
     void EnsureIndex() const;
@@ -118,6 +134,13 @@ private:
     QMetaObject::Connection m_hubConnection;
     QHash<QString, int> m_folderRows; // rows per folder
     QSet<QString> m_watched;          // folders watched through the hub
+    QStringList m_toWatch;            // folders of new hits, watched when background work runs
+
+    int m_unread = 0;
+    bool m_background = true;
+    size_t m_readCursor = 0;
+    mutable std::vector<int> m_wanted; // unread rows a view asked for
+    mutable QTimer m_readTimer;
 
     mutable bool m_indexDirty = true;
     mutable QHash<QString, int> m_rowByPath;

@@ -170,6 +170,7 @@ PaneCriteria CriteriaOf(const PaneInput& in, const QString& homePath) {
     c.caseSensitive = in.caseSensitive;
     c.exactNames = in.exactNames;
     c.kind = std::clamp(in.kind, 0, 2);
+    c.statHits = false; // the results list reads the file data of the rows it shows
     c.locations = in.includeSubfolders ? DropNested(locations) : locations;
     out.criteria = c;
     return out;

@@ -7,8 +7,9 @@
 #include <cstdint>
 
 // One row of the search results: a hit as the walk found it. The file data (size, time, folder
-// bit) is read once, from the walk's stat of the hit, and read again only when the change hub
-// reports the item changed; the shown texts are made from it, so drawing never touches the disk.
+// bit) is read once, by the walk or when the row is first shown, and read again only when the
+// change hub reports the item changed; the shown texts are made from it, so drawing never touches
+// the disk.
 // Owned by the results model (one vector of them). UI thread.
 struct SearchResultItem {
     QString folder; // the folder walked, no trailing "/" except for "/" itself
@@ -17,6 +18,7 @@ struct SearchResultItem {
     FileTime modified{};
     bool isFolder = false; // a folder, or a symbolic link to one
     bool isLink = false;   // a symbolic link
+    bool statRead = true;  // size and time known (else read when the row is first shown)
     std::uint32_t serial = 0;
     // The row's type (index into the model's table of types), looked up when first shown.
     mutable int typeIndex = -1;

@@ -381,6 +381,7 @@ bool CSearchDlg::StartSearch() {
     if (m_results) {
         m_results->Clear();
         m_results->ResetSort();
+        m_results->SetBackgroundWork(false);
     }
     m_countText->setText(SearchCountText(0));
     m_timeText->setText(QStringLiteral("0초 걸렸습니다."));
@@ -409,6 +410,8 @@ void CSearchDlg::SetRunning(bool running) {
 
 void CSearchDlg::OnFinished(qint64, qint64 ms, bool stopped) {
     const qint64 count = m_results ? m_results->Count() : 0;
+    if (m_results)
+        m_results->SetBackgroundWork(true);
     const bool hadFocus = m_stop->hasFocus();
     SetRunning(false);
     if (hadFocus)
