@@ -20,13 +20,13 @@ bool CSearchWorker::Start(const SearchCriteria& criteria) {
         m_thread.join(); // the last run's thread has ended its walk already
     m_running = true;
     const quint64 run = ++m_run;
-    m_thread = std::jthread([this, criteria, run](std::stop_token stop) {
+    m_thread = std::jthread([this, criteria, run, hook = m_batchHook](std::stop_token stop) {
         QElapsedTimer timer;
         timer.start();
         CFileSearch search(criteria);
         // Each batch is queued to this object: it arrives in order, and not at all once the
         // object has gone.
-        const qint64 count = search.Run(stop, [this, run](std::vector<SearchHit>&& batch) {
+        const qint64 count = search.Run(stop, [this, run, &hook](std::vector<SearchHit>&& batch) {
             QMetaObject::invokeMethod(
                 this,
                 [this, run, hits = std::move(batch)]() mutable {
@@ -34,6 +34,8 @@ bool CSearchWorker::Start(const SearchCriteria& criteria) {
                         m_sink(std::move(hits));
                 },
                 Qt::QueuedConnection);
+            if (hook)
+                hook();
         });
         const qint64 ms = timer.elapsed();
         const bool stopped = search.WasStopped();
@@ -51,6 +53,6 @@ bool CSearchWorker::Start(const SearchCriteria& criteria) {
 }
 
 void CSearchWorker::Stop() {
-    if (m_running)
-        m_thread.request_stop();
+    // Any thread: asking a walk that has ended to stop changes nothing.
+    m_thread.request_stop();
 }

@@ -23,8 +23,11 @@ public:
 
     // Starts a search; false while one runs.
     bool Start(const SearchCriteria& criteria);
-    void Stop();
+    void Stop(); // any thread
     bool IsRunning() const { return m_running; }
+
+    // Tests: called on the worker's thread after each batch has been queued (set before Start).
+    void SetBatchHookForTesting(std::function<void()> hook) { m_batchHook = std::move(hook); }
 
 signals:
     // Every batch has been handed to the sink: count hits in milliseconds; stopped when Stop()
@@ -33,6 +36,7 @@ signals:
 
 private:
     std::function<void(std::vector<SearchHit>&&)> m_sink;
+    std::function<void()> m_batchHook;
     std::jthread m_thread;
     bool m_running = false;
     quint64 m_run = 0; // deliveries of an older run are dropped
