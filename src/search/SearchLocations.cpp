@@ -78,6 +78,7 @@ std::vector<Entry> InitialEntries(const std::vector<vol::Volume>& volumes, const
     Entry browse;
     browse.kind = Kind::Browse;
     browse.text = QStringLiteral("찾아보기...");
+    browse.iconName = QStringLiteral("document-open");
     out.push_back(browse);
     return out;
 }

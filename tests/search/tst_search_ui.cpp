@@ -375,6 +375,24 @@ private slots:
         QTRY_VERIFY(!fs::Exists(fs::Join(root, "old.log")));
         QTRY_COMPARE(RowNames(*s.results.Model()), QStringList{"keep.log"});
         QVERIFY(fs::Exists(fs::Join(root, "keep.log")));
+
+        // Copy and move to a folder: the folder picker, then the engine; a moved hit leaves.
+        const QString target = Tree("delete-target");
+        QStringList titles;
+        s.results.SetFolderChooser([&](const QString& title) {
+            titles << title;
+            return target;
+        });
+        Select(s.results, {"keep.log"});
+        QVERIFY(s.results.Execute(ListCommand::CopyToFolder));
+        QTRY_VERIFY(fs::Exists(fs::Join(target, "keep.log")));
+        QCOMPARE(s.results.Model()->Count(), 1);
+        QCOMPARE(fs::Unlink(fs::Join(target, "keep.log")), 0);
+        QVERIFY(s.results.Execute(ListCommand::MoveToFolder));
+        QTRY_VERIFY(fs::Exists(fs::Join(target, "keep.log")));
+        QTRY_COMPARE(s.results.Model()->Count(), 0);
+        QCOMPARE(titles,
+                 (QStringList{"선택한 항목을 다음의 폴더에 복사: ", "선택한 항목을 다음의 폴더에 이동: "}));
     }
 
     // A click on "크기" sorts largest first, the next one smallest first.

@@ -41,10 +41,11 @@ constexpr int kMaxCompletions = 2000;
 QIcon EntryIcon(const QString& name) {
     QIcon icon = name.isEmpty() ? QIcon() : QIcon::fromTheme(name);
     if (icon.isNull() && !name.isEmpty())
-        icon = QApplication::style()->standardIcon(name == QLatin1String("computer") ? QStyle::SP_ComputerIcon
-                                                   : name.startsWith(QLatin1String("drive"))
-                                                       ? QStyle::SP_DriveHDIcon
-                                                       : QStyle::SP_DirIcon);
+        icon = QApplication::style()->standardIcon(
+            name == QLatin1String("computer")         ? QStyle::SP_ComputerIcon
+            : name == QLatin1String("document-open")  ? QStyle::SP_DialogOpenButton
+            : name.startsWith(QLatin1String("drive")) ? QStyle::SP_DriveHDIcon
+                                                      : QStyle::SP_DirIcon);
     return icon;
 }
 
@@ -245,11 +246,22 @@ void CSearchDlg::FillLocations() {
         if (e.kind == searchloc::Kind::Folder)
             AppendEntry(e);
     AppendEntry(browse);
+    WidenPopup();
     int select = m_location->findText(selectedText);
     if (selectedText.isEmpty() || select < 0)
         select = searchloc::kLocalDrivesIndex;
     m_location->setCurrentIndex(select);
     m_lastLocation = select;
+}
+
+void CSearchDlg::WidenPopup() {
+    // The drop-down shows whole entries even when the pane is narrow.
+    QAbstractItemView* view = m_location->view();
+    int widest = 0;
+    for (int i = 0; i < m_location->count(); ++i)
+        widest = std::max(widest, view->fontMetrics().horizontalAdvance(m_location->itemText(i)) +
+                                      m_location->itemData(i, kIndentRole).toInt() * 14);
+    view->setMinimumWidth(widest + m_location->iconSize().width() + 40);
 }
 
 int CSearchDlg::AppendEntry(const searchloc::Entry& entry) {
@@ -267,14 +279,17 @@ void CSearchDlg::AddFolder(const QString& path) {
     if (path.isEmpty() || searchloc::FindFolder(m_entries, path) >= 0)
         return;
     AppendEntry(searchloc::FolderEntry(path));
+    WidenPopup();
 }
 
 void CSearchDlg::SelectFolder(const QString& path) {
     if (path.isEmpty())
         return;
     int at = searchloc::FindFolder(m_entries, path);
-    if (at < 0)
+    if (at < 0) {
         at = AppendEntry(searchloc::FolderEntry(path));
+        WidenPopup();
+    }
     m_location->setCurrentIndex(at);
     m_lastLocation = at;
 }
@@ -337,6 +352,10 @@ void CSearchDlg::ListFoldersFor(const QString& text) {
                 if (!self || run != self->m_completionRun)
                     return;
                 self->m_completions->setStringList(names);
+                int widest = 0;
+                for (const QString& n : names)
+                    widest = std::max(widest, self->fontMetrics().horizontalAdvance(n));
+                self->m_completer->popup()->setMinimumWidth(std::min(widest + 40, 600));
                 const QString now = self->m_location->lineEdit()->text();
                 self->m_completer->setCompletionPrefix(now);
                 if (self->m_location->lineEdit()->hasFocus() && !now.endsWith(u'/'))

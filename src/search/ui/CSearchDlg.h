@@ -77,6 +77,7 @@ protected:
 
 private:
     void FillLocations();
+    void WidenPopup();
     int AppendEntry(const searchloc::Entry& entry);
     void OnLocationChosen(int index);
     void OnFinished(qint64 count, qint64 ms, bool stopped);

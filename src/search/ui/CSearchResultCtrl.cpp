@@ -116,8 +116,15 @@ CSearchResultCtrl::CSearchResultCtrl(QWidget* parent)
     m_table->setIconSize(QSize(16, 16));
     m_header->setStretchLastSection(false);
     m_header->setSectionsClickable(true);
+    // The widths of the program's list, widened where the texts of this font would be cut.
+    const QFontMetrics fm = m_table->fontMetrics();
+    const int pad = 2 * st->pixelMetric(QStyle::PM_FocusFrameHMargin) + 12;
+    const int wanted[resultcol::Count] = {0, 0, fm.horizontalAdvance(QStringLiteral("999,999,999 KB")) + pad,
+                                          fm.horizontalAdvance(QStringLiteral("일반 텍스트 문서")) + pad,
+                                          fm.horizontalAdvance(QStringLiteral("0000-00-00 오후 00:00")) +
+                                              pad};
     for (int c = 0; c < resultcol::Count; ++c)
-        m_table->setColumnWidth(c, kColumnWidths[c]);
+        m_table->setColumnWidth(c, std::max(kColumnWidths[c], wanted[c]));
 
     m_list = new QListView;
     m_list->setModel(m_model);
