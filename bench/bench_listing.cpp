@@ -125,6 +125,8 @@ BENCHMARK(BM_CellTexts)->Unit(benchmark::kMillisecond);
 
 int main(int argc, char** argv) {
     QCoreApplication app(argc, argv);
+    // Each case measures a whole listing.
+    CExplorerCtrl::SetListingWait({std::chrono::milliseconds(0), true});
     benchmark::Initialize(&argc, argv);
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();

@@ -2,7 +2,9 @@
 // Lists a folder through the file list itself (the same controller and model the window uses)
 // and prints each row as the detail view shows it: name (in the tool's escaped form), size, type
 // and date texts, tab-separated; with --null the four texts as NUL-terminated fields, the name as
-// its bytes. --timing reports the listing and sorting times on standard error. A folder that is
+// its bytes. --timing reports on standard error the time to the first rows ("first": the
+// folder is read on a worker and its first batch shown, as in the window), to the whole
+// listing ("list") and to sort it ("sort"). A folder that is
 // missing, is not a folder or may not be read is told apart.
 #include "OrvaneTool.h"
 
@@ -12,6 +14,7 @@
 #include "settings/COption.h"
 
 #include <QElapsedTimer>
+#include <QEventLoop>
 #include <QFile>
 
 #include <cerrno>
@@ -109,7 +112,21 @@ int RunList(const QStringList& rawArgs) {
     list.SetSortAfterFill(false);
     QElapsedTimer clock;
     clock.start();
-    if (!list.Navigate(ns::ItemIdList::FromPath(folder)) || list.GetCurrentPath() != fs::Clean(folder)) {
+    // As the window does: Navigate returns once the first rows are in the model; the rest comes
+    // in batches, waited for here.
+    CExplorerCtrl::SetListingWait({std::chrono::seconds(3600), false});
+    const bool entered = list.Navigate(ns::ItemIdList::FromPath(folder));
+    const double firstSeconds = double(clock.nsecsElapsed()) / 1e9;
+    if (entered && list.IsReading()) {
+        QEventLoop loop;
+        QObject::connect(&list, &CExplorerCtrl::readingChanged, &loop, [&](bool reading) {
+            if (!reading)
+                loop.quit();
+        });
+        if (list.IsReading())
+            loop.exec();
+    }
+    if (!entered || list.GetCurrentPath() != fs::Clean(folder)) {
         Err(QStringLiteral("orvane-tool list: %1: 폴더를 표시할 수 없습니다.").arg(Shown(folder)));
         return 1;
     }
@@ -138,6 +155,7 @@ int RunList(const QStringList& rawArgs) {
         Out(line);
     }
     if (timing) {
+        Err(QStringLiteral("first %1").arg(firstSeconds, 0, 'f', 6));
         Err(QStringLiteral("list %1").arg(listSeconds, 0, 'f', 6));
         Err(QStringLiteral("sort %1").arg(sortSeconds, 0, 'f', 6));
     }

@@ -67,6 +67,7 @@ int RunStorm(const QStringList& rawArgs) {
     COption::Current().Setting() = CSetting(); // the defaults: no user option changes the picture
 
     CExplorerCtrl list(0);
+    CExplorerCtrl::SetListingWait({std::chrono::milliseconds(0), true}); // start from the whole folder
     if (!list.Navigate(ns::ItemIdList::FromPath(folder))) {
         Err(QStringLiteral("orvane-tool storm: %1: 폴더를 표시할 수 없습니다.").arg(Shown(folder)));
         return 1;

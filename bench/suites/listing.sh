@@ -30,7 +30,8 @@ PY
     touch "$dir/.complete"
 }
 
-# Best of BENCH_RUNS for one line of `orvane-tool list --timing` stderr ("list S" / "sort S").
+# Best of BENCH_RUNS for one line of `orvane-tool list --timing` stderr ("first S", "list S",
+# "sort S").
 listing_phase() {
     local phase=$1; shift
     local best="" s i
@@ -52,6 +53,13 @@ suite_listing() {
     t_ls=$(bench_time ls -l "$dir")
     t_list=$(bench_time "$ORVANE_TOOL" list "$dir")
     bench_line listing.list100k "$t_list" ls "$t_ls"
+
+    # The first rows: from navigating to the first batch in the model (the folder is read on a
+    # worker), against `ls -f` reading the whole folder unsorted.
+    local t_lsf t_first
+    t_lsf=$(bench_time ls -f "$dir")
+    t_first=$(listing_phase first "$dir")
+    bench_line listing.first_rows100k "$t_first" ls "$t_lsf"
 
     # The sorts are timed inside the tool, on a freshly listed (unsorted) model each time, against
     # the whole listing time above.

@@ -25,6 +25,10 @@ CExplorerCtrl::CExplorerCtrl(int paneIndex, QObject* parent)
     : QObject(parent), m_pane(paneIndex == 1 ? 1 : 0), m_listId(CIconWorker::NewListId()),
       m_model(new CFileListModel(this)), m_selection(new QItemSelectionModel(m_model, this)),
       m_binder(ns::Bind) {
+    m_reader = new CFolderReader(this);
+    m_reconciler = new CFolderReader(this);
+    connect(m_reader, &CFolderReader::arrived, this, [this] { DrainRead(); });
+    connect(m_reconciler, &CFolderReader::arrived, this, &CExplorerCtrl::OnReconciled);
     // Selection changes come in bursts (a drag, select all); the status is recomputed once
     // they have been quiet for 10 ms.
     m_quietTimer.setSingleShot(true);
@@ -115,31 +119,31 @@ bool CExplorerCtrl::Fill(const ns::ItemIdList& id) {
     const ns::NsFolderPtr folder = m_binder(id);
     if (!folder)
         return false;
-    const CSetting& o = Options();
     std::vector<FileItem> rows;
-    if (!folder->FsPath().isEmpty()) {
-        // The folder's own size hints at its entry count (some 24 to 40 bytes a name on ext4 and
-        // tmpfs); reserving once spares 100,000-row folders repeated moves of every row.
-        if (const auto self = fs::StatFollow(folder->FsPath()))
-            rows.reserve(size_t(std::min<std::uint64_t>(self->size / 24, 1u << 20)));
-    }
     const int rc = folder->Enumerate(EnumFlags(), [&](ns::NsItem&& item) {
         FileItem row;
         row.folder = folder;
         row.item = std::move(item);
         rows.push_back(std::move(row));
+        return true;
     });
     if (rc != 0)
         return false;
+    ShowFolder(id, folder, id.HasParent() ? m_binder(id.Parent()) : nullptr, std::move(rows));
+    return true;
+}
 
-    // The folder can be shown: from here on the list is this folder's.
+void CExplorerCtrl::ShowFolder(const ns::ItemIdList& id, const ns::NsFolderPtr& folder,
+                               const ns::NsFolderPtr& parent, std::vector<FileItem> rows) {
+    const CSetting& o = Options();
+    // From here on the list is this folder's.
     CIconWorker::Instance().Cancel(m_listId);
     ++m_generation;
     m_loaded = false;
     m_folder = folder;
     m_location.absolute = folder->Id();
     m_location.attributes = folder->Attributes();
-    m_location.parent = id.HasParent() ? m_binder(id.Parent()) : nullptr;
+    m_location.parent = parent;
     m_location.relative = id.IsFs() ? fs::FileName(id.path()) : folder->DisplayName();
     const columns::Set set = SetFor(*folder);
     m_folderKind = set == columns::Set::Computer   ? Computer
@@ -187,7 +191,159 @@ bool CExplorerCtrl::Fill(const ns::ItemIdList& id) {
     UpdateStatus();
     if (o.parentFolder && m_model->Count() > 0 && m_model->Row(0).kind == rowkind::ParentFolder)
         SelectRow(0);
+}
+
+// ---- reading on the worker ------------------------------------------------------------------
+
+namespace {
+CExplorerCtrl::ListingWait g_listingWait;
+} // namespace
+
+void CExplorerCtrl::SetListingWait(ListingWait wait) {
+    g_listingWait = wait;
+}
+
+CExplorerCtrl::ListingWait CExplorerCtrl::CurrentListingWait() {
+    return g_listingWait;
+}
+
+void CExplorerCtrl::StartRead(const ns::ItemIdList& id) {
+    m_rowsAddedWhileReading = false;
+    m_read->target = id;
+    m_read->shown = false;
+    m_reader->Start(id, m_binder, EnumFlags());
+}
+
+bool CExplorerCtrl::DrainRead() {
+    if (!m_read)
+        return true;
+    CFolderReader::Taken t = m_reader->Take();
+    if (!t.bindKnown) {
+        UpdateStatus(); // still binding: the status says what is being read
+        return true;
+    }
+    Reading& r = *m_read;
+    if (!r.shown) {
+        if (!t.folder && !r.nearest && !r.fellBack) {
+            EndRead(false); // the folder asked for cannot be bound: the list stays where it was
+            return false;
+        }
+        if (!t.folder || (t.done && t.rc != 0)) {
+            // It cannot be listed (gone meanwhile, or unreadable): its nearest ancestor that can.
+            if (!r.target.HasParent()) {
+                EndRead(false); // even the desktop failed (only a broken binder does this)
+                return false;
+            }
+            r.fellBack = true;
+            const ns::ItemIdList up = r.target.Parent();
+            if (!up.IsFs()) {
+                const bool fromHistory = r.fromHistory;
+                EndRead(false);
+                ns::ItemIdList target = up;
+                while (!m_binder(target) || !Fill(target)) {
+                    if (!target.HasParent())
+                        return false;
+                    target = target.Parent();
+                }
+                emit navigated(m_location.absolute, fromHistory);
+                return true;
+            }
+            StartRead(up);
+            m_reader->Wait(r.deadline, g_listingWait.untilDone);
+            return DrainRead();
+        }
+        if (t.items.empty() && !t.done) {
+            UpdateStatus(); // bound; its first rows are still coming
+            return true;
+        }
+        std::vector<FileItem> rows;
+        rows.reserve(t.items.size() + 4);
+        for (ns::NsItem& item : t.items) {
+            FileItem row;
+            row.folder = t.folder;
+            row.item = std::move(item);
+            rows.push_back(std::move(row));
+        }
+        r.shown = true;
+        const bool fromHistory = r.fromHistory;
+        ShowFolder(r.target, t.folder, t.parent, std::move(rows));
+        if (t.done)
+            EndRead(true);
+        emit navigated(m_location.absolute, fromHistory);
+        return true;
+    }
+    if (!t.items.empty())
+        AppendRead(std::move(t.items));
+    if (t.done)
+        EndRead(true);
     return true;
+}
+
+void CExplorerCtrl::AppendRead(std::vector<ns::NsItem> items) {
+    std::vector<FileItem> rows;
+    rows.reserve(items.size());
+    // Rows this list added itself while the folder was being read are not added twice.
+    const bool dedupe = m_rowsAddedWhileReading;
+    for (ns::NsItem& item : items) {
+        if (dedupe && m_model->RowOfName(item.label.isEmpty() ? item.name : item.label) >= 0)
+            continue;
+        FileItem row;
+        row.folder = m_folder;
+        row.item = std::move(item);
+        rows.push_back(std::move(row));
+    }
+    // The model puts them before the drive rows at the end.
+    int first = m_model->Count();
+    while (first > 0 && m_model->Row(first - 1).kind >= rowkind::DriveFirst)
+        --first;
+    const int count = int(rows.size());
+    if (count == 0)
+        return;
+    m_model->InsertItems(std::move(rows));
+    // What has come so far is shown in order; selection and focus follow their rows.
+    if (m_sortAfterFill && !Options().noSort)
+        m_model->Sort(m_model->SortColumn(), m_model->SortAscending());
+    ApplyCutLook();
+    QueueIconWork(first, first + count - 1);
+    m_quietTimer.start();
+}
+
+void CExplorerCtrl::EndRead(bool finished) {
+    if (!m_read)
+        return;
+    const bool shown = m_read->shown;
+    m_read.reset();
+    m_rowsAddedWhileReading = false;
+    m_reader->Abandon();
+    std::vector<std::function<void()>> then;
+    then.swap(m_whenListed);
+    std::vector<change::Event> changes;
+    changes.swap(m_changesWhileReading);
+    const bool reconcile = m_reconcileAfterRead;
+    m_reconcileAfterRead = false;
+    UpdateStatus();
+    emit readingChanged(false);
+    if (!finished || !shown)
+        return;
+    // What changed while the folder was being read, and what waited for the whole listing.
+    if (reconcile)
+        Reconcile();
+    else if (!changes.empty())
+        OnChanges(changes);
+    for (auto& f : then)
+        f();
+}
+
+void CExplorerCtrl::StopReading() {
+    if (m_read)
+        EndRead(m_read->shown);
+}
+
+void CExplorerCtrl::WhenListed(std::function<void()> f) {
+    if (m_read)
+        m_whenListed.push_back(std::move(f));
+    else
+        f();
 }
 
 void CExplorerCtrl::RefreshDriveSpace() {
@@ -304,22 +460,47 @@ void CExplorerCtrl::RememberFolderAndStyle(bool folder) {
 }
 
 bool CExplorerCtrl::NavigateImpl(const ns::ItemIdList& id, bool fromHistory, bool keepColumns, bool nearest) {
-    if (!nearest && !m_binder(id))
-        return false;
+    // A new navigation replaces one still reading, and the reconciling of the folder left.
+    if (m_read) {
+        m_whenListed.clear();
+        m_changesWhileReading.clear();
+        m_reconcileAfterRead = false;
+        m_read.reset();
+        m_reader->Abandon();
+        emit readingChanged(false);
+    }
+    m_reconciler->Abandon();
+    if (!id.IsFs()) {
+        // Virtual folders are lists the program makes itself: read here.
+        if (!nearest && !m_binder(id))
+            return false;
+        if (!keepColumns)
+            SaveLeaveState();
+        else
+            SaveColumns();
+        ns::ItemIdList target = id;
+        while (!m_binder(target) || !Fill(target)) {
+            if (!target.HasParent())
+                return false; // even the desktop failed (only a broken binder does this)
+            target = target.Parent();
+        }
+        emit navigated(m_location.absolute, fromHistory);
+        return true;
+    }
     if (!keepColumns)
         SaveLeaveState();
     else
         SaveColumns();
-    // A folder that cannot be listed (gone meanwhile, or unreadable) leaves the list in its
-    // nearest ancestor that can.
-    ns::ItemIdList target = id;
-    while (!m_binder(target) || !Fill(target)) {
-        if (!target.HasParent())
-            return false; // even the desktop failed (only a broken binder does this)
-        target = target.Parent();
-    }
-    emit navigated(m_location.absolute, fromHistory);
-    return true;
+    m_read.emplace();
+    m_read->fromHistory = fromHistory;
+    m_read->nearest = nearest;
+    const ListingWait wait = g_listingWait;
+    m_read->deadline = wait.untilDone ? std::chrono::steady_clock::time_point::max()
+                                      : std::chrono::steady_clock::now() + wait.time;
+    StartRead(id);
+    emit readingChanged(true);
+    m_reader->Wait(m_read->deadline, wait.untilDone);
+    return DrainRead();
 }
 
 bool CExplorerCtrl::Navigate(const ns::ItemIdList& id, bool fromHistory) {
@@ -363,20 +544,22 @@ bool CExplorerCtrl::GoUp() {
         return false;
     // The folder left, found by its exact path (display names can repeat), becomes the current
     // row, so that the keys go on from where the user was; with "GoUpSelSubFolder" it is
-    // selected as well.
-    int row = FindRowByPath(left);
-    if (row < 0 && m_location.absolute.root() == ns::Root::Desktop) {
-        for (int i = 0; i < m_model->Count() && row < 0; ++i)
-            if (const FileItem* it = GetItem(i); it && it->folder->IdOf(it->item).ParsingName() == left)
-                row = i;
-    }
-    if (row >= 0) {
-        if (select)
-            SelectRow(row);
-        else
-            m_selection->setCurrentIndex(m_model->index(row, 0), QItemSelectionModel::NoUpdate);
-        emit scrollToRow(row);
-    }
+    // selected as well. In a huge parent it may come in a later batch: then at the end.
+    WhenListed([this, left, select] {
+        int row = FindRowByPath(left);
+        if (row < 0 && m_location.absolute.root() == ns::Root::Desktop) {
+            for (int i = 0; i < m_model->Count() && row < 0; ++i)
+                if (const FileItem* it = GetItem(i); it && it->folder->IdOf(it->item).ParsingName() == left)
+                    row = i;
+        }
+        if (row >= 0) {
+            if (select)
+                SelectRow(row);
+            else
+                m_selection->setCurrentIndex(m_model->index(row, 0), QItemSelectionModel::NoUpdate);
+            emit scrollToRow(row);
+        }
+    });
     return true;
 }
 
@@ -388,12 +571,14 @@ bool CExplorerCtrl::Refresh() {
     const QStringList selected = GetSelectedPaths();
     if (!NavigateImpl(id, true, true, true))
         return false;
-    for (const QString& path : selected) {
-        const int row = FindRowByPath(path);
-        if (row >= 0)
-            m_selection->select(m_model->index(row, 0),
-                                QItemSelectionModel::Select | QItemSelectionModel::Rows);
-    }
+    WhenListed([this, selected] {
+        for (const QString& path : selected) {
+            const int row = FindRowByPath(path);
+            if (row >= 0)
+                m_selection->select(m_model->index(row, 0),
+                                    QItemSelectionModel::Select | QItemSelectionModel::Rows);
+        }
+    });
     return true;
 }
 
@@ -599,7 +784,8 @@ void CExplorerCtrl::UpdateStatus() {
                                .arg(folders)
                                .arg(other)
                                .arg(files);
-        m_statusSize = fsFolder ? fmt::StatusSizeText(total) : QString();
+        // Only files have a size to add up: a folder of folders shows none rather than "0 바이트".
+        m_statusSize = fsFolder && files > 0 ? fmt::StatusSizeText(total) : QString();
     } else if (selected.size() == 1) {
         const int row = selected.front();
         const FileItem* item = GetItem(row);
@@ -625,6 +811,18 @@ void CExplorerCtrl::UpdateStatus() {
     } else {
         m_statusText = QStringLiteral("%1 개체가 선택됨").arg(selected.size());
         m_statusSize = fmt::StatusSizeText(m_selectedTotal);
+    }
+    if (m_read) {
+        // Still reading: the folder asked for, when its rows are not shown yet, or a mark that the
+        // counts are not final.
+        if (!m_read->shown) {
+            const ns::ItemIdList& t = m_read->target;
+            m_statusText = QStringLiteral("%1 읽는 중... (Esc: 중지)")
+                               .arg(PathCodec::DisplayForm(t.IsFs() ? t.path() : t.ParsingName()));
+            m_statusSize.clear();
+        } else {
+            m_statusText += QStringLiteral(" - 읽는 중...");
+        }
     }
     emit statusChanged(m_statusText, m_statusSize);
 }

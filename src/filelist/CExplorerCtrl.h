@@ -1,10 +1,11 @@
 #pragma once
 
 #include "CFileListModel.h"
+#include "CFolderReader.h"
 #include "ColumnState.h"
 #include "FolderLocation.h"
-#include "fileops/FileCommands.h"
 #include "fileops/CFileOpThread.h"
+#include "fileops/FileCommands.h"
 #include "platform/ChangeEvent.h"
 
 #include <QItemSelectionModel>
@@ -12,6 +13,7 @@
 #include <QTimer>
 
 #include <array>
+#include <chrono>
 #include <functional>
 #include <optional>
 
@@ -47,9 +49,14 @@ public:
     int PaneIndex() const { return m_pane; }
 
     // ---- navigation -------------------------------------------------------------------------
-    // Enters a folder. When it cannot be bound, fails at once (false). When it binds but cannot
-    // be listed, the nearest listable ancestor is entered instead, ending at the desktop.
+    // Enters a folder. When it cannot be bound, fails (false). When it binds but cannot be
+    // listed, the nearest listable ancestor is entered instead, ending at the desktop.
     // fromHistory: the move comes from back/forward (the pane then keeps its history as it is).
+    // A file-system folder is read on a worker: Navigate waits a moment (ListingWait) for its
+    // first rows, so that an ordinary folder is shown whole when it returns; a huge folder shows
+    // its first rows and the rest follows in batches; a folder that does not answer (a hung
+    // mount) leaves the list where it was, reading, until it answers, Esc (StopReading) or
+    // another navigation. Until the outcome is known Navigate returns true.
     bool Navigate(const ns::ItemIdList& id, bool fromHistory = false);
     // A folder of the history: when it has gone meanwhile, its nearest ancestor that can be listed.
     bool NavigateNearest(const ns::ItemIdList& id);
@@ -77,6 +84,26 @@ public:
     bool IsFileSystemFolder() const;
     int Generation() const { return m_generation; }
     bool Loaded() const { return m_loaded; }
+
+    // ---- reading ----------------------------------------------------------------------------
+    // A folder is being read: the one asked for is not shown yet, or its rows are still coming.
+    bool IsReading() const { return m_read.has_value(); }
+    // The folder being read (while IsReading).
+    ns::ItemIdList ReadingTarget() const { return m_read ? m_read->target : ns::ItemIdList(); }
+    // Stops the read: rows already shown stay, a folder not shown yet is not entered.
+    void StopReading();
+    // Runs f once the folder shown has been read whole: at once when no read is running, else at
+    // the end of the read (dropped when another navigation or a stop ends it first).
+    void WhenListed(std::function<void()> f);
+    // How long Navigate waits for a folder's first rows (for the whole folder with untilDone).
+    // Process-wide; the window keeps the default, orvane-tool and tests that check whole
+    // listings wait until done.
+    struct ListingWait {
+        std::chrono::milliseconds time{100};
+        bool untilDone = false;
+    };
+    static void SetListingWait(ListingWait wait);
+    static ListingWait CurrentListingWait();
 
     // ---- rows -------------------------------------------------------------------------------
     // The row of an ordinary item, or nullptr for special rows and bad indexes.
@@ -209,7 +236,11 @@ public:
     void OnChanges(const std::vector<change::Event>& batch);
     // Brings the rows of the folder shown in line with the folder (a "folder updated" event):
     // rows of items gone are removed, rows whose file data changed re-read, new items appended.
+    // The folder is read on a worker; the rows change when the reading is done.
     void Reconcile();
+    // This list changed these items itself (paths in the folder shown): their rows are brought in
+    // line with the disk now, so that they can be selected at once.
+    void UpdateNames(const QStringList& paths);
 
 signals:
     // The list entered a folder (after filling).
@@ -227,9 +258,29 @@ signals:
     void editRequested(int row);
     // The view should take the keyboard focus (select-after-operation).
     void focusRequested();
+    // A read started or ended.
+    void readingChanged(bool reading);
 
 private:
+    // A navigation in progress on the reader.
+    struct Reading {
+        ns::ItemIdList target; // the folder being read now (an ancestor after a fallback)
+        bool fromHistory = false;
+        bool nearest = false;  // an unbound folder falls back to its ancestor too
+        bool fellBack = false; // the folder asked for could not be listed
+        bool shown = false;    // its first rows are in the model
+        std::chrono::steady_clock::time_point deadline;
+    };
     bool Fill(const ns::ItemIdList& id);
+    // Makes the list this folder's, with these first rows (items of folder).
+    void ShowFolder(const ns::ItemIdList& id, const ns::NsFolderPtr& folder, const ns::NsFolderPtr& parent,
+                    std::vector<FileItem> rows);
+    void StartRead(const ns::ItemIdList& id);
+    // Takes what the reader has; false when the navigation has failed.
+    bool DrainRead();
+    void AppendRead(std::vector<ns::NsItem> items);
+    void EndRead(bool finished);
+    void OnReconciled();
     void WatchFolder(const QString& path);
     // Applies what is on disk now to the rows of these names of the folder shown; renames
     // (old, new) inside it keep their rows.
@@ -239,9 +290,9 @@ private:
                          std::vector<ns::NsItem> created);
     bool PassesListFilter(const ns::NsItem& item) const;
     QString NewItem(bool folder);
-    // Lists the folder shown again after this list changed it; other lists showing it are told
-    // through the file-operation announcer.
-    void RefreshAfterChange();
+    // Brings the rows of these paths up to date after this list changed them; other lists
+    // showing the folder are told through the file-operation announcer.
+    void RefreshAfterChange(const QStringList& paths);
     void ApplyPendingNewItem();
     void ApplyCutLook();
     CFileOpThread::DoneCallback SelectWhenDone();
@@ -271,6 +322,16 @@ private:
     int m_generation = 0;
     bool m_loaded = false;
     bool m_sortAfterFill = true;
+
+    CFolderReader* m_reader = nullptr;
+    std::optional<Reading> m_read;
+    std::vector<std::function<void()>> m_whenListed;
+    std::vector<change::Event> m_changesWhileReading;
+    bool m_reconcileAfterRead = false;
+    bool m_rowsAddedWhileReading = false;
+    CFolderReader* m_reconciler = nullptr; // reads the folder shown whole for Reconcile
+    QStringList m_touchedWhileReconciling;
+    std::vector<ns::NsItem> m_reconcileItems;
 
     QString m_statusText;
     QString m_statusSize;

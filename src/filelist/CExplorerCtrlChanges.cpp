@@ -4,6 +4,7 @@
 
 #include "platform/CSHChangeNotify.h"
 #include "platform/Trash.h"
+#include "platform/fileop/UniqueName.h"
 #include "platform/namespace/FsFolder.h"
 #include "settings/COption.h"
 
@@ -49,6 +50,17 @@ bool CExplorerCtrl::PassesListFilter(const ns::NsItem& item) const {
 void CExplorerCtrl::OnChanges(const std::vector<change::Event>& batch) {
     if (!m_loaded || COption::Settings().noRefresh)
         return; // with "No Refresh" only the refresh command brings the list up to date
+    if (m_read && m_read->shown) {
+        // The folder shown is still being read: its rows are settled against the disk once the
+        // listing is whole (a storm of events during a long read ends in one reconciling).
+        if (m_changesWhileReading.size() + batch.size() > 50000) {
+            m_changesWhileReading.clear();
+            m_reconcileAfterRead = true;
+        } else if (!m_reconcileAfterRead) {
+            m_changesWhileReading.insert(m_changesWhileReading.end(), batch.begin(), batch.end());
+        }
+        return;
+    }
     const ns::Root root = m_location.absolute.root();
     const QString folder =
         m_folder && !m_folder->FsPath().isEmpty() ? fs::Clean(m_folder->FsPath()) : QString();
@@ -57,10 +69,13 @@ void CExplorerCtrl::OnChanges(const std::vector<change::Event>& batch) {
     QStringList names;
     QSet<QString> seen;
     std::vector<std::pair<QString, QString>> renames;
+    const bool reconciling = m_reconciler->Running();
     auto touch = [&](const QString& name) {
         if (!seen.contains(name)) {
             seen.insert(name);
             names.append(name);
+            if (reconciling)
+                m_touchedWhileReconciling.append(name);
         }
     };
     // "In the folder shown" is decided by the parent path, never by text positions.
@@ -167,7 +182,7 @@ void CExplorerCtrl::ApplyNames(const QStringList& names,
         const int row = lookup(name);
         const std::optional<fs::Stat> st = fs::LStat(fs::Join(folder, name));
         std::optional<ns::NsItem> item;
-        if (st) {
+        if (st && !fileop::IsPartName(name)) {
             const bool hidden = listedHidden.contains(name);
             if (includeHidden || !(hidden || name.startsWith(u'.')))
                 item = ns::MakeFsItem(name, *st, writable, hidden);
@@ -186,23 +201,71 @@ void CExplorerCtrl::ApplyNames(const QStringList& names,
     ApplyRowChanges(std::move(updates), std::move(removed), std::move(created));
 }
 
+void CExplorerCtrl::UpdateNames(const QStringList& paths) {
+    if (!m_loaded || paths.isEmpty() || (m_read && !m_read->shown))
+        return;
+    if (m_folderKind != Ordinary || !m_folder || m_folder->FsPath().isEmpty()) {
+        Refresh();
+        return;
+    }
+    const QString folder = fs::Clean(m_folder->FsPath());
+    QStringList names;
+    for (const QString& p : paths)
+        if (fs::Parent(fs::Clean(p)) == folder && !names.contains(fs::FileName(p)))
+            names.append(fs::FileName(p));
+    if (names.isEmpty())
+        return;
+    ApplyNames(names, {});
+    if (m_read)
+        for (const QString& n : names)
+            m_changesWhileReading.push_back({change::Kind::ItemUpdated, fs::Join(folder, n), {}});
+}
+
 void CExplorerCtrl::Reconcile() {
     if (!m_loaded)
         return;
+    if (m_read) {
+        m_reconcileAfterRead = true; // settled when the listing is whole
+        return;
+    }
     const QString path = m_folder ? m_folder->FsPath() : QString();
     if (path.isEmpty() || m_folderKind != Ordinary || !fs::IsDir(path)) {
         Refresh(); // virtual folders are read whole; a folder gone falls back to an ancestor
         return;
     }
-    QHash<QString, ns::NsItem> fresh;
-    QStringList order;
-    const int rc = m_folder->Enumerate(EnumFlags(), [&](ns::NsItem&& item) {
-        order.append(item.name);
-        fresh.insert(item.name, std::move(item));
-    });
-    if (rc != 0) {
+    // Read whole on a worker; meanwhile the rows follow single events as usual, and the names
+    // those touch are looked at again once the reading is applied.
+    m_touchedWhileReconciling.clear();
+    m_reconcileItems.clear();
+    m_reconciler->Start(m_location.absolute, m_binder, EnumFlags());
+}
+
+void CExplorerCtrl::OnReconciled() {
+    CFolderReader::Taken t = m_reconciler->Take();
+    if (m_reconcileItems.empty())
+        m_reconcileItems = std::move(t.items);
+    else
+        m_reconcileItems.insert(m_reconcileItems.end(), std::make_move_iterator(t.items.begin()),
+                                std::make_move_iterator(t.items.end()));
+    if (!t.done)
+        return;
+    std::vector<ns::NsItem> items;
+    items.swap(m_reconcileItems);
+    const QStringList touched = m_touchedWhileReconciling;
+    m_touchedWhileReconciling.clear();
+    if (!m_loaded || m_read)
+        return;
+    if (!t.folder || t.rc != 0) {
         Refresh();
         return;
+    }
+    QHash<QString, ns::NsItem> fresh;
+    fresh.reserve(qsizetype(items.size()));
+    QStringList order;
+    order.reserve(qsizetype(items.size()));
+    for (ns::NsItem& item : items) {
+        order.append(item.name);
+        fresh.insert(item.name, std::move(item));
     }
     std::vector<std::pair<int, ns::NsItem>> updates;
     std::vector<int> removed;
@@ -225,6 +288,8 @@ void CExplorerCtrl::Reconcile() {
         if (auto it = fresh.find(name); it != fresh.end())
             created.push_back(std::move(*it));
     ApplyRowChanges(std::move(updates), std::move(removed), std::move(created));
+    if (!touched.isEmpty())
+        ApplyNames(touched, {});
 }
 
 void CExplorerCtrl::ApplyRowChanges(std::vector<std::pair<int, ns::NsItem>> updates, std::vector<int> removed,
@@ -251,6 +316,8 @@ void CExplorerCtrl::ApplyRowChanges(std::vector<std::pair<int, ns::NsItem>> upda
         const int count = int(rows.size());
         m_model->InsertItems(std::move(rows));
         QueueIconWork(first, first + count - 1);
+        if (m_read)
+            m_rowsAddedWhileReading = true;
     }
     // With "Refresh Sort" the list is sorted again once; otherwise new rows stay where they were
     // put until the next sort.

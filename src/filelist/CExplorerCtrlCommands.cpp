@@ -112,13 +112,13 @@ QString CExplorerCtrl::NewItem(bool folder) {
     m_selection->clearSelection();
     m_pendingNewItemPath = *made;
     m_pendingNewItemEdit = !ask;
-    RefreshAfterChange();
-    ApplyPendingNewItem();
+    RefreshAfterChange({*made});
+    WhenListed([this] { ApplyPendingNewItem(); });
     return *made;
 }
 
-void CExplorerCtrl::RefreshAfterChange() {
-    Refresh();
+void CExplorerCtrl::RefreshAfterChange(const QStringList& paths) {
+    UpdateNames(paths);
     CFileOpThread::Announce(m_currentPath); // the other lists and trees showing it
 }
 
@@ -240,7 +240,7 @@ CFileOpThread::DoneCallback CExplorerCtrl::SelectWhenDone() {
         // The hub tells every list later; this one lists its folder now, so that it can select
         // what the operation made.
         if (!info.Folder().isEmpty() && fs::Clean(info.Folder()) == fs::Clean(m_currentPath))
-            Refresh();
+            UpdateNames(info.SelectPaths());
         SelectAfterOperation(info.Folder(), info.SelectPaths());
     };
 }
@@ -251,7 +251,7 @@ bool CExplorerCtrl::Paste(filecmd::PasteMode mode, const QString& intoFolder) {
         return false;
     const filecmd::Started s = filecmd::Paste(target, mode, this, SelectWhenDone());
     if (!s.created.isEmpty()) {
-        RefreshAfterChange();
+        RefreshAfterChange(s.created);
         SelectAfterOperation(target, s.created);
     }
     if (s.ok)
@@ -342,7 +342,7 @@ bool CExplorerCtrl::CreateShortcuts() {
         IPrompt::Current().Ask(QStringLiteral("바로 가기를 만들 수 없습니다."), IPrompt::Ok, IPrompt::Error);
         return false;
     }
-    RefreshAfterChange();
+    RefreshAfterChange(made);
     SelectAfterOperation(m_currentPath, made);
     return true;
 }
@@ -406,7 +406,7 @@ int CExplorerCtrl::CommitRename(int row, const QString& typed, const QString& ke
     const QString newPath = fs::Join(fs::Parent(oldPath), name);
     if (item.item.attributes & ns::attr::FileSystem)
         CFileOpUndo::Instance().RecordRename(oldPath, newPath);
-    RefreshAfterChange();
+    RefreshAfterChange({oldPath, newPath});
     const int newRow = FindRowByPath(newPath);
     if (newRow >= 0) {
         SelectRow(newRow);
@@ -523,7 +523,7 @@ bool CExplorerCtrl::DropItems(const QStringList& sources, const QString& targetF
     const filecmd::Started s =
         filecmd::Transfer(sources, targetFolder, effect, false, this, SelectWhenDone());
     if (!s.created.isEmpty()) {
-        RefreshAfterChange();
+        RefreshAfterChange(s.created);
         SelectAfterOperation(targetFolder, s.created);
     }
     return s.ok;

@@ -25,12 +25,12 @@ int ListSubFolders(const ns::ItemIdList& folder, bool includeHidden, std::vector
     std::vector<std::pair<namekey::Key, Node>> rows;
     const int rc = f->Enumerate(flags, [&](ns::NsItem&& item) {
         if (!item.IsFolder())
-            return;
+            return true;
         if (!includeHidden && (item.attributes & ns::attr::Ghosted))
-            return;
+            return true;
         // A file-system entry that is not a folder (a link to a file) never reaches the tree.
         if (item.hasStat && (item.attributes & ns::attr::FileSystem) && !item.st.IsDirLike())
-            return;
+            return true;
         Node n;
         n.id = f->IdOf(item);
         n.name = f->DisplayNameOf(item);
@@ -47,6 +47,7 @@ int ListSubFolders(const ns::ItemIdList& folder, bool includeHidden, std::vector
         if (!(item.attributes & ns::attr::HasSubFolders) && !n.id.IsFs())
             n.maybeHasChildren = false;
         rows.emplace_back(namekey::Make(n.name), std::move(n));
+        return true;
     });
     if (rc != 0)
         return rc;

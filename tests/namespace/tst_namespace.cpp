@@ -32,7 +32,10 @@ bool WriteRaw(const QByteArray& path, const QByteArray& data) {
 
 std::map<QString, NsItem> ListAll(const NsFolder& folder, unsigned flags) {
     std::map<QString, NsItem> out;
-    const int rc = folder.Enumerate(flags, [&](NsItem&& item) { out[folder.DisplayNameOf(item)] = item; });
+    const int rc = folder.Enumerate(flags, [&](NsItem&& item) {
+        out[folder.DisplayNameOf(item)] = item;
+        return true;
+    });
     if (rc != 0)
         out.clear();
     return out;
@@ -71,6 +74,7 @@ void TestNamespace::initTestCase() {
     QVERIFY(WriteRaw(QFile::encodeName(m_dir + "/a.txt"), "hello"));
     QVERIFY(WriteRaw(QFile::encodeName(m_dir + "/A.txt"), "HELLO!"));
     QVERIFY(WriteRaw(QFile::encodeName(m_dir + "/.dot"), ""));
+    QVERIFY(WriteRaw(QFile::encodeName(m_dir + "/.orvane-part-Ab12Cd"), "half a copy"));
     QVERIFY(WriteRaw(QFile::encodeName(m_dir + "/readonly.txt"), "r"));
     QCOMPARE(fs::SetMode(m_dir + "/readonly.txt", 0444), 0);
     QCOMPARE(fs::MakeDir(m_dir + "/sub"), 0);
@@ -188,8 +192,14 @@ void TestNamespace::enumerationFlags() {
     QCOMPARE(int(folders.size()), 2); // sub, link-to-dir
     const auto files = ListAll(*folder, enumflags::NonFolders);
     QVERIFY(!files.count(".dot")); // without IncludeHidden
+    // A copy still being written is never one of the user's items, hidden ones included.
+    const auto all = ListAll(*folder, enumflags::NonFolders | enumflags::IncludeHidden);
+    QVERIFY(all.count(".dot") && !all.count(".orvane-part-Ab12Cd"));
     QVERIFY(files.count("a.txt") && !files.count("sub"));
-    QVERIFY(!Bind(ItemIdList::FromPath(m_dir))->Enumerate(0, [](NsItem&&) { QFAIL("nothing asked for"); }));
+    QVERIFY(!Bind(ItemIdList::FromPath(m_dir))->Enumerate(0, [](NsItem&&) {
+        [] { QFAIL("nothing asked for"); }();
+        return false;
+    }));
 }
 
 void TestNamespace::nonUtf8NameRoundTrip() {
@@ -294,6 +304,7 @@ void TestNamespace::desktopItems() {
     folder->Enumerate(enumflags::Folders | enumflags::NonFolders, [&](NsItem&& item) {
         names.append(folder->DisplayNameOf(item));
         items.push_back(item);
+        return true;
     });
     QCOMPARE(names.mid(0, 4), (QStringList{"내 문서", "내 컴퓨터", "네트워크 환경", "휴지통"}));
     QVERIFY(names.contains("note.txt"));
@@ -316,7 +327,10 @@ void TestNamespace::trashFolder() {
     const NsFolderPtr folder = Bind(ItemIdList::Virtual(Root::Trash));
     std::vector<NsItem> items;
     QCOMPARE(folder->Enumerate(enumflags::Folders | enumflags::NonFolders,
-                               [&](NsItem&& i) { items.push_back(i); }),
+                               [&](NsItem&& i) {
+                                   items.push_back(i);
+                                   return true;
+                               }),
              0);
     QCOMPARE(int(items.size()), 1);
     QCOMPARE(folder->DisplayNameOf(items[0]), QStringLiteral("보고서.txt"));

@@ -188,12 +188,15 @@ bool CExplorerView::NavigateAndSelect(const ns::ItemIdList& folder, const QStrin
     if (!Navigate(folder))
         return false;
     if (!itemPath.isEmpty()) {
+        // The folder may still be coming in from its reader: the item is selected once it is all there.
         CExplorerCtrl* list = List();
-        const int row = list->FindRowByPath(itemPath);
-        if (row >= 0) {
-            list->SelectRow(row);
-            emit list->scrollToRow(row);
-        }
+        list->WhenListed([list, itemPath] {
+            const int row = list->FindRowByPath(itemPath);
+            if (row >= 0) {
+                list->SelectRow(row);
+                emit list->scrollToRow(row);
+            }
+        });
     }
     return true;
 }

@@ -56,7 +56,8 @@ public:
     QString CurrentDisplayName() const;
     bool Navigate(const ns::ItemIdList& folder); // recorded in the history
     // Opens folder (recorded) and, when itemPath is one of its items, selects that row alone,
-    // focused and scrolled to. False when the folder could not be opened.
+    // focused and scrolled to (once the folder has been read). False when the folder could not
+    // be opened.
     bool NavigateAndSelect(const ns::ItemIdList& folder, const QString& itemPath);
     // "{text} 폴더를 액세스할 수 없습니다. ...": what the pane says of a location it cannot open.
     static void TellInaccessible(const QString& text);

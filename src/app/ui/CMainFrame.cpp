@@ -645,8 +645,8 @@ void CMainFrame::RefreshFolders(const QStringList& folders) {
             if ((!path.isEmpty() && (f == path || fs::IsSameOrBelow(path, f))) ||
                 (showsTrash && trash::IsInTrash(f)))
                 touched = true;
-        if (touched)
-            pane->Refresh();
+        if (touched && pane->List())
+            pane->List()->Reconcile(); // rows follow on their own; selection and scroll stay
         if (CFolderCtrl* tree = GetFolderPane(i))
             for (const QString& f : folders)
                 tree->OnFolderUpdated(f);
@@ -690,7 +690,11 @@ bool CMainFrame::Transfer(int fromPane, int toPane, crosspane::Kind kind) {
 bool CMainFrame::StartTransfers(const crosspane::Plan& plan, crosspane::Kind kind) {
     TellRefused(plan.refused);
     IFileOperationSink& sink = IFileOperationSink::Current();
-    auto done = [this](const IFileOperationSink::Outcome& o) { RefreshFolders(o.changedFolders); };
+    // The operation may end after the frame has gone (a window closed while it ran).
+    auto done = [frame = QPointer<CMainFrame>(this)](const IFileOperationSink::Outcome& o) {
+        if (frame)
+            frame->RefreshFolders(o.changedFolders);
+    };
     for (const crosspane::Transfer& t : plan.transfers) {
         if (kind == crosspane::Kind::Copy)
             sink.Copy(t.sources, t.destFolder, done);
@@ -727,7 +731,10 @@ bool CMainFrame::MutualDelete() {
     if (IPrompt::Current().Ask(text, IPrompt::YesNo, IPrompt::Question) != IPrompt::AnswerYes)
         return false;
     IFileOperationSink::Current().Delete(
-        paths, true, [this](const IFileOperationSink::Outcome& o) { RefreshFolders(o.changedFolders); });
+        paths, true, [frame = QPointer<CMainFrame>(this)](const IFileOperationSink::Outcome& o) {
+            if (frame)
+                frame->RefreshFolders(o.changedFolders);
+        });
     return true;
 }
 

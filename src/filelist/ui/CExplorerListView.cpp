@@ -120,6 +120,16 @@ CExplorerListView::CExplorerListView(int paneIndex, QWidget* parent)
             m_ctrl->SetColumnWidth(logical, size);
     });
     connect(m_ctrl, &CExplorerCtrl::columnsChanged, this, &CExplorerListView::ApplyColumns);
+    // While a folder is being read the pointer says so over the list (Esc stops the read).
+    connect(m_ctrl, &CExplorerCtrl::readingChanged, this, [this](bool reading) {
+        for (QAbstractItemView* v :
+             {static_cast<QAbstractItemView*>(m_table), static_cast<QAbstractItemView*>(m_list)}) {
+            if (reading)
+                v->viewport()->setCursor(Qt::BusyCursor);
+            else
+                v->viewport()->unsetCursor();
+        }
+    });
     connect(m_ctrl, &CExplorerCtrl::viewStyleChanged, this, &CExplorerListView::ApplyViewStyle);
     connect(m_ctrl, &CExplorerCtrl::sortChanged, m_header, &CFlatHeaderView::SetSortMark);
     connect(m_ctrl, &CExplorerCtrl::scrollToRow, this,
@@ -299,6 +309,10 @@ bool CExplorerListView::eventFilter(QObject* watched, QEvent* event) {
         }
         if (key->key() == Qt::Key_Backspace && key->modifiers() == Qt::NoModifier) {
             m_ctrl->GoUp();
+            return true;
+        }
+        if (key->key() == Qt::Key_Escape && m_ctrl->IsReading()) {
+            m_ctrl->StopReading(); // what is shown stays; a folder not shown yet is not entered
             return true;
         }
     }

@@ -24,7 +24,8 @@ constexpr unsigned IncludeHidden = 0x80;
 // run on any thread.
 class NsFolder {
 public:
-    using Sink = std::function<void(NsItem&&)>;
+    // Takes one item; false stops the listing there.
+    using Sink = std::function<bool(NsItem&&)>;
 
     virtual ~NsFolder() = default;
 
@@ -34,8 +35,8 @@ public:
     virtual std::uint32_t Attributes() const = 0;
     // The file-system folder the items live in ("" for purely virtual folders).
     virtual QString FsPath() const { return {}; }
-    // Hands every item allowed by flags (enumflags::) to sink. Returns 0 or an errno value when
-    // the folder cannot be listed.
+    // Hands every item allowed by flags (enumflags::) to sink, until sink says stop. Returns 0
+    // (also when stopped) or an errno value when the folder cannot be listed.
     virtual int Enumerate(unsigned flags, const Sink& sink) const = 0;
 
     // Display name of the folder itself (for the title, the address bar).

@@ -49,7 +49,7 @@ int DesktopFolder::Enumerate(unsigned flags, const Sink& sink) const {
         item.label = item.name;
         item.name = fs::Join(desktop, item.name);
         item.origin = ItemOrigin::Absolute;
-        sink(std::move(item));
+        return sink(std::move(item));
     });
     return 0;
 }
@@ -75,7 +75,8 @@ int VolumesFolder::Enumerate(unsigned flags, const Sink& sink) const {
         item.extra = v.slot;
         item.attributes = attr::Folder | attr::FileSystem | attr::CanCopy | attr::HasSubFolders;
         item.fileAttributes = fattr::Directory;
-        sink(std::move(item));
+        if (!sink(std::move(item)))
+            break;
     }
     return 0;
 }
@@ -110,7 +111,8 @@ int TrashFolder::Enumerate(unsigned flags, const Sink& sink) const {
         item.attributes &= ~attr::Ghosted;
         item.fileAttributes &= ~fattr::Hidden;
         item.attributes |= attr::CanDelete | attr::CanMove;
-        sink(std::move(item));
+        if (!sink(std::move(item)))
+            break;
     }
     return 0;
 }
