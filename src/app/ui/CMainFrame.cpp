@@ -22,7 +22,6 @@
 #include "platform/Trash.h"
 #include "platform/Volumes.h"
 #include "search/ui/CSearchBars.h"
-#include "search/ui/CSearchDlg.h"
 #include "settings/COption.h"
 
 #include <QAbstractSpinBox>

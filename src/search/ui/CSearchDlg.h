@@ -84,7 +84,7 @@ private:
     void SetRunning(bool running);
     void ListFoldersFor(const QString& text);
 
-    CSearchResultModel* m_results;
+    QPointer<CSearchResultModel> m_results; // owned by the results list
     CSearchWorker* m_worker = nullptr;
     std::vector<searchloc::Entry> m_entries;
     int m_fixedEntries = 0;  // entries of FillLocations; the folders added later follow
