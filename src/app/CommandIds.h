@@ -100,6 +100,23 @@ constexpr int ViewDetails = 34523;
 constexpr int ViewThumbnails = 34524;
 constexpr int ViewRefresh = 34528;
 constexpr int ViewAddressDropDown = 34560;
+constexpr int ViewPicViewer = 34530; // "그림 보기(&P)"
+
+// Picture viewer options (34900-34913), in the View menu and the viewer's context menu
+constexpr int PicZoomIn = 34900;
+constexpr int PicZoomOut = 34901;
+constexpr int PicRealSize = 34902;
+constexpr int PicRatio = 34903;
+constexpr int PicDock = 34904;
+constexpr int PicAutoHide = 34905;
+constexpr int PicLockSize = 34906;
+constexpr int PicFitWindow = 34907;
+constexpr int PicLockRealSize = 34908;
+constexpr int PicShowFileName = 34909;
+constexpr int PicWallpaperCentred = 34910;
+constexpr int PicWallpaperTiled = 34911;
+constexpr int PicWallpaperStretched = 34912;
+constexpr int PicClose = 34913;
 
 // Tools menu (35500-35509)
 constexpr int EmptyTrash = 35500;

@@ -2,6 +2,7 @@
 
 #include "CExplorerCtrl.h"
 #include "CListStatus.h"
+#include "platform/fileop/UniqueName.h"
 #include "platform/namespace/FsFolder.h"
 #include "settings/COption.h"
 
@@ -84,7 +85,7 @@ void CListRowSync::ApplyNames(const QStringList& names,
         const int row = lookup(name);
         const std::optional<fs::Stat> st = fs::LStat(fs::Join(folder, name));
         std::optional<ns::NsItem> item;
-        if (st) {
+        if (st && !fileop::IsPartName(name)) {
             const bool hidden = listedHidden.contains(name);
             if (includeHidden || !(hidden || name.startsWith(u'.')))
                 item = ns::MakeFsItem(name, *st, writable, hidden);

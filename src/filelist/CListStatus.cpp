@@ -55,7 +55,8 @@ void CListStatus::UpdateStatus() {
                                .arg(folders)
                                .arg(other)
                                .arg(files);
-        m_statusSize = fsFolder ? fmt::StatusSizeText(total) : QString();
+        // Only files have a size to add up: a folder of folders shows none rather than "0 바이트".
+        m_statusSize = fsFolder && files > 0 ? fmt::StatusSizeText(total) : QString();
     } else if (selected.size() == 1) {
         const int row = selected.front();
         const FileItem* item = m_list.GetItem(row);

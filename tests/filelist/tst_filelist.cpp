@@ -310,6 +310,12 @@ void TestFileList::statusTexts() {
     list.SelectRow(RowOf(list, "folder"));
     QTRY_COMPARE(list.Status()->StatusText(), QStringLiteral("1 개체가 선택됨"));
     QCOMPARE(list.Status()->StatusSize(), QString());
+    // A folder holding only folders has no file size to show (not "0 바이트").
+    const QString onlyFolders = m_tmp.path() + "/only-folders";
+    QCOMPARE(fs::MakeDirs(onlyFolders + "/sub"), 0);
+    QVERIFY(list.Navigate(ns::ItemIdList::FromPath(onlyFolders)));
+    QCOMPARE(list.Status()->StatusText(), QStringLiteral("1 개체(폴더 1, 파일 0)"));
+    QCOMPARE(list.Status()->StatusSize(), QString());
     // A virtual folder counts "기타" and shows no total.
     QVERIFY(list.Navigate(ns::ItemIdList::Virtual(ns::Root::Network)));
     QVERIFY(list.Status()->StatusText().contains(QStringLiteral("기타")));

@@ -15,7 +15,7 @@
 #include "settings/COption.h"
 #include "util/TestReset.h"
 
-#include "../fileops/FileOpTestUtil.h"
+#include "util/TestFiles.h"
 
 #include <QClipboard>
 #include <QGuiApplication>

@@ -9,7 +9,7 @@
 #include "settings/COption.h"
 #include "util/TestReset.h"
 
-#include "../fileops/FileOpTestUtil.h"
+#include "util/TestFiles.h"
 
 #include <QApplication>
 #include <QClipboard>

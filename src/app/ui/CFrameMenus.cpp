@@ -3,6 +3,7 @@
 #include "CExplorerView.h"
 #include "CMainFrame.h"
 #include "CommandIcons.h"
+#include "PictureCommands.h"
 #include "app/AccelTable.h"
 #include "app/CRecentFileListEx.h"
 #include "app/CommandIds.h"
@@ -126,7 +127,8 @@ void CFrameMenus::BuildMenus() {
                cmd::ViewPathBar, cmd::ViewActivateBar, 0, cmd::ViewAddressDropDown});
     add(view, {cmd::ViewFolderPane, cmd::ViewSearchPane, cmd::ViewWorkPane, cmd::ViewStatusBar, 0,
                cmd::ViewLargeIcons, cmd::ViewSmallIcons, cmd::ViewList, cmd::ViewDetails, cmd::ViewThumbnails,
-               0, cmd::ViewRefresh});
+               0, cmd::ViewRefresh, 0});
+    picturecommands::AddToMenu(&m_frame, view);
 
     // Go
     QMenu* go = bar->addMenu(QStringLiteral("이동(&G)"));

@@ -19,6 +19,8 @@ class CExplorerView;
 class CFrameKeyFilter;
 class CFrameMenus;
 class CFolderCtrl;
+class CSearchBars;
+class IListCommandTarget;
 class QDockWidget;
 class QLabel;
 class QMenu;
@@ -67,6 +69,8 @@ public:
     QDockWidget* FolderBar(int bar) const { return m_layout->FolderBar(bar); }
     QDockWidget* SearchBar() const { return m_layout->SearchBar(); }
     QDockWidget* WorkBar() const { return m_layout->WorkBar(); }
+    // The search pane and the results in their docks.
+    CSearchBars* Search() const { return m_search; }
     int ActivePane() const { return m_active; }
     void ActivatePane(int index, bool focusList = true);
     QSplitter* Splitter() const { return m_layout->Splitter(); }
@@ -130,6 +134,12 @@ private:
     void OnPaneNavigated(CExplorerView* pane);
     int PaneOfWidget(const QWidget* w) const;
     void SetStatusTexts(const QString& text, const QString& size);
+    // The window with the focus that takes the list commands itself (the search results), or null.
+    IListCommandTarget* FocusedCommandTarget() const;
+    // "경로 이동": asks for a path and opens it in the active pane.
+    void GoPath(CExplorerView* pane);
+    // The search pane and the results list in their docks.
+    void CreateSearchBars();
 
     int m_active = 0;
     QPointer<CExplorerView> m_panes[2];
@@ -140,6 +150,7 @@ private:
 
     CCommandTable m_commands;
     CFrameMenus* m_menus = nullptr;
+    CSearchBars* m_search = nullptr;
     QLabel* m_statusText = nullptr;
     QLabel* m_statusSize = nullptr;
 };

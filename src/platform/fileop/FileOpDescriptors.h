@@ -1,5 +1,7 @@
 #pragma once
 
+#include "UniqueName.h"
+
 #include "CFileOpProgress.h"
 #include "FileOpRequest.h"
 
@@ -22,7 +24,7 @@ namespace fileop::detail {
 // cancel is honoured within a fraction of a second even on a slow stick.
 constexpr std::size_t kChunk = std::size_t(8) << 20;
 constexpr std::size_t kBuffer = std::size_t(1) << 20; // read/write fallback
-inline constexpr char kTempPrefix[] = ".orvane-part-";
+inline constexpr auto& kTempPrefix = fileop::kPartPrefix; // see UniqueName.h
 constexpr int kTempSuffixLength = 6;
 
 class Fd {
