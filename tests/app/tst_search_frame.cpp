@@ -18,6 +18,7 @@
 #include "search/ui/CSearchDlg.h"
 #include "search/ui/CSearchResultCtrl.h"
 #include "settings/COption.h"
+#include "util/TestReset.h"
 
 #include "util/TestFiles.h"
 
@@ -61,10 +62,8 @@ class TestSearchFrame : public QObject {
 
 private slots:
     void init() {
-        m_prompt = CScriptedPrompt();
-        IPrompt::Install(&m_prompt);
-        CSetting& s = COption::Current().Setting();
-        s = CSetting();
+        testutil::InstallPrompt(m_prompt);
+        CSetting& s = testutil::ResetOptions();
         m_root = fs::Join(fs::Clean(m_dir.path()), "tree");
         QVERIFY(testutil::Write(fs::Join(m_root, "docs/needle.txt"), "x"));
         QVERIFY(testutil::Write(fs::Join(m_root, "docs/other.txt"), "y"));
