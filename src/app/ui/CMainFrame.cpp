@@ -2,6 +2,7 @@
 
 #include "CCrossPaneCommands.h"
 #include "CExplorerView.h"
+#include "CFrameCommandRows.h"
 #include "CFrameKeyFilter.h"
 #include "CFrameMenus.h"
 #include "CPaneLayout.h"
@@ -19,6 +20,7 @@
 #include "fileops/ui/TrashUi.h"
 #include "foldertree/ui/CFolderCtrl.h"
 #include "navigation/ui/CAddressBar.h"
+#include "navigation/ui/CGoPathDlg.h"
 #include "platform/Fs.h"
 #include "platform/IPrompt.h"
 #include "platform/PathCodec.h"
@@ -68,7 +70,8 @@ CMainFrame::CMainFrame(QWidget* parent) : QMainWindow(parent) {
     CreateSearchBars();
     m_crossPane = new CCrossPaneCommands(*this);
     m_keys = new CFrameKeyFilter(*this);
-    BuildCommands();
+    m_rows = std::make_unique<CFrameCommandRows>(*this);
+    m_rows->Build(m_commands);
     m_menus = new CFrameMenus(*this);
     m_menus->BuildMenus();
     m_menus->BuildToolBar();
@@ -408,4 +411,32 @@ void CMainFrame::CreateSearchBars() {
             pane->FocusList();
     };
     m_search = new CSearchBars(SearchBar(), WorkBar(), host, this);
+}
+
+// ---- command targets and dialogs -------------------------------------------------------------
+
+IListCommandTarget* CMainFrame::FocusedCommandTarget() const {
+    for (QWidget* w = QApplication::focusWidget(); w; w = w->parentWidget()) {
+        if (w == this)
+            break;
+        if (auto* target = dynamic_cast<IListCommandTarget*>(w))
+            return target;
+    }
+    return nullptr;
+}
+
+void CMainFrame::GoPath(CExplorerView* pane) {
+    if (!pane)
+        return;
+    const std::optional<QString> text = CGoPathDlg::Ask(this);
+    if (!text)
+        return;
+    // Read as the address bar reads a location; a file opens its folder with the file selected.
+    const std::optional<CGoPathDlg::Target> target = CGoPathDlg::Resolve(*text, pane->CurrentId());
+    if (!target || !pane->NavigateAndSelect(target->folder, target->selectPath)) {
+        if (!text->trimmed().isEmpty())
+            CExplorerView::TellInaccessible(PathCodec::DisplayForm(*text));
+        return;
+    }
+    pane->FocusList();
 }
