@@ -100,6 +100,19 @@ constexpr int ViewDetails = 34523;
 constexpr int ViewThumbnails = 34524;
 constexpr int ViewRefresh = 34528;
 constexpr int ViewAddressDropDown = 34560;
+constexpr int ViewDriveShortText = 34530;
+constexpr int ViewDriveLongText = 34531;
+constexpr int ViewDriveSplit = 34532;
+constexpr int ViewDriveLeft = 34533;
+constexpr int ViewDriveRight = 34534;
+constexpr int ViewDriveRefresh = 34535;
+constexpr int ViewLinkText = 34536;
+constexpr int ViewLinkNoText = 34537;
+constexpr int ViewLinkMultiLine = 34538;
+constexpr int ViewLockBars = 34539;
+constexpr int ViewCustomize = 34540;
+constexpr int ViewStyleButton = 34541; // the tool bar's view-style button (its menu)
+constexpr int SplitButton = 36039;     // the tool bar's split button (its menu)
 
 // Tools menu (35500-35509)
 constexpr int EmptyTrash = 35500;
@@ -107,6 +120,9 @@ constexpr int OpenTerminal = 35501;
 constexpr int RunCommand = 35502;
 constexpr int OpenHandles = 35503;
 constexpr int ShortcutSettings = 35504;
+constexpr int OpenFileManager = 35505;
+constexpr int NetworkConnect = 35506;
+constexpr int NetworkDisconnect = 35507;
 constexpr int Options = 35508;
 
 // Window menu (36000-36038)
@@ -142,5 +158,8 @@ constexpr int About = 57664;
 // Drives: 40000 + the volume's slot (0-25)
 constexpr int DriveFirst = 40000;
 constexpr int DriveLast = 40025;
+// Link items: 40026 + the item's position (0-99)
+constexpr int LinkItemFirst = 40026;
+constexpr int LinkItemLast = 40125;
 
 } // namespace cmd

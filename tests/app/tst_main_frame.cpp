@@ -832,9 +832,14 @@ void TestMainFrame::toolBarIconsShowTheirCommands() {
                 ++inked;
         return inked >= 14;
     };
-    const QImage single = iconOf(cmd::SplitSingle).pixmap(32, 32).toImage();
-    const QImage sideBySide = iconOf(cmd::SplitVertical).pixmap(32, 32).toImage();
-    const QImage stacked = iconOf(cmd::SplitHorizontal).pixmap(32, 32).toImage();
+    // The layout buttons are not on the band until the user adds them: their pictures are the rows'.
+    const auto rowIcon = [f](int id) {
+        const CommandRow* r = f->Commands().Find(id);
+        return r && r->icon ? r->icon() : QIcon();
+    };
+    const QImage single = rowIcon(cmd::SplitSingle).pixmap(32, 32).toImage();
+    const QImage sideBySide = rowIcon(cmd::SplitVertical).pixmap(32, 32).toImage();
+    const QImage stacked = rowIcon(cmd::SplitHorizontal).pixmap(32, 32).toImage();
     QVERIFY(!single.isNull() && !sideBySide.isNull() && !stacked.isNull());
     QVERIFY(!inkAcross(single, true) && !inkAcross(single, false));
     QVERIFY(inkAcross(sideBySide, true) && !inkAcross(sideBySide, false));

@@ -1,6 +1,7 @@
 #include "CMainFrame.h"
 
 #include "CExplorerView.h"
+#include "CFrameBars.h"
 #include "app/CRecentFileListEx.h"
 #include "app/CommandIds.h"
 #include "app/SystemFolders.h"
@@ -102,6 +103,7 @@ CMainFrame::CMainFrame(QWidget* parent) : QMainWindow(parent) {
 
     CreateFolderBars();
     m_accel = accel::Load(accel::FilePath());
+    m_bars = new CFrameBars(this);
     BuildCommands();
     BuildMenus();
     BuildToolBar();
@@ -254,6 +256,7 @@ void CMainFrame::InitialUpdate() {
     const QByteArray state = Profile::Instance().GetBinary(kBarState, QStringLiteral("Bar"));
     if (!state.isEmpty())
         restoreState(state);
+    m_bars->AfterRestore();
     m_folderBar[0]->setVisible(o.folderBar1 != 0);
     m_folderBar[1]->hide();
     m_searchBar->hide();
@@ -492,6 +495,8 @@ void CMainFrame::ActivatePane(int index, bool focusList) {
 void CMainFrame::SetStatusTexts(const QString& text, const QString& size) {
     m_statusText->setText(text);
     m_statusSize->setText(size);
+    if (m_bars)
+        m_bars->Update();
 }
 
 QString CMainFrame::ShownStatusText() const {
@@ -866,6 +871,9 @@ bool CMainFrame::HandleKey(QKeyEvent* event) {
     // Text entry keeps every key.
     if (IsEditor(focus))
         return false;
+    // Ctrl+0 ... Ctrl+9: the link items' hot keys come before the shortcut table.
+    if (m_bars && m_bars->HandleKey(event))
+        return true;
     // Alt+Enter: the selected items' properties.
     if ((event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter) &&
         (mods & ~Qt::KeypadModifier) == Qt::AltModifier) {

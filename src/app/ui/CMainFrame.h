@@ -12,6 +12,7 @@
 #include <vector>
 
 class CExplorerCtrl;
+class CFrameBars;
 class CExplorerView;
 class CFolderCtrl;
 class QAction;
@@ -86,6 +87,8 @@ public:
     bool IsCommandEnabled(int id) const;
     bool IsCommandChecked(int id) const;
     const CCommandTable& Commands() const { return m_commands; }
+    // The bands, the status bar's drive panes and the commands that belong to them.
+    CFrameBars* Bars() const { return m_bars; }
     // The shortcut table in use (loaded from "accel.qac" at creation).
     const std::vector<AccelEntry>& AccelTable() const { return m_accel; }
     // Takes a new shortcut table and saves it; false when it was not taken (empty) or not saved.
@@ -171,7 +174,6 @@ private:
     bool TellRefused(const QStringList& refused);
     // Tells what the plan refuses and hands its transfers to the file-operation engine.
     bool StartTransfers(const crosspane::Plan& plan, crosspane::Kind kind);
-    void FillHistoryMenu(QMenu* menu, int kind);
 
     int m_splitMode = -1;
     int m_active = 0;
@@ -193,9 +195,7 @@ private:
     QAction* m_recentPlaceholder = nullptr;
     QToolBar* m_toolBar = nullptr;
     QList<QAction*> m_recentActions;
-    QToolButton* m_backButton = nullptr;
-    QToolButton* m_forwardButton = nullptr;
-    QToolButton* m_upButton = nullptr;
+    CFrameBars* m_bars = nullptr;
     QLabel* m_statusText = nullptr;
     QLabel* m_statusSize = nullptr;
 };

@@ -4,6 +4,7 @@
 
 #include "CAccelTableDlg.h"
 #include "CExplorerView.h"
+#include "CFrameBars.h"
 #include "compare/ui/CFolderCompareRunner.h"
 #include "app/CommandIds.h"
 #include "app/SystemFolders.h"
@@ -517,6 +518,8 @@ void CMainFrame::BuildCommands() {
             r->toolTip = QString::fromUtf8(p.tip);
     }
     t.Edit(cmd::Rename)->icon = RenameIcon;
+    // The bars, drives, link items and the tools that go with them.
+    m_bars->AddCommands(t);
 }
 
 // ---- menus and tool bar --------------------------------------------------------------------
@@ -616,7 +619,10 @@ void CMainFrame::BuildMenus() {
     QMenu* view = bar->addMenu(QStringLiteral("보기(&V)"));
     QMenu* bars = view->addMenu(QStringLiteral("도구 모음(&T)"));
     add(bars, {cmd::ViewStandardButtons, cmd::ViewDriveButtons, cmd::ViewLinkButtons, cmd::ViewAddressBar,
-               cmd::ViewPathBar, cmd::ViewActivateBar, 0, cmd::ViewAddressDropDown});
+               cmd::ViewPathBar, cmd::ViewActivateBar, 0, cmd::ViewAddressDropDown, 0, cmd::ViewDriveShortText,
+               cmd::ViewDriveLongText, cmd::ViewDriveSplit, cmd::ViewDriveLeft, cmd::ViewDriveRight,
+               cmd::ViewDriveRefresh, 0, cmd::ViewLinkText, cmd::ViewLinkNoText, cmd::ViewLinkMultiLine, 0,
+               cmd::ViewLockBars, cmd::ViewCustomize});
     add(view, {cmd::ViewFolderPane, cmd::ViewSearchPane, cmd::ViewWorkPane, cmd::ViewStatusBar, 0,
                cmd::ViewLargeIcons, cmd::ViewSmallIcons, cmd::ViewList, cmd::ViewDetails, cmd::ViewThumbnails,
                0, cmd::ViewRefresh});
@@ -633,8 +639,8 @@ void CMainFrame::BuildMenus() {
 
     // Tools
     QMenu* tools = bar->addMenu(QStringLiteral("도구(&T)"));
-    add(tools, {cmd::EmptyTrash, cmd::OpenTerminal, cmd::RunCommand, cmd::OpenHandles, cmd::ShortcutSettings,
-                0, cmd::Options});
+    add(tools, {cmd::EmptyTrash, cmd::OpenFileManager, cmd::OpenTerminal, cmd::NetworkConnect,
+                cmd::NetworkDisconnect, 0, cmd::RunCommand, cmd::OpenHandles, cmd::ShortcutSettings, 0, cmd::Options});
 
     // Window
     QMenu* window = bar->addMenu(QStringLiteral("창(&W)"));
@@ -658,83 +664,14 @@ void CMainFrame::BuildMenus() {
             connect(m, &QMenu::aboutToShow, this, [this, m] { UpdateMenu(m); });
 }
 
-void CMainFrame::FillHistoryMenu(QMenu* menu, int kind) {
-    menu->clear();
-    CExplorerView* pane = GetPane(-1);
-    if (!pane)
-        return;
-    QStringList texts;
-    int first = 0;
-    if (kind == 0) {
-        texts = pane->BackMenuTexts();
-        first = cmd::GoBackMenuFirst;
-    } else if (kind == 1) {
-        texts = pane->ForwardMenuTexts();
-        first = cmd::GoForwardMenuFirst;
-    } else {
-        texts = pane->UpMenuTexts();
-        first = cmd::GoUpMenuFirst;
-    }
-    for (int k = 0; k < texts.size() && k < 10; ++k) {
-        QAction* a = menu->addAction(texts[k]);
-        if (kind == 2)
-            a->setIcon(Themed("folder", QStyle::SP_DirIcon));
-        const int id = first + k;
-        a->setData(id);
-        connect(a, &QAction::triggered, this, [this, id] { ExecuteCommand(id); });
-    }
-}
-
 void CMainFrame::BuildToolBar() {
-    QToolBar* tb = addToolBar(QStringLiteral("표준 단추"));
-    tb->setObjectName(QStringLiteral("MainToolBar"));
-    tb->setMovable(true);
-    tb->setToolButtonStyle(Qt::ToolButtonIconOnly);
-    auto tipOf = [](const CommandRow& row) {
-        return row.toolTip.isEmpty() ? CCommandTable::PlainLabel(row.label) : row.toolTip;
-    };
-    // The history buttons: a click runs the command, the arrow beside it opens the drop-down.
-    auto history = [&](int id, int menuKind) {
-        const CommandRow& row = *m_commands.Find(id);
-        auto* b = new QToolButton(tb);
-        b->setIcon(row.icon());
-        b->setToolTip(tipOf(row));
-        b->setStatusTip(row.prompt);
-        b->setAutoRaise(true);
-        connect(b, &QToolButton::clicked, this, [this, id] { ExecuteCommand(id); });
-        auto* menu = new QMenu(b);
-        connect(menu, &QMenu::aboutToShow, this, [this, menu, menuKind] { FillHistoryMenu(menu, menuKind); });
-        b->setMenu(menu);
-        b->setPopupMode(QToolButton::MenuButtonPopup);
-        tb->addWidget(b);
-        return b;
-    };
-    m_backButton = history(cmd::GoBack, 0);
-    m_forwardButton = history(cmd::GoForward, 1);
-    m_upButton = history(cmd::GoUp, 2);
-    for (int id : {0, cmd::ViewFolderPane, cmd::ViewRefresh, 0, cmd::Cut, cmd::Copy, cmd::Paste, 0,
-                   cmd::Rename, cmd::Delete, cmd::Undo, cmd::Properties, 0, cmd::SplitSingle,
-                   cmd::SplitVertical, cmd::SplitHorizontal, 0, cmd::NewFolder}) {
-        if (id == 0) {
-            tb->addSeparator();
-            continue;
-        }
-        const CommandRow& row = *m_commands.Find(id);
-        QAction* a = tb->addAction(row.icon ? row.icon() : QIcon(), tipOf(row));
-        a->setData(id);
-        a->setStatusTip(row.prompt);
-        connect(a, &QAction::triggered, this, [this, id] { ExecuteCommand(id); });
-    }
-    m_toolBar = tb;
+    m_toolBar = m_bars->BuildBands();
 }
 
 void CMainFrame::UpdateToolBar() {
-    CExplorerView* pane = GetPane(-1);
-    if (!m_backButton || !pane)
+    if (!GetPane(-1))
         return;
-    m_backButton->setEnabled(pane->CanGoBack());
-    m_forwardButton->setEnabled(pane->CanGoForward());
-    m_upButton->setEnabled(pane->CanGoUp());
+    m_bars->Update();
     if (m_toolBar)
         for (QAction* a : m_toolBar->actions()) {
             bool ok = false;
