@@ -457,7 +457,8 @@ void TestMainFrame::historyThroughThePane() {
     QTest::keyClick(bar, Qt::Key_Return);
     QCOMPARE(pane->CurrentPath(), sub);
     QCOMPARE(m_prompt.asked.size(), 1);
-    QVERIFY(m_prompt.asked.first().contains(QStringLiteral("폴더를 액세스할 수 없습니다")));
+    QVERIFY(m_prompt.asked.first().contains(QStringLiteral("찾을 수 없습니다. 경로가 올바른지 확인하십시오.")));
+    QCOMPARE(bar->currentText(), sub);
 }
 
 void TestMainFrame::keysAndMouseButtons() {

@@ -86,7 +86,6 @@ CExplorerView::CExplorerView(int paneIndex, QWidget* parent)
         emit statusChanged(text, size);
     });
     connect(m_address, &CAddressBar::locationEntered, this, &CExplorerView::OnLocationEntered);
-    connect(m_address, &CAddressBar::locationInvalid, this, &CExplorerView::TellInaccessible);
     connect(&COption::Current(), &COption::optionsApplied, this, [this] { ApplyOptions(); });
     SetActive(false);
     ApplyOptions();
