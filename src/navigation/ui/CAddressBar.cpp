@@ -7,8 +7,8 @@
 #include "platform/Launcher.h"
 #include "platform/PathCodec.h"
 #include "platform/Volumes.h"
-#include "settings/COption.h"
 #include "platform/namespace/NsFolder.h"
+#include "settings/COption.h"
 
 #include <QAbstractItemView>
 #include <QApplication>
@@ -20,8 +20,8 @@
 #include <QPointer>
 #include <QSet>
 #include <QStringListModel>
-#include <QStyledItemDelegate>
 #include <QStyle>
+#include <QStyledItemDelegate>
 #include <QThreadPool>
 
 namespace {
@@ -30,7 +30,8 @@ namespace {
 class CIndentDelegate : public QStyledItemDelegate {
 public:
     using QStyledItemDelegate::QStyledItemDelegate;
-    void paint(QPainter* painter, const QStyleOptionViewItem& option, const QModelIndex& index) const override {
+    void paint(QPainter* painter, const QStyleOptionViewItem& option,
+               const QModelIndex& index) const override {
         QStyleOptionViewItem o = option;
         o.rect.adjust(index.data(CAddressBar::IndentRole).toInt() * 12, 0, 0, 0);
         QStyledItemDelegate::paint(painter, o, index);
@@ -58,7 +59,8 @@ QIcon IconOf(const ns::ItemIdList& id, bool volume, bool network) {
         break;
     }
     if (volume)
-        return network ? Themed("folder-remote", QStyle::SP_DriveNetIcon) : Themed("drive-harddisk", QStyle::SP_DriveHDIcon);
+        return network ? Themed("folder-remote", QStyle::SP_DriveNetIcon)
+                       : Themed("drive-harddisk", QStyle::SP_DriveHDIcon);
     return Themed("folder", QStyle::SP_DirIcon);
 }
 
@@ -150,8 +152,8 @@ void CAddressBar::BuildEntries() {
     // the drive holding the folder shown down to it.
     const bool fullPath = COption::Settings().addressFullPath != 0;
     clear();
-    auto add = [this, fullPath](const ns::ItemIdList& id, const QString& name, int indent, bool volume = false,
-                                bool network = false) {
+    auto add = [this, fullPath](const ns::ItemIdList& id, const QString& name, int indent,
+                                bool volume = false, bool network = false) {
         const QString parsing = id.ParsingName();
         const QString text = fullPath && id.IsFs() ? parsing : name;
         addItem(IconOf(id, volume, network), PathCodec::DisplayForm(text), parsing);
@@ -159,7 +161,8 @@ void CAddressBar::BuildEntries() {
         return count() - 1;
     };
     int current = add(ns::ItemIdList::Desktop(), ns::VirtualDisplayName(ns::Root::Desktop), 0);
-    const vol::Volume* holding = m_folder.IsFs() ? vol::CVolumeTable::Instance().VolumeOf(m_folder.path()) : nullptr;
+    const vol::Volume* holding =
+        m_folder.IsFs() ? vol::CVolumeTable::Instance().VolumeOf(m_folder.path()) : nullptr;
     if (const ns::NsFolderPtr desktop = ns::Bind(ns::ItemIdList::Desktop())) {
         desktop->Enumerate(ns::enumflags::Folders | ns::enumflags::IncludeHidden, [&](ns::NsItem&& item) {
             const ns::ItemIdList id = desktop->IdOf(item);
