@@ -9,6 +9,7 @@
 #include "foldertree/FolderNodes.h"
 #include "foldertree/ui/CFolderCtrl.h"
 #include "navigation/ui/CAddressBar.h"
+#include "navigation/ui/CDriveDlg.h"
 #include "platform/IPrompt.h"
 #include "platform/PathCodec.h"
 #include "platform/Volumes.h"
@@ -80,6 +81,8 @@ CExplorerView::CExplorerView(int paneIndex, QWidget* parent)
     m_activateVisible = (m_pane == 0 ? o.activateBar1 : o.activateBar2) != 0;
 
     CExplorerCtrl* list = m_listView->Ctrl();
+    // The list's "드라이브" row opens the drive box.
+    list->SetDriveChooser([this] { return CDriveDlg::ChooseDrive(this); });
     connect(list, &CExplorerCtrl::navigated, this, &CExplorerView::OnNavigated);
     connect(list, &CExplorerCtrl::statusChanged, this, [this](const QString& text, const QString& size) {
         UpdatePanel();

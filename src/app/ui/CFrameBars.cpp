@@ -262,9 +262,9 @@ void CFrameBars::AddCommands(CCommandTable& t) {
 
     // Go: drives and link items
     row(cmd::DriveBox, "드라이브 상자(&D)...", "드라이브를 골라 엽니다.", Owner::Pane, [this] {
-        CDriveDlg dlg(m_frame);
-        if (dlg.exec() == QDialog::Accepted && dlg.Result() >= 0)
-            m_frame->SwitchDrive(dlg.Result());
+        const int slot = CDriveDlg::ChooseDrive(m_frame, m_status ? m_status->Status().slot : -1);
+        if (slot >= 0)
+            m_frame->SwitchDrive(slot);
     }).icon = [] { return Themed("drive-harddisk", QStyle::SP_DriveHDIcon); };
     row(cmd::DriveDetails, "드라이브 상세 정보(&D)...", "드라이브의 자세한 정보를 봅니다.", Owner::App,
         [this] {

@@ -25,7 +25,7 @@ QIcon DriveIcon(vol::DriveType type) {
 }
 } // namespace
 
-CDriveDlg::CDriveDlg(QWidget* parent) : QDialog(parent) {
+CDriveDlg::CDriveDlg(QWidget* parent, int current) : QDialog(parent) {
     setWindowTitle(QStringLiteral("드라이브 상자"));
     setObjectName(QStringLiteral("DriveDlg"));
     setSizeGripEnabled(true);
@@ -56,8 +56,16 @@ CDriveDlg::CDriveDlg(QWidget* parent) : QDialog(parent) {
     if (geometry.isEmpty() || !restoreGeometry(geometry))
         resize(300, 300);
     Refresh();
-    if (m_tree->topLevelItemCount() > 0)
+    for (int i = 0; i < m_tree->topLevelItemCount(); ++i)
+        if (m_tree->topLevelItem(i)->data(0, Qt::UserRole).toInt() == current)
+            m_tree->setCurrentItem(m_tree->topLevelItem(i));
+    if (!m_tree->currentItem() && m_tree->topLevelItemCount() > 0)
         m_tree->setCurrentItem(m_tree->topLevelItem(0));
+}
+
+int CDriveDlg::ChooseDrive(QWidget* parent, int current) {
+    CDriveDlg dlg(parent, current);
+    return dlg.exec() == QDialog::Accepted ? dlg.Result() : -1;
 }
 
 void CDriveDlg::Refresh() {

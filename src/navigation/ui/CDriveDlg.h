@@ -11,7 +11,10 @@ class QTreeWidget;
 class CDriveDlg : public QDialog {
     Q_OBJECT
 public:
-    explicit CDriveDlg(QWidget* parent = nullptr);
+    // current: the slot selected at first (the active folder's drive), -1 the first drive.
+    explicit CDriveDlg(QWidget* parent = nullptr, int current = -1);
+    // Runs the dialog; the chosen slot, -1 when cancelled.
+    static int ChooseDrive(QWidget* parent, int current = -1);
     // The chosen drive's slot, -1 when none.
     int Result() const { return m_result; }
     QTreeWidget* Tree() const { return m_tree; }

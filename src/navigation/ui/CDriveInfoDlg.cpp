@@ -94,7 +94,10 @@ void CDriveInfoDlg::Show(int slot) {
         g->addWidget(page.title, 0, 1, 1, 2);
         int row = 1;
         auto add = [&](const QString& caption, QWidget* value, QWidget* second = nullptr) {
-            g->addWidget(new QLabel(caption), row, 0);
+            auto* label = new QLabel(caption);
+            if (caption.contains(u'&'))
+                label->setBuddy(value);
+            g->addWidget(label, row, 0);
             g->addWidget(value, row, 1, 1, second ? 1 : 2);
             if (second)
                 g->addWidget(second, row, 2);

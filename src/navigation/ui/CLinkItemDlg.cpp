@@ -63,7 +63,9 @@ CLinkItemDlg::CLinkItemDlg(const LinkItem& item, QWidget* parent) : QDialog(pare
     auto* pathRow = new QHBoxLayout;
     pathRow->addWidget(m_path);
     pathRow->addWidget(browse);
-    form->addRow(QStringLiteral("경로(&P):"), pathRow);
+    auto* pathLabel = new QLabel(QStringLiteral("경로(&P):"));
+    pathLabel->setBuddy(m_path);
+    form->addRow(pathLabel, pathRow);
     connect(browse, &QPushButton::clicked, this, &CLinkItemDlg::ChooseTarget);
 
     auto* options = new QGroupBox(QStringLiteral("옵션(&O)"));
@@ -80,7 +82,9 @@ CLinkItemDlg::CLinkItemDlg(const LinkItem& item, QWidget* parent) : QDialog(pare
     iconRow->addWidget(m_preview);
     iconRow->addWidget(m_icon);
     iconRow->addWidget(iconBrowse);
-    of->addRow(QStringLiteral("아이콘(&C):"), iconRow);
+    auto* iconLabel = new QLabel(QStringLiteral("아이콘(&C):"));
+    iconLabel->setBuddy(m_icon);
+    of->addRow(iconLabel, iconRow);
     m_iconIndex = new QSpinBox;
     m_iconIndex->setRange(-1, 9999);
     m_iconIndex->setValue(item.iconIndex);
@@ -107,7 +111,9 @@ CLinkItemDlg::CLinkItemDlg(const LinkItem& item, QWidget* parent) : QDialog(pare
     auto* startRow = new QHBoxLayout;
     startRow->addWidget(m_startup);
     startRow->addWidget(startBrowse);
-    of->addRow(QStringLiteral("시작경로(&S):"), startRow);
+    auto* startLabel = new QLabel(QStringLiteral("시작경로(&S):"));
+    startLabel->setBuddy(m_startup);
+    of->addRow(startLabel, startRow);
     connect(startBrowse, &QPushButton::clicked, this, &CLinkItemDlg::ChooseStartup);
     m_showCmd = new QComboBox;
     m_showCmd->addItems({QStringLiteral("기본 창"), QStringLiteral("최소화"), QStringLiteral("최대화")});
