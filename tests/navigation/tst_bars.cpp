@@ -8,6 +8,7 @@
 #include "app/CommandIds.h"
 #include "app/ui/CExplorerView.h"
 #include "app/ui/CFrameBars.h"
+#include "app/ui/CInfoPanel.h"
 #include "app/ui/CMainFrame.h"
 #include "app/ui/CPaneBars.h"
 #include "app/ui/CStatusPanes.h"
@@ -23,6 +24,7 @@
 #include "navigation/ui/CLinkCommands.h"
 #include "navigation/ui/CLinkListDlg.h"
 #include "navigation/ui/CLinkToolBar.h"
+#include "navigation/ui/CLinkWnd.h"
 #include "navigation/ui/CPathBar.h"
 #include "platform/Fs.h"
 #include "platform/IPrompt.h"
@@ -105,6 +107,9 @@ private slots:
     void customisedButtonsAreKept();
     void terminalOpensInTheFolder();
     void shortcutPageFollowsTheTable();
+    void hyperlinksInTheContentsArea();
+    void customIconsComeFromAWorker();
+    void addressBarTreeDownToTheFolder();
 
 private:
     CMainFrame* MakeFrame();
@@ -554,6 +559,81 @@ void TestBars::shortcutPageFollowsTheTable() {
                  qPrintable(row->label));
     }
     QVERIFY(html.contains(QString("단축키 모음")));
+}
+
+// With the standard contents area and "Link" on, the items stand as hyperlinks; a click opens one.
+void TestBars::hyperlinksInTheContentsArea() {
+    COption::Current().Links() = {Item("A", P("A"), 4), Item("B", P("B"))};
+    COption::Current().Setting().contents = 1;
+    CMainFrame* f = MakeFrame();
+    CExplorerView* pane = f->GetPane(0);
+    const auto& windows = pane->InfoPanel()->LinkWindows();
+    QCOMPARE(int(windows.size()), 2);
+    QCOMPARE(windows[0]->Text(), QString("A"));
+    QCOMPARE(windows[0]->toolTip(), QString("경로: \"%1\"\r\n단축키: Ctrl+4").arg(P("A")));
+    QVERIFY(windows[1]->isVisible());
+    QTest::mouseClick(windows[1], Qt::LeftButton, {}, windows[1]->rect().center());
+    QTRY_COMPARE(pane->CurrentPath(), P("B"));
+    // The list changes: the hyperlinks follow.
+    COption::Current().Links().removeFirst();
+    emit COption::Current().linksChanged();
+    QCOMPARE(int(pane->InfoPanel()->LinkWindows().size()), 1);
+}
+
+// A custom icon file is read off the UI thread; an answer for a bar built again meanwhile is
+// dropped, the newest one is shown.
+void TestBars::customIconsComeFromAWorker() {
+    QImage red(16, 16, QImage::Format_ARGB32);
+    red.fill(Qt::red);
+    QVERIFY(red.save(P("red.png")));
+    LinkItem item = Item("A", P("A"));
+    item.iconFile = P("red.png");
+    item.iconIndex = 0;
+    COption::Current().Links() = {item};
+    CMainFrame* f = MakeFrame();
+    CLinkToolBar* bar = f->Bars()->LinkBand();
+    QSignalSpy loaded(bar, &CLinkToolBar::iconsLoaded);
+    bar->Rebuild();
+    bar->Rebuild();
+    QTRY_VERIFY(!loaded.isEmpty() && loaded.last().first().toULongLong() == bar->Generation());
+    QCOMPARE(bar->Button(0)->icon().pixmap(16, 16).toImage().pixelColor(8, 8), QColor(Qt::red));
+}
+
+// The drop-down: the desktop, its children, the drives below 내 컴퓨터, then the folders from the
+// drive holding the folder down to it, one level deeper each.
+void TestBars::addressBarTreeDownToTheFolder() {
+    CAddressBar bar;
+    const QString deep = P("A/sub/deep");
+    bar.SetFolder(ItemIdList::FromPath(deep), QString());
+    const QList<CAddressBar::Entry> entries = bar.Entries();
+    QCOMPARE(entries.first().indent, 0);
+    QCOMPARE(entries.first().text, QString("바탕 화면"));
+    auto find = [&](const QString& parsing) {
+        for (int i = 0; i < entries.size(); ++i)
+            if (entries[i].parsingName == parsing)
+                return i;
+        return -1;
+    };
+    const int computer = find(ns::kComputerGuid);
+    QVERIFY(computer > 0);
+    QCOMPARE(entries[computer].indent, 1);
+    const vol::Volume* v = vol::CVolumeTable::Instance().VolumeOf(deep);
+    const int drive = find(v->mountPoint);
+    QVERIFY(drive > computer);
+    QCOMPARE(entries[drive].indent, 2);
+    const int last = find(deep);
+    QVERIFY(last > drive);
+    QCOMPARE(entries[last].text, QString("deep"));
+    QCOMPARE(entries[last].indent - entries[find(P("A"))].indent, 2);
+    QCOMPARE(bar.currentIndex(), last);
+    QCOMPARE(bar.currentText(), deep);
+    // Another folder: the chain of the previous one is gone.
+    bar.SetFolder(ItemIdList::Virtual(ns::Root::Trash), QString("휴지통"));
+    QCOMPARE(find(deep) >= 0, true); // entries is the old copy
+    const QList<CAddressBar::Entry> now = bar.Entries();
+    QVERIFY(std::none_of(now.begin(), now.end(),
+                         [&](const CAddressBar::Entry& e) { return e.parsingName == deep; }));
+    QCOMPARE(now[bar.currentIndex()].parsingName, QString(ns::kTrashGuid));
 }
 
 QTEST_MAIN(TestBars)
