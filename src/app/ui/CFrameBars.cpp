@@ -36,6 +36,7 @@
 #include <QStyle>
 #include <QToolBar>
 #include <QToolButton>
+#include <QTreeWidgetItem>
 #include <QUrl>
 
 namespace {
@@ -67,6 +68,12 @@ CFrameBars::CFrameBars(CMainFrame* frame) : QObject(frame), m_frame(frame) {
         CExplorerView* pane = m_frame->GetPane(-1);
         if (!pane || !pane->Navigate(id))
             return false;
+        // "Link Expand Folder": the folder tree opens the folder's node too.
+        const CSetting& o = Options();
+        if (o.linkExpandFolder && !o.oneFolderBar)
+            if (CFolderCtrl* tree = m_frame->GetFolderPane(-1))
+                if (QTreeWidgetItem* node = tree->FindNode(id, true))
+                    node->setExpanded(true);
         pane->FocusList();
         return true;
     };
