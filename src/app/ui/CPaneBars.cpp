@@ -48,10 +48,8 @@ bool CPaneBars::DriveBarVisible() const {
 void CPaneBars::ApplyOptions() {
     const CSetting& o = COption::Settings();
     m_drive->SetShortText(o.driveBarShortText != 0);
-    if (m_path->Layout().text.isEmpty() || (o.pathBarRealPath != 0) != m_path->property("real").toBool()) {
-        m_path->setProperty("real", o.pathBarRealPath != 0);
+    if ((o.pathBarRealPath != 0) != m_path->RealPath())
         m_path->SetRealPath(o.pathBarRealPath != 0);
-    }
 }
 
 int CPaneBars::Layout(int y, int width) {

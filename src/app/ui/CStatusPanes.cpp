@@ -92,14 +92,23 @@ void CStatusPanes::Update(const ns::ItemIdList& folder) {
         v = table.VolumeOf(QStringLiteral("/"));
     m_status = drivetext::StatusFor(v, v ? table.SpaceOf(v->slot) : vol::Space{});
     m_drive->setText(PathCodec::DisplayForm(m_status.text));
-    m_driveIcon->setPixmap(
-        Themed(v ? drivetext::IconName(v->type) : "drive-harddisk", QStyle::SP_DriveHDIcon).pixmap(16, 16));
+    // The icons change only with the drive or the location (this runs on every selection change).
+    const int iconKey = v ? int(v->type) : -1;
+    if (iconKey != m_driveIconKey) {
+        m_driveIconKey = iconKey;
+        m_driveIcon->setPixmap(
+            Themed(v ? drivetext::IconName(v->type) : "drive-harddisk", QStyle::SP_DriveHDIcon)
+                .pixmap(16, 16));
+    }
     // The pane is as wide as its text and 25 pixels.
     m_driveBox->setFixedWidth(m_drive->fontMetrics().horizontalAdvance(m_drive->text()) + 25 + 16);
     m_usage->setValue(m_status.percent);
     const ns::Root top = drivetext::TopLevelOf(folder, v && v->IsNetwork());
-    m_locationIcon->setPixmap(RootIcon(top).pixmap(16, 16));
-    m_location->setText(ns::VirtualDisplayName(top));
+    if (int(top) != m_locationKey) {
+        m_locationKey = int(top);
+        m_locationIcon->setPixmap(RootIcon(top).pixmap(16, 16));
+        m_location->setText(ns::VirtualDisplayName(top));
+    }
 }
 
 QString CStatusPanes::LocationText() const {

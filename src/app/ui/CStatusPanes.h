@@ -46,4 +46,6 @@ private:
     QWidget* m_locationBox = nullptr;
     ns::ItemIdList m_folder;
     drivetext::DriveStatus m_status;
+    int m_driveIconKey = -2;
+    int m_locationKey = -1;
 };

@@ -50,6 +50,12 @@ void CLinkCommands::Open(int position, QWidget*) {
     if (position < 0 || position >= items.size())
         return;
     const LinkItem item = items[position]; // the list may change while it opens
+    // A web address (the desktop's link files give those) goes to its handler.
+    if (!links::IsRealPath(item.path) && item.path.contains(QLatin1String("://"))) {
+        if (!launcher::ILauncher::Current().OpenUrl(item.path))
+            IPrompt::Current().Ask(InaccessibleText(item.path), IPrompt::Ok, IPrompt::Error);
+        return;
+    }
     const bool hidden = m_option.Setting().hidden != 0;
     const std::optional<ns::ItemIdList> id = links::Resolve(item.path, hidden);
     auto fail = [&] { IPrompt::Current().Ask(InaccessibleText(item.path), IPrompt::Ok, IPrompt::Error); };
@@ -164,6 +170,8 @@ QIcon CLinkCommands::PlaceholderIcon(const LinkItem& item) {
         if (!icon.isNull())
             return icon;
     }
+    if (!links::IsRealPath(item.path) && item.path.contains(QLatin1String("://")))
+        return themed("internet-web-browser", QStyle::SP_DriveNetIcon);
     if (!links::IsRealPath(item.path)) {
         const auto id = links::Resolve(item.path);
         switch (id ? id->root() : ns::Root::Fs) {

@@ -16,6 +16,7 @@ public:
 
     void SetLocation(const ns::ItemIdList& folder);
     void SetRealPath(bool on);
+    bool RealPath() const { return m_realPath; }
     const pathbar::Layout& Layout() const { return m_layout; }
     const ns::ItemIdList& Location() const { return m_folder; }
     // The component under x (widget coordinates), -1 when none; onSeparator tells a separator.
