@@ -84,10 +84,11 @@ CExplorerView::CExplorerView(int paneIndex, QWidget* parent)
     // The list's "드라이브" row opens the drive box.
     list->SetDriveChooser([this] { return CDriveDlg::ChooseDrive(this); });
     connect(list, &CExplorerCtrl::navigated, this, &CExplorerView::OnNavigated);
-    connect(list, &CExplorerCtrl::statusChanged, this, [this](const QString& text, const QString& size) {
-        UpdatePanel();
-        emit statusChanged(text, size);
-    });
+    connect(list->Status(), &CListStatus::statusChanged, this,
+            [this](const QString& text, const QString& size) {
+                UpdatePanel();
+                emit statusChanged(text, size);
+            });
     connect(m_address, &CAddressBar::locationEntered, this, &CExplorerView::OnLocationEntered);
     connect(&COption::Current(), &COption::optionsApplied, this, [this] { ApplyOptions(); });
     SetActive(false);
@@ -142,7 +143,7 @@ void CExplorerView::ApplyStoredViewStyle() {
     if (!o.eachFolderViewSetup && o.saveViewStyle) {
         const int style = m_pane == 0 ? o.viewStyle1 : o.viewStyle2;
         if (style != 1)
-            List()->SetViewStyle(style);
+            List()->Columns()->SetViewStyle(style);
     }
 }
 

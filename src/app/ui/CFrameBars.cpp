@@ -1,6 +1,7 @@
 #include "CFrameBars.h"
 
 #include "CCommandTable.h"
+#include "CCrossPaneCommands.h"
 #include "CExplorerView.h"
 #include "CMainFrame.h"
 #include "CNetworkDriveDlg.h"
@@ -271,7 +272,7 @@ void CFrameBars::AddCommands(CCommandTable& t) {
     row(cmd::DriveBox, "드라이브 상자(&D)...", "드라이브를 골라 엽니다.", Owner::Pane, [this] {
         const int slot = CDriveDlg::ChooseDrive(m_frame, m_status ? m_status->Status().slot : -1);
         if (slot >= 0)
-            m_frame->SwitchDrive(slot);
+            m_frame->CrossPane()->SwitchDrive(slot);
     }).icon = [] { return Themed("drive-harddisk", QStyle::SP_DriveHDIcon); };
     row(cmd::DriveDetails, "드라이브 상세 정보(&D)...", "드라이브의 자세한 정보를 봅니다.", Owner::App,
         [this] {
@@ -330,8 +331,11 @@ QToolBar* CFrameBars::BuildBands() {
 
     m_driveBand = new CDriveToolBar(QStringLiteral("드라이브 단추"), m_frame);
     m_driveBand->setObjectName(QStringLiteral("DriveBar"));
-    m_driveBand->rememberedFolder = [this](const QString& mp) { return m_frame->RememberedFolder(mp); };
-    connect(m_driveBand, &CDriveToolBar::driveChosen, this, [this](int slot) { m_frame->SwitchDrive(slot); });
+    m_driveBand->rememberedFolder = [this](const QString& mp) {
+        return m_frame->CrossPane()->RememberedFolder(mp);
+    };
+    connect(m_driveBand, &CDriveToolBar::driveChosen, this,
+            [this](int slot) { m_frame->CrossPane()->SwitchDrive(slot); });
     m_frame->addToolBarBreak(Qt::TopToolBarArea);
     m_frame->addToolBar(Qt::TopToolBarArea, m_driveBand);
     m_linkBand = new CLinkToolBar(*m_links, m_frame);
@@ -522,7 +526,7 @@ void CFrameBars::FillDrives(QMenu* menu) {
             QStringLiteral("&") + text);
         const int slot = v.slot;
         a->setData(cmd::DriveFirst + slot);
-        connect(a, &QAction::triggered, this, [this, slot] { m_frame->SwitchDrive(slot); });
+        connect(a, &QAction::triggered, this, [this, slot] { m_frame->CrossPane()->SwitchDrive(slot); });
     }
 }
 

@@ -1,5 +1,6 @@
 #include "CPaneBars.h"
 
+#include "CCrossPaneCommands.h"
 #include "CMainFrame.h"
 
 #include "navigation/ui/CDriveToolBar.h"
@@ -20,12 +21,12 @@ CPaneBars::CPaneBars(int pane, QWidget* view) : QObject(view), m_pane(pane) {
     connect(m_drive, &CDriveToolBar::driveChosen, this, [this](int slot) {
         if (CMainFrame* frame = CMainFrame::Instance()) {
             frame->ActivatePane(m_pane, false);
-            frame->SwitchDrive(slot);
+            frame->CrossPane()->SwitchDrive(slot);
         }
     });
     m_drive->rememberedFolder = [](const QString& mp) {
         CMainFrame* frame = CMainFrame::Instance();
-        return frame ? frame->RememberedFolder(mp) : QString();
+        return frame ? frame->CrossPane()->RememberedFolder(mp) : QString();
     };
     ApplyOptions();
 }
