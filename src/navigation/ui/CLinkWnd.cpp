@@ -25,9 +25,17 @@ QSize CLinkWnd::sizeHint() const {
 
 void CLinkWnd::paintEvent(QPaintEvent*) {
     QPainter p(this);
-    p.setFont(font());
-    p.setPen(COption::Settings().linkColor);
+    QFont plain = font();
+    plain.setUnderline(false);
+    p.setFont(plain);
+    const QColor colour = COption::Settings().linkColor;
+    p.setPen(colour);
     p.drawText(rect(), Qt::AlignLeft | Qt::AlignVCenter | Qt::TextSingleLine, m_text);
+    // The underline is drawn here: glyphs of a fallback font (Hangul) would otherwise go without.
+    const QFontMetrics fm(plain);
+    const int y =
+        std::min(height() - 1, (height() - fm.height()) / 2 + fm.ascent() + std::max(1, fm.underlinePos()));
+    p.drawLine(0, y, fm.horizontalAdvance(m_text), y);
 }
 
 void CLinkWnd::mousePressEvent(QMouseEvent* event) {
