@@ -110,6 +110,7 @@ private slots:
     void hyperlinksInTheContentsArea();
     void customIconsComeFromAWorker();
     void addressBarTreeDownToTheFolder();
+    void linkBarWrapsOntoRows();
 
 private:
     CMainFrame* MakeFrame();
@@ -634,6 +635,28 @@ void TestBars::addressBarTreeDownToTheFolder() {
     QVERIFY(std::none_of(now.begin(), now.end(),
                          [&](const CAddressBar::Entry& e) { return e.parsingName == deep; }));
     QCOMPARE(now[bar.currentIndex()].parsingName, QString(ns::kTrashGuid));
+}
+
+// "LinkBar Multi Line": the buttons wrap onto more rows instead of being cut at the bar's end;
+// "LinkBar Text" off: icons only, and the tooltip starts with the name.
+void TestBars::linkBarWrapsOntoRows() {
+    QList<LinkItem> many;
+    for (int i = 0; i < 40; ++i)
+        many.append(Item(QString("연결 항목 %1").arg(i), P("A")));
+    COption::Current().Links() = many;
+    CMainFrame* f = MakeFrame();
+    f->resize(700, 600);
+    CLinkToolBar* bar = f->Bars()->LinkBand();
+    QTRY_VERIFY(!bar->Button(39)->isVisible());
+    const int oneRow = bar->height();
+    f->ExecuteCommand(cmd::ViewLinkMultiLine);
+    QVERIFY(bar->MultiLine());
+    QTRY_VERIFY(bar->Button(39)->isVisible());
+    QTRY_VERIFY2(bar->height() > 2 * oneRow, qPrintable(QString("%1 %2").arg(bar->height()).arg(oneRow)));
+    QVERIFY(bar->Button(39)->geometry().top() > bar->Button(0)->geometry().top());
+    f->ExecuteCommand(cmd::ViewLinkNoText);
+    QCOMPARE(bar->Button(0)->toolButtonStyle(), Qt::ToolButtonIconOnly);
+    QVERIFY(bar->Button(0)->toolTip().startsWith(QString("이름: \"연결 항목 0\"\n경로: ")));
 }
 
 QTEST_MAIN(TestBars)
