@@ -1,12 +1,19 @@
 // orvane-tool search: the search pane's engine from the command line. Prints one matching path
 // per line in the tool's escaped form (--null: each path's bytes, NUL-terminated), and the pane's
 // count and time on standard error. A location that is missing or is not a folder is named, and
-// makes the exit code 1 (the others are still searched).
+// makes the exit code 1 (the others are still searched). With --results the hits go the way of the
+// window: through the search pane's worker into the results list's rows (which follow changes as
+// on screen), and each batch is printed from the rows it became.
 #include "OrvaneTool.h"
 
 #include "platform/Fs.h"
 #include "platform/PathCodec.h"
 #include "search/CFileSearch.h"
+#include "search/CSearchResultModel.h"
+#include "search/CSearchWorker.h"
+
+#include <QCoreApplication>
+#include <QEventLoop>
 
 #include <QElapsedTimer>
 
@@ -22,6 +29,7 @@ int RunSearch(const QStringList& rawArgs) {
     SearchCriteria c;
     QStringList positional;
     bool null = false;
+    bool results = false;
     for (qsizetype i = 0; i < args.size(); ++i) {
         const QString& a = args[i];
         if (a == QLatin1String("--text") && i + 1 < args.size()) {
@@ -36,6 +44,8 @@ int RunSearch(const QStringList& rawArgs) {
             c.kind = std::clamp(args[++i].toInt(), 0, 2);
         } else if (a == QLatin1String("--null")) {
             null = true;
+        } else if (a == QLatin1String("--results")) {
+            results = true;
         } else if (a == QLatin1String("--")) {
             positional += args.mid(i + 1);
             break;
@@ -48,7 +58,7 @@ int RunSearch(const QStringList& rawArgs) {
     }
     if (positional.size() < 2) {
         Err(QStringLiteral("usage: orvane-tool search [--text TEXT] [--exact] [--case] [--kind 0|1|2] "
-                           "[--no-subfolders] [--null] PATTERNS FOLDER..."));
+                           "[--no-subfolders] [--results] [--null] PATTERNS FOLDER..."));
         return 2;
     }
     c.namePatterns = positional.takeFirst();
@@ -79,6 +89,32 @@ int RunSearch(const QStringList& rawArgs) {
     }
     QElapsedTimer timer;
     timer.start();
+    const auto print = [null](const QString& path) {
+        if (null)
+            OutFields({path});
+        else
+            Out(Shown(path));
+    };
+    if (results) {
+        // The pane's worker on its thread, the rows inserted batch by batch on this one.
+        c.statHits = false; // as the pane asks: the list reads the file data of the rows shown
+        CSearchResultModel model;
+        model.SetBackgroundWork(false); // as while the pane's search runs
+        CSearchWorker worker;
+        // Each batch is printed from the rows it became, while the walk goes on.
+        worker.SetHitSink([&model, &print](std::vector<SearchHit>&& hits) {
+            const int first = model.Count();
+            model.AddHits(std::move(hits));
+            for (int row = first; row < model.Count(); ++row)
+                print(model.PathOf(row));
+        });
+        QEventLoop loop;
+        QObject::connect(&worker, &CSearchWorker::finished, &loop, &QEventLoop::quit);
+        if (!c.locations.isEmpty() && worker.Start(c))
+            loop.exec();
+        Err(SearchCountText(model.Count()) + u' ' + SearchTimeText(timer.elapsed()));
+        return badLocations > 0 ? 1 : 0;
+    }
     CFileSearch search(c);
     const qint64 count = c.locations.isEmpty() ? 0 : search.Run({}, [null](std::vector<SearchHit>&& batch) {
         for (const SearchHit& hit : batch) {
@@ -94,7 +130,7 @@ int RunSearch(const QStringList& rawArgs) {
 
 const orvanetool::CommandRegistrar
     registrar("search", &RunSearch,
-              "[--text TEXT] [--exact] [--case] [--kind 0|1|2] [--no-subfolders] [--null] PATTERNS "
-              "FOLDER...  (prints the matching paths; --null: NUL-terminated)");
+              "[--text TEXT] [--exact] [--case] [--kind 0|1|2] [--no-subfolders] [--results] [--null] "
+              "PATTERNS FOLDER...  (prints the matching paths; --null: NUL-terminated)");
 
 } // namespace

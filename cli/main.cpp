@@ -329,7 +329,7 @@ Exit status:
      renamed), the batch format does not parse, or a rename failed
   2  usage error)~"},
     {"search", "find files and folders by name and contained text",
-     R"~(usage: orvane-tool search [--text TEXT] [--exact] [--case] [--kind 0|1|2] [--no-subfolders] [--null] [--] PATTERNS FOLDER...
+     R"~(usage: orvane-tool search [--text TEXT] [--exact] [--case] [--kind 0|1|2] [--no-subfolders] [--results] [--null] [--] PATTERNS FOLDER...
 Searches the FOLDERs as the search pane of the window does. PATTERNS is a list
 separated by ";" with the wildcards "*" and "?"; a piece without a wildcard
 finds the names that contain it, and a piece in double quotes is taken as
@@ -343,6 +343,9 @@ Options:
   --kind 0|1|2      0 folders and files (the default), 1 folders only, 2 files
                     only
   --no-subfolders   search the FOLDERs themselves, not their subfolders
+  --results         take the hits as the window does, through the search
+                    pane's worker into the rows of the results list, and
+                    print the rows from there
   --null            print each path as a NUL-terminated field
   --                the remaining arguments are PATTERNS and FOLDERs, even when
                     they start with "--"

@@ -1,6 +1,7 @@
 # shellcheck shell=bash
 # Search suite: name and contained-text searches over 200,000 files in 2,000 folders, against
-# find, grep and ripgrep. Sourced by bench/compare.sh (bench_time, bench_line, BENCH_DATA,
+# find, grep and ripgrep; and search.results200k, a name search that finds all 200,000 files taken
+# the way of the window (the search pane's worker, the rows of the results list) against find. Sourced by bench/compare.sh (bench_time, bench_line, BENCH_DATA,
 # ORVANE_TOOL come from there).
 
 # Makes the tree once per data folder: 20 groups of 100 folders, 100 files in each folder, text of
@@ -45,6 +46,11 @@ suite_search() {
     o=$(bench_time "$ORVANE_TOOL" search '*7.txt' "$root")
     t=$(bench_time find "$root" -name '*7.txt')
     bench_line search.name "$o" find "$t"
+
+    # Every file a hit, each one a row of the results list as the user would see it.
+    o=$(bench_time "$ORVANE_TOOL" search --results 'file*' "$root")
+    t=$(bench_time find "$root" -name 'file*')
+    bench_line search.results200k "$o" find "$t"
 
     o=$(bench_time "$ORVANE_TOOL" search --text Orvane-Needle-42 '' "$root")
     t=$(bench_time grep -rl Orvane-Needle-42 "$root")

@@ -104,6 +104,9 @@ void CExplorerCtrl::ApplyOptions() {
     d.showDriveSize = o.showDriveSize != 0;
     d.toolTip = o.toolTip != 0;
     d.toolTipFileName = o.toolTipFileName != 0;
+    d.extensionColor = o.extensionColor;
+    d.customIcon = o.customIcon != 0;
+    d.customIconPath = o.customIconPath;
     m_model->SetDisplayOptions(d);
     // Options that decide which rows there are take effect by listing again.
     const std::array<int, 6> rowOptions{o.listType,  o.hidden,        o.parentFolder,

@@ -1,5 +1,7 @@
 #include "CFileListModel.h"
 
+#include "CCustomIcons.h"
+#include "CFilterTable.h"
 #include "platform/PathCodec.h"
 
 #include <QColor>
@@ -8,6 +10,8 @@
 
 #include <algorithm>
 #include <cstring>
+#include <sys/stat.h>
+#include <unistd.h>
 
 using columns::Content;
 
@@ -201,6 +205,7 @@ void CFileListModel::UpdateItem(int row, ns::NsItem item) {
     const bool renamed = r.item.name != item.name || r.item.label != item.label;
     r.item = std::move(item);
     r.nameKey.clear();
+    r.thumbnailIndex = -1; // the file changed: its picture is made again
     r.typeIndex = TypeIndexFor(r);
     if (renamed) {
         m_ranksValid = false;
@@ -490,10 +495,23 @@ void CFileListModel::Sort(int column, bool ascending) {
 }
 
 void CFileListModel::SetDisplayOptions(const DisplayOptions& options) {
-    if (options == m_options)
+    // The extension groups or the icon strip may have changed with the same options: with either
+    // in use the rows are drawn again.
+    if (options == m_options && options.extensionColor == 0 && !options.customIcon)
         return;
     m_options = options;
     m_dates.SetOptions(options.year2Date, options.hour24Time);
+    m_custom.clear();
+    if (options.customIcon && m_icons) {
+        const CCustomIcons& strip = CCustomIcons::Current();
+        for (qsizetype i = 0; i < strip.Large().size(); ++i) {
+            QIcon icon;
+            icon.addPixmap(QPixmap::fromImage(strip.Large()[i]));
+            if (i < strip.Small().size())
+                icon.addPixmap(QPixmap::fromImage(strip.Small()[i]));
+            m_custom.push_back(icon);
+        }
+    }
     if (!m_rows.empty())
         emit dataChanged(index(0, 0), index(int(m_rows.size()) - 1, columnCount() - 1), {Qt::DisplayRole});
 }
@@ -670,13 +688,35 @@ QVariant CFileListModel::data(const QModelIndex& index, int role) const {
         if (r.kind == rowkind::ParentFolder)
             return m_upIcon;
         if (r.kind >= rowkind::DriveFirst)
-            return m_driveIcon;
+            return DriveIcon(r.DriveSlot());
+        if (!m_custom.empty()) {
+            if (m_set == columns::Set::Computer && (r.item.attributes & ns::attr::FileSystem))
+                return DriveIcon(r.item.extra);
+            const int group = CFilterTable::Current().GetIcon(r.SortName(), r.item.IsFolder());
+            const QIcon icon = CustomIcon(CCustomIcons::RowIcon(group, r.item.IsFolder()));
+            if (!icon.isNull())
+                return icon;
+        }
         if (r.typeIndex >= 0 && !m_typeIcons[size_t(r.typeIndex)].isNull())
             return m_typeIcons[size_t(r.typeIndex)];
         return r.item.IsFolder() ? m_folderIcon : m_fileIcon;
     case Qt::ForegroundRole:
         if (r.IsItem() && ((r.item.attributes & ns::attr::Ghosted) || IsCut(index.row())))
             return QColor(128, 128, 128);
+        if (m_options.extensionColor == 1 && r.IsItem())
+            return CFilterTable::Current().GetColor(r.SortName(), r.item.IsFolder());
+        if (m_options.extensionColor == 2 && r.IsItem()) {
+            // On a coloured background the text stays readable: white on dark, black on light.
+            const QColor back = CFilterTable::Current().GetColor(r.SortName(), r.item.IsFolder());
+            if (back.isValid())
+                return qGray(back.rgb()) < 128 ? QColor(Qt::white) : QColor(Qt::black);
+        }
+        return {};
+    case Qt::BackgroundRole:
+        if (m_options.extensionColor == 2 && r.IsItem()) {
+            const QColor c = CFilterTable::Current().GetColor(r.SortName(), r.item.IsFolder());
+            return c.isValid() ? QVariant(c) : QVariant();
+        }
         return {};
     case Qt::ToolTipRole:
         return m_options.toolTip ? QVariant(TipText(index.row())) : QVariant();
@@ -688,6 +728,20 @@ QVariant CFileListModel::data(const QModelIndex& index, int role) const {
         return r.IsItem() && ((r.item.attributes & ns::attr::Ghosted) || IsCut(index.row()));
     case FolderRole:
         return r.IsItem() && r.item.IsFolder();
+    case OverlayRole: {
+        if (!r.IsItem())
+            return 0;
+        if (r.item.attributes & ns::attr::Link)
+            return 1;
+        // Not readable by us: judged from the snapshot's mode and owner (no system call here).
+        if (r.item.hasStat && (r.item.attributes & ns::attr::FileSystem) && ::geteuid() != 0) {
+            const std::uint32_t mode = r.item.st.mode;
+            const bool mine = r.item.st.uid == ::geteuid();
+            if (!(mode & (mine ? S_IRUSR : S_IROTH)) && !(mode & S_IRGRP && !mine))
+                return 2;
+        }
+        return 0;
+    }
     default:
         return {};
     }
@@ -717,6 +771,32 @@ Qt::ItemFlags CFileListModel::flags(const QModelIndex& index) const {
             f |= Qt::ItemIsDragEnabled;
     }
     return f;
+}
+
+QIcon CFileListModel::CustomIcon(int index) const {
+    return index >= 0 && size_t(index) < m_custom.size() ? m_custom[size_t(index)] : QIcon();
+}
+
+QIcon CFileListModel::DriveIcon(int slot) const {
+    if (m_custom.empty())
+        return m_driveIcon;
+    const vol::Volume* v = VolumeOfSlot(slot);
+    const int index = v ? CCustomIcons::DriveIcon(v->type) : CCustomIcons::kOtherDrive;
+    const QIcon icon = CustomIcon(index);
+    return icon.isNull() ? m_driveIcon : icon;
+}
+
+void CFileListModel::SetThumbnailState(int row, int state, bool notify) {
+    if (row < 0 || row >= Count())
+        return;
+    m_rows[size_t(row)].thumbnailIndex = state;
+    if (notify)
+        emit dataChanged(index(row, 0), index(row, 0), {Qt::DecorationRole});
+}
+
+void CFileListModel::RepaintAll() {
+    if (!m_rows.empty())
+        emit dataChanged(index(0, 0), index(Count() - 1, columnCount() - 1));
 }
 
 void CFileListModel::SetCutSerials(QSet<std::uint32_t> serials) {

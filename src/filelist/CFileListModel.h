@@ -26,6 +26,7 @@ public:
         SerialRole,                  // uint: the row's serial
         GhostedRole,                 // bool: hidden item (drawn faded)
         FolderRole,                  // bool: has the folder bit
+        OverlayRole,                 // int: 0 none, 1 symbolic link or shortcut, 2 not readable
     };
 
     // The display options the texts depend on (copied from the options by the list).
@@ -38,6 +39,9 @@ public:
         bool showDriveSize = false;
         bool toolTip = true;          // tips on rows
         bool toolTipFileName = false; // tips start with the item's name
+        int extensionColor = 0;       // rows coloured by extension group: 0 off, 1 text, 2 background
+        bool customIcon = false;      // icons from the custom strip by extension group
+        QString customIconPath;
         bool operator==(const DisplayOptions&) const = default;
     };
 
@@ -90,6 +94,11 @@ public:
     void SetCutSerials(QSet<std::uint32_t> serials);
     bool IsCut(int row) const { return !m_cut.isEmpty() && m_cut.contains(m_rows[size_t(row)].serial); }
 
+    // The thumbnail state of a row (CThumbnailProvider::State); notify redraws the row.
+    void SetThumbnailState(int row, int state, bool notify = false);
+    // Redraws every row (the thumbnails or the extension colours changed).
+    void RepaintAll();
+
     // The tip of a row: its type, size and date (the original location and deletion date in the
     // trash), after the name when toolTipFileName is on.
     QString TipText(int row) const;
@@ -135,6 +144,9 @@ private:
     QHash<int, vol::Space> m_space;
     std::vector<vol::Volume> m_volumes;
     QIcon m_folderIcon, m_fileIcon, m_driveIcon, m_upIcon;
+    std::vector<QIcon> m_custom; // the custom strip's icons (large and small), with "Custom Icon"
+    QIcon CustomIcon(int index) const;
+    QIcon DriveIcon(int slot) const;
     bool m_icons = false;
 
     QSet<std::uint32_t> m_cut;

@@ -17,9 +17,7 @@
 #include <QClipboard>
 #include <QGuiApplication>
 #include <QItemSelection>
-#include <QProcess>
 #include <QSet>
-#include <QStandardPaths>
 
 #include <cerrno>
 
@@ -150,6 +148,14 @@ bool CListCommands::CanInvertSelection() const {
 
 bool CListCommands::CanSelectSameKind() const {
     return m_list.SelectionModel()->currentIndex().isValid();
+}
+
+bool CListCommands::CanSelectByName() const {
+    return m_list.Model()->Count() > 0;
+}
+
+bool CListCommands::CanRunWithParameters() const {
+    return HasSelection();
 }
 
 bool CListCommands::CanSendMail() const {
@@ -485,22 +491,15 @@ int CListCommands::CommitRename(int row, const QString& typed, const QString& ke
     if (name.isEmpty())
         return refuse(EINVAL, QStringLiteral("이름을 입력하세요."));
     name += keptExtension;
-    if (name.contains(u'/'))
-        return refuse(EINVAL, QStringLiteral("이름에 '/'를 쓸 수 없습니다."));
-    if (!IsAcceptableName(name))
-        return refuse(
-            EINVAL, QStringLiteral("'%1'은(는) 이름으로 쓸 수 없습니다.").arg(PathCodec::DisplayForm(name)));
+    if (const QString reason = filecmd::RefusedNameReason(name); !reason.isEmpty())
+        return refuse(EINVAL, reason);
     const QString oldPath = m_list.ParsingPathOf(row);
     if (fs::FileName(oldPath) == name)
         return 0; // unchanged
     const FileItem item = *it;
     const int rc = item.folder->Rename(item.item, name);
-    if (rc == EEXIST || rc == ENOTEMPTY)
-        return refuse(rc, QStringLiteral("같은 이름의 항목이 이미 있습니다."));
-    if (rc == ENAMETOOLONG)
-        return refuse(rc, QStringLiteral("이름이 너무 깁니다. 이름은 255바이트까지 쓸 수 있습니다."));
     if (rc != 0)
-        return refuse(rc, QStringLiteral("이름을 바꿀 수 없습니다.\n\n%1").arg(fs::ErrorText(rc)));
+        return refuse(rc, filecmd::RenameErrorText(rc));
     const QString newPath = fs::Join(fs::Parent(oldPath), name);
     if (item.item.attributes & ns::attr::FileSystem)
         CFileOpUndo::Instance().RecordRename(oldPath, newPath);
@@ -604,36 +603,7 @@ bool CListCommands::SendMail() {
         if (it && (it->item.attributes & ns::attr::FileSystem) && !it->item.IsFolder())
             files.append(m_list.ParsingPathOf(row));
     }
-    if (files.isEmpty()) {
-        IPrompt::Current().Ask(QStringLiteral("선택한 항목들간에 파일 항목이 없습니다."), IPrompt::Ok,
-                               IPrompt::Error);
-        return false;
-    }
-    const QString program = QStandardPaths::findExecutable(QStringLiteral("xdg-email"));
-    if (program.isEmpty()) {
-        IPrompt::Current().Ask(QStringLiteral("메일 시스템 지원 프로그램을 로드할 수 없습니다."), IPrompt::Ok,
-                               IPrompt::Error);
-        return false;
-    }
-    QStringList args;
-    for (const QString& f : files)
-        args << QStringLiteral("--attach") << f;
-    auto* process = new QProcess(this);
-    connect(process, &QProcess::finished, this, [process](int code, QProcess::ExitStatus status) {
-        process->deleteLater();
-        if (status != QProcess::NormalExit || code != 0)
-            IPrompt::Current().Ask(QStringLiteral("[메일 보내기]로 메시지를 보내지 못했습니다."), IPrompt::Ok,
-                                   IPrompt::Error);
-    });
-    connect(process, &QProcess::errorOccurred, this, [process](QProcess::ProcessError e) {
-        if (e != QProcess::FailedToStart)
-            return;
-        process->deleteLater();
-        IPrompt::Current().Ask(QStringLiteral("메일 시스템 지원 프로그램을 로드할 수 없습니다."), IPrompt::Ok,
-                               IPrompt::Error);
-    });
-    process->start(program, args);
-    return true;
+    return filecmd::SendMail(files, this);
 }
 
 // ---- dropping ------------------------------------------------------------------------------------

@@ -88,6 +88,10 @@ public:
     // is a file without an extension (nothing happens).
     bool CanSelectSameKind() const;
     bool SelectSameKind();
+    // "이름으로 선택/해제" (the pattern dialog belongs to the window).
+    bool CanSelectByName() const;
+    // "파라미터 실행": a row is selected (a program asks for its parameters, anything else opens).
+    bool CanRunWithParameters() const;
     // Mails the selected files (folders skipped) through xdg-email.
     bool CanSendMail() const;
     bool SendMail();

@@ -20,6 +20,7 @@ struct FileItem {
     int kind = rowkind::Item;
     ns::NsFolderPtr folder; // the folder the item came from (one reference per row)
     ns::NsItem item;        // relative identifier, attributes and file data snapshot
+    // The thumbnail state (CThumbnailProvider::State), never an index into the cache.
     std::int32_t thumbnailIndex = -1;
     std::uint32_t serial = 0;    // stable within the list: results of workers find their row by it
     std::int32_t typeIndex = -1; // into the model's table of type infos (per extension)

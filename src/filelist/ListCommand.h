@@ -27,4 +27,16 @@ enum class ListCommand {
     SelectNone,
     InvertSelection,
     SelectSameKind,
+    SelectByName,      // "이름으로 선택": the dialog, then the pass over the rows
+    DeselectByName,    // "이름으로 해제"
+    RunWithParameters, // "파라미터 실행": a program started with the parameters the user types
+};
+
+// A window that carries out the list commands on rows of its own (the search results): while it
+// has the keyboard focus, the main window's list commands go to it instead of the active pane.
+class IListCommandTarget {
+public:
+    virtual ~IListCommandTarget() = default;
+    virtual bool CanExecute(ListCommand command) const = 0;
+    virtual bool Execute(ListCommand command) = 0;
 };

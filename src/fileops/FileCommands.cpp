@@ -1,6 +1,8 @@
 #include "FileCommands.h"
 
+#include "CFileOpUndo.h"
 #include "platform/Fs.h"
+#include "platform/IPrompt.h"
 #include "platform/PathCodec.h"
 #include "platform/fileop/UniqueName.h"
 #include "settings/COption.h"
@@ -10,6 +12,8 @@
 #include <QHash>
 #include <QHostInfo>
 #include <QMimeData>
+#include <QProcess>
+#include <QStandardPaths>
 
 #include <algorithm>
 #include <cerrno>
@@ -403,6 +407,82 @@ Effect DropEffectFor(bool alt, bool ctrl, bool shift, int defaultOperation, bool
     default:
         return Effect::Move;
     }
+}
+
+// ---- names ---------------------------------------------------------------------------------------
+
+QString RefusedNameReason(const QString& name) {
+    if (name.isEmpty())
+        return QStringLiteral("이름을 입력하세요.");
+    if (name.contains(u'/'))
+        return QStringLiteral("이름에 '/'를 쓸 수 없습니다.");
+    if (name == QLatin1String(".") || name == QLatin1String("..") || name.contains(QChar(0)))
+        return QStringLiteral("'%1'은(는) 이름으로 쓸 수 없습니다.").arg(PathCodec::DisplayForm(name));
+    return {};
+}
+
+QString RenameErrorText(int err) {
+    if (err == EEXIST || err == ENOTEMPTY)
+        return QStringLiteral("같은 이름의 항목이 이미 있습니다.");
+    if (err == ENAMETOOLONG)
+        return QStringLiteral("이름이 너무 깁니다. 이름은 255바이트까지 쓸 수 있습니다.");
+    return QStringLiteral("이름을 바꿀 수 없습니다.\n\n%1").arg(fs::ErrorText(err));
+}
+
+int RenameInPlace(const QString& path, const QString& newName, QString* why) {
+    if (const QString reason = RefusedNameReason(newName); !reason.isEmpty()) {
+        if (why)
+            *why = reason;
+        return EINVAL;
+    }
+    if (fs::FileName(path) == newName)
+        return 0;
+    const QString folder = fs::Parent(path);
+    const QString target = fs::Join(folder, newName);
+    const int rc = fs::RenameNoReplace(path, target);
+    if (rc != 0) {
+        if (why)
+            *why = RenameErrorText(rc);
+        return rc;
+    }
+    CFileOpUndo::Instance().RecordRename(path, target);
+    CFileOpThread::Announce(folder);
+    return 0;
+}
+
+// ---- mail ----------------------------------------------------------------------------------------
+
+bool SendMail(const QStringList& files, QObject* parent) {
+    if (files.isEmpty()) {
+        IPrompt::Current().Ask(QStringLiteral("선택한 항목들간에 파일 항목이 없습니다."), IPrompt::Ok,
+                               IPrompt::Error);
+        return false;
+    }
+    const QString program = QStandardPaths::findExecutable(QStringLiteral("xdg-email"));
+    if (program.isEmpty()) {
+        IPrompt::Current().Ask(QStringLiteral("메일 시스템 지원 프로그램을 로드할 수 없습니다."), IPrompt::Ok,
+                               IPrompt::Error);
+        return false;
+    }
+    QStringList args;
+    for (const QString& f : files)
+        args << QStringLiteral("--attach") << f;
+    auto* process = new QProcess(parent);
+    QObject::connect(process, &QProcess::finished, parent, [process](int code, QProcess::ExitStatus status) {
+        process->deleteLater();
+        if (status != QProcess::NormalExit || code != 0)
+            IPrompt::Current().Ask(QStringLiteral("[메일 보내기]로 메시지를 보내지 못했습니다."), IPrompt::Ok,
+                                   IPrompt::Error);
+    });
+    QObject::connect(process, &QProcess::errorOccurred, parent, [process](QProcess::ProcessError e) {
+        if (e != QProcess::FailedToStart)
+            return;
+        process->deleteLater();
+        IPrompt::Current().Ask(QStringLiteral("메일 시스템 지원 프로그램을 로드할 수 없습니다."), IPrompt::Ok,
+                               IPrompt::Error);
+    });
+    process->start(program, args);
+    return true;
 }
 
 } // namespace filecmd

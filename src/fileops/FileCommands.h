@@ -36,6 +36,26 @@ QString DeveloperPath(const QString& path);
 // Puts plain text on the clipboard.
 void PutText(const QString& text);
 
+// ---- names ---------------------------------------------------------------------------------
+
+// Why a name typed for an item cannot be used, in the program's words; "" when it can. Refused:
+// the empty name, ".", "..", and names holding "/" or NUL (they would put the item elsewhere).
+QString RefusedNameReason(const QString& name);
+// The message for a rename that failed with an errno (EEXIST: the name is taken).
+QString RenameErrorText(int err);
+// Renames the item at path to newName in the same folder, never replacing an existing item (no
+// test-then-rename race: the kernel refuses a taken name), records the rename for undo and
+// announces the folder to the change hub. Returns 0, EINVAL for a refused name, or the errno of
+// the rename; why receives the message of a failure.
+int RenameInPlace(const QString& path, const QString& newName, QString* why = nullptr);
+
+// ---- mail ----------------------------------------------------------------------------------
+
+// A new mail with files attached, through xdg-email (an argument list, no shell). Says so through
+// the prompt when there is no file, when xdg-email is missing, or when it reports a failure.
+// Returns false when nothing was started. The process is owned by parent.
+bool SendMail(const QStringList& files, QObject* parent);
+
 // ---- the file clipboard --------------------------------------------------------------------
 
 // What a clipboard (or a drop) offers: full paths and the effect the source meant (Effect::Copy when

@@ -143,12 +143,14 @@ qint64 CFileSearch::Run(const std::stop_token& stop, const HitSink& sink) {
     qint64 count = 0;
     std::vector<SearchHit> batch;
     auto lastFlush = std::chrono::steady_clock::now();
+    batch.reserve(kBatchHits);
     const auto flush = [&] {
         if (batch.empty())
             return;
         if (sink)
             sink(std::move(batch));
         batch = {};
+        batch.reserve(kBatchHits);
         lastFlush = std::chrono::steady_clock::now();
     };
     const auto addHit = [&](SearchHit&& hit) {
@@ -217,8 +219,16 @@ qint64 CFileSearch::Run(const std::stop_token& stop, const HitSink& sink) {
             }
             return true;
         }
-        if (!haveStat && !CDirWalker::StatEntry(e, st))
-            return true; // vanished meanwhile
+        if (!haveStat) {
+            if (m_criteria.statHits || e.kind == fs::Kind::Symlink) {
+                if (!CDirWalker::StatEntry(e, st))
+                    return true; // vanished meanwhile
+            } else {
+                st.kind = e.kind;
+                addHit(SearchHit{e.folder, e.name, st, false});
+                return true;
+            }
+        }
         addHit(SearchHit{e.folder, e.name, st});
         return true;
     };

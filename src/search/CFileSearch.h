@@ -18,14 +18,19 @@ struct SearchCriteria {
     bool caseSensitive = false;
     bool exactNames = false;
     int kind = 0; // 0 folders and files, 1 folders only, 2 files only
+    // Whether each hit's file data (size, times) is read during the walk. Off, a hit that is not a
+    // symbolic link carries only its kind from the folder listing (hasStat false), which saves a
+    // system call per hit; the results list reads the rest for the rows it shows.
+    bool statHits = true;
 };
 
 // One entry found: the folder being walked, the entry's name and its lstat data (targetKind set
-// for symlinks).
+// for symlinks). Without hasStat only st.kind is known (see SearchCriteria::statHits).
 struct SearchHit {
     QString folder;
     QString name;
     fs::Stat st;
+    bool hasStat = true;
     QString Path() const;
 };
 

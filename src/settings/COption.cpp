@@ -196,7 +196,13 @@ bool COption::SaveLinks() {
     return links::Save(LinksPath(), m_links);
 }
 
+void COption::SetFilters(QList<IniSectionData> filters) {
+    m_filters = std::move(filters);
+    ++m_filtersRevision;
+}
+
 bool COption::LoadFilters() {
+    ++m_filtersRevision;
     QList<IniSectionData> read;
     if (LoadSections(FiltersPath(), read)) {
         for (const IniSectionData& s : read) {
@@ -226,6 +232,7 @@ bool COption::SaveAll() {
 void COption::ResetToDefaults() {
     m_setting.ResetToDefaults();
     m_filters = DefaultFilters();
+    ++m_filtersRevision;
     SaveOptions();
     SaveFilters();
     m_reloaded = true;

@@ -63,6 +63,11 @@ public:
     // then emit linksChanged().
     QList<LinkItem>& Links() { return m_links; }
     QList<IniSectionData>& Filters() { return m_filters; }
+    const QList<IniSectionData>& FiltersConst() const { return m_filters; }
+    // Replaces the extension groups (the filter page on apply); counted by FiltersRevision, which
+    // the extension lookup compares to know when to rebuild.
+    void SetFilters(QList<IniSectionData> filters);
+    int FiltersRevision() const { return m_filtersRevision; }
 
     // The folder verb "Orvane으로 열기": a .desktop file in $XDG_DATA_HOME/applications.
     // Returns the file's path; programPath is quoted by the Desktop Entry rules.
@@ -83,4 +88,5 @@ private:
     bool m_reloaded = false;
     QList<LinkItem> m_links;
     QList<IniSectionData> m_filters;
+    int m_filtersRevision = 0;
 };

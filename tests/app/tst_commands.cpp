@@ -164,10 +164,10 @@ private slots:
         }
         // Later commands: listed, disabled, their keys do nothing.
         f->keyCommandHook = nullptr;
-        QAction* goPath = ActionOf(f->menuBar(), cmd::GoPath);
-        QVERIFY(goPath && !goPath->isEnabled());
-        QVERIFY(!f->IsCommandEnabled(cmd::GoPath));
-        QTest::keyClick(list, Qt::Key_G, Qt::ControlModifier);
+        QAction* print = ActionOf(f->menuBar(), cmd::Print);
+        QVERIFY(print && !print->isEnabled());
+        QVERIFY(!f->IsCommandEnabled(cmd::Print));
+        QTest::keyClick(list, Qt::Key_P, Qt::ControlModifier);
         QVERIFY(m_prompt.asked.isEmpty());
     }
 

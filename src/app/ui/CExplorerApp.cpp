@@ -9,7 +9,9 @@
 #include "fileops/CFileOpThread.h"
 #include "fileops/CFileOpUndo.h"
 #include "fileops/ui/CFileOpWindows.h"
+#include "filelist/CThumbWorker.h"
 #include "pictures/CImageLib.h"
+#include "pictures/CPicLoader.h"
 #include "platform/AppPaths.h"
 #include "platform/CSHChangeNotify.h"
 #include "platform/Fs.h"
@@ -225,6 +227,9 @@ void CExplorerApp::Shutdown() {
     if (m_runningOps && m_runningOps() > 0 && m_cancelOps)
         m_cancelOps();
     CFileOpUndo::Instance().RemoveFolder();
+    CThumbWorker::Instance().Shutdown(); // and its cache files, with "Save Chache"
+    for (CPicLoader* loader : m_frame->findChildren<CPicLoader*>()) // the picture viewer's
+        loader->Stop();
     if (m_ownsImageLib)
         CImageLib::Exit();
     m_option.SaveLayout();

@@ -195,6 +195,23 @@ bool CExplorerView::Navigate(const ns::ItemIdList& folder) {
     return List()->Navigate(folder, false);
 }
 
+bool CExplorerView::NavigateAndSelect(const ns::ItemIdList& folder, const QString& itemPath) {
+    if (!Navigate(folder))
+        return false;
+    if (!itemPath.isEmpty()) {
+        // The folder may still be coming in from its reader: the item is selected once it is all there.
+        CExplorerCtrl* list = List();
+        list->WhenListed([list, itemPath] {
+            const int row = list->FindRowByPath(itemPath);
+            if (row >= 0) {
+                list->SelectRow(row);
+                emit list->scrollToRow(row);
+            }
+        });
+    }
+    return true;
+}
+
 bool CExplorerView::NavigateNoRecord(const ns::ItemIdList& folder) {
     // A folder of the history that has gone meanwhile leads to its nearest existing ancestor.
     return List()->NavigateNearest(folder);

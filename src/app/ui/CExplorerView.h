@@ -58,6 +58,12 @@ public:
     QString CurrentFsPath() const; // the folder's file-system path, "" for virtual ones
     QString CurrentDisplayName() const;
     bool Navigate(const ns::ItemIdList& folder); // recorded in the history
+    // Opens folder (recorded) and, when itemPath is one of its items, selects that row alone,
+    // focused and scrolled to (once the folder has been read). False when the folder could not
+    // be opened.
+    bool NavigateAndSelect(const ns::ItemIdList& folder, const QString& itemPath);
+    // "{text} 폴더를 액세스할 수 없습니다. ...": what the pane says of a location it cannot open.
+    static void TellInaccessible(const QString& text);
     bool GoBack(int entry = 0);
     bool GoForward(int entry = 0);
     bool GoUp();
@@ -106,7 +112,6 @@ private:
     void ApplyStoredViewStyle();
     void UpdatePanel();
     void OnLocationEntered(const ns::ItemIdList& folder, const QString& text);
-    void TellInaccessible(const QString& text);
 
     int m_pane = 0;
     CExplorerListView* m_listView = nullptr;

@@ -127,21 +127,14 @@ std::vector<int> CFrameBars::DefaultButtons() {
 }
 
 std::vector<int> CFrameBars::AvailableButtons() {
-    return {cmd::GoBack,         cmd::GoForward,
-            cmd::GoUp,           cmd::ViewFolderPane,
-            cmd::ViewSearchPane, cmd::LinkItems,
-            cmd::DriveBox,       cmd::Cut,
-            cmd::Copy,           cmd::Paste,
-            cmd::MoveToFolder,   cmd::CopyToFolder,
-            cmd::Rename,         cmd::Delete,
-            cmd::Undo,           cmd::Attributes,
-            cmd::Properties,     cmd::ViewStyleButton,
-            cmd::SplitButton,    cmd::SplitSingle,
-            cmd::SplitVertical,  cmd::SplitHorizontal,
-            cmd::NewFolder,      cmd::CollectionManage,
-            cmd::OpenTerminal,   cmd::EmptyTrash,
-            cmd::Print,          cmd::ViewRefresh,
-            cmd::Options,        cmd::About};
+    return {cmd::GoBack,         cmd::GoForward,       cmd::GoUp,         cmd::ViewFolderPane,
+            cmd::ViewSearchPane, cmd::LinkItems,       cmd::DriveBox,     cmd::Cut,
+            cmd::Copy,           cmd::Paste,           cmd::MoveToFolder, cmd::CopyToFolder,
+            cmd::Rename,         cmd::Delete,          cmd::Undo,         cmd::Attributes,
+            cmd::Properties,     cmd::ViewStyleButton, cmd::SplitButton,  cmd::SplitSingle,
+            cmd::SplitVertical,  cmd::SplitHorizontal, cmd::NewFolder,    cmd::CollectionManage,
+            cmd::OpenTerminal,   cmd::EmptyTrash,      cmd::Print,        cmd::ViewPicViewer,
+            cmd::ViewRefresh,    cmd::Options,         cmd::About};
 }
 
 // ---- rows ----------------------------------------------------------------------------------

@@ -17,6 +17,7 @@
 
 #include <QAbstractSpinBox>
 #include <QApplication>
+#include <QDockWidget>
 #include <QComboBox>
 #include <QKeyEvent>
 #include <QLineEdit>
@@ -118,6 +119,15 @@ bool CFrameKeyFilter::HandleKey(QKeyEvent* event) {
         CycleFocus(event->key() == Qt::Key_Backtab || (mods & Qt::ShiftModifier), mods & Qt::ControlModifier);
         return true;
     }
+    // The search pane's toggle (and closing) work in the pane's fields too.
+    if (focus && m_frame.SearchBar()->isAncestorOf(focus)) {
+        const int command = accel::Translate(m_accel, *event);
+        if (command == cmd::ViewSearchPane || command == cmd::Close) {
+            if (!(m_frame.keyCommandHook && m_frame.keyCommandHook(command)))
+                m_frame.ExecuteCommand(command);
+            return true;
+        }
+    }
     // Text entry keeps every key.
     if (IsEditor(focus))
         return false;
@@ -145,7 +155,9 @@ bool CFrameKeyFilter::eventFilter(QObject* watched, QEvent* event) {
     switch (event->type()) {
     case QEvent::KeyPress: {
         auto* w = qobject_cast<QWidget*>(watched);
-        if (!w || w->window() != &m_frame)
+        // The frame's keys, and those of its docks when they float as windows of their own.
+        if (!w || (w->window() != &m_frame && w->window() != m_frame.SearchBar() &&
+                   w->window() != m_frame.WorkBar()))
             break;
         if (QApplication::activePopupWidget() || QApplication::activeModalWidget())
             break;

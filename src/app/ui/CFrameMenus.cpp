@@ -4,6 +4,7 @@
 #include "CFrameBars.h"
 #include "CMainFrame.h"
 #include "CommandIcons.h"
+#include "PictureCommands.h"
 #include "app/AccelTable.h"
 #include "app/CRecentFileListEx.h"
 #include "app/CommandIds.h"
@@ -147,7 +148,8 @@ void CFrameMenus::BuildMenus() {
                cmd::ViewCustomize});
     add(view, {cmd::ViewFolderPane, cmd::ViewSearchPane, cmd::ViewWorkPane, cmd::ViewStatusBar, 0,
                cmd::ViewLargeIcons, cmd::ViewSmallIcons, cmd::ViewList, cmd::ViewDetails, cmd::ViewThumbnails,
-               0, cmd::ViewRefresh});
+               0, cmd::ViewRefresh, 0});
+    picturecommands::AddToMenu(&m_frame, view);
 
     // Go
     QMenu* go = bar->addMenu(QStringLiteral("이동(&G)"));

@@ -26,6 +26,7 @@
 #include "platform/Profile.h"
 #include "platform/Trash.h"
 #include "platform/Volumes.h"
+#include "search/ui/CSearchBars.h"
 #include "settings/COption.h"
 
 #include <QApplication>
@@ -65,6 +66,7 @@ CMainFrame::CMainFrame(QWidget* parent) : QMainWindow(parent) {
     // The parts: the splitter and the docking bars, the commands between the panes, the
     // shortcut table with the key filter, then the command rows and the menus built from them.
     m_layout = new CPaneLayout(*this);
+    CreateSearchBars();
     m_crossPane = new CCrossPaneCommands(*this);
     m_keys = new CFrameKeyFilter(*this);
     m_bars = new CFrameBars(this);
@@ -387,4 +389,28 @@ void CMainFrame::closeEvent(QCloseEvent* event) {
         return;
     }
     event->accept();
+}
+
+void CMainFrame::CreateSearchBars() {
+    CSearchBars::Host host;
+    host.activeFolder = [this] {
+        CExplorerView* pane = GetPane(-1);
+        return pane ? pane->CurrentFsPath() : QString();
+    };
+    host.paneFolders = [this] {
+        QStringList folders;
+        for (const QPointer<CExplorerView>& pane : m_panes)
+            if (pane && !pane->CurrentFsPath().isEmpty())
+                folders << pane->CurrentFsPath();
+        return folders;
+    };
+    host.browse = [this](const QString& folder, const QString& selectPath) {
+        CExplorerView* pane = GetPane(-1);
+        return pane && pane->NavigateAndSelect(ns::ItemIdList::FromPath(folder), selectPath);
+    };
+    host.focusPane = [this] {
+        if (CExplorerView* pane = GetPane(-1))
+            pane->FocusList();
+    };
+    m_search = new CSearchBars(SearchBar(), WorkBar(), host, this);
 }

@@ -20,6 +20,8 @@ class CFrameBars;
 class CFrameKeyFilter;
 class CFrameMenus;
 class CFolderCtrl;
+class CSearchBars;
+class IListCommandTarget;
 class QDockWidget;
 class QLabel;
 class QMenu;
@@ -68,6 +70,8 @@ public:
     QDockWidget* FolderBar(int bar) const { return m_layout->FolderBar(bar); }
     QDockWidget* SearchBar() const { return m_layout->SearchBar(); }
     QDockWidget* WorkBar() const { return m_layout->WorkBar(); }
+    // The search pane and the results in their docks.
+    CSearchBars* Search() const { return m_search; }
     int ActivePane() const { return m_active; }
     void ActivatePane(int index, bool focusList = true);
     QSplitter* Splitter() const { return m_layout->Splitter(); }
@@ -134,6 +138,12 @@ private:
     void OnPaneNavigated(CExplorerView* pane);
     int PaneOfWidget(const QWidget* w) const;
     void SetStatusTexts(const QString& text, const QString& size);
+    // The window with the focus that takes the list commands itself (the search results), or null.
+    IListCommandTarget* FocusedCommandTarget() const;
+    // "경로 이동": asks for a path and opens it in the active pane.
+    void GoPath(CExplorerView* pane);
+    // The search pane and the results list in their docks.
+    void CreateSearchBars();
 
     int m_active = 0;
     QPointer<CExplorerView> m_panes[2];
@@ -145,6 +155,7 @@ private:
     CCommandTable m_commands;
     CFrameMenus* m_menus = nullptr;
     CFrameBars* m_bars = nullptr;
+    CSearchBars* m_search = nullptr;
     QLabel* m_statusText = nullptr;
     QLabel* m_statusSize = nullptr;
 };

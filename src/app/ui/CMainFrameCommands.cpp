@@ -10,20 +10,25 @@
 #include "CFrameKeyFilter.h"
 #include "CFrameMenus.h"
 #include "CommandIcons.h"
+#include "PictureCommands.h"
 #include "app/CommandIds.h"
 #include "app/SystemFolders.h"
 #include "app/ui/CExplorerApp.h"
 #include "compare/ui/CFolderCompareRunner.h"
 #include "filelist/CExplorerCtrl.h"
+#include "filelist/CListStatus.h"
 #include "filelist/ui/CExplorerListView.h"
 #include "fileops/CFileOpUndo.h"
 #include "fileops/ui/TrashUi.h"
 #include "foldertree/ui/CFolderCtrl.h"
 #include "foldertree/ui/CFolderTreeCommands.h"
 #include "navigation/ui/CAddressBar.h"
+#include "navigation/ui/CGoPathDlg.h"
+#include "pictures/ui/CPicConDlg.h"
 #include "platform/IPrompt.h"
 #include "platform/PathCodec.h"
 #include "platform/Volumes.h"
+#include "search/ui/CSearchBars.h"
 #include "settings/COption.h"
 
 #include <QApplication>
@@ -66,12 +71,16 @@ void CMainFrame::BuildCommands() {
     };
     // A command of the rows of the active list, or of the folder tree's selected folder while the
     // tree has the focus and knows the command.
+    // A window with rows of its own (the search results) takes every list command while it has
+    // the focus.
     auto list = [&](int id, const char* label, const char* prompt, ListCommand command) {
         CommandRow& r = later(id, label, prompt, Owner::List);
         r.run = [this, command] {
             if (auto* tree = qobject_cast<CFolderCtrl*>(QApplication::focusWidget());
                 tree && tree->Commands()->HasCommand(command))
                 tree->Commands()->Execute(command);
+            else if (IListCommandTarget* target = FocusedCommandTarget())
+                target->Execute(command);
             else if (CExplorerView* pane = GetPane(-1))
                 pane->ListView()->Execute(command);
         };
@@ -82,6 +91,8 @@ void CMainFrame::BuildCommands() {
             if (auto* tree = qobject_cast<CFolderCtrl*>(QApplication::focusWidget());
                 tree && tree->Commands()->HasCommand(command))
                 return tree->Commands()->CanExecute(command);
+            if (IListCommandTarget* target = FocusedCommandTarget())
+                return target->CanExecute(command);
             return pane->ListView()->CanExecute(command);
         };
     };
@@ -126,10 +137,12 @@ void CMainFrame::BuildCommands() {
     list(cmd::Rename, "이름 바꾸기(&M)...", "선택한 항목의 이름을 바꿉니다.", ListCommand::Rename);
     later(cmd::Attributes, "속성/날짜 바꾸기(&A)...", "선택한 항목의 속성과 날짜를 바꿉니다.", Owner::List);
     list(cmd::Properties, "등록 정보(&R)...", "선택한 항목의 등록 정보를 봅니다.", ListCommand::Properties);
-    later(cmd::RunWithParameters, "파라미터 실행(&R)", "선택한 프로그램을 인자와 함께 실행합니다.",
-          Owner::List);
-    later(cmd::ConvertImages, "이미지 포멧 바꾸기(&G)...", "선택한 그림 파일의 형식을 바꿉니다.",
-          Owner::List);
+    list(cmd::RunWithParameters, "파라미터 실행(&R)", "선택한 프로그램을 인자와 함께 실행합니다.",
+         ListCommand::RunWithParameters);
+    own(
+        cmd::ConvertImages, "이미지 포멧 바꾸기(&G)...", "선택한 그림 파일의 형식을 바꿉니다.", Owner::List,
+        [this] { CPicConDlg::Run(GetPane(-1)->List()->GetSelectedPaths(ns::attr::FileSystem), this); },
+        [this] { return GetPane(-1)->List()->Status()->SelectedCount() > 0; });
     later(cmd::ChecksumCreate, "CRC Checksum 생성(&C)...", "선택한 파일의 검사 목록을 만듭니다.",
           Owner::List);
     later(cmd::ChecksumVerify, "CRC Checksum 검사(&K)...", "검사 목록으로 파일을 검사합니다.", Owner::List);
@@ -170,9 +183,10 @@ void CMainFrame::BuildCommands() {
          ListCommand::CopyToFolder);
     later(cmd::Collect, "수집하기(&F)", "선택한 항목을 수집함에 넣습니다.", Owner::List);
     later(cmd::CollectionWindow, "수집함(&O)", "수집함 창을 보이거나 숨깁니다.");
-    later(cmd::SelectByName, "이름으로 선택(&N)", "이름 패턴에 맞는 항목을 선택합니다.", Owner::List);
-    later(cmd::DeselectByName, "이름으로 해제(&Q)", "이름 패턴에 맞는 항목의 선택을 해제합니다.",
-          Owner::List);
+    list(cmd::SelectByName, "이름으로 선택(&N)", "이름 패턴에 맞는 항목을 선택합니다.",
+         ListCommand::SelectByName);
+    list(cmd::DeselectByName, "이름으로 해제(&Q)", "이름 패턴에 맞는 항목의 선택을 해제합니다.",
+         ListCommand::DeselectByName);
     list(cmd::SelectSameKind, "같은 종류 선택(&E)...", "같은 종류의 항목을 선택합니다.",
          ListCommand::SelectSameKind);
     list(cmd::SelectAll, "모두 선택(&A)", "모든 항목을 선택합니다.", ListCommand::SelectAll);
@@ -212,8 +226,12 @@ void CMainFrame::BuildCommands() {
         [this] { m_layout->ToggleFolderBar(); }, Always,
         [this] { return FolderBar(Options().oneFolderBar ? 0 : m_active)->isVisible(); });
     later(cmd::ViewFavourites, "즐겨찾기 창", "즐겨찾기 창을 보이거나 숨깁니다.", Owner::Frame);
-    later(cmd::ViewSearchPane, "검색창(&S)", "검색창을 보이거나 숨깁니다.", Owner::Frame);
-    later(cmd::ViewWorkPane, "작업창(&W)", "작업창을 보이거나 숨깁니다.", Owner::Frame);
+    own(
+        cmd::ViewSearchPane, "검색창(&S)", "검색창을 보이거나 감춥니다.", Owner::Frame,
+        [this] { m_search->ToggleSearchPane(); }, Always, [this] { return m_search->IsSearchPaneShown(); });
+    own(
+        cmd::ViewWorkPane, "작업창(&W)", "작업창을 보이거나 감춥니다.", Owner::Frame,
+        [this] { m_search->ToggleWorkPane(); }, Always, [this] { return m_search->IsWorkPaneShown(); });
     own(
         cmd::ViewStatusBar, "상태 표시줄(&S)", "상태 표시줄을 보이거나 숨깁니다.", Owner::Frame,
         [this] { statusBar()->setVisible(statusBar()->isHidden()); }, Always,
@@ -247,7 +265,7 @@ void CMainFrame::BuildCommands() {
     later(cmd::LinkItems, "연결 항목(&L)", "연결 항목 목록을 엽니다.", Owner::Pane);
     later(cmd::LinkAdd, "연결 항목 추가(&A)...", "현재 폴더를 연결 항목에 추가합니다.");
     later(cmd::LinkEdit, "연결 항목 편집(&E)...", "연결 항목을 편집합니다.");
-    later(cmd::GoPath, "경로 이동(&G)...", "입력한 경로로 이동합니다.", Owner::Pane);
+    pane(cmd::GoPath, "경로 이동(&G)...", "해당 경로로 이동합니다.", [this](CExplorerView* p) { GoPath(p); });
     for (int i = 0; i < sysfolder::kCount; ++i) {
         CommandRow r;
         r.id = sysfolder::CommandId(i);
@@ -455,6 +473,35 @@ void CMainFrame::BuildCommands() {
             r->toolTip = QString::fromUtf8(p.tip);
     }
     t.Edit(cmd::Rename)->icon = cmdicon::Rename;
+    picturecommands::Add(this, t);
     // The bars, drives, link items and the tools that go with them.
     m_bars->AddCommands(t);
+}
+
+// ---- command targets and dialogs -------------------------------------------------------------
+
+IListCommandTarget* CMainFrame::FocusedCommandTarget() const {
+    for (QWidget* w = QApplication::focusWidget(); w; w = w->parentWidget()) {
+        if (w == this)
+            break;
+        if (auto* target = dynamic_cast<IListCommandTarget*>(w))
+            return target;
+    }
+    return nullptr;
+}
+
+void CMainFrame::GoPath(CExplorerView* pane) {
+    if (!pane)
+        return;
+    const std::optional<QString> text = CGoPathDlg::Ask(this);
+    if (!text)
+        return;
+    // Read as the address bar reads a location; a file opens its folder with the file selected.
+    const std::optional<CGoPathDlg::Target> target = CGoPathDlg::Resolve(*text, pane->CurrentId());
+    if (!target || !pane->NavigateAndSelect(target->folder, target->selectPath)) {
+        if (!text->trimmed().isEmpty())
+            CExplorerView::TellInaccessible(PathCodec::DisplayForm(*text));
+        return;
+    }
+    pane->FocusList();
 }

@@ -3,6 +3,7 @@
 #include "CFlatHeaderView.h"
 #include "CListMenus.h"
 #include "COpenWithDlg.h"
+#include "CThumbnailPainter.h"
 #include "filelist/DisplayFormats.h"
 #include "settings/COption.h"
 
@@ -95,6 +96,7 @@ CExplorerListView::CExplorerListView(int paneIndex, QWidget* parent)
     m_list->setResizeMode(QListView::Adjust);
     m_list->setMovement(QListView::Static);
     m_list->setWordWrap(false);
+    m_thumbs = new CThumbnailPainter(m_ctrl, m_list);
 
     m_stack = new QStackedWidget;
     m_stack->addWidget(m_table);
@@ -155,6 +157,7 @@ void CExplorerListView::ApplyViewStyle(int style) {
     const CSetting& o = COption::Settings();
     const bool hadFocus = CurrentView()->hasFocus();
     setUpdatesEnabled(false);
+    m_thumbs->SetActive(style == viewstyle::Thumbnails);
     switch (style) {
     case viewstyle::Details:
         m_stack->setCurrentWidget(m_table);
@@ -284,6 +287,9 @@ void CExplorerListView::ActivateSelection(bool withParameters) {
 }
 
 bool CExplorerListView::eventFilter(QObject* watched, QEvent* event) {
+    // The system colours changed: the lists take the new window colours (unless the pane has its own).
+    if (event->type() == QEvent::ApplicationPaletteChange && watched == m_table)
+        QTimer::singleShot(0, this, &CExplorerListView::ApplyDisplayOptions);
     if (event->type() == QEvent::KeyPress && (watched == m_table || watched == m_list)) {
         auto* key = static_cast<QKeyEvent*>(event);
         // Keys the name editor passed on (Return after it committed) are not the list's.

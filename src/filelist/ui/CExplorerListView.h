@@ -9,6 +9,7 @@
 class CFlatHeaderView;
 class CListDragDrop;
 class CListMenus;
+class CThumbnailPainter;
 class QAbstractItemView;
 class QListView;
 class QStackedWidget;
@@ -32,6 +33,7 @@ public:
     QTableView* DetailView() const { return m_table; }
     QListView* IconView() const { return m_list; }
     CFlatHeaderView* Header() const { return m_header; }
+    CThumbnailPainter* ThumbnailPainter() const { return m_thumbs; }
 
     // Chooses the icon theme once (before any icon is looked up).
     static void EnsureIconTheme();
@@ -68,6 +70,7 @@ private:
     QTableView* m_table = nullptr;
     QListView* m_list = nullptr;
     CFlatHeaderView* m_header = nullptr;
+    CThumbnailPainter* m_thumbs = nullptr; // draws the rows in the thumbnail style
     bool m_applyingColumns = false;
     CListDragDrop* m_dragDrop = nullptr;
     CListMenus* m_menus = nullptr;

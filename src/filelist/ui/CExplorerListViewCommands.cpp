@@ -7,7 +7,12 @@
 #include "CListMenus.h"
 #include "CNameDelegate.h"
 #include "CPropertiesDlg.h"
+#include "CSelNameDlg.h"
+#include "filelist/SelectByName.h"
 #include "fileops/FileCommands.h"
+#include "platform/Fs.h"
+#include "platform/Launcher.h"
+#include "tools/ui/CParamExecDlg.h"
 
 #include <QApplication>
 #include <QFileDialog>
@@ -123,6 +128,11 @@ bool CExplorerListView::CanExecute(ListCommand command) const {
         return c->CanSelectAll();
     case ListCommand::SelectSameKind:
         return c->CanSelectSameKind();
+    case ListCommand::SelectByName:
+    case ListCommand::DeselectByName:
+        return c->CanSelectByName();
+    case ListCommand::RunWithParameters:
+        return c->CanRunWithParameters();
     }
     return false;
 }
@@ -189,6 +199,37 @@ bool CExplorerListView::Execute(ListCommand command) {
         return true;
     case ListCommand::SelectSameKind:
         return m_ctrl->Commands()->SelectSameKind();
+    case ListCommand::SelectByName:
+    case ListCommand::DeselectByName: {
+        const bool select = command == ListCommand::SelectByName;
+        const std::optional<CSelNameDlg::Result> r = CSelNameDlg::Ask(select, window());
+        if (!r)
+            return false;
+        selname::ApplyToList(*m_ctrl, r->text, select, r->onlyThese);
+        CurrentView()->setFocus();
+        return true;
+    }
+    case ListCommand::RunWithParameters: {
+        // The row at the selection mark (else the first selected): a program file asks for its
+        // parameters and runs with them as an argument list; anything else opens as usual.
+        const std::vector<int> rows = m_ctrl->GetSelectedRows();
+        if (rows.empty())
+            return false;
+        const QModelIndex mark = m_ctrl->SelectionModel()->currentIndex();
+        const int row = mark.isValid() && m_ctrl->SelectionModel()->isRowSelected(mark.row(), {})
+                            ? mark.row()
+                            : rows.front();
+        const FileItem* it = m_ctrl->GetItem(row);
+        const QString path = it ? m_ctrl->ParsingPathOf(row) : QString();
+        if (it && (it->item.attributes & ns::attr::FileSystem) && !it->item.IsFolder() &&
+            launcher::IsProgramFile(path)) {
+            const std::optional<QStringList> args = CParamExecDlg::Ask(path, window());
+            if (!args)
+                return false;
+            return launcher::ILauncher::Current().Run(path, *args, fs::Parent(path));
+        }
+        return m_ctrl->ActivateItem(row, true) != CExplorerCtrl::Activation::Nothing;
+    }
     }
     return false;
 }

@@ -1,12 +1,15 @@
 #include "CNameDelegate.h"
 
 #include "CExplorerListView.h"
+#include "CThumbnailPainter.h"
+#include "RowOverlay.h"
 #include "platform/IPrompt.h"
 #include "platform/PathCodec.h"
 
 #include <QApplication>
 #include <QGuiApplication>
 #include <QLineEdit>
+#include <QListView>
 #include <QPainter>
 #include <QPointer>
 #include <QTextLayout>
@@ -21,12 +24,20 @@ void CNameDelegate::paint(QPainter* painter, const QStyleOptionViewItem& option,
     QStyleOptionViewItem opt = option;
     if (m_owner && index.row() == m_owner->DropHighlightRow())
         opt.state |= QStyle::State_Selected;
-    const QString text = index.data(Qt::EditRole).toString();
-    if (!PathCodec::NeedsDisplayForm(text)) {
-        QStyledItemDelegate::paint(painter, opt, index);
+    if (m_owner && m_owner->ThumbnailPainter()->Paint(painter, opt, index))
         return;
-    }
-    PaintMarked(painter, opt, index, text);
+    const QString text = index.data(Qt::EditRole).toString();
+    if (!PathCodec::NeedsDisplayForm(text))
+        QStyledItemDelegate::paint(painter, opt, index);
+    else
+        PaintMarked(painter, opt, index, text);
+    rowoverlay::PaintForItem(painter, opt, index);
+}
+
+QSize CNameDelegate::sizeHint(const QStyleOptionViewItem& option, const QModelIndex& index) const {
+    if (m_owner && m_owner->ThumbnailPainter()->IsActive() && option.widget == m_owner->IconView())
+        return m_owner->IconView()->gridSize(); // each row fills its grid cell
+    return QStyledItemDelegate::sizeHint(option, index);
 }
 
 void CNameDelegate::PaintMarked(QPainter* painter, QStyleOptionViewItem opt, const QModelIndex& index,

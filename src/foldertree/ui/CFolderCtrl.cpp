@@ -5,6 +5,7 @@
 #include "CFolderNodeItem.h"
 #include "CFolderTreeCommands.h"
 
+#include "filelist/CCustomIcons.h"
 #include "filelist/CExplorerCtrl.h"
 #include "filelist/DisplayFormats.h"
 #include "fileops/FileCommands.h"
@@ -102,8 +103,12 @@ QIcon CFolderCtrl::IconFor(const foldertree::Node& n) const {
     case ns::Root::Fs:
         break;
     }
+    const bool custom = COption::Settings().customIcon != 0; // the icon strip of "Custom Icon"
     if (const vol::Volume* v = vol::CVolumeTable::Instance().VolumeOf(n.id.path());
         v && v->mountPoint == n.id.path()) {
+        if (const QIcon c = custom ? CCustomIcons::Current().Icon(CCustomIcons::DriveIcon(v->type)) : QIcon();
+            !c.isNull())
+            return c;
         if (v->IsNetwork())
             return ThemeIcon("folder-remote", QStyle::SP_DriveNetIcon);
         if (v->type == vol::CdRom)
@@ -112,6 +117,8 @@ QIcon CFolderCtrl::IconFor(const foldertree::Node& n) const {
             return ThemeIcon("drive-removable-media", QStyle::SP_DriveFDIcon);
         return ThemeIcon("drive-harddisk", QStyle::SP_DriveHDIcon);
     }
+    if (const QIcon c = custom ? CCustomIcons::Current().Icon(CCustomIcons::kFolder) : QIcon(); !c.isNull())
+        return c;
     static const QIcon folder = [] {
         QIcon closed = ThemeIcon("folder", QStyle::SP_DirClosedIcon);
         const QIcon open = ThemeIcon("folder-open", QStyle::SP_DirOpenIcon);

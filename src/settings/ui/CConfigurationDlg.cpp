@@ -196,7 +196,7 @@ COptionPage* CConfigurationDlg::CreatePage(PageId id) {
     case ListDisplayPage:
         return new CListDisplayPage;
     case FilterPage:
-        return new CFilterPage(m_option.Filters());
+        return new CFilterPage(m_option);
     case ThumbnailPage:
         return new CThumbnailPage;
     case DisplayPage:

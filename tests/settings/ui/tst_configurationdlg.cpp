@@ -1,16 +1,19 @@
 // The options dialog: page tree, lazy pages, the apply button, storing and applying groups, the
 // page rules, "기본값", and the helpers behind the font and icon-strip fields.
+#include "filelist/ui/CExtFltDlg.h"
 #include "platform/IPrompt.h"
 #include "settings/COption.h"
+#include "settings/CustomFont.h"
+#include "settings/CustomIconStrip.h"
 #include "settings/ui/CAdvancedPage.h"
+#include "settings/ui/CColorButton.h"
 #include "settings/ui/CConfigurationDlg.h"
 #include "settings/ui/CDisplayPage.h"
+#include "settings/ui/CFilterPage.h"
 #include "settings/ui/CListDisplayPage.h"
 #include "settings/ui/COptionPage.h"
 #include "settings/ui/COptionsPanel.h"
 #include "settings/ui/CThumbnailPage.h"
-#include "settings/CustomFont.h"
-#include "settings/CustomIconStrip.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -744,6 +747,89 @@ private slots:
         Control<QRadioButton>(page, "Extension Color=1")->setChecked(true);
         dlg.ApplyChanges();
         QCOMPARE(m_option->Setting().extensionColor, 1);
+    }
+    void filterPageEditsTheTable() {
+        Dlg dlg(*m_option);
+        dlg.ShowPage(Dlg::FilterPage);
+        auto* page = static_cast<CFilterPage*>(dlg.Page(Dlg::FilterPage));
+        QTreeWidget* list = page->FilterList();
+        QCOMPARE(list->topLevelItemCount(), 11); // the default groups
+        // The group dialog is answered here: it counts its calls and returns a new group.
+        int asked = 0;
+        page->SetEditor(
+            [&](const FilterEntry& e, const QList<FilterEntry>&, int place) -> std::optional<FilterEntry> {
+                ++asked;
+                FilterEntry out = e;
+                out.name = place < 0 ? QStringLiteral("새 그룹 %1").arg(asked) : e.name + "*";
+                out.extensions = place < 0 ? QStringLiteral("n%1").arg(asked) : e.extensions;
+                return out;
+            });
+        // The fixed two: editable, neither deletable nor movable; nothing moves above them.
+        for (int place : {0, 1}) {
+            list->setCurrentItem(list->topLevelItem(place));
+            QVERIFY(page->EditButton()->isEnabled());
+            QVERIFY(!page->DeleteButton()->isEnabled());
+            QVERIFY(!page->UpButton()->isEnabled());
+            QVERIFY(!page->DownButton()->isEnabled());
+            QVERIFY(!page->DeleteGroup());
+        }
+        list->setCurrentItem(list->topLevelItem(2));
+        QVERIFY(!page->UpButton()->isEnabled());
+        QVERIFY(page->DownButton()->isEnabled());
+        QVERIFY(page->MoveGroup(1));
+        QCOMPARE(page->Rows()[3].name, QString("실행 파일"));
+        QCOMPARE(list->currentItem(), list->topLevelItem(3)); // the moved row stays selected
+        // Delete asks first; "No" keeps the row.
+        m_prompt->answers = {IPrompt::AnswerNo};
+        QVERIFY(!page->DeleteGroup());
+        QCOMPARE(page->Rows().size(), 11);
+        m_prompt->answers = {IPrompt::AnswerYes};
+        QVERIFY(page->DeleteGroup());
+        QCOMPARE(m_prompt->asked.last(), QString("정말로 삭제하겠습니까?"));
+        QCOMPARE(page->Rows().size(), 10);
+        QCOMPARE(list->currentItem(), list->topLevelItem(3)); // the same place
+        // Up to 20 groups, then the message with the limit.
+        while (page->Rows().size() < 20)
+            QVERIFY(page->AddGroup());
+        QCOMPARE(list->currentItem(), list->topLevelItem(19)); // appended and selected
+        QVERIFY(!page->DownButton()->isEnabled());             // the last row
+        const int before = asked;
+        QVERIFY(!page->AddGroup());
+        QCOMPARE(asked, before);
+        QCOMPARE(m_prompt->asked.last(), QString("필터링의 제한 개수는 20개입니다."));
+        // Stored into the option object when applied.
+        QVERIFY(dlg.ApplyChanges());
+        const QList<FilterEntry> stored = CFilterTable::FromSections(m_option->FiltersConst());
+        QCOMPARE(stored.size(), 20);
+        QCOMPARE(stored[2].name, QString("압축 파일"));
+        QCOMPARE(stored[3].name, QString("문서 파일"));
+        QCOMPARE(stored[19].extensions, QString("n10"));
+    }
+
+    void groupDialogRefusesBadNames() {
+        const QList<FilterEntry> rows = CFilterTable::Defaults();
+        CExtFltDlg dlg(FilterEntry{"", "x", QColor(1, 2, 3), 0}, rows, -1);
+        dlg.NameEdit()->setText("압축 파일"); // another group's
+        dlg.accept();
+        QCOMPARE(dlg.result(), int(QDialog::Rejected));
+        QCOMPARE(m_prompt->asked.size(), 1);
+        dlg.NameEdit()->setText("a=b");
+        dlg.accept();
+        QCOMPARE(m_prompt->asked.size(), 2);
+        dlg.TypedColourEdit()->setText("#FF8000");
+        QVERIFY(dlg.ApplyTypedColour());
+        QCOMPARE(dlg.ColourButton()->Color(), QColor(255, 128, 0));
+        dlg.TypedColourEdit()->setText("300,0,0");
+        QVERIFY(!dlg.ApplyTypedColour());
+        dlg.NameEdit()->setText("문서2");
+        dlg.accept();
+        QCOMPARE(dlg.result(), int(QDialog::Accepted));
+        QCOMPARE(dlg.Entry().name, QString("문서2"));
+        QCOMPARE(dlg.Entry().color, QColor(255, 128, 0));
+        QCOMPARE(dlg.Entry().iconIndex, 0); // no icon chosen: none (never the optical drive's)
+        // The fixed groups' extensions cannot be changed.
+        CExtFltDlg folder(rows[0], rows, 0);
+        QVERIFY(!folder.ExtensionsEdit()->isEnabled());
     }
 };
 
