@@ -20,11 +20,13 @@ enum class ListCommand {
     DeleteForGood,
     Restore, // puts items of the trash back where they were deleted from
     CreateShortcut,
-    Rename,
+    Rename, // one row: its name is edited in place; several: the batch rename dialog
     Properties,
     SendMail,
     SelectAll,
     SelectNone,
     InvertSelection,
     SelectSameKind,
+    NewBatch,   // "일괄적 새로 만들기": numbered new folders or files
+    Attributes, // the attribute and date changer
 };

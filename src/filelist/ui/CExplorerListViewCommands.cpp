@@ -4,7 +4,9 @@
 #include "CExplorerListView.h"
 
 #include "CPropertiesDlg.h"
+#include "ListToolDialogs.h"
 #include "fileops/FileCommands.h"
+#include "fileops/ui/CNewItemDlg.h"
 #include "platform/Fs.h"
 #include "platform/IPrompt.h"
 #include "platform/PathCodec.h"
@@ -16,7 +18,6 @@
 #include <QDropEvent>
 #include <QFileDialog>
 #include <QHeaderView>
-#include <QInputDialog>
 #include <QLineEdit>
 #include <QListView>
 #include <QMenu>
@@ -24,6 +25,7 @@
 #include <QMouseEvent>
 #include <QPainter>
 #include <QScrollBar>
+#include <QStyle>
 #include <QStyledItemDelegate>
 #include <QTableView>
 #include <QTextLayout>
@@ -244,15 +246,16 @@ void CExplorerListView::InstallCommandSupport() {
     connect(m_ctrl, &CExplorerCtrl::editRequested, this, &CExplorerListView::EditRow);
     connect(m_ctrl, &CExplorerCtrl::focusRequested, this, [this] { CurrentView()->setFocus(); });
     m_ctrl->SetNameAsker([this](bool folder) -> std::optional<QString> {
-        bool ok = false;
-        const QString text =
-            QInputDialog::getText(this, folder ? QStringLiteral("새 폴더") : QStringLiteral("새 텍스트 파일"),
-                                  folder ? QStringLiteral("새로 만들 폴더명을 적으십시오.")
-                                         : QStringLiteral("새로 만들 텍스트 파일명을 적으십시오."),
-                                  QLineEdit::Normal, QString(), &ok);
-        if (!ok)
+        const QIcon icon =
+            QIcon::fromTheme(folder ? QStringLiteral("folder") : QStringLiteral("text-x-generic"));
+        CNewItemDlg dlg(
+            folder ? QStringLiteral("새로 만들 폴더명을 적으십시오.")
+                   : QStringLiteral("새로 만들 텍스트 파일명을 적으십시오."),
+            icon.isNull() ? style()->standardIcon(folder ? QStyle::SP_DirIcon : QStyle::SP_FileIcon) : icon,
+            folder ? QString() : QStringLiteral(".txt"), window());
+        if (dlg.exec() != QDialog::Accepted)
             return std::nullopt;
-        return text;
+        return dlg.Name();
     });
     m_ctrl->SetFolderChooser([this](const QString& title) {
         return QFileDialog::getExistingDirectory(this, title, m_ctrl->GetCurrentPath(),
@@ -318,8 +321,12 @@ bool CExplorerListView::CanExecute(ListCommand command) const {
         return ordinary && any;
     case ListCommand::Rename: {
         const std::vector<int> rows = m_ctrl->GetSelectedRows();
-        return rows.size() == 1 && m_ctrl->CanRenameRow(rows.front());
+        return (rows.size() == 1 && m_ctrl->CanRenameRow(rows.front())) || listtools::CanBatchRename(this);
     }
+    case ListCommand::NewBatch:
+        return ordinary;
+    case ListCommand::Attributes:
+        return listtools::CanChangeAttributes(this);
     case ListCommand::Properties:
         return any || m_ctrl->IsFileSystemFolder();
     case ListCommand::SelectAll:
@@ -375,7 +382,12 @@ bool CExplorerListView::Execute(ListCommand command) {
     case ListCommand::CreateShortcut:
         return m_ctrl->CreateShortcuts();
     case ListCommand::Rename:
-        return m_ctrl->StartRename();
+        return m_ctrl->StartRename() ||
+               listtools::BatchRename(this, QGuiApplication::keyboardModifiers() & Qt::ShiftModifier);
+    case ListCommand::NewBatch:
+        return listtools::NewItems(this);
+    case ListCommand::Attributes:
+        return listtools::ChangeAttributes(this);
     case ListCommand::Properties:
         ShowProperties();
         return true;

@@ -152,7 +152,8 @@ void CSaveStateInDialog::Restore(const QString& dialogName) {
         if (!combo)
             continue;
         for (int j = 0; j < kComboEntries; ++j) {
-            const QString entry = profile.GetString(section, QStringLiteral("ComboBoxList%1_%2").arg(i).arg(j));
+            const QString entry =
+                profile.GetString(section, QStringLiteral("ComboBoxList%1_%2").arg(i).arg(j));
             if (!entry.isEmpty())
                 combo->addItem(entry);
         }
@@ -181,8 +182,9 @@ void CSaveStateInDialog::Save(const QString& dialogName) {
     if (m_dialog) {
         const QPoint at = m_dialog->pos();
         const QSize size = m_dialog->size();
-        profile.SetString(section, QStringLiteral("Position"),
-                          QStringLiteral("%1,%2,%3,%4").arg(at.x()).arg(at.y()).arg(size.width()).arg(size.height()));
+        profile.SetString(
+            section, QStringLiteral("Position"),
+            QStringLiteral("%1,%2,%3,%4").arg(at.x()).arg(at.y()).arg(size.width()).arg(size.height()));
     }
     if (m_header)
         for (int i = 0; i < m_header->count(); ++i)

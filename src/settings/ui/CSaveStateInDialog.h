@@ -28,10 +28,10 @@ public:
 
     // The list whose column widths are kept ("Column%d").
     void AttachList(QHeaderView* header);
-    void AddEdit(QLineEdit* edit);             // "Edit%d": its text
-    void AddComboSelection(QComboBox* combo);  // "ComboBox%d": the index chosen, -1 for none
-    void AddComboList(QComboBox* combo);       // "ComboBoxList%d_%d" (20 entries) and "ComboBoxList%d" (its text)
-    void AddCheckBox(QAbstractButton* box);    // "CheckBox%d": 0, 1 or 2
+    void AddEdit(QLineEdit* edit);            // "Edit%d": its text
+    void AddComboSelection(QComboBox* combo); // "ComboBox%d": the index chosen, -1 for none
+    void AddComboList(QComboBox* combo); // "ComboBoxList%d_%d" (20 entries) and "ComboBoxList%d" (its text)
+    void AddCheckBox(QAbstractButton* box); // "CheckBox%d": 0, 1 or 2
     // A named integer; GetValue gives the restored value (false when there was none: -1).
     void AddValue(const QString& name, int value);
     bool GetValue(const QString& name, int* out) const;
