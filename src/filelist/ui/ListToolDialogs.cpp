@@ -70,6 +70,14 @@ bool BatchRename(CExplorerListView* view, bool foldersOnly) {
         return false;
     CRenameDlg dlg(0, foldersOnly, paths, view->window());
     dlg.exec();
+    // The rows follow the new names at once (the change hub tells the other lists), sorted again.
+    QStringList changed;
+    for (const fileop::RenameStep& s : dlg.Moved())
+        changed << s.from << s.to;
+    if (!changed.isEmpty()) {
+        ctrl->UpdateNames(changed);
+        ctrl->Resort();
+    }
     return true;
 }
 

@@ -724,6 +724,7 @@ void CRenameDlg::Finished(const RenameJobResult& result) {
             folders.insert(fs::Parent(s.to));
         }
         CFileOpUndo::Instance().RecordRenames(before, after, ids);
+        m_moved.insert(m_moved.end(), result.moved.begin(), result.moved.end());
         for (const QString& f : folders)
             CFileOpThread::Announce(f);
     }

@@ -94,6 +94,8 @@ public:
     QStringList OldNames() const;
     QStringList SourcePaths() const;
     int UndoDepth() const { return int(m_undo.size()); }
+    // Every item the dialog's runs moved (where it was, where it is), for the caller's lists.
+    const std::vector<fileop::RenameStep>& Moved() const { return m_moved; }
     int RedoDepth() const { return int(m_redo.size()); }
 
     static constexpr int kMaxBatchLength = 1000;
@@ -167,6 +169,7 @@ private:
     QPushButton* m_cancel = nullptr;
     CRenameTipDlg* m_tip = nullptr;
     std::unique_ptr<CSaveStateInDialog> m_state;
+    std::vector<fileop::RenameStep> m_moved;
 
     // The worker of one OK.
     std::jthread m_worker;
