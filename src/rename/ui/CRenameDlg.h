@@ -71,8 +71,10 @@ public:
     void EditCurrent();
     // "직접 입력": all new names as text.
     void EditAll();
-    // Sets one row's new name as typed (checked as Linux will take it).
+    // Sets one row's new name as typed (checked as Linux will take it); Refresh shows it.
     void SetNewName(int row, const QString& name);
+    // Draws the preview again with its marks (the names that cannot be used, the items in the way).
+    void Refresh();
     // OK: starts the worker; while it runs, stops it.
     void StartOrStop();
 
@@ -122,7 +124,6 @@ private:
     void RecordTag(const QString& tag);
     void WriteModeTags();
     void ReplayField();
-    void Refresh();
     void UpdateActions();
     void SetBusy(bool busy);
     void ShowProgress();
