@@ -1,8 +1,8 @@
 // The rename rules: the format codes, the five rule kinds, the batch format (writer, parser,
 // replay) and the names Linux refuses. Clock, locale and file times are fixed by the tests.
+#include "RenameCases.h"
 #include "platform/Fs.h"
 #include "platform/PathCodec.h"
-#include "RenameCases.h"
 #include "rename/CRenameEngine.h"
 #include "rename/RenameBatch.h"
 #include "rename/RenameFormat.h"

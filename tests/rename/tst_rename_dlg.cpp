@@ -40,8 +40,7 @@ QStringList PathsIn(const QString& folder, const QStringList& names) {
 }
 
 // Runs f on the next modal dialog that opens (an input box, the direct-input editor).
-template <typename Dialog, typename F>
-void OnNextDialog(F f) {
+template <typename Dialog, typename F> void OnNextDialog(F f) {
     QTimer::singleShot(0, [f] {
         auto* dlg = qobject_cast<Dialog*>(QApplication::activeModalWidget());
         if (!dlg) {
@@ -415,8 +414,9 @@ void TestRenameDlg::invalidNamesRenameNothing() {
     dlg.SetNewName(2, "X");
     dlg.StartOrStop();
     QTRY_VERIFY(!dlg.IsBusy());
-    QCOMPARE(m_prompt.asked, QStringList{QStringLiteral("새로운 이름이 비어 있거나 새로운 이름을 중복되게 구성할 수 "
-                                                        "없습니다.\n새로운 이름을 다시 구성해 주십시오.")});
+    QCOMPARE(m_prompt.asked,
+             QStringList{QStringLiteral("새로운 이름이 비어 있거나 새로운 이름을 중복되게 구성할 수 "
+                                        "없습니다.\n새로운 이름을 다시 구성해 주십시오.")});
     QCOMPARE(dlg.CountText(), QStringLiteral("새로운 이름을 다시 구성해 주십시오."));
     QCOMPARE(fotest::Names(t.path()), (QStringList{"a", "b", "c"}));
     QVERIFY(!CFileOpUndo::Instance().CanUndo());
@@ -454,7 +454,8 @@ void TestRenameDlg::failedRenameKeepsTheDialogOpen() {
     QCOMPARE(dlg.result(), 0);
     QCOMPARE(dlg.CountText(), QStringLiteral("모두 완료 되었습니다. (성공 1, 실패 1)"));
     QCOMPARE(m_prompt.asked.size(), 1);
-    QVERIFY(m_prompt.asked[0].startsWith(QStringLiteral("이름을 바꾸지 못한 항목이 있습니다. (성공 1, 실패 1)")));
+    QVERIFY(
+        m_prompt.asked[0].startsWith(QStringLiteral("이름을 바꾸지 못한 항목이 있습니다. (성공 1, 실패 1)")));
     QCOMPARE(dlg.Model()->Marks()[0].error, ENAMETOOLONG);
     QCOMPARE(dlg.OldNames(), (QStringList{"a", "d"}));
     QCOMPARE(dlg.SourcePaths()[1], t("d"));
@@ -516,8 +517,9 @@ void TestRenameDlg::directInput() {
     few.show();
     few.NewField()->setPlainText(QStringLiteral("x\n\ny"));
     few.accept();
-    QCOMPARE(m_prompt.asked, QStringList{QStringLiteral("이전 이름과 새로운 이름의 개수가 일치하지 않습니다.\n다시 "
-                                                        "구성해 주십시오.")});
+    QCOMPARE(m_prompt.asked,
+             QStringList{QStringLiteral("이전 이름과 새로운 이름의 개수가 일치하지 않습니다.\n다시 "
+                                        "구성해 주십시오.")});
     QVERIFY(few.isVisible());
     QVERIFY(few.Names().isEmpty());
 

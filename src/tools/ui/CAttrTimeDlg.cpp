@@ -124,7 +124,6 @@ CAttrTimeDlg::CAttrTimeDlg(const QStringList& items, const QString& folderText, 
         timeGrid->addWidget(on, row, 0);
         timeGrid->addWidget(date, row, 1);
         timeGrid->addWidget(time, row, 2);
-        connect(on, &QCheckBox::toggled, this, &CAttrTimeDlg::UpdateEnabled);
     };
     timeRow(1, QStringLiteral("생성 날짜(&C):"), m_createdOn, m_createdDate, m_createdTime);
     timeRow(2, QStringLiteral("수정한 날짜(&M):"), m_modifiedOn, m_modifiedDate, m_modifiedTime);
@@ -196,7 +195,8 @@ CAttrTimeDlg::CAttrTimeDlg(const QStringList& items, const QString& folderText, 
 
     connect(m_attributes, &QCheckBox::toggled, this, &CAttrTimeDlg::UpdateEnabled);
     connect(m_times, &QCheckBox::toggled, this, &CAttrTimeDlg::UpdateEnabled);
-    connect(m_subFolders, &QCheckBox::toggled, this, &CAttrTimeDlg::UpdateEnabled);
+    for (QCheckBox* box : {m_subFolders, m_createdOn, m_modifiedOn, m_accessedOn})
+        connect(box, &QCheckBox::toggled, this, &CAttrTimeDlg::UpdateEnabled);
     m_progressTimer.setInterval(50);
     connect(&m_progressTimer, &QTimer::timeout, this, &CAttrTimeDlg::ShowProgress);
 
