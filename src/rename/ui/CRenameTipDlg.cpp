@@ -1,8 +1,10 @@
 #include "CRenameTipDlg.h"
 
 #include <QGuiApplication>
-#include <QPlainTextEdit>
+#include <QHeaderView>
+#include <QLabel>
 #include <QScreen>
+#include <QTreeWidget>
 #include <QVBoxLayout>
 
 QString CRenameTipDlg::CodesText() {
@@ -39,12 +41,29 @@ QString CRenameTipDlg::CodesText() {
 CRenameTipDlg::CRenameTipDlg(QWidget* parent) : QDialog(parent, Qt::Tool) {
     setWindowTitle(QStringLiteral("형식 보기"));
     auto* layout = new QVBoxLayout(this);
-    auto* text = new QPlainTextEdit(CodesText());
-    text->setReadOnly(true);
-    text->setLineWrapMode(QPlainTextEdit::NoWrap);
-    text->setTabStopDistance(text->fontMetrics().horizontalAdvance(QStringLiteral("/j /u /w  ")));
-    layout->addWidget(text);
-    resize(340, 420);
+    auto* list = new QTreeWidget;
+    list->setColumnCount(2);
+    list->setHeaderLabels({QStringLiteral("형식"), QStringLiteral("뜻")});
+    list->setRootIsDecorated(false);
+    list->setSelectionMode(QAbstractItemView::NoSelection);
+    list->setFocusPolicy(Qt::NoFocus);
+    QString note;
+    for (const QString& line : CodesText().split(u'\n')) {
+        const qsizetype tab = line.indexOf(u'\t');
+        if (tab < 0) {
+            if (!line.isEmpty())
+                note = line;
+            continue;
+        }
+        list->addTopLevelItem(new QTreeWidgetItem({line.left(tab), line.mid(tab + 1)}));
+    }
+    list->resizeColumnToContents(0);
+    list->header()->resizeSection(0, list->header()->sectionSize(0) + 12);
+    layout->addWidget(list, 1);
+    auto* label = new QLabel(note);
+    label->setWordWrap(true);
+    layout->addWidget(label);
+    resize(360, 480);
 }
 
 void CRenameTipDlg::ShowBeside(QWidget* window) {
@@ -52,7 +71,7 @@ void CRenameTipDlg::ShowBeside(QWidget* window) {
     QPoint at(frame.right() + 1, frame.top());
     if (const QScreen* screen = window->screen()) {
         const QRect area = screen->availableGeometry();
-        if (at.x() + width() > area.right())
+        if (at.x() + frameGeometry().width() > area.right() + 1)
             at.setX(std::max(area.left(), frame.right() - width()));
     }
     move(at);
