@@ -86,6 +86,8 @@ private slots:
     void emptyBackupTextIsRefused();
     void failedRenameKeepsTheDialogOpen();
     void stateKeptBetweenOpenings();
+    void severalFolders();
+    void stopLeavesWhatWasDone();
     void directInput();
     void directInputScrollsTogether();
 
@@ -499,6 +501,60 @@ void TestRenameDlg::stateKeptBetweenOpenings() {
     Profile::Instance().SetInt(QStringLiteral("Settings\\Rename"), QStringLiteral("Active Tab"), 9);
     CRenameDlg third(0, false, PathsIn(QStringLiteral("/data"), {"a"}));
     QCOMPARE(third.Tabs()->currentIndex(), 0);
+}
+
+// Items of several folders (the search results): each keeps its own folder, so the same new name
+// in two folders is no clash; the file-time codes read each item's own file.
+void TestRenameDlg::severalFolders() {
+    TempDir t;
+    fotest::MakeTree(t.path(), {{"one/a.txt", "1"}, {"two/b.txt", "2"}});
+    QCOMPARE(fs::SetTimes(t("one/a.txt"), std::nullopt, FileTime{946684800, 0}), 0);  // 2000-01-01 09:00 KST
+    QCOMPARE(fs::SetTimes(t("two/b.txt"), std::nullopt, FileTime{1262304000, 0}), 0); // 2010
+    CRenameDlg dlg(1, false, {t("one/a.txt"), t("two/b.txt")});
+    QCOMPARE(dlg.PathField()->text(), QStringLiteral("다양한 폴더"));
+    dlg.ApplyRule(FormatRule{1, 1, "same_/o"});
+    QCOMPARE(dlg.NewNames(), (QStringList{"same_2000.txt", "same_2010.txt"}));
+    dlg.ApplyRule(FormatRule{1, 1, "same"});
+    QCOMPARE(dlg.NewNames(), (QStringList{"same.txt", "same.txt"}));
+    dlg.StartOrStop();
+    QTRY_VERIFY(!dlg.IsBusy());
+    QCOMPARE(dlg.result(), int(QDialog::Accepted));
+    QCOMPARE(fotest::Read(t("one/same.txt")), QByteArray("1"));
+    QCOMPARE(fotest::Read(t("two/same.txt")), QByteArray("2"));
+}
+
+// Stop while the worker runs: whatever was renamed stays renamed, and the rows say which.
+void TestRenameDlg::stopLeavesWhatWasDone() {
+    TempDir t;
+    QStringList names;
+    for (int i = 0; i < 3000; ++i)
+        names.append(QStringLiteral("f%1").arg(i));
+    for (const QString& n : names)
+        QVERIFY(fotest::Write(t(n), QByteArray()));
+    CRenameDlg dlg(0, false, PathsIn(t.path(), names));
+    dlg.ApplyRule(FormatRule{1, 1, "g/1"});
+    dlg.StartOrStop();
+    dlg.StartOrStop(); // "중지"
+    QTRY_VERIFY(!dlg.IsBusy());
+    const QStringList onDisk = fotest::Names(t.path());
+    int renamed = 0;
+    for (const QString& n : onDisk)
+        renamed += n.startsWith(u'g');
+    int rowsDone = 0;
+    for (int i = 0; i < names.size(); ++i)
+        rowsDone += dlg.OldNames().at(i) == dlg.NewNames().at(i);
+    QCOMPARE(rowsDone, renamed);
+    QCOMPARE(onDisk.size(), names.size());
+    if (dlg.result() != int(QDialog::Accepted)) {
+        QVERIFY2(dlg.CountText().endsWith(QStringLiteral(" / 3000 중지됨!!!")), qPrintable(dlg.CountText()));
+        QCOMPARE(dlg.OkButton()->text(), QStringLiteral("확인"));
+        // OK again goes on with the rest.
+        dlg.StartOrStop();
+        QTRY_VERIFY(!dlg.IsBusy());
+        QCOMPARE(dlg.result(), int(QDialog::Accepted));
+    }
+    for (int i = 0; i < names.size(); ++i)
+        QVERIFY(fs::Exists(t(QStringLiteral("g%1").arg(i + 1))));
 }
 
 void TestRenameDlg::directInput() {

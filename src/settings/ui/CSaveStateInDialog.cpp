@@ -119,7 +119,14 @@ void CSaveStateInDialog::Restore(const QString& dialogName) {
             if (good && v[2] > 0 && v[3] > 0) {
                 if (OnSomeScreen(QRect(v[0], v[1], v[2], v[3])))
                     m_dialog->move(v[0], v[1]);
-                m_dialog->resize(v[2], v[3]);
+                // Never larger than the largest screen there is (a damaged or foreign value).
+                QSize most(v[2], v[3]);
+                QSize largest(0, 0);
+                for (const QScreen* screen : QGuiApplication::screens())
+                    largest = largest.expandedTo(screen->availableGeometry().size());
+                if (!largest.isEmpty())
+                    most = most.boundedTo(largest);
+                m_dialog->resize(most);
             }
         }
     }
@@ -127,7 +134,7 @@ void CSaveStateInDialog::Restore(const QString& dialogName) {
     if (m_header) {
         for (int i = 0; i < m_header->count(); ++i) {
             const int w = profile.GetInt(section, QStringLiteral("Column%1").arg(i), -1);
-            if (w < 0)
+            if (w < 0 || w > kMaxColumnWidth)
                 break;
             m_header->resizeSection(i, w);
         }

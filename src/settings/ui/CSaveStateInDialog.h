@@ -42,6 +42,8 @@ public:
     void Save(const QString& dialogName);
 
     static constexpr int kComboEntries = 20;
+    // A stored column width beyond this is not one a dialog wrote: restoring stops there.
+    static constexpr int kMaxColumnWidth = 10000;
     // The profile section of a dialog: "Settings\" + name.
     static QString Section(const QString& dialogName);
 

@@ -6,8 +6,10 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDialog>
+#include <QGuiApplication>
 #include <QHeaderView>
 #include <QLineEdit>
+#include <QScreen>
 #include <QSettings>
 #include <QStandardItemModel>
 #include <QTest>
@@ -62,6 +64,14 @@ void TestSaveState::positionOffEveryScreenIsSkipped() {
     state.Restore(QStringLiteral("Test"));
     QCOMPARE(dlg.pos(), QPoint(10, 20));
     QCOMPARE(dlg.size(), QSize(420, 310));
+    // A size beyond every screen is held to the largest one.
+    Profile::Instance().SetString(QStringLiteral("Settings\\Test"), QStringLiteral("Position"),
+                                  QStringLiteral("0,0,90000,90000"));
+    QDialog huge;
+    CSaveStateInDialog big(&huge);
+    big.Restore(QStringLiteral("Test"));
+    QVERIFY(huge.width() <= QGuiApplication::primaryScreen()->availableGeometry().width());
+    QVERIFY(huge.height() <= QGuiApplication::primaryScreen()->availableGeometry().height());
     // Rubbish is ignored.
     Profile::Instance().SetString(QStringLiteral("Settings\\Test"), QStringLiteral("Position"),
                                   QStringLiteral("1,2,-1,4"));
@@ -105,8 +115,10 @@ void TestSaveState::controlsRoundTrip() {
         state.Save(QStringLiteral("Test"));
     }
     // The stored numbers are the program's: 1 checked, 2 indeterminate.
-    QCOMPARE(Profile::Instance().GetInt(QStringLiteral("Settings\\Test"), QStringLiteral("CheckBox0"), -1), 1);
-    QCOMPARE(Profile::Instance().GetInt(QStringLiteral("Settings\\Test"), QStringLiteral("CheckBox1"), -1), 2);
+    QCOMPARE(Profile::Instance().GetInt(QStringLiteral("Settings\\Test"), QStringLiteral("CheckBox0"), -1),
+             1);
+    QCOMPARE(Profile::Instance().GetInt(QStringLiteral("Settings\\Test"), QStringLiteral("CheckBox1"), -1),
+             2);
     QDialog dlg;
     QTreeView list;
     QLineEdit edit;
