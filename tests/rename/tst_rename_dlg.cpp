@@ -259,6 +259,12 @@ void TestRenameDlg::keys() {
     QVERIFY(!dlg.FromResult());
     QTest::keyClick(&dlg, Qt::Key_W, Qt::ControlModifier);
     QVERIFY(!dlg.RecordTags());
+    // They work from a text field too, whose own Ctrl+E (end of line on X11) gives way.
+    p1->FormatField()->setFocus();
+    QTest::keyClick(p1->FormatField()->lineEdit(), Qt::Key_E, Qt::ControlModifier);
+    QVERIFY(dlg.KeepExtension());
+    QTest::keyClick(p1->FormatField()->lineEdit(), Qt::Key_E, Qt::ControlModifier);
+    QVERIFY(!dlg.KeepExtension());
     // Alt+Left undoes the last recorded rule.
     const int depth = dlg.UndoDepth();
     QTest::keyClick(&dlg, Qt::Key_Left, Qt::AltModifier);

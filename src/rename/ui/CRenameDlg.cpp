@@ -18,6 +18,7 @@
 #include <QAction>
 #include <QApplication>
 #include <QCloseEvent>
+#include <QComboBox>
 #include <QGridLayout>
 #include <QHBoxLayout>
 #include <QHeaderView>
@@ -77,6 +78,11 @@ CRenameDlg::CRenameDlg(int sourceMode, bool foldersOnly, const QStringList& path
     m_model = new CRenameRowModel(&m_engine, this);
 
     BuildUi();
+    // The dialog's own keys win over the text fields' (Ctrl+U and Ctrl+E edit a line on X11).
+    for (QLineEdit* edit : findChildren<QLineEdit*>())
+        edit->installEventFilter(this);
+    for (QComboBox* combo : findChildren<QComboBox*>()) // they hand the keys to their line edit
+        combo->installEventFilter(this);
     RestoreState();
     m_progressTimer.setInterval(50);
     connect(&m_progressTimer, &QTimer::timeout, this, &CRenameDlg::ShowProgress);
@@ -557,6 +563,20 @@ void CRenameDlg::UpdateActions() {
 }
 
 // ---- keys and closing -----------------------------------------------------------------------------
+
+bool CRenameDlg::eventFilter(QObject* watched, QEvent* event) {
+    if (event->type() == QEvent::ShortcutOverride) {
+        const auto* key = static_cast<QKeyEvent*>(event);
+        const QKeySequence pressed(key->keyCombination());
+        for (const QAction* a : {m_actFirst, m_actResult, m_actRecord, m_actKeepExt, m_actUndo, m_actRedo}) {
+            if (a->shortcut() == pressed) {
+                event->ignore(); // not the field's: the dialog's shortcut takes it
+                return true;
+            }
+        }
+    }
+    return QDialog::eventFilter(watched, event);
+}
 
 void CRenameDlg::keyPressEvent(QKeyEvent* event) {
     const int key = event->key();
