@@ -1,14 +1,13 @@
 #include "CExplorerCtrl.h"
 
 #include "CIconWorker.h"
+#include "CListOpener.h"
+#include "CListRowSync.h"
 #include "platform/CSHChangeNotify.h"
 #include "platform/IPrompt.h"
-#include "platform/Launcher.h"
 #include "platform/PathCodec.h"
 #include "platform/Trash.h"
 #include "settings/COption.h"
-
-#include <QUrl>
 
 #include <algorithm>
 #include <array>
@@ -25,16 +24,13 @@ CExplorerCtrl::CExplorerCtrl(int paneIndex, QObject* parent)
     : QObject(parent), m_pane(paneIndex == 1 ? 1 : 0), m_listId(CIconWorker::NewListId()),
       m_model(new CFileListModel(this)), m_selection(new QItemSelectionModel(m_model, this)),
       m_binder(ns::Bind) {
+    m_columns = new CListColumns(*this, *m_model);
+    m_status = new CListStatus(*this);
+    m_commands = new CListCommands(*this);
+    m_sync = new CListRowSync(*this);
+    m_opener = std::make_unique<CListOpener>(*this);
     m_reader = new CFolderReader(this);
-    m_reconciler = new CFolderReader(this);
     connect(m_reader, &CFolderReader::arrived, this, [this] { DrainRead(); });
-    connect(m_reconciler, &CFolderReader::arrived, this, &CExplorerCtrl::OnReconciled);
-    // Selection changes come in bursts (a drag, select all); the status is recomputed once
-    // they have been quiet for 10 ms.
-    m_quietTimer.setSingleShot(true);
-    m_quietTimer.setInterval(10);
-    connect(&m_quietTimer, &QTimer::timeout, this, &CExplorerCtrl::UpdateStatus);
-    connect(m_selection, &QItemSelectionModel::selectionChanged, this, [this] { m_quietTimer.start(); });
     connect(&CIconWorker::Instance(), &CIconWorker::resolved, this, &CExplorerCtrl::OnIconResolved);
     connect(&vol::CVolumeTable::Instance(), &vol::CVolumeTable::spaceChanged, this,
             [this](int slot) { m_model->SetDriveSpace(slot, vol::CVolumeTable::Instance().SpaceOf(slot)); });
@@ -58,11 +54,15 @@ CExplorerCtrl::CExplorerCtrl(int paneIndex, QObject* parent)
     ApplyOptions();
 }
 
+void CExplorerCtrl::SetOpenWithHandler(std::function<bool(const QString& path)> handler) {
+    m_opener->SetOpenWithHandler(std::move(handler));
+}
+
 CExplorerCtrl::~CExplorerCtrl() {
     CIconWorker::Instance().Cancel(m_listId);
     WatchFolder({});
     if (m_loaded) {
-        SaveColumns();
+        m_columns->SaveColumns();
         CColumnStateStore::Instance().Sync();
     }
 }
@@ -176,19 +176,19 @@ void CExplorerCtrl::ShowFolder(const ns::ItemIdList& id, const ns::NsFolderPtr& 
     WatchFolder(folder->Id().root() == ns::Root::Trash
                     ? fs::Join(trash::HomeTrashDir(), QStringLiteral("info"))
                     : folder->FsPath());
-    BuildColumns(set);
+    m_columns->Load(set, folder->ParsingName());
     m_selection->clear();
     m_model->SetVolumeSnapshot(volumes);
     m_model->ResetRows(set, std::move(rows));
     RefreshDriveSpace();
     if (m_sortAfterFill)
-        m_model->Sort(m_state.sortColumn, m_state.ascending);
+        m_model->Sort(m_columns->StoredSortColumn(), m_columns->StoredAscending());
     m_loaded = true;
-    ApplyCutLook();
-    emit columnsChanged();
-    emit sortChanged(m_model->SortColumn(), m_model->SortAscending());
+    m_commands->ApplyCutLook();
+    emit m_columns->columnsChanged();
+    emit m_columns->sortChanged(m_model->SortColumn(), m_model->SortAscending());
     QueueIconWork();
-    UpdateStatus();
+    m_status->UpdateStatus();
     if (o.parentFolder && m_model->Count() > 0 && m_model->Row(0).kind == rowkind::ParentFolder)
         SelectRow(0);
 }
@@ -219,7 +219,7 @@ bool CExplorerCtrl::DrainRead() {
         return true;
     CFolderReader::Taken t = m_reader->Take();
     if (!t.bindKnown) {
-        UpdateStatus(); // still binding: the status says what is being read
+        m_status->UpdateStatus(); // still binding: the status says what is being read
         return true;
     }
     Reading& r = *m_read;
@@ -253,7 +253,7 @@ bool CExplorerCtrl::DrainRead() {
             return DrainRead();
         }
         if (t.items.empty() && !t.done) {
-            UpdateStatus(); // bound; its first rows are still coming
+            m_status->UpdateStatus(); // bound; its first rows are still coming
             return true;
         }
         std::vector<FileItem> rows;
@@ -303,9 +303,9 @@ void CExplorerCtrl::AppendRead(std::vector<ns::NsItem> items) {
     // What has come so far is shown in order; selection and focus follow their rows.
     if (m_sortAfterFill && !Options().noSort)
         m_model->Sort(m_model->SortColumn(), m_model->SortAscending());
-    ApplyCutLook();
+    m_commands->ApplyCutLook();
     QueueIconWork(first, first + count - 1);
-    m_quietTimer.start();
+    m_status->UpdateSoon();
 }
 
 void CExplorerCtrl::EndRead(bool finished) {
@@ -321,7 +321,7 @@ void CExplorerCtrl::EndRead(bool finished) {
     changes.swap(m_changesWhileReading);
     const bool reconcile = m_reconcileAfterRead;
     m_reconcileAfterRead = false;
-    UpdateStatus();
+    m_status->UpdateStatus();
     emit readingChanged(false);
     if (!finished || !shown)
         return;
@@ -383,61 +383,10 @@ void CExplorerCtrl::OnIconResolved(quint64 listId, int generation, quint32 seria
     m_model->SetRowType(serial, type);
 }
 
-void CExplorerCtrl::BuildColumns(columns::Set set) {
-    const CSetting& o = Options();
-    const QString parsing = m_folder ? m_folder->ParsingName() : QString();
-    m_stateKey = ColumnStateKey(set, parsing, o.eachFolderViewSetup != 0);
-    std::optional<ColumnState> stored = CColumnStateStore::Instance().Read(m_stateKey);
-    ColumnState state;
-    if (stored) {
-        state = *stored;
-        state.Repair(set);
-    } else {
-        state = ColumnState::Default(set, o);
-    }
-    if (o.eachFolderViewSetup && state.viewStyle != m_viewStyle) {
-        m_viewStyle = state.viewStyle;
-        emit viewStyleChanged(m_viewStyle);
-    }
-    if (set == columns::Set::Computer && !o.eachFolderViewSetup) {
-        state.sortColumn = 0;
-        state.ascending = true;
-    }
-    const int count = int(columns::ColumnsOf(set).size());
-    if (state.sortColumn < 0 || state.sortColumn >= count) {
-        state.sortColumn = 0;
-        state.ascending = true;
-    }
-    m_state = state;
-}
-
-void CExplorerCtrl::SaveColumns() {
-    if (!m_loaded || m_stateKey.isEmpty())
-        return;
-    if (m_skipColumnSave) {
-        m_skipColumnSave = false;
-        return;
-    }
-    const columns::Set set = m_model->ColumnSet();
-    ColumnState state =
-        CColumnStateStore::Instance().Read(m_stateKey).value_or(ColumnState::Default(set, Options()));
-    state.viewStyle = m_viewStyle;
-    state.sortColumn = m_model->SortColumn();
-    state.ascending = m_model->SortAscending();
-    const int count = int(columns::ColumnsOf(set).size());
-    for (int c = 0; c < count; ++c) {
-        if (c == 0 && Options().autoColumnWidth)
-            continue;
-        if (m_state.columns[size_t(c)].visible)
-            state.columns[size_t(c)].width = m_state.columns[size_t(c)].width;
-    }
-    CColumnStateStore::Instance().Write(m_stateKey, state);
-}
-
 void CExplorerCtrl::SaveLeaveState() {
     if (!m_loaded)
         return;
-    SaveColumns();
+    m_columns->SaveColumns();
     // The desktop is where a list falls back to; leaving it is not worth remembering.
     RememberFolderAndStyle(!m_location.absolute.IsDesktop());
 }
@@ -456,7 +405,7 @@ void CExplorerCtrl::RememberFolderAndStyle(bool folder) {
             (m_pane == 0 ? s.lastFolder1 : s.lastFolder2) = text;
     }
     if (s.saveViewStyle)
-        (m_pane == 0 ? s.viewStyle1 : s.viewStyle2) = m_viewStyle;
+        (m_pane == 0 ? s.viewStyle1 : s.viewStyle2) = m_columns->ViewStyle();
 }
 
 bool CExplorerCtrl::NavigateImpl(const ns::ItemIdList& id, bool fromHistory, bool keepColumns, bool nearest) {
@@ -469,7 +418,7 @@ bool CExplorerCtrl::NavigateImpl(const ns::ItemIdList& id, bool fromHistory, boo
         m_reader->Abandon();
         emit readingChanged(false);
     }
-    m_reconciler->Abandon();
+    m_sync->Abandon();
     if (!id.IsFs()) {
         // Virtual folders are lists the program makes itself: read here.
         if (!nearest && !m_binder(id))
@@ -477,7 +426,7 @@ bool CExplorerCtrl::NavigateImpl(const ns::ItemIdList& id, bool fromHistory, boo
         if (!keepColumns)
             SaveLeaveState();
         else
-            SaveColumns();
+            m_columns->SaveColumns();
         ns::ItemIdList target = id;
         while (!m_binder(target) || !Fill(target)) {
             if (!target.HasParent())
@@ -490,7 +439,7 @@ bool CExplorerCtrl::NavigateImpl(const ns::ItemIdList& id, bool fromHistory, boo
     if (!keepColumns)
         SaveLeaveState();
     else
-        SaveColumns();
+        m_columns->SaveColumns();
     m_read.emplace();
     m_read->fromHistory = fromHistory;
     m_read->nearest = nearest;
@@ -648,71 +597,6 @@ void CExplorerCtrl::SelectRow(int row) {
     m_selection->setCurrentIndex(index, QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
 }
 
-CExplorerCtrl::Activation CExplorerCtrl::OpenShortcut(const FileItem& row) {
-    const QString path = row.folder->ParsingNameOf(row.item);
-    const QString name = row.SortName();
-    if (name.endsWith(QLatin1String(".url"), Qt::CaseInsensitive)) {
-        const QString url = launcher::ReadFileGroup(path, QLatin1String("InternetShortcut")).value("URL");
-        if (url.isEmpty() || !launcher::ILauncher::Current().OpenUrl(url))
-            return Activation::Nothing;
-        return Activation::OpenedShortcut;
-    }
-    if (name.endsWith(QLatin1String(".desktop")) && row.item.st.kind != fs::Kind::Symlink) {
-        const QHash<QString, QString> entry = launcher::ReadFileGroup(path, QLatin1String("Desktop Entry"));
-        const QString type = entry.value(QStringLiteral("Type"));
-        if (type == QLatin1String("Link")) {
-            const QString url = launcher::Unescape(entry.value(QStringLiteral("URL")));
-            const QUrl u(url);
-            if (u.isLocalFile() && fs::IsDir(u.toLocalFile()))
-                return NavigateToPath(u.toLocalFile()) ? Activation::OpenedShortcut : Activation::Nothing;
-            return !url.isEmpty() && launcher::ILauncher::Current().OpenUrl(url) ? Activation::OpenedShortcut
-                                                                                 : Activation::Nothing;
-        }
-        if (type == QLatin1String("Application")) {
-            launcher::Application app;
-            app.desktopFile = path;
-            app.exec = launcher::Unescape(entry.value(QStringLiteral("Exec")));
-            app.name = launcher::Unescape(entry.value(QStringLiteral("Name")));
-            QStringList args = launcher::ExpandExec(app.exec, QString(), app);
-            if (args.isEmpty())
-                return Activation::Nothing;
-            const QString program = args.takeFirst();
-            return launcher::ILauncher::Current().Run(program, args, m_currentPath)
-                       ? Activation::OpenedShortcut
-                       : Activation::Nothing;
-        }
-        return OpenPath(path, true) ? Activation::OpenedItem : Activation::Nothing;
-    }
-    // A symlink: a folder target was entered as a folder already; open what it points to.
-    const auto target = fs::StatFollow(path);
-    if (!target) {
-        IPrompt::Current().Ask(
-            QStringLiteral("{%1} 폴더를 액세스할 수 없습니다.\n\n이 폴더가 옮겨졌거나 삭제되었습니다.")
-                .arg(path),
-            IPrompt::Ok, IPrompt::Error);
-        return Activation::Nothing;
-    }
-    return OpenPath(path, true) ? Activation::OpenedShortcut : Activation::Nothing;
-}
-
-bool CExplorerCtrl::OpenPath(const QString& path, bool fileSystemItem) {
-    const QString workDir = fileSystemItem && IsFileSystemFolder() ? m_currentPath : fs::Parent(path);
-    if (launcher::ILauncher::Current().Open(path, workDir)) {
-        emit itemOpened(path);
-        return true;
-    }
-    if (fileSystemItem && m_openWith && m_openWith(path)) {
-        emit itemOpened(path);
-        return true;
-    }
-    if (!fileSystemItem || !m_openWith)
-        IPrompt::Current().Ask(
-            QStringLiteral("{%1} 폴더를 액세스할 수 없습니다.\n\n이 폴더가 옮겨졌거나 삭제되었습니다.")
-                .arg(path),
-            IPrompt::Ok, IPrompt::Error);
-    return false;
-}
-
 CExplorerCtrl::Activation CExplorerCtrl::ActivateItem(int row, bool withParameters) {
     Q_UNUSED(withParameters); // a program file opens as any other file: no parameter dialog
     if (row < 0 || row >= m_model->Count())
@@ -741,139 +625,14 @@ CExplorerCtrl::Activation CExplorerCtrl::ActivateItem(int row, bool withParamete
             return Navigate(item.folder->IdOf(it)) ? Activation::EnteredFolder : Activation::Nothing;
     }
     if (it.attributes & ns::attr::Link)
-        return OpenShortcut(item);
-    return OpenPath(item.folder->ParsingNameOf(it), fsItem) ? Activation::OpenedItem : Activation::Nothing;
-}
-
-void CExplorerCtrl::UpdateStatus() {
-    const bool fsFolder = IsFileSystemFolder();
-    const std::vector<int> selected = GetSelectedRows();
-    m_selectedCount = int(selected.size());
-    m_selectedTotal = 0;
-    for (int row : selected) {
-        const FileItem* item = GetItem(row);
-        if (!item->item.IsFolder() || (fsFolder && item->item.hasStat && !item->item.st.IsDirLike()))
-            m_selectedTotal += item->item.st.size;
-    }
-    if (selected.empty()) {
-        int folders = 0, files = 0;
-        quint64 total = 0;
-        for (const FileItem& r : m_model->Rows()) {
-            if (!r.IsItem())
-                continue;
-            const bool counted =
-                r.item.IsFolder() && !(fsFolder && r.item.hasStat && !r.item.st.IsDirLike() &&
-                                       (r.item.attributes & ns::attr::FileSystem));
-            if (counted) {
-                ++folders;
-            } else {
-                ++files;
-                if (fsFolder)
-                    total += r.item.st.size;
-            }
+        switch (m_opener->OpenShortcut(item)) {
+        case CListOpener::Opened::Shortcut:
+            return Activation::OpenedShortcut;
+        case CListOpener::Opened::Item:
+            return Activation::OpenedItem;
+        case CListOpener::Opened::Nothing:
+            return Activation::Nothing;
         }
-        const QString other = fsFolder ? QStringLiteral("파일") : QStringLiteral("기타");
-        const int listType = Options().listType;
-        if (listType == 1)
-            m_statusText = QStringLiteral("%1 개체(폴더 %2)").arg(folders + files).arg(folders);
-        else if (listType == 2)
-            m_statusText = QStringLiteral("%1 개체(%2 %3)").arg(folders + files).arg(other).arg(files);
-        else
-            m_statusText = QStringLiteral("%1 개체(폴더 %2, %3 %4)")
-                               .arg(folders + files)
-                               .arg(folders)
-                               .arg(other)
-                               .arg(files);
-        m_statusSize = fsFolder ? fmt::StatusSizeText(total) : QString();
-    } else if (selected.size() == 1) {
-        const int row = selected.front();
-        const FileItem* item = GetItem(row);
-        const bool folder = item->item.IsFolder() && !(item->item.hasStat && !item->item.st.IsDirLike());
-        if (folder) {
-            m_statusText = QStringLiteral("1 개체가 선택됨");
-            m_statusSize.clear();
-        } else {
-            const int set = int(m_model->ColumnSet());
-            const bool ordinary = set == int(columns::Set::Ordinary);
-            const QString type = m_model->TypeOf(row) ? m_model->TypeOf(row)->name : QString();
-            const QString date = ordinary ? m_model->CellText(row, 3) : QString();
-            const QString attrs = ordinary ? m_model->CellText(row, 4) : QString();
-            // Views whose columns carry no date or attributes (the trash) leave those parts out
-            // rather than showing them empty.
-            m_statusText = QStringLiteral("종류: %1").arg(type);
-            if (!date.isEmpty())
-                m_statusText += QStringLiteral(", 수정된 날짜: %1").arg(date);
-            if (!attrs.isEmpty())
-                m_statusText += QStringLiteral(", 속성: %1").arg(attrs);
-            m_statusSize = fmt::StatusSizeText(item->item.st.size);
-        }
-    } else {
-        m_statusText = QStringLiteral("%1 개체가 선택됨").arg(selected.size());
-        m_statusSize = fmt::StatusSizeText(m_selectedTotal);
-    }
-    if (m_read) {
-        // Still reading: the folder asked for, when its rows are not shown yet, or a mark that the
-        // counts are not final.
-        if (!m_read->shown) {
-            const ns::ItemIdList& t = m_read->target;
-            m_statusText = QStringLiteral("%1 읽는 중... (Esc: 중지)")
-                               .arg(PathCodec::DisplayForm(t.IsFs() ? t.path() : t.ParsingName()));
-            m_statusSize.clear();
-        } else {
-            m_statusText += QStringLiteral(" - 읽는 중...");
-        }
-    }
-    emit statusChanged(m_statusText, m_statusSize);
-}
-
-void CExplorerCtrl::SortBy(int column, bool ascending) {
-    if (Options().noSort)
-        return;
-    m_model->Sort(column, ascending);
-    m_state.sortColumn = m_model->SortColumn();
-    m_state.ascending = m_model->SortAscending();
-    emit sortChanged(m_model->SortColumn(), m_model->SortAscending());
-}
-
-void CExplorerCtrl::SortByClick(int column) {
-    const bool ascending = column == m_model->SortColumn() ? !m_model->SortAscending() : true;
-    SortBy(column, ascending);
-}
-
-void CExplorerCtrl::Resort() {
-    SortBy(m_model->SortColumn(), m_model->SortAscending());
-}
-
-void CExplorerCtrl::SetViewStyle(int style) {
-    if (style < viewstyle::LargeIcons || style > viewstyle::Thumbnails || style == m_viewStyle)
-        return;
-    m_viewStyle = style;
-    emit viewStyleChanged(style);
-}
-
-bool CExplorerCtrl::IsColumnVisible(int column) const {
-    return column >= 0 && column < 5 && m_state.columns[size_t(column)].visible;
-}
-
-int CExplorerCtrl::ColumnWidth(int column) const {
-    return column >= 0 && column < 5 ? m_state.columns[size_t(column)].width : 0;
-}
-
-void CExplorerCtrl::SetColumnWidth(int column, int width) {
-    if (column >= 0 && column < 5 && width > 0)
-        m_state.columns[size_t(column)].width = width;
-}
-
-void CExplorerCtrl::ToggleColumn(int column) {
-    const int count = int(m_model->Columns().size());
-    if (column <= 0 || column >= count || !m_loaded)
-        return;
-    SaveColumns();
-    const columns::Set set = m_model->ColumnSet();
-    ColumnState state =
-        CColumnStateStore::Instance().Read(m_stateKey).value_or(ColumnState::Default(set, Options()));
-    state.columns[size_t(column)].visible = !state.columns[size_t(column)].visible;
-    CColumnStateStore::Instance().Write(m_stateKey, state);
-    m_skipColumnSave = true;
-    Refresh();
+    return m_opener->OpenPath(item.folder->ParsingNameOf(it), fsItem) ? Activation::OpenedItem
+                                                                      : Activation::Nothing;
 }

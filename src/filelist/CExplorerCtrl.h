@@ -2,23 +2,29 @@
 
 #include "CFileListModel.h"
 #include "CFolderReader.h"
+#include "CListColumns.h"
+#include "CListCommands.h"
+#include "CListStatus.h"
 #include "ColumnState.h"
 #include "FolderLocation.h"
-#include "fileops/CFileOpThread.h"
-#include "fileops/FileCommands.h"
 #include "platform/ChangeEvent.h"
 
 #include <QItemSelectionModel>
 #include <QObject>
-#include <QTimer>
 
 #include <array>
 #include <chrono>
 #include <functional>
+#include <memory>
 #include <optional>
 
-// The file list of one pane: the folder shown, its rows (CFileListModel), the selection, the
-// columns and the sort, navigation, activation of rows and the status texts. A window-less engine
+class CListOpener;
+class CListRowSync;
+
+// The file list of one pane: the folder shown and its rows (CFileListModel), the selection,
+// navigation, reading folders on a worker (CFolderReader), following the change hub and
+// activation of rows. Its parts are handed out: the columns, sort and view style (Columns()),
+// the status texts (Status()) and the commands on the rows (Commands()). A window-less engine
 // (Qt Core + Gui): the pane's view (ui/CExplorerListView) shows its model and selection and
 // forwards clicks and keys; orvane-tool runs it without a window. UI thread.
 class CExplorerCtrl : public QObject {
@@ -82,14 +88,17 @@ public:
     QString GetCurrentPath() const { return m_currentPath; }
     int GetFolderKind() const { return m_folderKind; }
     bool IsFileSystemFolder() const;
+    // An ordinary file-system folder: items can be made, pasted and dropped here.
+    bool IsOrdinaryFolder() const { return m_folderKind == Ordinary && IsFileSystemFolder(); }
     int Generation() const { return m_generation; }
     bool Loaded() const { return m_loaded; }
 
     // ---- reading ----------------------------------------------------------------------------
     // A folder is being read: the one asked for is not shown yet, or its rows are still coming.
     bool IsReading() const { return m_read.has_value(); }
-    // The folder being read (while IsReading).
+    // The folder being read (while IsReading), and whether its first rows are shown.
     ns::ItemIdList ReadingTarget() const { return m_read ? m_read->target : ns::ItemIdList(); }
+    bool ReadingShown() const { return m_read && m_read->shown; }
     // Stops the read: rows already shown stay, a folder not shown yet is not entered.
     void StopReading();
     // Runs f once the folder shown has been read whole: at once when no read is running, else at
@@ -119,110 +128,22 @@ public:
     // Selects one row (clearing the rest) and makes it current.
     void SelectRow(int row);
 
-    // ---- status -----------------------------------------------------------------------------
-    void UpdateStatus();
-    QString StatusText() const { return m_statusText; }
-    QString StatusSize() const { return m_statusSize; }
-    int SelectedCount() const { return m_selectedCount; }
-    quint64 SelectedTotal() const { return m_selectedTotal; }
-
-    // ---- columns, sort, view style ----------------------------------------------------------
-    void SortBy(int column, bool ascending);
-    // A header click: that column ascending, or the other direction when it is already sorted.
-    void SortByClick(int column);
-    void Resort();
-    int SortColumn() const { return m_model->SortColumn(); }
-    bool SortAscending() const { return m_model->SortAscending(); }
-    void SetViewStyle(int style);
-    int ViewStyle() const { return m_viewStyle; }
-    // Shows or hides a column (never the name column): saved, then the folder is listed again.
-    void ToggleColumn(int column);
-    bool IsColumnVisible(int column) const;
-    int ColumnWidth(int column) const;
-    // The view reports widths as the user drags them.
-    void SetColumnWidth(int column, int width);
-    // Saves the column state of the folder shown (also done when leaving it).
-    void SaveColumns();
-
     // Re-reads the display options (fonts and the like are read by the view itself).
     void ApplyOptions();
-
-    // ---- commands on the rows (CExplorerCtrlCommands.cpp) ----------------------------------
-    // New folder / new text file in the folder shown (ordinary file-system folders only): a
-    // unique name ("새 폴더", "새 텍스트 문서.txt"), or the name asked for when "New Item Dlg" is
-    // on. The new row is selected; then its name editing starts (editRequested), or a text file
-    // is opened with "Make Text And Edit". Returns the path made, "" when nothing was made.
-    QString NewFolder();
-    QString NewTextFile();
-    // Names, paths and developer paths of the selected rows as text, joined by the separator of
-    // "Div Clipboard Text".
-    QString SelectedNamesText() const;
-    QString SelectedPathsText(bool developer) const;
-    void CopyNames();
-    void CopyPaths(bool developer);
-    // Puts the selected items on the clipboard; a cut also gives them the cut look.
-    bool CutOrCopy(bool cut);
-    bool IsCutRow(int row) const;
-    // Pastes into intoFolder (a folder row's path) or the folder shown; pasted items are selected
-    // when the operation ends. mode: 0 normal, 1 as copy, 2 shortcuts.
-    bool Paste(filecmd::PasteMode mode = filecmd::PasteMode::Normal, const QString& intoFolder = {});
-    bool CanPasteHere() const;
-    bool Duplicate();
-    // Deletes the selection: to the trash, or for good (Shift). In the trash itself, after the
-    // question, the items are erased.
-    bool Delete(bool forGood);
-    // In the trash: puts the selected items back where they were deleted from, never replacing
-    // anything (a taken name gets the unique-name rule).
-    bool RestoreFromTrash();
-    // "폴더에 이동/복사": the folder chooser asks for the target.
-    bool MoveOrCopyToFolder(bool copy);
-    bool CreateShortcuts(); // "바로 가기 만들기": shortcuts beside the selected items
-    // Name editing in place: the text the edit box starts with, and the extension held back
-    // ("Rename Keep Ext", Ctrl not held). Empty when the row cannot be renamed.
-    QString EditTextFor(int row, bool ctrlHeld, QString* keptExtension) const;
-    bool CanRenameRow(int row) const;
-    // Renames the row's item to typed (a trailing "." dropped) + keptExtension, never replacing
-    // another item. 0 on success (recorded for undo), else an errno (EINVAL for a refused name,
-    // EEXIST when the name is taken). why, when given, receives the Korean reason of a refusal.
-    int CommitRename(int row, const QString& typed, const QString& keptExtension, QString* why = nullptr);
-    // The rename command: one renamable row selected starts its name editing (editRequested).
-    bool StartRename();
-    void SelectAll();
-    void SelectNone();
-    void InvertSelection();
-    // Selects every file of the selection mark's extension, or every folder; false when the mark
-    // is a file without an extension (nothing happens).
-    bool SelectSameKind();
-    // Mails the selected files (folders skipped) through xdg-email.
-    bool SendMail();
-    // Select-after-operation: when folder is the folder shown, the rows of paths are selected
-    // (the first one focused and shown).
-    void SelectAfterOperation(const QString& folder, const QStringList& paths);
-    // What a drop with these keys would do (filecmd effects) onto targetFolder.
-    filecmd::Effect DropEffectFor(const QStringList& sources, const QString& targetFolder,
-                                  Qt::KeyboardModifiers keys) const;
-    // Carries dropped items into targetFolder with the effect given.
-    bool DropItems(const QStringList& sources, const QString& targetFolder, filecmd::Effect effect);
 
     // "Last Folder #n" (when "Init Folder #n" is 2 and folder is true; a name with a line break is
     // never stored) and "View Style #n" (with "Save View Style"): the one writer of both.
     void RememberFolderAndStyle(bool folder);
 
+    // ---- the parts (owned by the list, alive as long as it is) -------------------------------
+    CListColumns* Columns() const { return m_columns; }
+    CListStatus* Status() const { return m_status; }
+    CListCommands* Commands() const { return m_commands; }
+
     // ---- seams for the pane and for tests ---------------------------------------------------
-    // Asked for a new item's name when "New Item Dlg" is on (folder: true for a folder); nullopt
-    // is Cancel.
-    void SetNameAsker(std::function<std::optional<QString>(bool folder)> asker) {
-        m_askName = std::move(asker);
-    }
-    // The folder browser of "폴더에 이동/복사": returns the chosen folder or "".
-    void SetFolderChooser(std::function<QString(const QString& title)> chooser) {
-        m_chooseFolder = std::move(chooser);
-    }
     void SetBinder(Binder binder) { m_binder = std::move(binder); }
     // Asked for "Open with" after a failed open of a file; returns true when something started.
-    void SetOpenWithHandler(std::function<bool(const QString& path)> handler) {
-        m_openWith = std::move(handler);
-    }
+    void SetOpenWithHandler(std::function<bool(const QString& path)> handler);
     // The drive box for the drives row: returns the chosen slot or -1.
     void SetDriveChooser(std::function<int()> chooser) { m_driveChooser = std::move(chooser); }
     // Lists without sorting (benchmarks measure the sort separately).
@@ -245,23 +166,16 @@ public:
 signals:
     // The list entered a folder (after filling).
     void navigated(const ns::ItemIdList& id, bool fromHistory);
-    void statusChanged(const QString& text, const QString& size);
-    void viewStyleChanged(int style);
-    // Column set, visibility or widths changed: the view re-applies them.
-    void columnsChanged();
-    void sortChanged(int column, bool ascending);
     // A row the view should scroll to (after going up, and the parent row after a fill).
     void scrollToRow(int row);
     // An item was opened (for the recent-file list).
     void itemOpened(const QString& path);
-    // The view should start name editing on a row.
-    void editRequested(int row);
-    // The view should take the keyboard focus (select-after-operation).
-    void focusRequested();
     // A read started or ended.
     void readingChanged(bool reading);
 
 private:
+    friend class CListRowSync; // the rows of the folder shown, kept in line with the disk
+
     // A navigation in progress on the reader.
     struct Reading {
         ns::ItemIdList target; // the folder being read now (an ancestor after a fallback)
@@ -280,30 +194,11 @@ private:
     bool DrainRead();
     void AppendRead(std::vector<ns::NsItem> items);
     void EndRead(bool finished);
-    void OnReconciled();
     void WatchFolder(const QString& path);
-    // Applies what is on disk now to the rows of these names of the folder shown; renames
-    // (old, new) inside it keep their rows.
-    void ApplyNames(const QStringList& names, const std::vector<std::pair<QString, QString>>& renames);
-    // Settles a batch: removes and inserts rows, sorts once with "Refresh Sort".
-    void ApplyRowChanges(std::vector<std::pair<int, ns::NsItem>> updates, std::vector<int> removed,
-                         std::vector<ns::NsItem> created);
-    bool PassesListFilter(const ns::NsItem& item) const;
-    QString NewItem(bool folder);
-    // Brings the rows of these paths up to date after this list changed them; other lists
-    // showing the folder are told through the file-operation announcer.
-    void RefreshAfterChange(const QStringList& paths);
-    void ApplyPendingNewItem();
-    void ApplyCutLook();
-    CFileOpThread::DoneCallback SelectWhenDone();
-    QStringList SelectedFsPaths(std::uint32_t mask = 0) const;
     bool NavigateImpl(const ns::ItemIdList& id, bool fromHistory, bool keepColumns, bool nearest);
-    void BuildColumns(columns::Set set);
     void SaveLeaveState();
     void QueueIconWork(int firstRow = 0, int lastRow = -1);
     void OnIconResolved(quint64 listId, int generation, quint32 serial, const ns::TypeInfo& type);
-    bool OpenPath(const QString& path, bool fileSystemItem);
-    Activation OpenShortcut(const FileItem& row);
     void RefreshDriveSpace();
     columns::Set SetFor(const ns::NsFolder& folder) const;
     unsigned EnumFlags() const;
@@ -312,7 +207,6 @@ private:
     quint64 m_listId = 0;
     CFileListModel* m_model = nullptr;
     QItemSelectionModel* m_selection = nullptr;
-    QTimer m_quietTimer;
 
     FolderLocation m_location;
     ns::NsFolderPtr m_folder;
@@ -329,29 +223,14 @@ private:
     std::vector<change::Event> m_changesWhileReading;
     bool m_reconcileAfterRead = false;
     bool m_rowsAddedWhileReading = false;
-    CFolderReader* m_reconciler = nullptr; // reads the folder shown whole for Reconcile
-    QStringList m_touchedWhileReconciling;
-    std::vector<ns::NsItem> m_reconcileItems;
-
-    QString m_statusText;
-    QString m_statusSize;
-    int m_selectedCount = 0;
-    quint64 m_selectedTotal = 0;
-
-    int m_viewStyle = viewstyle::Details;
-    ColumnState m_state;
-    QString m_stateKey;
-    bool m_skipColumnSave = false;
 
     std::array<int, 6> m_rowOptions{};
     Binder m_binder;
-    std::function<bool(const QString&)> m_openWith;
     std::function<int()> m_driveChooser;
-    std::function<std::optional<QString>(bool)> m_askName;
-    std::function<QString(const QString&)> m_chooseFolder;
 
-    QString m_pendingNewItemPath;
-    bool m_pendingNewItemEdit = false;
-    QString m_cutFolder; // the folder whose items were cut, and their names
-    QStringList m_cutNames;
+    CListColumns* m_columns = nullptr;
+    CListStatus* m_status = nullptr;
+    CListCommands* m_commands = nullptr;
+    CListRowSync* m_sync = nullptr;
+    std::unique_ptr<CListOpener> m_opener;
 };

@@ -1,24 +1,14 @@
-// The file list following the change hub: single rows created, removed, renamed and re-read.
+// The file list following the change hub: what a batch of changes means for the folder shown.
 
 #include "CExplorerCtrl.h"
 
+#include "CListRowSync.h"
+#include "CListStatus.h"
 #include "platform/CSHChangeNotify.h"
 #include "platform/Trash.h"
-#include "platform/namespace/FsFolder.h"
 #include "settings/COption.h"
 
 #include <QSet>
-
-namespace {
-
-// The file data a row shows or sorts by changed.
-bool SameData(const ns::NsItem& a, const ns::NsItem& b) {
-    return a.hasStat == b.hasStat && a.attributes == b.attributes && a.fileAttributes == b.fileAttributes &&
-           a.st.kind == b.st.kind && a.st.targetKind == b.st.targetKind && a.st.mode == b.st.mode &&
-           a.st.size == b.st.size && a.st.mtime == b.st.mtime && a.st.ino == b.st.ino;
-}
-
-} // namespace
 
 void CExplorerCtrl::WatchFolder(const QString& path) {
     const QString want = path.isEmpty() ? QString() : fs::Clean(path);
@@ -32,18 +22,6 @@ void CExplorerCtrl::WatchFolder(const QString& path) {
     // automatic updates; the refresh command still works.
     if (!want.isEmpty() && CSHChangeNotify::Instance().Watch(want))
         m_watched = want;
-}
-
-bool CExplorerCtrl::PassesListFilter(const ns::NsItem& item) const {
-    const CSetting& o = COption::Settings();
-    const bool folder = item.hasStat ? item.st.IsDirLike() : item.IsFolder();
-    if (o.listType == 1 && !folder)
-        return false;
-    if (o.listType == 2 && folder)
-        return false;
-    if (o.hidden != 0 && (item.fileAttributes & ns::fattr::Hidden))
-        return false;
-    return true;
 }
 
 void CExplorerCtrl::OnChanges(const std::vector<change::Event>& batch) {
@@ -68,13 +46,11 @@ void CExplorerCtrl::OnChanges(const std::vector<change::Event>& batch) {
     QStringList names;
     QSet<QString> seen;
     std::vector<std::pair<QString, QString>> renames;
-    const bool reconciling = m_reconciler->Running();
     auto touch = [&](const QString& name) {
         if (!seen.contains(name)) {
             seen.insert(name);
             names.append(name);
-            if (reconciling)
-                m_touchedWhileReconciling.append(name);
+            m_sync->NoteTouched(name);
         }
     };
     // "In the folder shown" is decided by the parent path, never by text positions.
@@ -138,66 +114,12 @@ void CExplorerCtrl::OnChanges(const std::vector<change::Event>& batch) {
     if (reconcile || names.contains(QStringLiteral(".hidden")))
         Reconcile(); // the hidden list decides about every row
     else if (!names.isEmpty())
-        ApplyNames(names, renames);
+        m_sync->ApplyNames(names, renames);
     if (space) {
         RefreshDriveSpace();
         if (m_folderKind == Computer)
-            UpdateStatus();
+            m_status->UpdateStatus();
     }
-}
-
-void CExplorerCtrl::ApplyNames(const QStringList& names,
-                               const std::vector<std::pair<QString, QString>>& renames) {
-    const QString folder = fs::Clean(m_folder->FsPath());
-    // The row each name has, as the batch goes on: a rename hands its row to the new name. No
-    // row moves before the end, so the model's name index serves every lookup.
-    QHash<QString, int> rowOf;
-    auto lookup = [&](const QString& name) {
-        const auto it = rowOf.constFind(name);
-        if (it != rowOf.cend())
-            return *it;
-        int row = m_model->RowOfName(name);
-        if (row >= 0 && m_model->Row(row).item.origin != ns::ItemOrigin::Child)
-            row = -1;
-        rowOf.insert(name, row);
-        return row;
-    };
-    for (const auto& [from, to] : renames) {
-        const int row = lookup(from);
-        if (row >= 0 && lookup(to) < 0) {
-            rowOf[to] = row;
-            rowOf[from] = -1;
-        }
-    }
-    const bool writable = ns::IsWritableFolder(folder);
-    const QStringList hiddenList = ns::ReadHiddenList(folder);
-    const QSet<QString> listedHidden(hiddenList.begin(), hiddenList.end());
-    const bool includeHidden = COption::Settings().hidden == 0;
-
-    std::vector<std::pair<int, ns::NsItem>> updates;
-    std::vector<int> removed;
-    std::vector<ns::NsItem> created;
-    for (const QString& name : names) {
-        const int row = lookup(name);
-        const std::optional<fs::Stat> st = fs::LStat(fs::Join(folder, name));
-        std::optional<ns::NsItem> item;
-        if (st) {
-            const bool hidden = listedHidden.contains(name);
-            if (includeHidden || !(hidden || name.startsWith(u'.')))
-                item = ns::MakeFsItem(name, *st, writable, hidden);
-            if (item && !PassesListFilter(*item))
-                item.reset();
-        }
-        if (row >= 0) {
-            if (!item)
-                removed.push_back(row);
-            else if (m_model->Row(row).item.name != name || !SameData(m_model->Row(row).item, *item))
-                updates.emplace_back(row, std::move(*item));
-        } else if (item) {
-            created.push_back(std::move(*item));
-        }
-    }
-    ApplyRowChanges(std::move(updates), std::move(removed), std::move(created));
 }
 
 void CExplorerCtrl::UpdateNames(const QStringList& paths) {
@@ -214,7 +136,7 @@ void CExplorerCtrl::UpdateNames(const QStringList& paths) {
             names.append(fs::FileName(p));
     if (names.isEmpty())
         return;
-    ApplyNames(names, {});
+    m_sync->ApplyNames(names, {});
     if (m_read)
         for (const QString& n : names)
             m_changesWhileReading.push_back({change::Kind::ItemUpdated, fs::Join(folder, n), {}});
@@ -232,96 +154,5 @@ void CExplorerCtrl::Reconcile() {
         Refresh(); // virtual folders are read whole; a folder gone falls back to an ancestor
         return;
     }
-    // Read whole on a worker; meanwhile the rows follow single events as usual, and the names
-    // those touch are looked at again once the reading is applied.
-    m_touchedWhileReconciling.clear();
-    m_reconcileItems.clear();
-    m_reconciler->Start(m_location.absolute, m_binder, EnumFlags());
-}
-
-void CExplorerCtrl::OnReconciled() {
-    CFolderReader::Taken t = m_reconciler->Take();
-    if (m_reconcileItems.empty())
-        m_reconcileItems = std::move(t.items);
-    else
-        m_reconcileItems.insert(m_reconcileItems.end(), std::make_move_iterator(t.items.begin()),
-                                std::make_move_iterator(t.items.end()));
-    if (!t.done)
-        return;
-    std::vector<ns::NsItem> items;
-    items.swap(m_reconcileItems);
-    const QStringList touched = m_touchedWhileReconciling;
-    m_touchedWhileReconciling.clear();
-    if (!m_loaded || m_read)
-        return;
-    if (!t.folder || t.rc != 0) {
-        Refresh();
-        return;
-    }
-    QHash<QString, ns::NsItem> fresh;
-    fresh.reserve(qsizetype(items.size()));
-    QStringList order;
-    order.reserve(qsizetype(items.size()));
-    for (ns::NsItem& item : items) {
-        order.append(item.name);
-        fresh.insert(item.name, std::move(item));
-    }
-    std::vector<std::pair<int, ns::NsItem>> updates;
-    std::vector<int> removed;
-    const auto& rows = m_model->Rows();
-    for (int i = 0; i < int(rows.size()); ++i) {
-        const FileItem& r = rows[size_t(i)];
-        if (!r.IsItem() || r.item.origin != ns::ItemOrigin::Child)
-            continue;
-        auto it = fresh.find(r.item.name);
-        if (it == fresh.end()) {
-            removed.push_back(i);
-            continue;
-        }
-        if (!SameData(r.item, *it))
-            updates.emplace_back(i, std::move(*it));
-        fresh.erase(it);
-    }
-    std::vector<ns::NsItem> created;
-    for (const QString& name : order)
-        if (auto it = fresh.find(name); it != fresh.end())
-            created.push_back(std::move(*it));
-    ApplyRowChanges(std::move(updates), std::move(removed), std::move(created));
-    if (!touched.isEmpty())
-        ApplyNames(touched, {});
-}
-
-void CExplorerCtrl::ApplyRowChanges(std::vector<std::pair<int, ns::NsItem>> updates, std::vector<int> removed,
-                                    std::vector<ns::NsItem> created) {
-    if (updates.empty() && removed.empty() && created.empty())
-        return;
-    // Rows updated in place keep their index, and so their selection and focus.
-    for (auto& [row, item] : updates)
-        m_model->UpdateItem(row, std::move(item));
-    m_model->RemoveRowsAt(std::move(removed));
-    if (!created.empty()) {
-        std::vector<FileItem> rows;
-        rows.reserve(created.size());
-        for (ns::NsItem& item : created) {
-            FileItem row;
-            row.folder = m_folder;
-            row.item = std::move(item);
-            rows.push_back(std::move(row));
-        }
-        // The model puts them before the drive rows at the end.
-        int first = m_model->Count();
-        while (first > 0 && m_model->Row(first - 1).kind >= rowkind::DriveFirst)
-            --first;
-        const int count = int(rows.size());
-        m_model->InsertItems(std::move(rows));
-        QueueIconWork(first, first + count - 1);
-        if (m_read)
-            m_rowsAddedWhileReading = true;
-    }
-    // With "Refresh Sort" the list is sorted again once; otherwise new rows stay where they were
-    // put until the next sort.
-    const CSetting& o = COption::Settings();
-    if (o.refreshSort && !o.noSort)
-        m_model->Sort(m_model->SortColumn(), m_model->SortAscending());
-    m_quietTimer.start(); // the status texts follow
+    m_sync->StartReconcile(m_location.absolute, m_binder, EnumFlags());
 }

@@ -5,7 +5,7 @@ namespace columns {
 const std::vector<Column>& ColumnsOf(Set set) {
     static const std::vector<Column> ordinary = {
         {QStringLiteral("이름"), false, 150, Content::Name},
-        {QStringLiteral("크기"), true, 80, Content::Size},
+        {QStringLiteral("크기"), true, 100, Content::Size}, // room for "1,536,000 KB"
         {QStringLiteral("종류"), false, 150, Content::Type},
         {QStringLiteral("수정한 날짜"), false, 140, Content::Modified},
         {QStringLiteral("속성"), false, 80, Content::Attributes},
@@ -24,7 +24,7 @@ const std::vector<Column>& ColumnsOf(Set set) {
         {QStringLiteral("이름"), false, 150, Content::Name},
         {QStringLiteral("원래 위치"), false, 200, Content::OriginalLocation},
         {QStringLiteral("삭제한 날짜"), false, 140, Content::DeletionDate},
-        {QStringLiteral("크기"), true, 80, Content::Size},
+        {QStringLiteral("크기"), true, 100, Content::Size}, // room for "1,536,000 KB"
         {QStringLiteral("종류"), false, 150, Content::Type},
     };
     switch (set) {

@@ -3,6 +3,7 @@
 // when its folder goes, the first folder and the key and mouse pre-translation.
 #include "app/CommandIds.h"
 #include "app/SystemFolders.h"
+#include "app/ui/CCrossPaneCommands.h"
 #include "app/ui/CExplorerView.h"
 #include "app/ui/CInfoPanel.h"
 #include "app/ui/CMainFrame.h"
@@ -227,13 +228,13 @@ void TestMainFrame::ratioDragToEdgeAndResize() {
     QVERIFY(qAbs(s.splitViewHorzRatio - 250.0 / 996.0) < 1e-6);
 
     // "Ratio Split View" on: a resize keeps the ratio; off: the first column keeps its width.
-    f->SplitByTenths(3);
+    f->Layout()->SplitByTenths(3);
     sp->resize(1200, 500);
     QCOMPARE(sp->sizes().value(0), 360);
     s.ratioSplitView = 0;
     sp->resize(1000, 500);
     QCOMPARE(sp->sizes().value(0), 360);
-    f->SplitByTenths(3);
+    f->Layout()->SplitByTenths(3);
     QCOMPARE(sp->sizes().value(0), 300);
     sp->resize(1400, 500);
     QCOMPARE(sp->sizes().value(0), 300);
@@ -270,7 +271,7 @@ void TestMainFrame::swapAndSamePath() {
     const ItemIdList a = ItemIdList::FromPath(m_dir.filePath("A")),
                      b = ItemIdList::FromPath(m_dir.filePath("B"));
     // Single mode explains why nothing happens.
-    QVERIFY(!f->Swap());
+    QVERIFY(!f->CrossPane()->Swap());
     QCOMPARE(m_prompt.asked, QStringList{"스왑 기능은 수직이나 수평으로 분할된 창에서만 지원합니다."});
 
     f->SetSplitMode(1);
@@ -343,12 +344,14 @@ void TestMainFrame::mutualCopyTakesBothSelectionsFirst() {
     QVERIFY(m_prompt.asked.size() <= 1); // only "two.txt" already existing in A can be reported
 
     QTRY_COMPARE(CFileOpThread::RunningCount(), 0); // the operations have ended
+    // Pane #2 follows the move through a reading on a worker (or the change hub).
+    QTRY_VERIFY(f->GetPane(1)->List()->FindRowByPath(m_dir.filePath("B/one.txt")) >= 0);
 
     // Both panes on one folder: mutual move has nothing to do.
     f->GetPane(0)->Navigate(ItemIdList::FromPath(m_dir.filePath("B")));
     Select(f->GetPane(0), {m_dir.filePath("B/one.txt")});
     Select(f->GetPane(1), {m_dir.filePath("B/one.txt")});
-    QVERIFY(!f->MutualTransfer(crosspane::Kind::Move));
+    QVERIFY(!f->CrossPane()->MutualTransfer(crosspane::Kind::Move));
     QVERIFY(fs::Exists(m_dir.filePath("B/one.txt")));
 }
 
@@ -392,11 +395,11 @@ void TestMainFrame::firstFolderAndSavedState() {
     QCOMPARE(f->SplitMode(), 1);
     QCOMPARE(f->PaneFolder(0), m_dir.filePath("B"));
     QCOMPARE(f->GetPane(1)->CurrentId(), ItemIdList::Virtual(ns::Root::Documents));
-    QCOMPARE(f->GetPane(0)->List()->ViewStyle(), 3);
+    QCOMPARE(f->GetPane(0)->List()->Columns()->ViewStyle(), 3);
 
     // At close: the last folder (with "Init Folder" 2) and the view style.
     f->GetPane(0)->Navigate(ItemIdList::FromPath(m_dir.filePath("A/sub")));
-    f->GetPane(0)->List()->SetViewStyle(0);
+    f->GetPane(0)->List()->Columns()->SetViewStyle(0);
     f->SaveLayout();
     QCOMPARE(s.lastFolder1, m_dir.filePath("A/sub"));
     QCOMPARE(s.viewStyle1, 0);
@@ -538,25 +541,25 @@ void TestMainFrame::switchDrive() {
     CExplorerView* pane = f->GetPane(0);
     CSetting& s = COption::Current().Setting();
     pane->Navigate(ItemIdList::FromPath(vol + "/sub"));
-    QVERIFY(f->SwitchDrive(rootSlot, false));
+    QVERIFY(f->CrossPane()->SwitchDrive(rootSlot, false));
     QCOMPARE(pane->CurrentPath(), QStringLiteral("/"));
-    QCOMPARE(f->RememberedFolder(vol), vol + "/sub");
+    QCOMPARE(f->CrossPane()->RememberedFolder(vol), vol + "/sub");
     // Without Ctrl and "Drive Save Path" the volume's root opens.
-    f->SwitchDrive(volSlot, false);
+    f->CrossPane()->SwitchDrive(volSlot, false);
     QCOMPARE(pane->CurrentPath(), vol);
     pane->Navigate(ItemIdList::FromPath(vol + "/sub"));
-    f->SwitchDrive(rootSlot, false);
+    f->CrossPane()->SwitchDrive(rootSlot, false);
     // Ctrl held: the remembered folder.
-    f->SwitchDrive(volSlot, true);
+    f->CrossPane()->SwitchDrive(volSlot, true);
     QCOMPARE(pane->CurrentPath(), vol + "/sub");
-    f->SwitchDrive(rootSlot, false);
+    f->CrossPane()->SwitchDrive(rootSlot, false);
     s.driveSavePath = 1;
-    f->SwitchDrive(volSlot, false);
+    f->CrossPane()->SwitchDrive(volSlot, false);
     QCOMPARE(pane->CurrentPath(), vol + "/sub");
     // A remembered folder that has gone: the root.
-    f->SwitchDrive(rootSlot, false);
+    f->CrossPane()->SwitchDrive(rootSlot, false);
     QVERIFY(QDir(vol + "/sub").removeRecursively());
-    f->SwitchDrive(volSlot, true);
+    f->CrossPane()->SwitchDrive(volSlot, true);
     QCOMPARE(pane->CurrentPath(), vol);
 }
 
@@ -637,7 +640,7 @@ void TestMainFrame::statusBarShowsThePaneTextAgain() {
     f->GetPane(0)->Navigate(ItemIdList::FromPath(m_dir.filePath("A")));
     f->GetPane(1)->Navigate(ItemIdList::FromPath(m_dir.filePath("B")));
     f->ActivatePane(0);
-    const auto paneText = [f] { return f->GetPaneList(-1)->StatusText(); };
+    const auto paneText = [f] { return f->GetPaneList(-1)->Status()->StatusText(); };
     QVERIFY(!paneText().isEmpty());
     QVERIFY(f->ShownStatusText().contains(paneText()));
 

@@ -196,15 +196,15 @@ void TestFileList::listsFixture() {
     const quint64 total = FiveGB + 5 + 5 + 7 + 1 + 19 + 45 + 5 + 5 /* link-file's own size */;
     Q_UNUSED(total);
     list.SelectRow(big);
-    list.UpdateStatus();
-    QCOMPARE(list.SelectedTotal(), FiveGB);
-    QCOMPARE(list.StatusSize(), QStringLiteral("5.00 GB"));
-    QVERIFY(list.StatusText().startsWith(QStringLiteral("종류: ")));
+    list.Status()->UpdateStatus();
+    QCOMPARE(list.Status()->SelectedTotal(), FiveGB);
+    QCOMPARE(list.Status()->StatusSize(), QStringLiteral("5.00 GB"));
+    QVERIFY(list.Status()->StatusText().startsWith(QStringLiteral("종류: ")));
     list.SelectionModel()->select(m->index(RowOf(list, "a.txt"), 0),
                                   QItemSelectionModel::Select | QItemSelectionModel::Rows);
-    list.UpdateStatus();
-    QCOMPARE(list.SelectedTotal(), FiveGB + 5);
-    QCOMPARE(list.StatusText(), QStringLiteral("2 개체가 선택됨"));
+    list.Status()->UpdateStatus();
+    QCOMPARE(list.Status()->SelectedTotal(), FiveGB + 5);
+    QCOMPARE(list.Status()->StatusText(), QStringLiteral("2 개체가 선택됨"));
     QCOMPARE(list.GetSelectedPaths(), (QStringList{m_dir + "/a.txt", m_dir + "/big.iso"}));
     QCOMPARE(list.GetSelectedPaths(ns::attr::Folder), QStringList());
 }
@@ -217,8 +217,8 @@ void TestFileList::modelTester() {
     QVERIFY(list.Navigate(ns::ItemIdList::FromPath(m_dir)));
     list.SelectRow(3);
     for (int c = 0; c < 5; ++c) {
-        list.SortBy(c, false);
-        list.SortBy(c, true);
+        list.Columns()->SortBy(c, false);
+        list.Columns()->SortBy(c, true);
     }
     QVERIFY(list.Refresh());
     QVERIFY(list.Navigate(ns::ItemIdList::Virtual(ns::Root::Computer)));
@@ -236,14 +236,14 @@ void TestFileList::hiddenAndListType() {
     Options().listType = 1;
     QVERIFY(list.Refresh());
     QCOMPARE(list.Model()->Count(), 3);
-    QCOMPARE(list.StatusText(), QStringLiteral("3 개체(폴더 3)"));
+    QCOMPARE(list.Status()->StatusText(), QStringLiteral("3 개체(폴더 3)"));
     Options().listType = 2;
     QVERIFY(list.Refresh());
-    QCOMPARE(list.StatusText(), QStringLiteral("9 개체(파일 9)"));
+    QCOMPARE(list.Status()->StatusText(), QStringLiteral("9 개체(파일 9)"));
     // A folder holding only files shows no rows with "List Type" 1.
     Options().listType = 1;
     QVERIFY(list.Navigate(ns::ItemIdList::FromPath(m_dir + "/folder")));
-    QCOMPARE(list.StatusText(), QStringLiteral("0 개체(폴더 0)"));
+    QCOMPARE(list.Status()->StatusText(), QStringLiteral("0 개체(폴더 0)"));
 }
 
 void TestFileList::sortInvariants_data() {
@@ -262,9 +262,9 @@ void TestFileList::sortInvariants() {
     Options().showDriveItem = 1;
     CExplorerCtrl list;
     QVERIFY(list.Navigate(ns::ItemIdList::FromPath(m_dir)));
-    list.SortBy(column, ascending);
-    QCOMPARE(list.SortColumn(), column);
-    QCOMPARE(list.SortAscending(), ascending);
+    list.Columns()->SortBy(column, ascending);
+    QCOMPARE(list.Columns()->SortColumn(), column);
+    QCOMPARE(list.Columns()->SortAscending(), ascending);
     const CFileListModel* m = list.Model();
     QCOMPARE(m->Row(0).kind, int(rowkind::ParentFolder));
     QCOMPARE(m->Row(m->Count() - 1).kind, int(rowkind::Drives));
@@ -299,43 +299,49 @@ void TestFileList::noSortKeepsOrder() {
     CExplorerCtrl list;
     QVERIFY(list.Navigate(ns::ItemIdList::FromPath(m_dir)));
     Options().noSort = 1;
-    QSignalSpy sorted(&list, &CExplorerCtrl::sortChanged);
+    QSignalSpy sorted(list.Columns(), &CListColumns::sortChanged);
     const QString first = list.Model()->CellText(0, 0);
-    list.SortByClick(0);
-    list.SortBy(1, false);
+    list.Columns()->SortByClick(0);
+    list.Columns()->SortBy(1, false);
     QCOMPARE(sorted.count(), 0);
-    QCOMPARE(list.SortColumn(), 0);
-    QCOMPARE(list.SortAscending(), true);
+    QCOMPARE(list.Columns()->SortColumn(), 0);
+    QCOMPARE(list.Columns()->SortAscending(), true);
     QCOMPARE(list.Model()->CellText(0, 0), first);
     Options().noSort = 0;
-    list.SortByClick(0); // the sorted column: flips the direction
-    QCOMPARE(list.SortAscending(), false);
-    list.SortByClick(3); // another column: ascending
-    QCOMPARE(list.SortColumn(), 3);
-    QCOMPARE(list.SortAscending(), true);
+    list.Columns()->SortByClick(0); // the sorted column: flips the direction
+    QCOMPARE(list.Columns()->SortAscending(), false);
+    list.Columns()->SortByClick(3); // another column: ascending
+    QCOMPARE(list.Columns()->SortColumn(), 3);
+    QCOMPARE(list.Columns()->SortAscending(), true);
 }
 
 void TestFileList::statusTexts() {
     CExplorerCtrl list;
-    QSignalSpy status(&list, &CExplorerCtrl::statusChanged);
+    QSignalSpy status(list.Status(), &CListStatus::statusChanged);
     QVERIFY(list.Navigate(ns::ItemIdList::FromPath(m_dir)));
-    QCOMPARE(list.StatusText(), QStringLiteral("12 개체(폴더 3, 파일 9)"));
+    QCOMPARE(list.Status()->StatusText(), QStringLiteral("12 개체(폴더 3, 파일 9)"));
     // The total is exact: 5 GB plus the small files (the symlink counts with its own size).
     quint64 total = 0;
     for (int r = 0; r < list.Model()->Count(); ++r)
         if (!list.GetItem(r)->item.IsFolder())
             total += list.GetItem(r)->item.st.size;
     QVERIFY(total > FiveGB && total < FiveGB + 1000);
-    QCOMPARE(list.StatusSize(), fmt::StatusSizeText(total));
+    QCOMPARE(list.Status()->StatusSize(), fmt::StatusSizeText(total));
     QVERIFY(status.count() >= 1);
     // A selected folder; the status follows the selection once it has been quiet.
     list.SelectRow(RowOf(list, "folder"));
-    QTRY_COMPARE(list.StatusText(), QStringLiteral("1 개체가 선택됨"));
-    QCOMPARE(list.StatusSize(), QString());
+    QTRY_COMPARE(list.Status()->StatusText(), QStringLiteral("1 개체가 선택됨"));
+    QCOMPARE(list.Status()->StatusSize(), QString());
+    // A folder holding only folders has no file size to show (not "0 바이트").
+    const QString onlyFolders = m_tmp.path() + "/only-folders";
+    QCOMPARE(fs::MakeDirs(onlyFolders + "/sub"), 0);
+    QVERIFY(list.Navigate(ns::ItemIdList::FromPath(onlyFolders)));
+    QCOMPARE(list.Status()->StatusText(), QStringLiteral("1 개체(폴더 1, 파일 0)"));
+    QCOMPARE(list.Status()->StatusSize(), QString());
     // A virtual folder counts "기타" and shows no total.
     QVERIFY(list.Navigate(ns::ItemIdList::Virtual(ns::Root::Network)));
-    QVERIFY(list.StatusText().contains(QStringLiteral("기타")));
-    QCOMPARE(list.StatusSize(), QString());
+    QVERIFY(list.Status()->StatusText().contains(QStringLiteral("기타")));
+    QCOMPARE(list.Status()->StatusSize(), QString());
 }
 
 void TestFileList::fallbackWhenRemoved() {
@@ -421,7 +427,7 @@ void TestFileList::findRowByPathIsExact() {
     QCOMPARE(list.FindRowByPath(m_dir + "/B.TXT"), -1);
     QCOMPARE(list.FindRowByPath(m_dir + "/" + PathCodec::Decode(Cp949Name)),
              RowOf(list, PathCodec::Decode(Cp949Name)));
-    list.SortBy(1, false); // the index follows the rows
+    list.Columns()->SortBy(1, false); // the index follows the rows
     QCOMPARE(list.GetItem(list.FindRowByPath(m_dir + "/A.txt"))->item.st.size, 7u);
 }
 
@@ -500,7 +506,7 @@ void TestFileList::workerResultsFollowTheirRow() {
     CExplorerCtrl list;
     QVERIFY(list.Navigate(ns::ItemIdList::FromPath(m_dir)));
     // The worker judges "script" by its content; the result finds its row even after a sort.
-    list.SortBy(0, false);
+    list.Columns()->SortBy(0, false);
     QTRY_COMPARE(list.Model()->TypeOf(RowOf(list, "script"))->mimeName,
                  QStringLiteral("application/x-shellscript"));
 
@@ -513,7 +519,7 @@ void TestFileList::workerResultsFollowTheirRow() {
     QCOMPARE(list.Model()->CellText(a, 2), QStringLiteral("일반 텍스트 문서"));
     // The right key after a re-sort lands on the row it was meant for.
     list.Model()->SetRowType(serial, fake);
-    list.SortBy(0, true);
+    list.Columns()->SortBy(0, true);
     QCOMPARE(list.Model()->CellText(RowOf(list, "a.txt"), 2), QStringLiteral("가짜"));
     QCOMPARE(list.Model()->CellText(RowOf(list, "b.txt"), 2), QStringLiteral("일반 텍스트 문서"));
 }
@@ -523,31 +529,31 @@ void TestFileList::columnStatesPerFolder() {
     {
         CExplorerCtrl list;
         QVERIFY(list.Navigate(ns::ItemIdList::FromPath(m_dir)));
-        QVERIFY(list.IsColumnVisible(1));
-        list.ToggleColumn(1);
-        QVERIFY(!list.IsColumnVisible(1));
-        list.ToggleColumn(0); // the name column never hides
-        QVERIFY(list.IsColumnVisible(0));
+        QVERIFY(list.Columns()->IsColumnVisible(1));
+        list.Columns()->ToggleColumn(1);
+        QVERIFY(!list.Columns()->IsColumnVisible(1));
+        list.Columns()->ToggleColumn(0); // the name column never hides
+        QVERIFY(list.Columns()->IsColumnVisible(0));
         // One shared "Default" state: hidden in the next folder too.
         QVERIFY(list.Navigate(ns::ItemIdList::FromPath(m_dir + "/folder")));
-        QVERIFY(!list.IsColumnVisible(1));
-        list.ToggleColumn(1);
+        QVERIFY(!list.Columns()->IsColumnVisible(1));
+        list.Columns()->ToggleColumn(1);
     }
     Options().eachFolderViewSetup = 1;
     CExplorerCtrl list;
     QVERIFY(list.Navigate(ns::ItemIdList::FromPath(m_dir)));
-    list.ToggleColumn(2);
-    list.SetViewStyle(viewstyle::List);
-    list.SortBy(3, false);
+    list.Columns()->ToggleColumn(2);
+    list.Columns()->SetViewStyle(viewstyle::List);
+    list.Columns()->SortBy(3, false);
     QVERIFY(list.Navigate(ns::ItemIdList::FromPath(m_dir + "/folder")));
-    QVERIFY(list.IsColumnVisible(2));
-    QCOMPARE(list.ViewStyle(), viewstyle::Details);
+    QVERIFY(list.Columns()->IsColumnVisible(2));
+    QCOMPARE(list.Columns()->ViewStyle(), viewstyle::Details);
     QVERIFY(list.Navigate(ns::ItemIdList::FromPath(m_dir)));
-    QVERIFY(!list.IsColumnVisible(2));
-    QCOMPARE(list.ViewStyle(), viewstyle::List);
-    QCOMPARE(list.SortColumn(), 3);
-    QCOMPARE(list.SortAscending(), false);
-    list.ToggleColumn(2);
+    QVERIFY(!list.Columns()->IsColumnVisible(2));
+    QCOMPARE(list.Columns()->ViewStyle(), viewstyle::List);
+    QCOMPARE(list.Columns()->SortColumn(), 3);
+    QCOMPARE(list.Columns()->SortAscending(), false);
+    list.Columns()->ToggleColumn(2);
 }
 
 void TestFileList::insertAndRemoveInBatches() {
@@ -600,8 +606,8 @@ void TestFileList::trashColumns() {
     QCOMPARE(m->CellText(row, 3), QStringLiteral("1 KB"));
     // Its columns carry no modification date or attributes: the status names no empty fields.
     list.SelectRow(row);
-    list.UpdateStatus();
-    QCOMPARE(list.StatusText(), QStringLiteral("종류: 일반 텍스트 문서"));
+    list.Status()->UpdateStatus();
+    QCOMPARE(list.Status()->StatusText(), QStringLiteral("종류: 일반 텍스트 문서"));
 }
 
 void TestFileList::namesShowEveryByteAndNeverHideIntoDots_data() {

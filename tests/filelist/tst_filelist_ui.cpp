@@ -47,18 +47,18 @@ void TestFileListUi::viewStyles() {
     QVERIFY(view.Ctrl()->Navigate(ns::ItemIdList::FromPath(m_tmp.path())));
     QCOMPARE(view.CurrentView(), static_cast<QAbstractItemView*>(view.DetailView()));
     QCOMPARE(view.DetailView()->selectionModel(), view.IconView()->selectionModel()); // one selection
-    view.Ctrl()->SetViewStyle(viewstyle::LargeIcons);
+    view.Ctrl()->Columns()->SetViewStyle(viewstyle::LargeIcons);
     QCOMPARE(view.CurrentView(), static_cast<QAbstractItemView*>(view.IconView()));
     QCOMPARE(view.IconView()->viewMode(), QListView::IconMode);
     QCOMPARE(view.IconView()->gridSize(), QSize(78, 75));
-    view.Ctrl()->SetViewStyle(viewstyle::List);
+    view.Ctrl()->Columns()->SetViewStyle(viewstyle::List);
     QCOMPARE(view.IconView()->viewMode(), QListView::ListMode);
     QCOMPARE(view.IconView()->flow(), QListView::TopToBottom);
-    view.Ctrl()->SetViewStyle(viewstyle::SmallIcons);
+    view.Ctrl()->Columns()->SetViewStyle(viewstyle::SmallIcons);
     QCOMPARE(view.IconView()->flow(), QListView::LeftToRight);
-    view.Ctrl()->SetViewStyle(viewstyle::Thumbnails);
+    view.Ctrl()->Columns()->SetViewStyle(viewstyle::Thumbnails);
     QCOMPARE(view.IconView()->gridSize(), QSize(100 + 18, 100 + 40));
-    view.Ctrl()->SetViewStyle(viewstyle::Details);
+    view.Ctrl()->Columns()->SetViewStyle(viewstyle::Details);
     QCOMPARE(view.CurrentView(), static_cast<QAbstractItemView*>(view.DetailView()));
 }
 
@@ -67,10 +67,10 @@ void TestFileListUi::headerSortsAndMarks() {
     QVERIFY(view.Ctrl()->Navigate(ns::ItemIdList::FromPath(m_tmp.path())));
     QCOMPARE(view.DetailView()->model()->headerData(0, Qt::Horizontal).toString(), QStringLiteral("이름"));
     emit view.Header()->sectionClicked(1);
-    QCOMPARE(view.Ctrl()->SortColumn(), 1);
-    QVERIFY(view.Ctrl()->SortAscending());
+    QCOMPARE(view.Ctrl()->Columns()->SortColumn(), 1);
+    QVERIFY(view.Ctrl()->Columns()->SortAscending());
     emit view.Header()->sectionClicked(1);
-    QVERIFY(!view.Ctrl()->SortAscending());
+    QVERIFY(!view.Ctrl()->Columns()->SortAscending());
     const int b = view.Ctrl()->FindRowByPath(m_tmp.path() + "/b.txt");
     const int a = view.Ctrl()->FindRowByPath(m_tmp.path() + "/a.txt");
     QVERIFY(b < a); // larger first when descending
@@ -97,13 +97,13 @@ void TestFileListUi::hiddenColumnHidesSection() {
     CExplorerListView view;
     QVERIFY(view.Ctrl()->Navigate(ns::ItemIdList::FromPath(m_tmp.path())));
     QVERIFY(!view.Header()->isSectionHidden(4));
-    view.Ctrl()->ToggleColumn(4);
+    view.Ctrl()->Columns()->ToggleColumn(4);
     QVERIFY(view.Header()->isSectionHidden(4));
-    view.Ctrl()->ToggleColumn(4);
+    view.Ctrl()->Columns()->ToggleColumn(4);
     QVERIFY(!view.Header()->isSectionHidden(4));
     // A width the user drags is kept for the folder.
     view.Header()->resizeSection(2, 222);
-    QCOMPARE(view.Ctrl()->ColumnWidth(2), 222);
+    QCOMPARE(view.Ctrl()->Columns()->ColumnWidth(2), 222);
 }
 
 void TestFileListUi::displayOptions() {

@@ -141,16 +141,16 @@ void TestFolderReading::hugeFolderComesInBatches() {
     QCOMPARE(names.at(1), QStringLiteral("파일 00000.txt"));
     QCOMPARE(names.last(), QStringLiteral("파일 19999.txt"));
     QCOMPARE(list.GetSelectedPaths(), QStringList{chosen});
-    list.SelectNone();
-    list.UpdateStatus();
-    QVERIFY(list.StatusText().startsWith(QStringLiteral("20001 개체")));
-    QVERIFY(!list.StatusText().contains(QStringLiteral("읽는 중")));
+    list.Commands()->SelectNone();
+    list.Status()->UpdateStatus();
+    QVERIFY(list.Status()->StatusText().startsWith(QStringLiteral("20001 개체")));
+    QVERIFY(!list.Status()->StatusText().contains(QStringLiteral("읽는 중")));
 }
 
 void TestFolderReading::ownRowsWhileReadingAreNotDoubled() {
     CExplorerCtrl list;
     QVERIFY(list.Navigate(ns::ItemIdList::FromPath(m_huge)));
-    const QString made = list.NewFolder(); // possibly before the reader has passed its name
+    const QString made = list.Commands()->NewFolder(); // possibly before the reader has passed its name
     QVERIFY(!made.isEmpty());
     QTRY_VERIFY_WITH_TIMEOUT(!list.IsReading(), 30000);
     const QStringList names = Names(list);
@@ -179,7 +179,7 @@ void TestFolderReading::blockedFolderLeavesLoopRunning() {
     QVERIFY(list.IsReading());
     // The list stays where it was and says what it is reading.
     QCOMPARE(list.GetCurrentPath(), m_small);
-    QVERIFY(list.StatusText().contains(QStringLiteral("읽는 중")));
+    QVERIFY(list.Status()->StatusText().contains(QStringLiteral("읽는 중")));
     // The event loop goes on: timers fire.
     int ticks = 0;
     QTimer timer;
@@ -236,7 +236,7 @@ void TestFolderReading::stopKeepsTheFolderShown() {
     list.StopReading(); // Esc
     QVERIFY(!list.IsReading());
     QCOMPARE(list.GetCurrentPath(), m_small);
-    QVERIFY(!list.StatusText().contains(QStringLiteral("읽는 중")));
+    QVERIFY(!list.Status()->StatusText().contains(QStringLiteral("읽는 중")));
     gate->Release();
     QTest::qWait(100);
     QCOMPARE(list.GetCurrentPath(), m_small);

@@ -96,10 +96,10 @@ private slots:
         const QString folder = MakeFolder("new");
         CExplorerCtrl list;
         QVERIFY(list.Navigate(ns::ItemIdList::FromPath(folder)));
-        QSignalSpy edits(&list, &CExplorerCtrl::editRequested);
-        QCOMPARE(list.NewFolder(), fs::Join(folder, "새 폴더"));
-        QCOMPARE(list.NewFolder(), fs::Join(folder, "새 폴더 (2)"));
-        QCOMPARE(list.NewTextFile(), fs::Join(folder, "새 텍스트 문서.txt"));
+        QSignalSpy edits(list.Commands(), &CListCommands::editRequested);
+        QCOMPARE(list.Commands()->NewFolder(), fs::Join(folder, "새 폴더"));
+        QCOMPARE(list.Commands()->NewFolder(), fs::Join(folder, "새 폴더 (2)"));
+        QCOMPARE(list.Commands()->NewTextFile(), fs::Join(folder, "새 텍스트 문서.txt"));
         QCOMPARE(edits.size(), 3);
         // The last one made is selected and edited.
         QCOMPARE(SelectedNames(list), QStringList{"새 텍스트 문서.txt"});
@@ -114,20 +114,20 @@ private slots:
         CExplorerCtrl list;
         QVERIFY(list.Navigate(ns::ItemIdList::FromPath(folder)));
         QString answer = "memo";
-        list.SetNameAsker([&](bool) -> std::optional<QString> { return answer; });
-        QSignalSpy edits(&list, &CExplorerCtrl::editRequested);
-        QCOMPARE(list.NewTextFile(), QString());
+        list.Commands()->SetNameAsker([&](bool) -> std::optional<QString> { return answer; });
+        QSignalSpy edits(list.Commands(), &CListCommands::editRequested);
+        QCOMPARE(list.Commands()->NewTextFile(), QString());
         QCOMPARE(Read(fs::Join(folder, "memo.txt")), QByteArray("keep me"));
         for (const QString bad : {"", "..", "a/b"}) {
             answer = bad;
-            QCOMPARE(list.NewFolder(), QString());
+            QCOMPARE(list.Commands()->NewFolder(), QString());
         }
         answer = "plan";
-        QCOMPARE(list.NewTextFile(), fs::Join(folder, "plan.txt"));
+        QCOMPARE(list.Commands()->NewTextFile(), fs::Join(folder, "plan.txt"));
         QCOMPARE(SelectedNames(list), QStringList{"plan.txt"});
         QCOMPARE(edits.size(), 0); // with the dialog the name is already given
-        list.SetNameAsker([](bool) { return std::nullopt; });
-        QCOMPARE(list.NewFolder(), QString());
+        list.Commands()->SetNameAsker([](bool) { return std::nullopt; });
+        QCOMPARE(list.Commands()->NewFolder(), QString());
         QCOMPARE(Names(folder), (QStringList{"memo.txt", "plan.txt"}));
     }
 
@@ -158,12 +158,12 @@ private slots:
         CExplorerCtrl list;
         QVERIFY(list.Navigate(ns::ItemIdList::FromPath(folder)));
         SelectNames(list, {"a.txt", "back\\slash"});
-        list.CopyNames();
+        list.Commands()->CopyNames();
         QCOMPARE(QGuiApplication::clipboard()->text(), "a.txt" + separator + "back\\slash");
-        list.CopyPaths(false);
+        list.Commands()->CopyPaths(false);
         QCOMPARE(QGuiApplication::clipboard()->text(),
                  fs::Join(folder, "a.txt") + separator + fs::Join(folder, "back\\slash"));
-        list.CopyPaths(true);
+        list.Commands()->CopyPaths(true);
         QCOMPARE(QGuiApplication::clipboard()->text(),
                  fs::Join(folder, "a.txt") + separator + fs::Join(folder, "back\\\\slash"));
     }
@@ -182,9 +182,9 @@ private slots:
         CExplorerCtrl list;
         QVERIFY(list.Navigate(ns::ItemIdList::FromPath(folder)));
         SelectNames(list, {PathCodec::Decode(QByteArray("caf\xE9.txt")), "plain name.txt"});
-        list.CopyNames();
+        list.Commands()->CopyNames();
         QCOMPARE(QGuiApplication::clipboard()->text(), "'caf'$'\\351''.txt'\nplain name.txt");
-        list.CopyPaths(false);
+        list.Commands()->CopyPaths(false);
         QCOMPARE(QGuiApplication::clipboard()->text(), quotedCafe + "\n" + plain);
 
         std::unique_ptr<QMimeData> data(filecmd::MakeMimeData({cafe, plain}, filecmd::Effect::Copy));
@@ -259,9 +259,9 @@ private slots:
         CExplorerCtrl list;
         QVERIFY(list.Navigate(ns::ItemIdList::FromPath(folder)));
         SelectNames(list, {"a.txt", "b.txt"});
-        QVERIFY(list.CutOrCopy(false));
-        QVERIFY(!list.IsCutRow(list.Model()->RowOfName("a.txt")));
-        QVERIFY(list.Paste());
+        QVERIFY(list.Commands()->CutOrCopy(false));
+        QVERIFY(!list.Commands()->IsCutRow(list.Model()->RowOfName("a.txt")));
+        QVERIFY(list.Commands()->Paste());
         QVERIFY(WaitForOperations());
         QCOMPARE(Names(folder), (QStringList{"a (2).txt", "a.txt", "b (2).txt", "b.txt"}));
         QCOMPARE(Read(fs::Join(folder, "a (2).txt")), QByteArray("A"));
@@ -272,9 +272,9 @@ private slots:
         const QString other = MakeFolder("same-other");
         QVERIFY(Write(fs::Join(other, "a.txt"), "old"));
         SelectNames(list, {"a.txt"});
-        QVERIFY(list.CutOrCopy(false));
+        QVERIFY(list.Commands()->CutOrCopy(false));
         QVERIFY(list.Navigate(ns::ItemIdList::FromPath(other)));
-        QVERIFY(list.Paste(filecmd::PasteMode::AsCopy));
+        QVERIFY(list.Commands()->Paste(filecmd::PasteMode::AsCopy));
         QVERIFY(WaitForOperations());
         QCOMPARE(Names(other), (QStringList{"a (2).txt", "a.txt"}));
         QCOMPARE(Read(fs::Join(other, "a.txt")), QByteArray("old"));
@@ -288,16 +288,16 @@ private slots:
         CExplorerCtrl list;
         QVERIFY(list.Navigate(ns::ItemIdList::FromPath(from)));
         SelectNames(list, {"m.txt"});
-        QVERIFY(list.CutOrCopy(true));
-        QVERIFY(list.IsCutRow(list.Model()->RowOfName("m.txt")));
-        QVERIFY(!list.IsCutRow(list.Model()->RowOfName("stay.txt")));
+        QVERIFY(list.Commands()->CutOrCopy(true));
+        QVERIFY(list.Commands()->IsCutRow(list.Model()->RowOfName("m.txt")));
+        QVERIFY(!list.Commands()->IsCutRow(list.Model()->RowOfName("stay.txt")));
         // The cut look survives a refresh while the clipboard holds the cut.
         QVERIFY(list.Refresh());
-        QVERIFY(list.IsCutRow(list.Model()->RowOfName("m.txt")));
+        QVERIFY(list.Commands()->IsCutRow(list.Model()->RowOfName("m.txt")));
         // Pasting into the folder it is in does nothing.
-        QVERIFY(!list.Paste());
+        QVERIFY(!list.Commands()->Paste());
         QVERIFY(list.Navigate(ns::ItemIdList::FromPath(to)));
-        QVERIFY(list.Paste());
+        QVERIFY(list.Commands()->Paste());
         QVERIFY(WaitForOperations());
         QCOMPARE(Names(to), QStringList{"m.txt"});
         QCOMPARE(Names(from), QStringList{"stay.txt"});
@@ -314,7 +314,7 @@ private slots:
         QGuiApplication::clipboard()->setMimeData(data);
         CExplorerCtrl list;
         QVERIFY(list.Navigate(ns::ItemIdList::FromPath(to)));
-        QVERIFY(list.Paste());
+        QVERIFY(list.Commands()->Paste());
         QVERIFY(WaitForOperations());
         QCOMPARE(Names(to), QStringList{"g.txt"});
         QCOMPARE(Names(from), QStringList{});
@@ -327,8 +327,8 @@ private slots:
         filecmd::SetClipboardFiles({target}, filecmd::Effect::Copy);
         CExplorerCtrl list;
         QVERIFY(list.Navigate(ns::ItemIdList::FromPath(folder)));
-        QVERIFY(list.Paste(filecmd::PasteMode::Link));
-        QVERIFY(list.Paste(filecmd::PasteMode::Link));
+        QVERIFY(list.Commands()->Paste(filecmd::PasteMode::Link));
+        QVERIFY(list.Commands()->Paste(filecmd::PasteMode::Link));
         QCOMPARE(Names(folder), (QStringList{"t.txt", "t.txt의 바로 가기", "t.txt의 바로 가기 (2)"}));
         QCOMPARE(fs::ReadLink(fs::Join(folder, "t.txt의 바로 가기")).value_or(QString()), target);
         QCOMPARE(SelectedNames(list), QStringList{"t.txt의 바로 가기 (2)"});
@@ -340,12 +340,12 @@ private slots:
         CExplorerCtrl list;
         QVERIFY(list.Navigate(ns::ItemIdList::FromPath(folder)));
         SelectNames(list, {"d.txt"});
-        QVERIFY(list.Duplicate());
+        QVERIFY(list.Commands()->Duplicate());
         QVERIFY(WaitForOperations());
         QCOMPARE(Names(folder), (QStringList{"d (2).txt", "d.txt"}));
         QCOMPARE(SelectedNames(list), QStringList{"d (2).txt"});
         // To the trash, then back by undo.
-        QVERIFY(list.Delete(false));
+        QVERIFY(list.Commands()->Delete(false));
         QVERIFY(WaitForOperations());
         QCOMPARE(Names(folder), QStringList{"d.txt"});
         QVERIFY(CFileOpUndo::Instance().CanUndo());
@@ -355,7 +355,7 @@ private slots:
         // Shift+Delete: for good, and no undo record of its own (the duplicate's record is next).
         list.Refresh();
         SelectNames(list, {"d (2).txt"});
-        QVERIFY(list.Delete(true));
+        QVERIFY(list.Commands()->Delete(true));
         QVERIFY(WaitForOperations());
         QCOMPARE(Names(folder), QStringList{"d.txt"});
         for (const trash::Entry& e : trash::ListAll())
@@ -376,10 +376,10 @@ private slots:
         QVERIFY(row >= 0);
         list.SelectRow(row);
         m_prompt.answers = {IPrompt::AnswerNo};
-        QVERIFY(!list.Delete(false));
+        QVERIFY(!list.Commands()->Delete(false));
         QVERIFY(fs::Exists(entry.filesPath));
         m_prompt.answers = {IPrompt::AnswerYes};
-        QVERIFY(list.Delete(false));
+        QVERIFY(list.Commands()->Delete(false));
         QVERIFY(!fs::Exists(entry.filesPath));
         QVERIFY(!fs::Exists(entry.infoPath));
         QCOMPARE(m_prompt.asked.last(),
@@ -427,8 +427,8 @@ private slots:
         QVERIFY(list.Navigate(ns::ItemIdList::FromPath(folder)));
         const int row = list.Model()->RowOfName("report.txt");
         QString kept;
-        QCOMPARE(list.EditTextFor(row, ctrl, &kept), editText);
-        QCOMPARE(list.CommitRename(row, typed, kept), result);
+        QCOMPARE(list.Commands()->EditTextFor(row, ctrl, &kept), editText);
+        QCOMPARE(list.Commands()->CommitRename(row, typed, kept), result);
         QCOMPARE(Read(fs::Join(folder, finalName)), QByteArray("R"));
         QCOMPARE(Read(fs::Join(folder, "other.txt")), QByteArray("O"));
         QCOMPARE(CFileOpUndo::Instance().CanUndo(), result == 0);
@@ -453,22 +453,22 @@ private slots:
         CExplorerCtrl list;
         QVERIFY(list.Navigate(ns::ItemIdList::FromPath(folder)));
         const QStringList all = {"a.txt", "b.TXT", "c.png", "noext", "sub1", "sub2"};
-        list.SelectAll();
+        list.Commands()->SelectAll();
         QCOMPARE(SelectedNames(list), all);
         QCOMPARE(list.SelectionModel()->selectedRows().size(), all.size());
         SelectNames(list, {"c.png", "sub1"});
-        list.InvertSelection();
+        list.Commands()->InvertSelection();
         QCOMPARE(SelectedNames(list), (QStringList{"a.txt", "b.TXT", "noext", "sub2"}));
         SelectNames(list, {"a.txt"});
-        QVERIFY(list.SelectSameKind());
+        QVERIFY(list.Commands()->SelectSameKind());
         QCOMPARE(SelectedNames(list), (QStringList{"a.txt", "b.TXT"}));
         SelectNames(list, {"sub1"});
-        QVERIFY(list.SelectSameKind());
+        QVERIFY(list.Commands()->SelectSameKind());
         QCOMPARE(SelectedNames(list), (QStringList{"sub1", "sub2"}));
         SelectNames(list, {"noext"});
-        QVERIFY(!list.SelectSameKind());
+        QVERIFY(!list.Commands()->SelectSameKind());
         QCOMPARE(SelectedNames(list), QStringList{"noext"});
-        list.SelectNone();
+        list.Commands()->SelectNone();
         QVERIFY(list.GetSelectedRows().empty());
     }
 
@@ -485,18 +485,18 @@ private slots:
         QVERIFY(list.Navigate(ns::ItemIdList::FromPath(folder)));
 
         SelectNames(list, {"dir"});
-        QVERIFY(!list.SendMail());
+        QVERIFY(!list.Commands()->SendMail());
         QCOMPARE(m_prompt.asked.value(0), QStringLiteral("선택한 항목들간에 파일 항목이 없습니다."));
 
         qputenv("PATH", bin.toUtf8()); // no xdg-email there yet
         SelectNames(list, {"dir", "x.txt"});
-        QVERIFY(!list.SendMail());
+        QVERIFY(!list.Commands()->SendMail());
         QCOMPARE(m_prompt.asked.value(1), QStringLiteral("메일 시스템 지원 프로그램을 로드할 수 없습니다."));
 
         const QString script = fs::Join(bin, "xdg-email");
         QVERIFY(Write(script, "#!/bin/sh\nprintf '%s\\n' \"$@\" > '" + log.toUtf8() + "'\nexit 3\n"));
         fs::SetMode(script, 0755);
-        QVERIFY(list.SendMail());
+        QVERIFY(list.Commands()->SendMail());
         QTRY_COMPARE(m_prompt.asked.size(), 3);
         QCOMPARE(m_prompt.asked.value(2), QStringLiteral("[메일 보내기]로 메시지를 보내지 못했습니다."));
         QCOMPARE(Read(log), "--attach\n" + fs::Join(folder, "x.txt").toUtf8() + "\n");
@@ -539,8 +539,8 @@ private slots:
         CExplorerCtrl list;
         QVERIFY(list.Navigate(ns::ItemIdList::FromPath(folder)));
         const QStringList same = {fs::Join(folder, "f.txt")};
-        QCOMPARE(list.DropEffectFor(same, m_dir.path(), {}), filecmd::Effect::Move);
-        QCOMPARE(list.DropEffectFor(same, "/dev/shm", {}), filecmd::Effect::Copy);
+        QCOMPARE(list.Commands()->DropEffectFor(same, m_dir.path(), {}), filecmd::Effect::Move);
+        QCOMPARE(list.Commands()->DropEffectFor(same, "/dev/shm", {}), filecmd::Effect::Copy);
     }
 };
 

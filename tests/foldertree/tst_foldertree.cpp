@@ -7,6 +7,7 @@
 #include "fileops/FileCommands.h"
 #include "foldertree/FolderNodes.h"
 #include "foldertree/ui/CFolderCtrl.h"
+#include "foldertree/ui/CFolderTreeCommands.h"
 #include "platform/CSHChangeNotify.h"
 #include "platform/Fs.h"
 #include "platform/IPrompt.h"
@@ -209,17 +210,17 @@ void TestFolderTree::renameNeverReplaces() {
     CFolderCtrl tree;
     tree.Build(Id("one"));
     QTreeWidgetItem* one = tree.FindNode(Id("one"), true);
-    QCOMPARE(tree.RenameNode(one, QStringLiteral("two")), EEXIST);
+    QCOMPARE(tree.Commands()->RenameNode(one, QStringLiteral("two")), EEXIST);
     QVERIFY(fs::IsDir(m_dir.filePath("one/keep")));
     QVERIFY(fs::IsDir(m_dir.filePath("two/mine")));
     QCOMPARE(tree.IdOf(one), Id("one"));
-    QCOMPARE(tree.RenameNode(one, QStringLiteral("a/b")), EINVAL);
-    QCOMPARE(tree.RenameNode(one, QStringLiteral("..")), EINVAL);
+    QCOMPARE(tree.Commands()->RenameNode(one, QStringLiteral("a/b")), EINVAL);
+    QCOMPARE(tree.Commands()->RenameNode(one, QStringLiteral("..")), EINVAL);
     // "/" and mount points are refused, and so are virtual folders.
     QVERIFY(!foldertree::CanRename(ItemIdList::FromPath(QStringLiteral("/"))));
     QVERIFY(!foldertree::CanRename(ItemIdList::Virtual(ns::Root::Computer)));
     QCOMPARE(
-        tree.RenameNode(tree.FindNode(ItemIdList::FromPath(QStringLiteral("/")), true), QStringLiteral("x")),
+        tree.Commands()->RenameNode(tree.FindNode(ItemIdList::FromPath(QStringLiteral("/")), true), QStringLiteral("x")),
         EPERM);
     QVERIFY(!(tree.FindNode(ItemIdList::FromPath(QStringLiteral("/")), true)->flags() & Qt::ItemIsEditable));
     QVERIFY(one->flags() & Qt::ItemIsEditable);
@@ -235,7 +236,7 @@ void TestFolderTree::renameExpandedNodeReloadsChildren() {
     list.Navigate(Id("old/child"));
     QTreeWidgetItem* old = tree.FindNode(Id("old"), false);
     QVERIFY(old->isExpanded());
-    QCOMPARE(tree.RenameNode(old, QStringLiteral("new")), 0);
+    QCOMPARE(tree.Commands()->RenameNode(old, QStringLiteral("new")), 0);
     QVERIFY(fs::IsDir(m_dir.filePath("new/child")));
     QCOMPARE(tree.IdOf(old), Id("new"));
     QCOMPARE(old->text(0), QStringLiteral("new"));
@@ -249,7 +250,7 @@ void TestFolderTree::renameExpandedNodeReloadsChildren() {
     // Siblings stay in name order.
     QTreeWidgetItem* parent = old->parent();
     QCOMPARE(tree.IdOf(parent->child(0)), Id("new"));
-    QCOMPARE(tree.RenameNode(old, QStringLiteral("zzzz")), 0);
+    QCOMPARE(tree.Commands()->RenameNode(old, QStringLiteral("zzzz")), 0);
     QCOMPARE(tree.IdOf(parent->child(parent->childCount() - 1)), Id("zzzz"));
 }
 
@@ -262,11 +263,11 @@ void TestFolderTree::renameIsUndone() {
     tree.Build(Id("before"));
     QTreeWidgetItem* node = tree.FindNode(Id("before"), true);
     // Renames that change nothing leave nothing to undo.
-    QCOMPARE(tree.RenameNode(node, QStringLiteral("before")), 0);
-    QCOMPARE(tree.RenameNode(node, QStringLiteral("taken")), EEXIST);
+    QCOMPARE(tree.Commands()->RenameNode(node, QStringLiteral("before")), 0);
+    QCOMPARE(tree.Commands()->RenameNode(node, QStringLiteral("taken")), EEXIST);
     QVERIFY(!undo.CanUndo());
 
-    QCOMPARE(tree.RenameNode(node, QStringLiteral("after")), 0);
+    QCOMPARE(tree.Commands()->RenameNode(node, QStringLiteral("after")), 0);
     QCOMPARE(undo.MenuLabel(), QStringLiteral("이름 바꾸기 취소(&U)"));
     CFileOpThread* op = undo.Undo();
     QVERIFY(op);
@@ -375,32 +376,32 @@ void TestFolderTree::folderBarCommands() {
     tree.Build(Id("src"));
     auto waitIdle = [] { return QTest::qWaitFor([] { return CFileOpThread::RunningCount() == 0; }, 20000); };
 
-    QVERIFY(tree.HasCommand(ListCommand::Copy));
-    QVERIFY(!tree.HasCommand(ListCommand::SelectAll)); // the list's, not the tree's
-    QVERIFY(tree.Execute(ListCommand::Copy));
+    QVERIFY(tree.Commands()->HasCommand(ListCommand::Copy));
+    QVERIFY(!tree.Commands()->HasCommand(ListCommand::SelectAll)); // the list's, not the tree's
+    QVERIFY(tree.Commands()->Execute(ListCommand::Copy));
     const filecmd::FileData data = filecmd::ClipboardFiles();
     QCOMPARE(data.paths, QStringList{m_dir.filePath("src")});
     QCOMPARE(data.effect, filecmd::Effect::CopyFromTree);
 
     tree.SelectId(Id("dst"));
-    QVERIFY(tree.Execute(ListCommand::Paste));
+    QVERIFY(tree.Commands()->Execute(ListCommand::Paste));
     QVERIFY(waitIdle());
     QVERIFY(fs::IsDir(m_dir.filePath("dst/src/inner")));
 
     tree.SelectId(Id("src"));
-    QVERIFY(tree.Execute(ListCommand::Duplicate));
+    QVERIFY(tree.Commands()->Execute(ListCommand::Duplicate));
     QVERIFY(waitIdle());
     QVERIFY(fs::IsDir(m_dir.filePath("src (2)/inner")));
 
-    QVERIFY(tree.Execute(ListCommand::Delete)); // to the trash (no confirmation UI here)
+    QVERIFY(tree.Commands()->Execute(ListCommand::Delete)); // to the trash (no confirmation UI here)
     QVERIFY(waitIdle());
     QVERIFY(!fs::Exists(m_dir.filePath("src")));
 
     // "/" is a mount point: never deleted, moved or renamed from the tree.
     tree.SelectId(ItemIdList::FromPath("/"));
-    QVERIFY(!tree.CanExecute(ListCommand::Delete));
-    QVERIFY(!tree.CanExecute(ListCommand::Cut));
-    QVERIFY(tree.CanExecute(ListCommand::CopyPath));
+    QVERIFY(!tree.Commands()->CanExecute(ListCommand::Delete));
+    QVERIFY(!tree.Commands()->CanExecute(ListCommand::Cut));
+    QVERIFY(tree.Commands()->CanExecute(ListCommand::CopyPath));
 }
 
 // Items dropped onto a node go into its folder with the key rules; a folder dropped onto itself or
@@ -414,12 +415,12 @@ void TestFolderTree::copiedNameIsTheRealNameNotItsDisplayForm() {
     CFolderCtrl tree;
     tree.Build(Id(odd));
     QCOMPARE(tree.currentItem()->text(0), QStringLiteral("caf\\xE9"));
-    QVERIFY(tree.Execute(ListCommand::CopyName));
+    QVERIFY(tree.Commands()->Execute(ListCommand::CopyName));
     QCOMPARE(QGuiApplication::clipboard()->text(), QStringLiteral("'caf'$'\\351'"));
-    QVERIFY(tree.Execute(ListCommand::CopyPath));
+    QVERIFY(tree.Commands()->Execute(ListCommand::CopyPath));
     QCOMPARE(QGuiApplication::clipboard()->text(), PathCodec::ShellQuoted(m_dir.filePath(odd)));
     tree.SelectId(Id("plain"));
-    QVERIFY(tree.Execute(ListCommand::CopyName));
+    QVERIFY(tree.Commands()->Execute(ListCommand::CopyName));
     QCOMPARE(QGuiApplication::clipboard()->text(), QStringLiteral("plain"));
     QCOMPARE(fs::RemoveDir(m_dir.filePath(odd)), 0); // QDir cannot remove a name it cannot decode
 }

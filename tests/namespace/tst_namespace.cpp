@@ -74,6 +74,7 @@ void TestNamespace::initTestCase() {
     QVERIFY(WriteRaw(QFile::encodeName(m_dir + "/a.txt"), "hello"));
     QVERIFY(WriteRaw(QFile::encodeName(m_dir + "/A.txt"), "HELLO!"));
     QVERIFY(WriteRaw(QFile::encodeName(m_dir + "/.dot"), ""));
+    QVERIFY(WriteRaw(QFile::encodeName(m_dir + "/.orvane-part-Ab12Cd"), "half a copy"));
     QVERIFY(WriteRaw(QFile::encodeName(m_dir + "/readonly.txt"), "r"));
     QCOMPARE(fs::SetMode(m_dir + "/readonly.txt", 0444), 0);
     QCOMPARE(fs::MakeDir(m_dir + "/sub"), 0);
@@ -191,6 +192,9 @@ void TestNamespace::enumerationFlags() {
     QCOMPARE(int(folders.size()), 2); // sub, link-to-dir
     const auto files = ListAll(*folder, enumflags::NonFolders);
     QVERIFY(!files.count(".dot")); // without IncludeHidden
+    // A copy still being written is never one of the user's items, hidden ones included.
+    const auto all = ListAll(*folder, enumflags::NonFolders | enumflags::IncludeHidden);
+    QVERIFY(all.count(".dot") && !all.count(".orvane-part-Ab12Cd"));
     QVERIFY(files.count("a.txt") && !files.count("sub"));
     QVERIFY(!Bind(ItemIdList::FromPath(m_dir))->Enumerate(0, [](NsItem&&) {
         [] { QFAIL("nothing asked for"); }();

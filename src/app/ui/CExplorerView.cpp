@@ -75,10 +75,11 @@ CExplorerView::CExplorerView(int paneIndex, QWidget* parent)
 
     CExplorerCtrl* list = m_listView->Ctrl();
     connect(list, &CExplorerCtrl::navigated, this, &CExplorerView::OnNavigated);
-    connect(list, &CExplorerCtrl::statusChanged, this, [this](const QString& text, const QString& size) {
-        UpdatePanel();
-        emit statusChanged(text, size);
-    });
+    connect(list->Status(), &CListStatus::statusChanged, this,
+            [this](const QString& text, const QString& size) {
+                UpdatePanel();
+                emit statusChanged(text, size);
+            });
     connect(m_address, &CAddressBar::locationEntered, this, &CExplorerView::OnLocationEntered);
     connect(m_address, &CAddressBar::locationInvalid, this, &CExplorerView::TellInaccessible);
     connect(&COption::Current(), &COption::optionsApplied, this, [this] { ApplyOptions(); });
@@ -133,7 +134,7 @@ void CExplorerView::ApplyStoredViewStyle() {
     if (!o.eachFolderViewSetup && o.saveViewStyle) {
         const int style = m_pane == 0 ? o.viewStyle1 : o.viewStyle2;
         if (style != 1)
-            List()->SetViewStyle(style);
+            List()->Columns()->SetViewStyle(style);
     }
 }
 

@@ -3,7 +3,11 @@
 #include "CMainFrame.h"
 
 #include "CAccelTableDlg.h"
+#include "CCrossPaneCommands.h"
 #include "CExplorerView.h"
+#include "CFrameKeyFilter.h"
+#include "CFrameMenus.h"
+#include "CommandIcons.h"
 #include "app/CommandIds.h"
 #include "app/SystemFolders.h"
 #include "app/ui/CExplorerApp.h"
@@ -13,6 +17,7 @@
 #include "fileops/CFileOpUndo.h"
 #include "fileops/ui/TrashUi.h"
 #include "foldertree/ui/CFolderCtrl.h"
+#include "foldertree/ui/CFolderTreeCommands.h"
 #include "navigation/ui/CAddressBar.h"
 #include "platform/IPrompt.h"
 #include "platform/PathCodec.h"
@@ -34,78 +39,6 @@ using Owner = CommandRow::Owner;
 
 CSetting& Options() {
     return COption::Current().Setting();
-}
-
-QIcon Themed(const char* name, QStyle::StandardPixmap fallback) {
-    QIcon icon = QIcon::fromTheme(QLatin1String(name));
-    if (icon.isNull()) // themes that carry only the monochrome form of an action icon
-        icon = QIcon::fromTheme(QLatin1String(name) + QStringLiteral("-symbolic"));
-    return icon.isNull() ? QApplication::style()->standardIcon(fallback) : icon;
-}
-
-std::function<QIcon()> ThemedIcon(const char* name, QStyle::StandardPixmap fallback) {
-    return [name, fallback] { return Themed(name, fallback); };
-}
-
-// The pane layouts of the split commands, drawn in the manner of the theme's monochrome action
-// icons: a window outline, and for a split its divider, the second pane shaded. Themes have no
-// common names for all three, and unrelated symbols would say nothing.
-QIcon PaneLayoutIcon(int mode) {
-    const QColor ink = QApplication::palette().color(QPalette::WindowText);
-    QColor shade = ink;
-    shade.setAlphaF(0.3);
-    QIcon icon;
-    for (int size : {16, 22, 24, 32, 48}) {
-        QPixmap pm(size, size);
-        pm.fill(Qt::transparent);
-        QPainter p(&pm);
-        p.setRenderHint(QPainter::Antialiasing);
-        const qreal pen = std::max<qreal>(1.5, size / 12.0);
-        const QRectF frame =
-            QRectF(0, 0, size, size).adjusted(pen, pen + size / 8.0, -pen, -pen - size / 8.0);
-        const QPointF mid = frame.center();
-        if (mode == 1)
-            p.fillRect(QRectF(mid.x(), frame.top(), frame.width() / 2, frame.height()), shade);
-        else if (mode == 2)
-            p.fillRect(QRectF(frame.left(), mid.y(), frame.width(), frame.height() / 2), shade);
-        p.setPen(QPen(ink, pen));
-        p.setBrush(Qt::NoBrush);
-        p.drawRoundedRect(frame, pen, pen);
-        if (mode == 1)
-            p.drawLine(QPointF(mid.x(), frame.top()), QPointF(mid.x(), frame.bottom()));
-        else if (mode == 2)
-            p.drawLine(QPointF(frame.left(), mid.y()), QPointF(frame.right(), mid.y()));
-        p.end();
-        icon.addPixmap(pm);
-    }
-    return icon;
-}
-
-// Rename: the theme's own icon for it, else its text-insertion icon, else a drawn text field
-// with a caret.
-QIcon RenameIcon() {
-    for (const char* name : {"edit-rename", "edit-rename-symbolic", "insert-text", "insert-text-symbolic"}) {
-        const QIcon icon = QIcon::fromTheme(QLatin1String(name));
-        if (!icon.isNull())
-            return icon;
-    }
-    const QColor ink = QApplication::palette().color(QPalette::WindowText);
-    QIcon icon;
-    for (int size : {16, 22, 24, 32, 48}) {
-        QPixmap pm(size, size);
-        pm.fill(Qt::transparent);
-        QPainter p(&pm);
-        p.setRenderHint(QPainter::Antialiasing);
-        const qreal pen = std::max<qreal>(1.5, size / 12.0);
-        const QRectF field(pen, size * 0.3, size - 2 * pen, size * 0.4);
-        p.setPen(QPen(ink, pen));
-        p.drawRoundedRect(field, pen, pen);
-        const qreal x = field.left() + field.width() * 0.6;
-        p.drawLine(QPointF(x, size * 0.15), QPointF(x, size * 0.85));
-        p.end();
-        icon.addPixmap(pm);
-    }
-    return icon;
 }
 
 bool Always() {
@@ -135,8 +68,8 @@ void CMainFrame::BuildCommands() {
         CommandRow& r = later(id, label, prompt, Owner::List);
         r.run = [this, command] {
             if (auto* tree = qobject_cast<CFolderCtrl*>(QApplication::focusWidget());
-                tree && tree->HasCommand(command))
-                tree->Execute(command);
+                tree && tree->Commands()->HasCommand(command))
+                tree->Commands()->Execute(command);
             else if (CExplorerView* pane = GetPane(-1))
                 pane->ListView()->Execute(command);
         };
@@ -145,8 +78,8 @@ void CMainFrame::BuildCommands() {
             if (!pane)
                 return false;
             if (auto* tree = qobject_cast<CFolderCtrl*>(QApplication::focusWidget());
-                tree && tree->HasCommand(command))
-                return tree->CanExecute(command);
+                tree && tree->Commands()->HasCommand(command))
+                return tree->Commands()->CanExecute(command);
             return pane->ListView()->CanExecute(command);
         };
     };
@@ -276,8 +209,8 @@ void CMainFrame::BuildCommands() {
         [](CExplorerView* p) { return p->IsBarVisible(CExplorerView::AddressBarId); });
     own(
         cmd::ViewFolderPane, "폴더창(&F)", "현재 창의 폴더창을 보이거나 숨깁니다.", Owner::Frame,
-        [this] { ToggleFolderBar(); }, Always,
-        [this] { return m_folderBar[Options().oneFolderBar ? 0 : m_active]->isVisible(); });
+        [this] { m_layout->ToggleFolderBar(); }, Always,
+        [this] { return FolderBar(Options().oneFolderBar ? 0 : m_active)->isVisible(); });
     later(cmd::ViewFavourites, "즐겨찾기 창", "즐겨찾기 창을 보이거나 숨깁니다.", Owner::Frame);
     later(cmd::ViewSearchPane, "검색창(&S)", "검색창을 보이거나 숨깁니다.", Owner::Frame);
     later(cmd::ViewWorkPane, "작업창(&W)", "작업창을 보이거나 숨깁니다.", Owner::Frame);
@@ -302,8 +235,8 @@ void CMainFrame::BuildCommands() {
     for (const auto& s : styles) {
         const int style = s.style;
         pane(
-            s.id, s.label, s.prompt, [style](CExplorerView* p) { p->List()->SetViewStyle(style); }, {},
-            [style](CExplorerView* p) { return p->List()->ViewStyle() == style; });
+            s.id, s.label, s.prompt, [style](CExplorerView* p) { p->List()->Columns()->SetViewStyle(style); },
+            {}, [style](CExplorerView* p) { return p->List()->Columns()->ViewStyle() == style; });
     }
     pane(cmd::ViewRefresh, "새로 고침(&R)", "현재 폴더를 다시 읽습니다.",
          [](CExplorerView* p) { p->Refresh(); });
@@ -331,11 +264,11 @@ void CMainFrame::BuildCommands() {
     pane(
         cmd::GoBack, "뒤로(&B)", "이전 폴더로 돌아갑니다.", [](CExplorerView* p) { p->GoBack(); },
         [](CExplorerView* p) { return p->CanGoBack(); })
-        .icon = ThemedIcon("go-previous", QStyle::SP_ArrowBack);
+        .icon = cmdicon::ThemedIcon("go-previous", QStyle::SP_ArrowBack);
     pane(
         cmd::GoForward, "앞으로(&F)", "다음 폴더로 갑니다.", [](CExplorerView* p) { p->GoForward(); },
         [](CExplorerView* p) { return p->CanGoForward(); })
-        .icon = ThemedIcon("go-next", QStyle::SP_ArrowForward);
+        .icon = cmdicon::ThemedIcon("go-next", QStyle::SP_ArrowForward);
     pane(
         cmd::GoPrevSibling, "같은 레벨 위로(&P)", "같은 수준의 앞 폴더로 이동합니다.",
         [](CExplorerView* p) { p->GoSibling(false); }, [](CExplorerView* p) { return p->CanGoUp(); });
@@ -345,7 +278,7 @@ void CMainFrame::BuildCommands() {
     pane(
         cmd::GoUp, "한 수준 위로(&U)", "상위 폴더로 이동합니다.", [](CExplorerView* p) { p->GoUp(); },
         [](CExplorerView* p) { return p->CanGoUp(); })
-        .icon = ThemedIcon("go-up", QStyle::SP_FileDialogToParent);
+        .icon = cmdicon::ThemedIcon("go-up", QStyle::SP_FileDialogToParent);
     pane(
         cmd::GoRoot, "루트로 이동(&R)", "최상위 폴더로 이동합니다.", [](CExplorerView* p) { p->GoRoot(); },
         [](CExplorerView* p) { return p->CanGoRoot(); });
@@ -366,7 +299,7 @@ void CMainFrame::BuildCommands() {
     }
     for (int slot = 0; slot <= cmd::DriveLast - cmd::DriveFirst; ++slot)
         own(
-            cmd::DriveFirst + slot, "", "", Owner::Frame, [this, slot] { SwitchDrive(slot); },
+            cmd::DriveFirst + slot, "", "", Owner::Frame, [this, slot] { m_crossPane->SwitchDrive(slot); },
             [slot] { return vol::CVolumeTable::Instance().InSlot(slot) != nullptr; });
 
     // Tools
@@ -376,7 +309,7 @@ void CMainFrame::BuildCommands() {
     later(cmd::RunCommand, "터미널 명령 실행(&O)...", "현재 폴더에서 명령을 실행합니다.", Owner::Pane);
     later(cmd::OpenHandles, "공유 중인 프로세스 보기(&P)...", "파일을 열고 있는 프로세스를 봅니다.");
     own(cmd::ShortcutSettings, "단축키 설정(&K)...", "단축키를 바꿉니다.", Owner::Frame,
-        [this] { EditShortcuts(); });
+        [this] { m_keys->EditShortcuts(); });
     own(cmd::Options, "환경 설정(&C)...", "프로그램의 설정을 바꿉니다.", Owner::App,
         [this] { emit optionsRequested(); });
 
@@ -395,34 +328,36 @@ void CMainFrame::BuildCommands() {
         const int mode = m.mode;
         own(
             m.id, m.label, m.prompt, Owner::Frame, [this, mode] { SetSplitMode(mode); }, Always,
-            [this, mode] { return mode == 0 ? !IsSplit() : m_splitMode == mode; })
-            .icon = [mode] { return PaneLayoutIcon(mode); };
+            [this, mode] { return mode == 0 ? !IsSplit() : m_layout->Mode() == mode; })
+            .icon = [mode] { return cmdicon::PaneLayout(mode); };
     }
     for (int n = 1; n <= 9; ++n) {
         const QByteArray label = QStringLiteral("%1/%2").arg(n * 10).arg(100 - n * 10).toUtf8();
         own(
             cmd::SplitRatioFirst + n - 1, label.constData(), "분할 비율을 바꿉니다.", Owner::Frame,
-            [this, n] { SplitByTenths(n); }, split);
+            [this, n] { m_layout->SplitByTenths(n); }, split);
     }
     own(
         cmd::SplitEqual, "같은 비율로 분할하기(&E)", "두 창을 같은 크기로 나눕니다.", Owner::Frame,
-        [this] { SplitByTenths(5); }, split);
+        [this] { m_layout->SplitByTenths(5); }, split);
     own(
         cmd::SplitSyncHorz, "수평 분할시 크기 동기화(&S)", "위아래 창과 폴더창의 크기를 맞춥니다.",
         Owner::Frame,
         [this] {
             CSetting& s = Options();
             s.splitViewSyncHorz = s.splitViewSyncHorz ? 0 : 1;
-            ApplySyncHorz();
+            m_layout->ApplySyncHorz();
         },
         Always, [] { return Options().splitViewSyncHorz != 0; });
-    own(cmd::Swap, "스왑하기(&W)", "두 창의 폴더를 서로 바꿉니다.", Owner::Frame, [this] { Swap(); });
+    own(cmd::Swap, "스왑하기(&W)", "두 창의 폴더를 서로 바꿉니다.", Owner::Frame,
+        [this] { m_crossPane->Swap(); });
     own(
         cmd::SamePath, "다른 창과 경로 같게(&Q)", "현재 창에 다른 창의 폴더를 엽니다.", Owner::Frame,
-        [this] { SamePath(); }, split);
+        [this] { m_crossPane->SamePath(); }, split);
     auto canTransfer = [this](int from, int to, std::uint32_t mask) {
         return [this, from, to, mask] {
-            return IsSplit() && !SelectionOf(from, mask).isEmpty() && !DropFolderOf(to).isEmpty();
+            return IsSplit() && !m_crossPane->SelectionOf(from, mask).isEmpty() &&
+                   !m_crossPane->DropFolderOf(to).isEmpty();
         };
     };
     const struct {
@@ -449,27 +384,28 @@ void CMainFrame::BuildCommands() {
         const int from = x.from, to = x.to;
         const crosspane::Kind kind = x.kind;
         own(
-            x.id, x.label, x.prompt, Owner::Frame, [this, from, to, kind] { Transfer(from, to, kind); },
+            x.id, x.label, x.prompt, Owner::Frame,
+            [this, from, to, kind] { m_crossPane->Transfer(from, to, kind); },
             canTransfer(from, to, kind == crosspane::Kind::Copy ? ns::attr::CanCopy : ns::attr::CanMove));
     }
     own(
         cmd::MutualCopy, "서로 복사하기(&Y)", "두 창에서 선택한 항목을 서로 복사합니다.", Owner::Frame,
-        [this] { MutualTransfer(crosspane::Kind::Copy); },
+        [this] { m_crossPane->MutualTransfer(crosspane::Kind::Copy); },
         [c = canTransfer(0, 1, ns::attr::CanCopy), d = canTransfer(1, 0, ns::attr::CanCopy)] {
             return c() || d();
         });
     own(
         cmd::MutualMove, "서로 이동하기(&D)", "두 창에서 선택한 항목을 서로 옮깁니다.", Owner::Frame,
-        [this] { MutualTransfer(crosspane::Kind::Move); },
+        [this] { m_crossPane->MutualTransfer(crosspane::Kind::Move); },
         [c = canTransfer(0, 1, ns::attr::CanMove), d = canTransfer(1, 0, ns::attr::CanMove)] {
             return c() || d();
         });
     own(
         cmd::MutualDelete, "서로 삭제하기(&L)", "두 창에서 선택한 항목을 휴지통으로 옮깁니다.", Owner::Frame,
-        [this] { MutualDelete(); },
+        [this] { m_crossPane->MutualDelete(); },
         [this] {
-            return IsSplit() && (!SelectionOf(0, ns::attr::CanDelete).isEmpty() ||
-                                 !SelectionOf(1, ns::attr::CanDelete).isEmpty());
+            return IsSplit() && (!m_crossPane->SelectionOf(0, ns::attr::CanDelete).isEmpty() ||
+                                 !m_crossPane->SelectionOf(1, ns::attr::CanDelete).isEmpty());
         });
     own(
         cmd::CompareFolders, "폴더 비교하기(&R)", "두 창의 폴더를 비교합니다.", Owner::Frame,
@@ -514,266 +450,9 @@ void CMainFrame::BuildCommands() {
     };
     for (const auto& p : pictures) {
         CommandRow* r = t.Edit(p.id);
-        r->icon = ThemedIcon(p.icon, p.fallback);
+        r->icon = cmdicon::ThemedIcon(p.icon, p.fallback);
         if (p.tip)
             r->toolTip = QString::fromUtf8(p.tip);
     }
-    t.Edit(cmd::Rename)->icon = RenameIcon;
-}
-
-// ---- menus and tool bar --------------------------------------------------------------------
-
-// The shortcut column is written as the menu opens (UpdateMenu), from the table then in use.
-QAction* CMainFrame::AddCommand(QMenu* menu, int id) {
-    return m_commands.AddTo(menu, id);
-}
-
-void CMainFrame::UpdateMenu(QMenu* menu) {
-    for (QAction* a : menu->actions()) {
-        if (a->menu()) {
-            UpdateMenu(a->menu());
-            continue;
-        }
-        bool ok = false;
-        const int id = a->data().toInt(&ok);
-        if (!ok || id == 0 || !m_commands.Find(id) || id == cmd::RecentFileFirst)
-            continue;
-        a->setEnabled(m_commands.IsEnabled(id));
-        if (a->isCheckable())
-            a->setChecked(m_commands.IsChecked(id));
-        // The undo entry names the operation it takes back.
-        const QString label = id == cmd::Undo ? CFileOpUndo::Instance().MenuLabel() : a->text();
-        a->setText(accel::WithShortcut(label, m_accel, id));
-    }
-}
-
-void CMainFrame::BuildMenus() {
-    QMenuBar* bar = menuBar();
-    auto add = [this](QMenu* menu, std::initializer_list<int> ids) {
-        for (int id : ids) {
-            if (id == 0)
-                menu->addSeparator();
-            else
-                AddCommand(menu, id);
-        }
-    };
-
-    // File
-    m_fileMenu = bar->addMenu(QStringLiteral("파일(&F)"));
-    QMenu* newMenu = m_fileMenu->addMenu(QStringLiteral("새로 만들기(&N)"));
-    add(newMenu, {cmd::NewFolder, cmd::NewTextFile, cmd::NewShortcut, cmd::NewBatch});
-    add(m_fileMenu, {0,
-                     cmd::CreateShortcut,
-                     cmd::Duplicate,
-                     cmd::Delete,
-                     cmd::Rename,
-                     cmd::Attributes,
-                     cmd::Properties,
-                     cmd::RunWithParameters,
-                     0,
-                     cmd::ConvertImages,
-                     cmd::ChecksumCreate,
-                     cmd::ChecksumVerify,
-                     0,
-                     cmd::ExportList,
-                     cmd::JoinTextFiles,
-                     cmd::SendMail,
-                     0,
-                     cmd::Print,
-                     cmd::PrintPreview,
-                     cmd::PrintSetup,
-                     0});
-    m_recentPlaceholder = AddCommand(m_fileMenu, cmd::RecentFileFirst);
-    add(m_fileMenu, {0, cmd::MinimizeToTray, cmd::Close});
-    connect(m_fileMenu, &QMenu::aboutToShow, this, &CMainFrame::RebuildRecentMenu);
-
-    // Edit
-    QMenu* edit = bar->addMenu(QStringLiteral("편집(&E)"));
-    add(edit, {cmd::Undo,
-               0,
-               cmd::Cut,
-               cmd::Copy,
-               cmd::CopyName,
-               cmd::CopyPath,
-               cmd::CopyDeveloperPath,
-               cmd::Paste,
-               cmd::PasteAsCopy,
-               cmd::PasteShortcut,
-               0,
-               cmd::MoveToFolder,
-               cmd::CopyToFolder,
-               0,
-               cmd::Collect,
-               cmd::CollectionWindow,
-               0,
-               cmd::SelectByName,
-               cmd::DeselectByName,
-               cmd::SelectSameKind,
-               0,
-               cmd::SelectAll,
-               cmd::SelectNone,
-               cmd::InvertSelection});
-
-    // View
-    QMenu* view = bar->addMenu(QStringLiteral("보기(&V)"));
-    QMenu* bars = view->addMenu(QStringLiteral("도구 모음(&T)"));
-    add(bars, {cmd::ViewStandardButtons, cmd::ViewDriveButtons, cmd::ViewLinkButtons, cmd::ViewAddressBar,
-               cmd::ViewPathBar, cmd::ViewActivateBar, 0, cmd::ViewAddressDropDown});
-    add(view, {cmd::ViewFolderPane, cmd::ViewSearchPane, cmd::ViewWorkPane, cmd::ViewStatusBar, 0,
-               cmd::ViewLargeIcons, cmd::ViewSmallIcons, cmd::ViewList, cmd::ViewDetails, cmd::ViewThumbnails,
-               0, cmd::ViewRefresh});
-
-    // Go
-    QMenu* go = bar->addMenu(QStringLiteral("이동(&G)"));
-    add(go,
-        {cmd::DriveBox, cmd::DriveDetails, 0, cmd::LinkItems, cmd::LinkAdd, cmd::LinkEdit, 0, cmd::GoPath});
-    QMenu* system = go->addMenu(QStringLiteral("시스템 경로 이동(&S)"));
-    for (int i = 0; i < sysfolder::kCount; ++i)
-        AddCommand(system, sysfolder::CommandId(i));
-    add(go, {0, cmd::GoBack, cmd::GoForward, 0, cmd::GoPrevSibling, cmd::GoNextSibling, cmd::GoUp,
-             cmd::GoRoot, 0, cmd::GoProgramFolder});
-
-    // Tools
-    QMenu* tools = bar->addMenu(QStringLiteral("도구(&T)"));
-    add(tools, {cmd::EmptyTrash, cmd::OpenTerminal, cmd::RunCommand, cmd::OpenHandles, cmd::ShortcutSettings,
-                0, cmd::Options});
-
-    // Window
-    QMenu* window = bar->addMenu(QStringLiteral("창(&W)"));
-    add(window, {cmd::SplitSingle, cmd::SplitVertical, cmd::SplitHorizontal, 0});
-    QMenu* ratio = window->addMenu(QStringLiteral("분할 비율(&R)"));
-    for (int n = 0; n < 9; ++n)
-        AddCommand(ratio, cmd::SplitRatioFirst + n);
-    add(ratio, {0, cmd::SplitEqual, cmd::SplitSyncHorz});
-    add(window, {0, cmd::Swap, cmd::SamePath, 0, cmd::CopyToOther, cmd::MoveToOther, 0, cmd::CopyToPane1,
-                 cmd::MoveToPane1, cmd::CopyToPane2, cmd::MoveToPane2, 0, cmd::MutualCopy, cmd::MutualMove,
-                 cmd::MutualDelete, 0, cmd::CompareFolders, 0, cmd::NextPane});
-
-    // Help
-    QMenu* help = bar->addMenu(QStringLiteral("도움말(&H)"));
-    add(help, {cmd::HelpContents, cmd::HelpIndex, cmd::HelpShortcuts, 0, cmd::HelpTip, 0, cmd::HelpHomePage,
-               cmd::HelpMail, 0, cmd::About});
-
-    // Every menu shows the state and the first shortcut of its commands as it opens.
-    for (QAction* top : bar->actions())
-        if (QMenu* m = top->menu())
-            connect(m, &QMenu::aboutToShow, this, [this, m] { UpdateMenu(m); });
-}
-
-void CMainFrame::FillHistoryMenu(QMenu* menu, int kind) {
-    menu->clear();
-    CExplorerView* pane = GetPane(-1);
-    if (!pane)
-        return;
-    QStringList texts;
-    int first = 0;
-    if (kind == 0) {
-        texts = pane->BackMenuTexts();
-        first = cmd::GoBackMenuFirst;
-    } else if (kind == 1) {
-        texts = pane->ForwardMenuTexts();
-        first = cmd::GoForwardMenuFirst;
-    } else {
-        texts = pane->UpMenuTexts();
-        first = cmd::GoUpMenuFirst;
-    }
-    for (int k = 0; k < texts.size() && k < 10; ++k) {
-        QAction* a = menu->addAction(texts[k]);
-        if (kind == 2)
-            a->setIcon(Themed("folder", QStyle::SP_DirIcon));
-        const int id = first + k;
-        a->setData(id);
-        connect(a, &QAction::triggered, this, [this, id] { ExecuteCommand(id); });
-    }
-}
-
-void CMainFrame::BuildToolBar() {
-    QToolBar* tb = addToolBar(QStringLiteral("표준 단추"));
-    tb->setObjectName(QStringLiteral("MainToolBar"));
-    tb->setMovable(true);
-    tb->setToolButtonStyle(Qt::ToolButtonIconOnly);
-    auto tipOf = [](const CommandRow& row) {
-        return row.toolTip.isEmpty() ? CCommandTable::PlainLabel(row.label) : row.toolTip;
-    };
-    // The history buttons: a click runs the command, the arrow beside it opens the drop-down.
-    auto history = [&](int id, int menuKind) {
-        const CommandRow& row = *m_commands.Find(id);
-        auto* b = new QToolButton(tb);
-        b->setIcon(row.icon());
-        b->setToolTip(tipOf(row));
-        b->setStatusTip(row.prompt);
-        b->setAutoRaise(true);
-        connect(b, &QToolButton::clicked, this, [this, id] { ExecuteCommand(id); });
-        auto* menu = new QMenu(b);
-        connect(menu, &QMenu::aboutToShow, this, [this, menu, menuKind] { FillHistoryMenu(menu, menuKind); });
-        b->setMenu(menu);
-        b->setPopupMode(QToolButton::MenuButtonPopup);
-        tb->addWidget(b);
-        return b;
-    };
-    m_backButton = history(cmd::GoBack, 0);
-    m_forwardButton = history(cmd::GoForward, 1);
-    m_upButton = history(cmd::GoUp, 2);
-    for (int id : {0, cmd::ViewFolderPane, cmd::ViewRefresh, 0, cmd::Cut, cmd::Copy, cmd::Paste, 0,
-                   cmd::Rename, cmd::Delete, cmd::Undo, cmd::Properties, 0, cmd::SplitSingle,
-                   cmd::SplitVertical, cmd::SplitHorizontal, 0, cmd::NewFolder}) {
-        if (id == 0) {
-            tb->addSeparator();
-            continue;
-        }
-        const CommandRow& row = *m_commands.Find(id);
-        QAction* a = tb->addAction(row.icon ? row.icon() : QIcon(), tipOf(row));
-        a->setData(id);
-        a->setStatusTip(row.prompt);
-        connect(a, &QAction::triggered, this, [this, id] { ExecuteCommand(id); });
-    }
-    m_toolBar = tb;
-}
-
-void CMainFrame::UpdateToolBar() {
-    CExplorerView* pane = GetPane(-1);
-    if (!m_backButton || !pane)
-        return;
-    m_backButton->setEnabled(pane->CanGoBack());
-    m_forwardButton->setEnabled(pane->CanGoForward());
-    m_upButton->setEnabled(pane->CanGoUp());
-    if (m_toolBar)
-        for (QAction* a : m_toolBar->actions()) {
-            bool ok = false;
-            const int id = a->data().toInt(&ok);
-            const CommandRow* row = ok ? m_commands.Find(id) : nullptr;
-            // The row commands stay enabled here (they do nothing without rows to act on): their
-            // state follows every selection change and the clipboard.
-            if (row && row->owner != Owner::List && id != cmd::Undo)
-                a->setEnabled(m_commands.IsEnabled(id));
-        }
-}
-
-// ---- shortcuts -----------------------------------------------------------------------------
-
-bool CMainFrame::SetAccelTable(const std::vector<AccelEntry>& entries) {
-    // An empty table is no table: the one in use stays.
-    if (entries.empty() || entries.size() > size_t(accel::kMaxEntries))
-        return false;
-    m_accel = entries;
-    for (QAction* top : menuBar()->actions())
-        if (QMenu* m = top->menu())
-            UpdateMenu(m);
-    return accel::Save(accel::FilePath(), m_accel);
-}
-
-void CMainFrame::EditShortcuts() {
-    CAccelTableDlg dlg(m_accel, menuBar(), this);
-    if (dlg.exec() != QDialog::Accepted)
-        return;
-    if (!SetAccelTable(dlg.Entries()) && !dlg.Entries().empty())
-        IPrompt::Current().Ask(QStringLiteral("단축키 설정을 '%1' 파일에 저장하지 못했습니다.\n바뀐 단축키는 "
-                                              "프로그램을 마칠 때까지만 쓰입니다.")
-                                   .arg(PathCodec::DisplayForm(accel::FilePath())),
-                               IPrompt::Ok, IPrompt::Warning);
-}
-
-QString CMainFrame::ShortcutText(int id) const {
-    const std::optional<AccelEntry> e = accel::FirstOf(m_accel, id);
-    return e ? accel::MenuText(*e) : QString();
+    t.Edit(cmd::Rename)->icon = cmdicon::Rename;
 }

@@ -1,18 +1,17 @@
 #include "CExplorerListView.h"
 
 #include "CFlatHeaderView.h"
+#include "CListMenus.h"
 #include "COpenWithDlg.h"
 #include "filelist/DisplayFormats.h"
 #include "settings/COption.h"
 
-#include <QAction>
 #include <QApplication>
 #include <QFileInfo>
 #include <QHeaderView>
 #include <QIcon>
 #include <QKeyEvent>
 #include <QListView>
-#include <QMenu>
 #include <QStackedWidget>
 #include <QStyle>
 #include <QTableView>
@@ -113,13 +112,14 @@ CExplorerListView::CExplorerListView(int paneIndex, QWidget* parent)
         connect(view, &QAbstractItemView::clicked, this,
                 [this](const QModelIndex& i) { OnActivated(i, true); });
     }
-    connect(m_header, &QHeaderView::sectionClicked, m_ctrl, &CExplorerCtrl::SortByClick);
-    connect(m_header, &QHeaderView::customContextMenuRequested, this, &CExplorerListView::ShowHeaderMenu);
+    connect(m_header, &QHeaderView::sectionClicked, m_ctrl->Columns(), &CListColumns::SortByClick);
+    connect(m_header, &QHeaderView::customContextMenuRequested, this,
+            [this](const QPoint& pos) { m_menus->ShowHeaderMenu(pos); });
     connect(m_header, &QHeaderView::sectionResized, this, [this](int logical, int, int size) {
         if (!m_applyingColumns)
-            m_ctrl->SetColumnWidth(logical, size);
+            m_ctrl->Columns()->SetColumnWidth(logical, size);
     });
-    connect(m_ctrl, &CExplorerCtrl::columnsChanged, this, &CExplorerListView::ApplyColumns);
+    connect(m_ctrl->Columns(), &CListColumns::columnsChanged, this, &CExplorerListView::ApplyColumns);
     // While a folder is being read the pointer says so over the list (Esc stops the read).
     connect(m_ctrl, &CExplorerCtrl::readingChanged, this, [this](bool reading) {
         for (QAbstractItemView* v :
@@ -130,15 +130,15 @@ CExplorerListView::CExplorerListView(int paneIndex, QWidget* parent)
                 v->viewport()->unsetCursor();
         }
     });
-    connect(m_ctrl, &CExplorerCtrl::viewStyleChanged, this, &CExplorerListView::ApplyViewStyle);
-    connect(m_ctrl, &CExplorerCtrl::sortChanged, m_header, &CFlatHeaderView::SetSortMark);
+    connect(m_ctrl->Columns(), &CListColumns::viewStyleChanged, this, &CExplorerListView::ApplyViewStyle);
+    connect(m_ctrl->Columns(), &CListColumns::sortChanged, m_header, &CFlatHeaderView::SetSortMark);
     connect(m_ctrl, &CExplorerCtrl::scrollToRow, this,
             [this](int row) { CurrentView()->scrollTo(m_ctrl->Model()->index(row, 0)); });
     connect(&COption::Current(), &COption::optionsApplied, this, [this] { ApplyDisplayOptions(); });
     m_ctrl->SetOpenWithHandler([this](const QString& path) { return COpenWithDlg::Run(path, this); });
 
     InstallCommandSupport();
-    ApplyViewStyle(m_ctrl->ViewStyle());
+    ApplyViewStyle(m_ctrl->Columns()->ViewStyle());
     ApplyDisplayOptions();
 }
 
@@ -203,14 +203,14 @@ void CExplorerListView::ApplyColumns() {
         const int visual = m_header->visualIndex(c);
         if (visual != c)
             m_header->moveSection(visual, c);
-        m_header->setSectionHidden(c, !m_ctrl->IsColumnVisible(c));
-        const int w = m_ctrl->ColumnWidth(c);
+        m_header->setSectionHidden(c, !m_ctrl->Columns()->IsColumnVisible(c));
+        const int w = m_ctrl->Columns()->ColumnWidth(c);
         if (w > 0)
             m_header->resizeSection(c, w);
     }
     if (COption::Settings().autoColumnWidth && m_stack->currentWidget() == m_table)
         m_table->resizeColumnToContents(0);
-    m_header->SetSortMark(m_ctrl->SortColumn(), m_ctrl->SortAscending());
+    m_header->SetSortMark(m_ctrl->Columns()->SortColumn(), m_ctrl->Columns()->SortAscending());
     m_applyingColumns = false;
 }
 
@@ -284,10 +284,6 @@ void CExplorerListView::ActivateSelection(bool withParameters) {
 }
 
 bool CExplorerListView::eventFilter(QObject* watched, QEvent* event) {
-    if (watched == m_table->viewport())
-        return ViewportEvent(m_table, event) || QWidget::eventFilter(watched, event);
-    if (watched == m_list->viewport())
-        return ViewportEvent(m_list, event) || QWidget::eventFilter(watched, event);
     if (event->type() == QEvent::KeyPress && (watched == m_table || watched == m_list)) {
         auto* key = static_cast<QKeyEvent*>(event);
         // Keys the name editor passed on (Return after it committed) are not the list's.
@@ -296,7 +292,7 @@ bool CExplorerListView::eventFilter(QObject* watched, QEvent* event) {
             return QWidget::eventFilter(watched, event);
         if (key->key() == Qt::Key_Menu) {
             auto* view = static_cast<QAbstractItemView*>(watched);
-            ShowContextMenu(view, QPoint(), true);
+            m_menus->ShowContextMenu(view, QPoint(), true);
             return true;
         }
         if (key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter) {
@@ -317,19 +313,4 @@ bool CExplorerListView::eventFilter(QObject* watched, QEvent* event) {
         }
     }
     return QWidget::eventFilter(watched, event);
-}
-
-void CExplorerListView::ShowHeaderMenu(const QPoint& pos) {
-    static const char* const ordinary[] = {"이름(&N)", "크기(&S)", "종류(&T)", "수정한 날짜(&D)", "속성(&A)"};
-    QMenu menu(this);
-    const auto& cols = m_ctrl->Model()->Columns();
-    const bool isOrdinary = m_ctrl->Model()->ColumnSet() == columns::Set::Ordinary;
-    for (int c = 0; c < int(cols.size()); ++c) {
-        QAction* a = menu.addAction(isOrdinary ? QString::fromUtf8(ordinary[c]) : cols[size_t(c)].header);
-        a->setCheckable(true);
-        a->setChecked(m_ctrl->IsColumnVisible(c));
-        a->setEnabled(c != 0); // the name column always shows
-        connect(a, &QAction::triggered, this, [this, c] { m_ctrl->ToggleColumn(c); });
-    }
-    menu.exec(m_header->mapToGlobal(pos));
 }

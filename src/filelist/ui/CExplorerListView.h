@@ -4,12 +4,11 @@
 #include "filelist/ListCommand.h"
 
 #include <QPoint>
-#include <QPointer>
-#include <QTimer>
-
 #include <QWidget>
 
 class CFlatHeaderView;
+class CListDragDrop;
+class CListMenus;
 class QAbstractItemView;
 class QListView;
 class QStackedWidget;
@@ -19,7 +18,9 @@ class QTableView;
 // views that share one selection: a table for "자세히" and a list view for the icon styles
 // ("큰 아이콘" 78 x 75 grid, "작은 아이콘" left to right, "간단히" top to bottom, "썸네일 이미지"
 // a thumbnail-sized grid). Forwards clicks and keys to the list engine and applies the display
-// options (font, grid lines, row height, mouse, colours). UI thread.
+// options (font, grid lines, row height, mouse, colours). Its rows are painted and edited by
+// CNameDelegate, dragged and dropped by CListDragDrop, and its context menus are CListMenus.
+// UI thread.
 class CExplorerListView : public QWidget {
     Q_OBJECT
 public:
@@ -43,10 +44,13 @@ public:
     bool CanExecute(ListCommand command) const;
     // Starts name editing on a row.
     void EditRow(int row);
+    // Opens the selected rows in order (the first that enters a folder or opens a shortcut ends
+    // it); with parameters only the current row.
+    void ActivateSelection(bool withParameters);
     // The row a drop at a viewport point would go into, and that folder ("" for none).
     QString DropFolderAt(const QPoint& viewportPos, int* row = nullptr) const;
-    int DropHighlightRow() const { return m_dropRow; }
-    bool IsDragSource() const { return m_dragging; }
+    int DropHighlightRow() const;
+    bool IsDragSource() const;
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
@@ -54,24 +58,10 @@ protected:
 private:
     void ApplyViewStyle(int style);
     void ApplyColumns();
-    void ActivateSelection(bool withParameters);
     void OnActivated(const QModelIndex& index, bool singleClick);
-    void ShowHeaderMenu(const QPoint& pos);
     void InstallCommandSupport();
     void DetachCommandSupport();
-    void ShowContextMenu(QAbstractItemView* view, const QPoint& viewportPos, bool fromKeyboard);
-    void ShowItemMenu(const QPoint& globalPos);
-    void ShowBackgroundMenu(const QPoint& globalPos);
     void ShowProperties();
-    bool ViewportEvent(QAbstractItemView* view, QEvent* event);
-    void StartDrag(QAbstractItemView* view);
-    QPixmap DragImage(QAbstractItemView* view, int count) const;
-    void SetDropRow(int row);
-    // The choice menu of a drop made with the right button; a filecmd effect, EffectNone for cancel.
-    filecmd::Effect AskDropEffect(const QPoint& globalPos, const QString& folder);
-    void ArmAutoScroll(QAbstractItemView* view, const QPoint& pos);
-
-    class CNameDelegate;
 
     CExplorerCtrl* m_ctrl = nullptr;
     QStackedWidget* m_stack = nullptr;
@@ -79,13 +69,6 @@ private:
     QListView* m_list = nullptr;
     CFlatHeaderView* m_header = nullptr;
     bool m_applyingColumns = false;
-
-    // Dragging out and dropping in.
-    QPoint m_pressPos;
-    bool m_pressOnRow = false;
-    bool m_dragging = false;
-    int m_dropRow = -1;
-    QTimer m_scrollTimer;
-    int m_scrollDirection = -1; // 0 up, 1 down, 2 left, 3 right
-    QPointer<QAbstractItemView> m_scrollView;
+    CListDragDrop* m_dragDrop = nullptr;
+    CListMenus* m_menus = nullptr;
 };

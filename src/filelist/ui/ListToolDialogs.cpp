@@ -3,6 +3,8 @@
 #include "CExplorerListView.h"
 
 #include "filelist/CExplorerCtrl.h"
+#include "filelist/CListColumns.h"
+#include "filelist/CListCommands.h"
 #include "fileops/ui/CNewItemsDlg.h"
 #include "platform/Fs.h"
 #include "rename/ui/CRenameDlg.h"
@@ -46,7 +48,7 @@ bool BatchRename(CExplorerListView* view, bool foldersOnly) {
     if (!CanBatchRename(view))
         return false;
     std::vector<int> rows = ctrl->GetSelectedRows(ns::attr::FileSystem);
-    if (rows.empty() || (rows.size() == 1 && !ctrl->CanRenameRow(rows.front()))) {
+    if (rows.empty() || (rows.size() == 1 && !ctrl->Commands()->CanRenameRow(rows.front()))) {
         rows.clear();
         for (int i = 0; i < ctrl->Model()->Count(); ++i)
             if (const FileItem* it = ctrl->GetItem(i); it && (it->item.attributes & ns::attr::FileSystem))
@@ -62,7 +64,8 @@ bool BatchRename(CExplorerListView* view, bool foldersOnly) {
     if (paths.size() == 1) {
         // One item only: its name is edited in place.
         const QModelIndex mark = ctrl->SelectionModel()->currentIndex();
-        const int row = mark.isValid() && ctrl->CanRenameRow(mark.row()) ? mark.row() : kept.front();
+        const int row =
+            mark.isValid() && ctrl->Commands()->CanRenameRow(mark.row()) ? mark.row() : kept.front();
         view->EditRow(row);
         return true;
     }
@@ -76,7 +79,7 @@ bool BatchRename(CExplorerListView* view, bool foldersOnly) {
         changed << s.from << s.to;
     if (!changed.isEmpty()) {
         ctrl->UpdateNames(changed);
-        ctrl->Resort();
+        ctrl->Columns()->Resort();
     }
     return true;
 }

@@ -1,9 +1,12 @@
 #include "CFolderCtrl.h"
 
+#include "CExpandInputGuard.h"
+#include "CFolderItemDelegate.h"
+#include "CFolderNodeItem.h"
+#include "CFolderTreeCommands.h"
+
 #include "filelist/CExplorerCtrl.h"
 #include "filelist/DisplayFormats.h"
-#include "filelist/NameSortKey.h"
-#include "fileops/CFileOpUndo.h"
 #include "fileops/FileCommands.h"
 #include "platform/CSHChangeNotify.h"
 #include "platform/Fs.h"
@@ -14,44 +17,19 @@
 
 #include <QApplication>
 #include <QContextMenuEvent>
+#include <QDrag>
+#include <QDragMoveEvent>
+#include <QDropEvent>
 #include <QElapsedTimer>
 #include <QHeaderView>
 #include <QKeyEvent>
-#include <QLineEdit>
-#include <QMenu>
-#include <QPainter>
 #include <QPointer>
 #include <QScrollBar>
 #include <QSet>
 #include <QStyle>
-#include <QStyledItemDelegate>
 #include <QTimer>
 
 #include <cerrno>
-
-// One node of the tree: its folder and whether its sub-folders have been read.
-class CFolderNodeItem : public QTreeWidgetItem {
-public:
-    explicit CFolderNodeItem(const foldertree::Node& n) : node(n) {}
-    ~CFolderNodeItem() override { SetLoaded(false); }
-    // A node whose sub-folders are shown watches its folder through the change hub (inotify is
-    // not recursive: the tree follows exactly the folders whose children it has read).
-    void SetLoaded(bool on) {
-        loaded = on;
-        const QString want = on && node.id.IsFs() ? fs::Clean(node.id.path()) : QString();
-        if (want == watched)
-            return;
-        if (!watched.isEmpty())
-            if (CSHChangeNotify* hub = CSHChangeNotify::Existing())
-                hub->Unwatch(watched);
-        watched.clear();
-        if (!want.isEmpty() && CSHChangeNotify::Instance().Watch(want))
-            watched = want;
-    }
-    foldertree::Node node;
-    bool loaded = false;
-    QString watched;
-};
 
 namespace {
 
@@ -60,112 +38,7 @@ QIcon ThemeIcon(const char* name, QStyle::StandardPixmap fallback) {
     return icon.isNull() ? QApplication::style()->standardIcon(fallback) : icon;
 }
 
-// Watches the whole application while "expand all" lets the event queue run: Escape (anywhere)
-// sets cancelled, every other key, click, drop, shortcut and window-close request is dropped, so
-// nothing can start another command (or delete the nodes being walked) meanwhile. It lives on the
-// walk's stack, not in the tree, so that it outlives a tree destroyed meanwhile.
-class CExpandInputGuard : public QObject {
-public:
-    CExpandInputGuard() { qApp->installEventFilter(this); }
-    ~CExpandInputGuard() override { qApp->removeEventFilter(this); }
-    bool cancelled = false;
-
-protected:
-    bool eventFilter(QObject*, QEvent* event) override {
-        switch (event->type()) {
-        case QEvent::KeyPress:
-            if (static_cast<QKeyEvent*>(event)->key() == Qt::Key_Escape)
-                cancelled = true;
-            return true;
-        case QEvent::Close:
-            event->ignore();
-            return true;
-        case QEvent::KeyRelease:
-        case QEvent::ShortcutOverride:
-        case QEvent::Shortcut:
-        case QEvent::MouseButtonPress:
-        case QEvent::MouseButtonRelease:
-        case QEvent::MouseButtonDblClick:
-        case QEvent::NonClientAreaMouseButtonPress:
-        case QEvent::NonClientAreaMouseButtonRelease:
-        case QEvent::NonClientAreaMouseButtonDblClick:
-        case QEvent::Wheel:
-        case QEvent::ContextMenu:
-        case QEvent::DragEnter:
-        case QEvent::DragMove:
-        case QEvent::Drop:
-        case QEvent::TouchBegin:
-        case QEvent::TouchUpdate:
-        case QEvent::TouchEnd:
-        case QEvent::TabletPress:
-        case QEvent::TabletRelease:
-            return true;
-        default:
-            return false;
-        }
-    }
-};
-
 } // namespace
-
-// Paints the outline of the selected node while the tree has no focus ("Folder Hilight"),
-// uses the row height of the list, and hands a finished in-place edit to the tree's rename
-// instead of writing the text itself.
-class CFolderItemDelegate : public QStyledItemDelegate {
-public:
-    explicit CFolderItemDelegate(CFolderCtrl* tree) : QStyledItemDelegate(tree), m_tree(tree) {}
-
-    void paint(QPainter* p, const QStyleOptionViewItem& option, const QModelIndex& index) const override {
-        QStyledItemDelegate::paint(p, option, index);
-        if (!m_tree->m_hilight || m_tree->hasFocus() || !(option.state & QStyle::State_Selected))
-            return;
-        QStyleOptionViewItem opt = option;
-        initStyleOption(&opt, index);
-        const QRect text = m_tree->style()->subElementRect(QStyle::SE_ItemViewItemText, &opt, m_tree);
-        p->save();
-        p->setPen(QPen(m_tree->palette().color(QPalette::WindowText), 1));
-        p->setBrush(Qt::NoBrush);
-        p->drawRect(text.adjusted(0, 0, -1, -1));
-        p->restore();
-    }
-
-    QSize sizeHint(const QStyleOptionViewItem& option, const QModelIndex& index) const override {
-        QSize s = QStyledItemDelegate::sizeHint(option, index);
-        const CSetting& o = COption::Settings();
-        if (o.itemHeight)
-            s.setHeight(std::clamp(o.itemHeightSize, 10, 50));
-        return s;
-    }
-
-    void setEditorData(QWidget* editor, const QModelIndex& index) const override {
-        auto* edit = qobject_cast<QLineEdit*>(editor);
-        QTreeWidgetItem* item = m_tree->itemFromIndex(index);
-        if (edit && item) {
-            const ns::ItemIdList id = m_tree->IdOf(item);
-            edit->setText(id.IsFs() ? fs::FileName(id.path()) : item->text(0));
-            edit->selectAll();
-        }
-    }
-
-    void setModelData(QWidget* editor, QAbstractItemModel*, const QModelIndex& index) const override {
-        auto* edit = qobject_cast<QLineEdit*>(editor);
-        QTreeWidgetItem* item = m_tree->itemFromIndex(index);
-        if (!edit || !item)
-            return;
-        const QString name = edit->text();
-        // After the editor has gone: the rename may rebuild the node's children.
-        QMetaObject::invokeMethod(
-            m_tree,
-            [tree = m_tree, id = m_tree->IdOf(item), name] {
-                if (QTreeWidgetItem* node = tree->FindNode(id, false))
-                    tree->RenameNode(node, name);
-            },
-            Qt::QueuedConnection);
-    }
-
-private:
-    CFolderCtrl* m_tree;
-};
 
 CFolderCtrl::CFolderCtrl(int barIndex, QWidget* parent) : QTreeWidget(parent), m_barIndex(barIndex) {
     setObjectName(QStringLiteral("FolderTree%1").arg(barIndex + 1));
@@ -175,6 +48,7 @@ CFolderCtrl::CFolderCtrl(int barIndex, QWidget* parent) : QTreeWidget(parent), m
     setUniformRowHeights(true);
     setSelectionMode(QAbstractItemView::SingleSelection);
     setEditTriggers(QAbstractItemView::EditKeyPressed);
+    m_commands = new CFolderTreeCommands(*this);
     setItemDelegate(new CFolderItemDelegate(this));
     setExpandsOnDoubleClick(true);
     header()->setStretchLastSection(false);
@@ -563,72 +437,6 @@ void CFolderCtrl::CollapseAll(QTreeWidgetItem* from) {
     setUpdatesEnabled(true);
 }
 
-bool CFolderCtrl::CanRenameNode(const QTreeWidgetItem* item) const {
-    return item && foldertree::CanRename(IdOf(item));
-}
-
-bool CFolderCtrl::StartRename() {
-    QTreeWidgetItem* item = currentItem();
-    if (!CanRenameNode(item))
-        return false;
-    editItem(item, 0);
-    return true;
-}
-
-int CFolderCtrl::RenameNode(QTreeWidgetItem* item, const QString& newName) {
-    if (!item)
-        return EINVAL;
-    if (m_expanding)
-        return EBUSY; // its children may be on the walk's stack
-    CFolderNodeItem* node = Node(item);
-    ns::ItemIdList renamed;
-    const int rc = foldertree::RenameFolder(node->node.id, newName, &renamed);
-    if (rc != 0)
-        return rc; // the node stays as it was
-    if (renamed == node->node.id)
-        return 0;
-    if (node->node.id.IsFs() && renamed.IsFs())
-        CFileOpUndo::Instance().RecordRename(node->node.id.path(), renamed.path());
-    QTreeWidgetItem* current = currentItem();
-    bool selectedBelow = false;
-    for (QTreeWidgetItem* p = current ? current->parent() : nullptr; p; p = p->parent())
-        if (p == item)
-            selectedBelow = true;
-    const bool wasSelected = current == item;
-    m_busy = true;
-    node->node.id = renamed;
-    node->node.name = newName;
-    node->setText(0, PathCodec::DisplayForm(newName));
-    // Children carry the old path: they are read again under the new name when next expanded.
-    if (node->loaded) {
-        if (selectedBelow)
-            setCurrentItem(item);
-        item->setExpanded(false);
-        qDeleteAll(item->takeChildren());
-        node->SetLoaded(false);
-        item->setChildIndicatorPolicy(QTreeWidgetItem::ShowIndicator);
-    }
-    // Keep the siblings in order.
-    if (QTreeWidgetItem* parent = item->parent()) {
-        const bool isCurrent = currentItem() == item;
-        const int from = parent->indexOfChild(item);
-        parent->takeChild(from);
-        int to = 0;
-        const namekey::Key key = namekey::Make(newName);
-        while (to < parent->childCount() && namekey::Make(parent->child(to)->text(0)) < key)
-            ++to;
-        parent->insertChild(to, item);
-        if (isCurrent)
-            setCurrentItem(item);
-    }
-    m_busy = false;
-    if (wasSelected || selectedBelow) {
-        setCurrentItem(item);
-        NavigateTarget(item);
-    }
-    return 0;
-}
-
 void CFolderCtrl::RefreshNode(QTreeWidgetItem* item, bool navigateOnLoss) {
     if (!item)
         return;
@@ -724,29 +532,6 @@ bool CFolderCtrl::SelectSibling(bool next) {
         return false;
     setCurrentItem(parent->child(i)); // the list follows
     return true;
-}
-
-// The node's text is a display form (escapes for odd bytes, a volume's label); what goes on the
-// clipboard is the real name, shell-quoted when it is not printable UTF-8, as the list does.
-void CFolderCtrl::CopyName() {
-    QTreeWidgetItem* item = currentItem();
-    if (!item)
-        return;
-    const ns::ItemIdList id = SelectedId();
-    const QString name = id.IsFs() ? fs::FileName(id.path()) : QString();
-    filecmd::PutText(name.isEmpty() ? item->text(0) : PathCodec::ShellQuoted(name));
-}
-
-void CFolderCtrl::CopyPath() {
-    const ns::ItemIdList id = SelectedId();
-    if (id.IsFs())
-        filecmd::PutText(PathCodec::ShellQuoted(id.path()));
-}
-
-void CFolderCtrl::CopyDeveloperPath() {
-    const ns::ItemIdList id = SelectedId();
-    if (id.IsFs())
-        filecmd::PutText(filecmd::DeveloperPath(id.path()));
 }
 
 QTreeWidgetItem* CFolderCtrl::FindLoadedNode(const QString& path) {
@@ -879,40 +664,10 @@ void CFolderCtrl::keyPressEvent(QKeyEvent* event) {
         return;
     }
     if (event->key() == Qt::Key_F2 && state() != QAbstractItemView::EditingState) {
-        StartRename();
+        m_commands->StartRename();
         return;
     }
     QTreeWidget::keyPressEvent(event);
-}
-
-void CFolderCtrl::contextMenuEvent(QContextMenuEvent* event) {
-    QTreeWidgetItem* item =
-        event->reason() == QContextMenuEvent::Mouse ? itemAt(event->pos()) : currentItem();
-    if (!item)
-        return;
-    if (item != currentItem())
-        setCurrentItem(item);
-    const ns::ItemIdList id = IdOf(item);
-    QMenu menu(this);
-    auto add = [&](const QString& text, bool enabled, auto fn) {
-        QAction* a = menu.addAction(text);
-        a->setEnabled(enabled);
-        connect(a, &QAction::triggered, this, fn);
-    };
-    const bool fsNode = id.IsFs();
-    Q_UNUSED(fsNode);
-    AddFolderCommands(menu);
-    menu.addSeparator();
-    add(QStringLiteral("모두 확장"), true, [this] { ExpandAll(currentItem()); });
-    add(QStringLiteral("모두 축소"), true, [this] { CollapseAll(currentItem()); });
-    menu.addSeparator();
-    add(QStringLiteral("새로 고침(&R)"), true, [this] { RefreshSelected(true); });
-    QPoint at = event->globalPos();
-    if (event->reason() != QContextMenuEvent::Mouse) {
-        const QRect r = visualItemRect(item);
-        at = viewport()->mapToGlobal(r.center());
-    }
-    menu.exec(at);
 }
 
 void CFolderCtrl::focusInEvent(QFocusEvent* event) {
@@ -923,4 +678,73 @@ void CFolderCtrl::focusInEvent(QFocusEvent* event) {
 void CFolderCtrl::focusOutEvent(QFocusEvent* event) {
     QTreeWidget::focusOutEvent(event);
     viewport()->update();
+}
+
+void CFolderCtrl::contextMenuEvent(QContextMenuEvent* event) {
+    QTreeWidgetItem* item =
+        event->reason() == QContextMenuEvent::Mouse ? itemAt(event->pos()) : currentItem();
+    if (!item)
+        return;
+    if (item != currentItem())
+        setCurrentItem(item);
+    QPoint at = event->globalPos();
+    if (event->reason() != QContextMenuEvent::Mouse)
+        at = viewport()->mapToGlobal(visualItemRect(item).center());
+    m_commands->ShowMenu(at);
+}
+
+// ---- drag and drop -------------------------------------------------------------------------------
+
+void CFolderCtrl::startDrag(Qt::DropActions) {
+    const ns::ItemIdList id = SelectedId();
+    if (!id.IsFs() || COption::Settings().noDrag)
+        return;
+    auto* drag = new QDrag(this);
+    drag->setMimeData(filecmd::MakeMimeData({id.path()}, filecmd::Effect::CopyFromTree));
+    if (currentItem())
+        drag->setPixmap(currentItem()->icon(0).pixmap(16, 16));
+    m_dragging = true;
+    drag->exec(Qt::CopyAction | Qt::MoveAction | Qt::LinkAction, Qt::CopyAction);
+    m_dragging = false;
+}
+
+void CFolderCtrl::dragEnterEvent(QDragEnterEvent* event) {
+    if (filecmd::ReadMimeData(event->mimeData()).IsEmpty()) {
+        event->ignore();
+        return;
+    }
+    QTreeWidget::dragEnterEvent(event); // starts auto-scroll and auto-expand
+    event->accept();
+}
+
+void CFolderCtrl::dragMoveEvent(QDragMoveEvent* event) {
+    QTreeWidget::dragMoveEvent(event); // auto-scroll and the expand timer
+    filecmd::Effect effect = filecmd::Effect::None;
+    QStringList paths;
+    const QString folder = m_commands->DropTargetOf(itemAt(event->position().toPoint()), event->mimeData(),
+                                                    event->modifiers(), &effect, &paths);
+    const Qt::DropAction action = filecmd::DropActionOf(effect);
+    if (folder.isEmpty() || !(event->possibleActions() & action)) {
+        event->ignore();
+        return;
+    }
+    event->setDropAction(action);
+    event->accept();
+}
+
+void CFolderCtrl::dropEvent(QDropEvent* event) {
+    filecmd::Effect effect = filecmd::Effect::None;
+    QStringList paths;
+    const QString folder = m_commands->DropTargetOf(itemAt(event->position().toPoint()), event->mimeData(),
+                                                    event->modifiers(), &effect, &paths);
+    if (folder.isEmpty()) {
+        event->ignore();
+        return;
+    }
+    if (event->dropAction() == Qt::CopyAction || event->dropAction() == Qt::LinkAction)
+        effect = filecmd::EffectOf(event->dropAction());
+    // We carry the items ourselves: the source must not remove them after a "move".
+    event->setDropAction(Qt::CopyAction);
+    event->accept();
+    m_commands->Drop(paths, folder, effect);
 }

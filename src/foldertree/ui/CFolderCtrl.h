@@ -1,7 +1,5 @@
 #pragma once
 
-#include "filelist/ListCommand.h"
-#include "fileops/FileCommands.h"
 #include "foldertree/FolderNodes.h"
 #include "platform/ChangeEvent.h"
 
@@ -12,7 +10,7 @@
 
 class CExplorerCtrl;
 class CFolderNodeItem;
-class QMenu;
+class CFolderTreeCommands;
 
 // The folder tree of a folder pane: the namespace from the desktop down, filled lazily (a node's
 // sub-folders are read when it is first expanded). Selecting a node makes the target list enter
@@ -61,13 +59,6 @@ public:
     void SetExpandPollMs(int ms) { m_expandPollMs = ms; }
     void CollapseAll(QTreeWidgetItem* from);
 
-    // Renaming in place: never replaces an existing folder; refused on "/", mount points and
-    // virtual folders. Returns 0 or an errno value.
-    int RenameNode(QTreeWidgetItem* item, const QString& newName);
-    bool CanRenameNode(const QTreeWidgetItem* item) const;
-    // Opens the in-place editor on the selected node.
-    bool StartRename();
-
     // Re-reads a loaded node's children (adds new ones, drops vanished ones, keeps the rest with
     // their loaded subtrees). A node whose folder is gone refreshes its parent instead.
     // navigateOnLoss: when the selected node disappears, the selection moves on (next sibling,
@@ -77,19 +68,14 @@ public:
     // The previous / next sibling of the selected node is selected (and entered by the list).
     bool SelectSibling(bool next);
 
-    // The folder-bar commands that need no file-operation engine.
-    void CopyName();
-    void CopyPath();
-    void CopyDeveloperPath();
-
     // Re-reads the options ("Hidden", "Folder Hilight", fonts, "Drag Expand Folder").
     void ApplyOptions();
 
-    // The folder-bar commands on the selected folder (CFolderCtrlCommands.cpp): each acts as the
-    // list command of the same name on that one folder.
-    bool HasCommand(ListCommand command) const;
-    bool CanExecute(ListCommand command) const;
-    bool Execute(ListCommand command);
+    // The folder-bar commands on the selected folder, renaming and the context menu (owned by
+    // the tree, alive as long as it is).
+    CFolderTreeCommands* Commands() const { return m_commands; }
+    // "Folder Hilight": the selected node keeps an outline while the tree has no focus.
+    bool HilightsSelection() const { return m_hilight; }
 
 public slots:
     // Entry points for the change hub (paths of folders).
@@ -107,19 +93,14 @@ protected:
     void focusInEvent(QFocusEvent* event) override;
     void focusOutEvent(QFocusEvent* event) override;
     void showEvent(QShowEvent* event) override;
-    // Dragging a folder out, and dropping items onto a folder node (CFolderCtrlCommands.cpp).
+    // Dragging a folder out, and dropping items onto a folder node.
     void startDrag(Qt::DropActions supportedActions) override;
     void dragEnterEvent(QDragEnterEvent* event) override;
     void dragMoveEvent(QDragMoveEvent* event) override;
     void dropEvent(QDropEvent* event) override;
 
 private:
-    void AddFolderCommands(QMenu& menu);
-    // The folder a drop at pos goes into and its effect ("" / EffectNone when refused).
-    QString DropTargetAt(const QPoint& pos, const QMimeData* data, Qt::KeyboardModifiers keys,
-                         filecmd::Effect* effect, QStringList* paths) const;
-    bool m_dragging = false;
-    friend class CFolderItemDelegate;
+    friend class CFolderTreeCommands; // renaming rewrites a node in place
     CFolderNodeItem* NewNode(const foldertree::Node& node);
     CFolderNodeItem* Node(QTreeWidgetItem* item) const;
     const CFolderNodeItem* Node(const QTreeWidgetItem* item) const;
@@ -145,4 +126,6 @@ private:
     bool m_expanding = false;
     int m_expandPollMs = 50; // often enough for Escape to feel immediate, rare enough to cost nothing
     std::vector<std::function<void()>> m_deferred;
+    bool m_dragging = false;
+    CFolderTreeCommands* m_commands = nullptr;
 };

@@ -8,6 +8,13 @@
 // Names: the rule that makes a free name by a number in parentheses, names from outside, devices.
 namespace fileop {
 
+// The prefix of the temporary names a copy writes under until the file is complete. Such files
+// are never the user's items: lists do not show them and copies do not carry them.
+inline constexpr char kPartPrefix[] = ".orvane-part-";
+inline bool IsPartName(const QString& name) {
+    return name.startsWith(QLatin1String(kPartPrefix));
+}
+
 // The candidates of the unique-name rule run from 1 to this; every loop over free names stops here.
 constexpr int kMaxUniqueIndex = 999;
 

@@ -3,6 +3,12 @@ target_sources(orvane_platform PRIVATE
   fileop/CFileOperation.cpp fileop/CFileOperation.h
   fileop/CFileOpProgress.h
   fileop/Errors.cpp fileop/Errors.h
+  fileop/FileOpCopy.cpp
+  fileop/FileOpDelete.cpp
+  fileop/FileOpDescriptors.cpp fileop/FileOpDescriptors.h
+  fileop/FileOpEngine.h
+  fileop/FileOpPlacement.cpp
+  fileop/FileOpRename.cpp
   fileop/FileOpReport.cpp fileop/FileOpReport.h
   fileop/FileOpRequest.cpp fileop/FileOpRequest.h
   fileop/FileOpResult.h

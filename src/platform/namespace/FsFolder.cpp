@@ -1,5 +1,7 @@
 #include "FsFolder.h"
 
+#include "platform/fileop/UniqueName.h"
+
 #include "platform/PathCodec.h"
 
 #include <QSet>
@@ -104,6 +106,8 @@ int FsFolder::Enumerate(unsigned flags, const Sink& sink) const {
         const bool dir = e.st.IsDirLike();
         if (dir ? !wantFolders : !wantFiles)
             return true;
+        if (fileop::IsPartName(e.name))
+            return true; // a copy still being written (or left by one that was killed)
         const bool listedHidden = !hidden.isEmpty() && hidden.contains(e.name);
         if (!wantHidden && (listedHidden || e.name.startsWith(u'.')))
             return true;

@@ -1,8 +1,7 @@
-// The commands a file list carries out on its rows: new items, names and paths as text, the file
-// clipboard, duplicate, delete, shortcuts, renaming in place, the selection commands, mail and
-// select-after-operation. Copy, move and delete run on the file-operation engine and return at
-// once; the rest is quick and done here. UI thread.
+#include "CListCommands.h"
+
 #include "CExplorerCtrl.h"
+#include "CListStatus.h"
 
 #include "fileops/CFileOpUndo.h"
 #include "fileops/FileCommands.h"
@@ -77,20 +76,100 @@ bool IsAcceptableName(const QString& name) {
 
 } // namespace
 
+CListCommands::CListCommands(CExplorerCtrl& list) : QObject(&list), m_list(list) {}
+
+bool CListCommands::HasSelection() const {
+    return !m_list.GetSelectedRows().empty();
+}
+
+// ---- may a command run now -----------------------------------------------------------------------
+
+bool CListCommands::CanNewItem() const {
+    return m_list.IsOrdinaryFolder();
+}
+
+bool CListCommands::CanCopyNames() const {
+    return HasSelection();
+}
+
+bool CListCommands::CanCopyPaths() const {
+    return !m_list.GetSelectedRows(ns::attr::CanCopy).empty();
+}
+
+bool CListCommands::CanCutOrCopy(bool cut) const {
+    return !m_list.GetSelectedRows(cut ? ns::attr::CanMove : ns::attr::CanCopy).empty();
+}
+
+bool CListCommands::CanDuplicate() const {
+    return CanCutOrCopy(false);
+}
+
+bool CListCommands::CanMoveOrCopyToFolder(bool copy) const {
+    return CanCutOrCopy(!copy);
+}
+
+bool CListCommands::CanDelete() const {
+    return !m_list.GetSelectedRows(ns::attr::CanDelete).empty() || CanRestoreFromTrash();
+}
+
+bool CListCommands::CanRestoreFromTrash() const {
+    return m_list.CurrentId().root() == ns::Root::Trash && HasSelection();
+}
+
+bool CListCommands::CanCreateShortcuts() const {
+    return m_list.IsOrdinaryFolder() && HasSelection();
+}
+
+bool CListCommands::CanStartRename() const {
+    const std::vector<int> rows = m_list.GetSelectedRows();
+    return rows.size() == 1 && CanRenameRow(rows.front());
+}
+
+bool CListCommands::CanShowProperties() const {
+    return HasSelection() || m_list.IsFileSystemFolder();
+}
+
+QStringList CListCommands::PropertiesPaths() const {
+    QStringList paths = m_list.GetSelectedPaths(ns::attr::FileSystem);
+    if (paths.isEmpty() && m_list.IsFileSystemFolder())
+        paths.append(m_list.GetCurrentPath());
+    return paths;
+}
+
+bool CListCommands::CanSelectAll() const {
+    return m_list.Model()->Count() > 0;
+}
+
+bool CListCommands::CanSelectNone() const {
+    return HasSelection();
+}
+
+bool CListCommands::CanInvertSelection() const {
+    return m_list.Model()->Count() > 0;
+}
+
+bool CListCommands::CanSelectSameKind() const {
+    return m_list.SelectionModel()->currentIndex().isValid();
+}
+
+bool CListCommands::CanSendMail() const {
+    return HasSelection();
+}
+
 // ---- new items -----------------------------------------------------------------------------------
 
-QString CExplorerCtrl::NewFolder() {
+QString CListCommands::NewFolder() {
     return NewItem(true);
 }
 
-QString CExplorerCtrl::NewTextFile() {
+QString CListCommands::NewTextFile() {
     return NewItem(false);
 }
 
-QString CExplorerCtrl::NewItem(bool folder) {
-    if (m_folderKind != Ordinary || !IsFileSystemFolder())
+QString CListCommands::NewItem(bool folder) {
+    if (!m_list.IsOrdinaryFolder())
         return {};
-    const QString where = m_currentPath;
+    const QString where = m_list.GetCurrentPath();
     const bool ask = Options().newItemDlg;
     std::optional<QString> made;
     if (ask) {
@@ -111,34 +190,34 @@ QString CExplorerCtrl::NewItem(bool folder) {
     }
     if (!made)
         return {};
-    m_selection->clearSelection();
+    m_list.SelectionModel()->clearSelection();
     m_pendingNewItemPath = *made;
     m_pendingNewItemEdit = !ask;
     RefreshAfterChange({*made});
-    WhenListed([this] { ApplyPendingNewItem(); });
+    m_list.WhenListed([this] { ApplyPendingNewItem(); });
     return *made;
 }
 
-void CExplorerCtrl::RefreshAfterChange(const QStringList& paths) {
-    UpdateNames(paths);
-    CFileOpThread::Announce(m_currentPath); // the other lists and trees showing it
+void CListCommands::RefreshAfterChange(const QStringList& paths) {
+    m_list.UpdateNames(paths);
+    CFileOpThread::Announce(m_list.GetCurrentPath()); // the other lists and trees showing it
 }
 
-void CExplorerCtrl::ApplyPendingNewItem() {
+void CListCommands::ApplyPendingNewItem() {
     if (m_pendingNewItemPath.isEmpty())
         return;
-    const int row = FindRowByPath(m_pendingNewItemPath);
+    const int row = m_list.FindRowByPath(m_pendingNewItemPath);
     const QString path = m_pendingNewItemPath;
     const bool edit = m_pendingNewItemEdit;
     m_pendingNewItemPath.clear();
     if (row < 0)
         return;
-    SelectRow(row);
-    emit scrollToRow(row);
-    const FileItem* item = GetItem(row);
+    m_list.SelectRow(row);
+    emit m_list.scrollToRow(row);
+    const FileItem* item = m_list.GetItem(row);
     if (item && !item->item.IsFolder() && Options().makeTextAndEdit &&
         path.endsWith(QLatin1String(".txt"), Qt::CaseInsensitive)) {
-        ActivateItem(row);
+        m_list.ActivateItem(row);
         return;
     }
     if (edit)
@@ -147,30 +226,30 @@ void CExplorerCtrl::ApplyPendingNewItem() {
 
 // ---- names and paths -----------------------------------------------------------------------------
 
-QStringList CExplorerCtrl::SelectedFsPaths(std::uint32_t mask) const {
+QStringList CListCommands::SelectedFsPaths(std::uint32_t mask) const {
     QStringList out;
-    for (int row : GetSelectedRows(mask)) {
-        const FileItem* it = GetItem(row);
+    for (int row : m_list.GetSelectedRows(mask)) {
+        const FileItem* it = m_list.GetItem(row);
         if (it && (it->item.attributes & ns::attr::FileSystem))
-            out.append(ParsingPathOf(row));
+            out.append(m_list.ParsingPathOf(row));
     }
     return out;
 }
 
-QString CExplorerCtrl::SelectedNamesText() const {
+QString CListCommands::SelectedNamesText() const {
     QStringList names;
-    for (int row : GetSelectedRows())
-        names.append(PathCodec::ShellQuoted(m_model->CellText(row, 0)));
+    for (int row : m_list.GetSelectedRows())
+        names.append(PathCodec::ShellQuoted(m_list.Model()->CellText(row, 0)));
     return names.join(filecmd::CurrentSeparator());
 }
 
-QString CExplorerCtrl::SelectedPathsText(bool developer) const {
+QString CListCommands::SelectedPathsText(bool developer) const {
     QStringList paths;
-    for (int row : GetSelectedRows()) {
-        const FileItem* it = GetItem(row);
+    for (int row : m_list.GetSelectedRows()) {
+        const FileItem* it = m_list.GetItem(row);
         if (!it || !(it->item.attributes & ns::attr::FileSystem))
             continue;
-        QString path = ParsingPathOf(row);
+        QString path = m_list.ParsingPathOf(row);
         // A link to a folder stands for the folder it leads to.
         if (it->item.IsFolder() && it->item.st.kind == fs::Kind::Symlink) {
             if (const std::optional<QString> target = fs::ReadLink(path))
@@ -184,22 +263,22 @@ QString CExplorerCtrl::SelectedPathsText(bool developer) const {
     return paths.join(filecmd::CurrentSeparator());
 }
 
-void CExplorerCtrl::CopyNames() {
+void CListCommands::CopyNames() {
     filecmd::PutText(SelectedNamesText());
 }
 
-void CExplorerCtrl::CopyPaths(bool developer) {
+void CListCommands::CopyPaths(bool developer) {
     filecmd::PutText(SelectedPathsText(developer));
 }
 
 // ---- the clipboard -------------------------------------------------------------------------------
 
-bool CExplorerCtrl::CutOrCopy(bool cut) {
+bool CListCommands::CutOrCopy(bool cut) {
     const QStringList paths = SelectedFsPaths(cut ? ns::attr::CanMove : ns::attr::CanCopy);
     if (paths.isEmpty())
         return false;
     filecmd::SetClipboardFiles(paths, cut ? filecmd::Effect::Move : filecmd::Effect::Copy);
-    m_cutFolder = cut ? m_currentPath : QString();
+    m_cutFolder = cut ? m_list.GetCurrentPath() : QString();
     m_cutNames.clear();
     if (cut)
         for (const QString& p : paths)
@@ -208,17 +287,17 @@ bool CExplorerCtrl::CutOrCopy(bool cut) {
     return true;
 }
 
-void CExplorerCtrl::ApplyCutLook() {
+void CListCommands::ApplyCutLook() {
     QSet<std::uint32_t> serials;
-    if (!m_cutFolder.isEmpty() && m_cutFolder == m_currentPath) {
+    if (!m_cutFolder.isEmpty() && m_cutFolder == m_list.GetCurrentPath()) {
         // The look lasts while the clipboard still holds our cut.
         const filecmd::FileData data = filecmd::ClipboardFiles();
         if (data.effect == filecmd::Effect::Move) {
             const QSet<QString> onClipboard(data.paths.begin(), data.paths.end());
             for (const QString& name : m_cutNames) {
-                const int row = m_model->RowOfName(name);
+                const int row = m_list.Model()->RowOfName(name);
                 if (row >= 0 && onClipboard.contains(fs::Join(m_cutFolder, name)))
-                    serials.insert(m_model->Row(row).serial);
+                    serials.insert(m_list.Model()->Row(row).serial);
             }
         }
         if (serials.isEmpty()) {
@@ -226,30 +305,40 @@ void CExplorerCtrl::ApplyCutLook() {
             m_cutNames.clear();
         }
     }
-    m_model->SetCutSerials(std::move(serials));
+    m_list.Model()->SetCutSerials(std::move(serials));
 }
 
-bool CExplorerCtrl::IsCutRow(int row) const {
-    return row >= 0 && row < m_model->Count() && m_model->IsCut(row);
+bool CListCommands::IsCutRow(int row) const {
+    return row >= 0 && row < m_list.Model()->Count() && m_list.Model()->IsCut(row);
 }
 
-bool CExplorerCtrl::CanPasteHere() const {
-    return m_folderKind == Ordinary && IsFileSystemFolder() && filecmd::CanPaste();
+bool CListCommands::CanPaste() const {
+    return m_list.IsOrdinaryFolder() && filecmd::CanPaste();
 }
 
-CFileOpThread::DoneCallback CExplorerCtrl::SelectWhenDone() {
+QString CListCommands::PasteFolderOfSelection() const {
+    const std::vector<int> rows = m_list.GetSelectedRows();
+    if (rows.size() != 1)
+        return {};
+    const FileItem* it = m_list.GetItem(rows.front());
+    if (!it || !it->item.IsFolder() || !(it->item.attributes & ns::attr::FileSystem))
+        return {};
+    return m_list.ParsingPathOf(rows.front());
+}
+
+CFileOpThread::DoneCallback CListCommands::SelectWhenDone() {
     return [this](const FileOpDoneInfo& info) {
         // The hub tells every list later; this one lists its folder now, so that it can select
         // what the operation made.
-        if (!info.Folder().isEmpty() && fs::Clean(info.Folder()) == fs::Clean(m_currentPath))
-            UpdateNames(info.SelectPaths());
+        if (!info.Folder().isEmpty() && fs::Clean(info.Folder()) == fs::Clean(m_list.GetCurrentPath()))
+            m_list.UpdateNames(info.SelectPaths());
         SelectAfterOperation(info.Folder(), info.SelectPaths());
     };
 }
 
-bool CExplorerCtrl::Paste(filecmd::PasteMode mode, const QString& intoFolder) {
-    const QString target = intoFolder.isEmpty() ? m_currentPath : intoFolder;
-    if (intoFolder.isEmpty() && (m_folderKind != Ordinary || !IsFileSystemFolder()))
+bool CListCommands::Paste(filecmd::PasteMode mode, const QString& intoFolder) {
+    const QString target = intoFolder.isEmpty() ? m_list.GetCurrentPath() : intoFolder;
+    if (intoFolder.isEmpty() && !m_list.IsOrdinaryFolder())
         return false;
     const filecmd::Started s = filecmd::Paste(target, mode, this, SelectWhenDone());
     if (!s.created.isEmpty()) {
@@ -261,20 +350,20 @@ bool CExplorerCtrl::Paste(filecmd::PasteMode mode, const QString& intoFolder) {
     return s.ok;
 }
 
-bool CExplorerCtrl::Duplicate() {
+bool CListCommands::Duplicate() {
     const QStringList paths = SelectedFsPaths(ns::attr::CanCopy);
     if (paths.isEmpty())
         return false;
     return filecmd::Duplicate(paths, this, SelectWhenDone()).ok;
 }
 
-bool CExplorerCtrl::Delete(bool forGood) {
-    if (m_location.absolute.root() == ns::Root::Trash) {
+bool CListCommands::Delete(bool forGood) {
+    if (m_list.CurrentId().root() == ns::Root::Trash) {
         // Items in the trash can only go for good: our own question, then files/ and info/ go.
-        auto* trashFolder = dynamic_cast<const ns::TrashFolder*>(m_folder.get());
+        auto* trashFolder = dynamic_cast<const ns::TrashFolder*>(m_list.CurrentFolder().get());
         std::vector<trash::Entry> entries;
-        for (int row : GetSelectedRows()) {
-            const FileItem* it = GetItem(row);
+        for (int row : m_list.GetSelectedRows()) {
+            const FileItem* it = m_list.GetItem(row);
             if (!it || !trashFolder)
                 continue;
             if (std::optional<trash::Entry> e = trashFolder->EntryOf(it->item))
@@ -292,7 +381,7 @@ bool CExplorerCtrl::Delete(bool forGood) {
         for (const trash::Entry& e : entries)
             if (trash::Erase(e) != trash::Result::Ok)
                 ++failed;
-        Refresh();
+        m_list.Refresh();
         if (failed > 0)
             IPrompt::Current().Ask(QStringLiteral("%1개 항목을 삭제하지 못했습니다.").arg(failed),
                                    IPrompt::Ok, IPrompt::Error);
@@ -304,25 +393,25 @@ bool CExplorerCtrl::Delete(bool forGood) {
     return filecmd::Delete(paths, forGood).ok;
 }
 
-bool CExplorerCtrl::RestoreFromTrash() {
-    auto* trashFolder = dynamic_cast<const ns::TrashFolder*>(m_folder.get());
-    if (m_location.absolute.root() != ns::Root::Trash || !trashFolder)
+bool CListCommands::RestoreFromTrash() {
+    auto* trashFolder = dynamic_cast<const ns::TrashFolder*>(m_list.CurrentFolder().get());
+    if (m_list.CurrentId().root() != ns::Root::Trash || !trashFolder)
         return false;
     std::vector<trash::Entry> entries;
-    for (int row : GetSelectedRows())
-        if (const FileItem* it = GetItem(row))
+    for (int row : m_list.GetSelectedRows())
+        if (const FileItem* it = m_list.GetItem(row))
             if (std::optional<trash::Entry> e = trashFolder->EntryOf(it->item))
                 entries.push_back(*e);
     if (entries.empty())
         return false;
     const trashcmd::RestoreOutcome out = trashcmd::Restore(entries); // announces what changed
-    Refresh();
+    m_list.Refresh();
     if (const QString text = trashcmd::RestoreReport(out); !text.isEmpty())
         IPrompt::Current().Ask(text, IPrompt::Ok, IPrompt::Error);
     return out.failed.isEmpty() && out.refused.isEmpty();
 }
 
-bool CExplorerCtrl::MoveOrCopyToFolder(bool copy) {
+bool CListCommands::MoveOrCopyToFolder(bool copy) {
     const QStringList paths = SelectedFsPaths(copy ? ns::attr::CanCopy : ns::attr::CanMove);
     if (paths.isEmpty() || !m_chooseFolder)
         return false;
@@ -333,40 +422,40 @@ bool CExplorerCtrl::MoveOrCopyToFolder(bool copy) {
     return filecmd::MoveOrCopyTo(paths, folder, copy).ok;
 }
 
-bool CExplorerCtrl::CreateShortcuts() {
-    if (m_folderKind != Ordinary || !IsFileSystemFolder())
+bool CListCommands::CreateShortcuts() {
+    if (!m_list.IsOrdinaryFolder())
         return false;
     const QStringList paths = SelectedFsPaths();
     if (paths.isEmpty())
         return false;
-    const QStringList made = filecmd::MakeShortcuts(paths, m_currentPath);
+    const QStringList made = filecmd::MakeShortcuts(paths, m_list.GetCurrentPath());
     if (made.isEmpty()) {
         IPrompt::Current().Ask(QStringLiteral("바로 가기를 만들 수 없습니다."), IPrompt::Ok, IPrompt::Error);
         return false;
     }
     RefreshAfterChange(made);
-    SelectAfterOperation(m_currentPath, made);
+    SelectAfterOperation(m_list.GetCurrentPath(), made);
     return true;
 }
 
 // ---- renaming in place ---------------------------------------------------------------------------
 
-bool CExplorerCtrl::CanRenameRow(int row) const {
-    const FileItem* it = GetItem(row);
+bool CListCommands::CanRenameRow(int row) const {
+    const FileItem* it = m_list.GetItem(row);
     return it && (it->item.attributes & ns::attr::CanRename);
 }
 
-QString CExplorerCtrl::EditTextFor(int row, bool ctrlHeld, QString* keptExtension) const {
+QString CListCommands::EditTextFor(int row, bool ctrlHeld, QString* keptExtension) const {
     if (keptExtension)
         keptExtension->clear();
-    const FileItem* it = GetItem(row);
+    const FileItem* it = m_list.GetItem(row);
     if (!it || !CanRenameRow(row))
         return {};
     const bool fsFile = (it->item.attributes & ns::attr::FileSystem) && !it->item.IsFolder();
-    const QString fileName = fs::FileName(ParsingPathOf(row));
+    const QString fileName = fs::FileName(m_list.ParsingPathOf(row));
     if (!fsFile)
-        return m_model->CellText(row, 0);
-    const bool extensionsHidden = m_model->CellText(row, 0) != fileName;
+        return m_list.Model()->CellText(row, 0);
+    const bool extensionsHidden = m_list.Model()->CellText(row, 0) != fileName;
     // The extension is held back when asked to, or when the list does not show extensions (the
     // name typed then keeps the one the file has).
     if ((Options().renameKeepExt && !ctrlHeld) || extensionsHidden) {
@@ -381,13 +470,13 @@ QString CExplorerCtrl::EditTextFor(int row, bool ctrlHeld, QString* keptExtensio
     return fileName;
 }
 
-int CExplorerCtrl::CommitRename(int row, const QString& typed, const QString& keptExtension, QString* why) {
+int CListCommands::CommitRename(int row, const QString& typed, const QString& keptExtension, QString* why) {
     auto refuse = [why](int rc, const QString& reason) {
         if (why)
             *why = reason;
         return rc;
     };
-    const FileItem* it = GetItem(row);
+    const FileItem* it = m_list.GetItem(row);
     if (!it || !CanRenameRow(row))
         return refuse(EINVAL, QStringLiteral("이 항목은 이름을 바꿀 수 없습니다."));
     QString name = typed;
@@ -401,7 +490,7 @@ int CExplorerCtrl::CommitRename(int row, const QString& typed, const QString& ke
     if (!IsAcceptableName(name))
         return refuse(
             EINVAL, QStringLiteral("'%1'은(는) 이름으로 쓸 수 없습니다.").arg(PathCodec::DisplayForm(name)));
-    const QString oldPath = ParsingPathOf(row);
+    const QString oldPath = m_list.ParsingPathOf(row);
     if (fs::FileName(oldPath) == name)
         return 0; // unchanged
     const FileItem item = *it;
@@ -416,16 +505,16 @@ int CExplorerCtrl::CommitRename(int row, const QString& typed, const QString& ke
     if (item.item.attributes & ns::attr::FileSystem)
         CFileOpUndo::Instance().RecordRename(oldPath, newPath);
     RefreshAfterChange({oldPath, newPath});
-    const int newRow = FindRowByPath(newPath);
+    const int newRow = m_list.FindRowByPath(newPath);
     if (newRow >= 0) {
-        SelectRow(newRow);
-        emit scrollToRow(newRow);
+        m_list.SelectRow(newRow);
+        emit m_list.scrollToRow(newRow);
     }
     return 0;
 }
 
-bool CExplorerCtrl::StartRename() {
-    const std::vector<int> rows = GetSelectedRows();
+bool CListCommands::StartRename() {
+    const std::vector<int> rows = m_list.GetSelectedRows();
     if (rows.size() != 1 || !CanRenameRow(rows.front()))
         return false; // several rows go to the batch rename tool
     emit editRequested(rows.front());
@@ -434,48 +523,48 @@ bool CExplorerCtrl::StartRename() {
 
 // ---- selection -----------------------------------------------------------------------------------
 
-void CExplorerCtrl::SelectAll() {
-    std::vector<char> want(size_t(m_model->Count()), 0);
-    for (int i = 0; i < m_model->Count(); ++i)
-        want[size_t(i)] = m_model->Row(i).IsItem();
-    ReplaceSelection(m_selection, m_model, want); // the selection mark stays where it is
-    UpdateStatus();
+void CListCommands::SelectAll() {
+    std::vector<char> want(size_t(m_list.Model()->Count()), 0);
+    for (int i = 0; i < m_list.Model()->Count(); ++i)
+        want[size_t(i)] = m_list.Model()->Row(i).IsItem();
+    ReplaceSelection(m_list.SelectionModel(), m_list.Model(), want); // the selection mark stays where it is
+    m_list.Status()->UpdateStatus();
 }
 
-void CExplorerCtrl::SelectNone() {
-    m_selection->clearSelection();
-    UpdateStatus();
+void CListCommands::SelectNone() {
+    m_list.SelectionModel()->clearSelection();
+    m_list.Status()->UpdateStatus();
 }
 
-void CExplorerCtrl::InvertSelection() {
-    const int n = m_model->Count();
-    std::vector<char> want = SelectedMask(m_selection, n);
+void CListCommands::InvertSelection() {
+    const int n = m_list.Model()->Count();
+    std::vector<char> want = SelectedMask(m_list.SelectionModel(), n);
     for (int i = 0; i < n; ++i)
-        want[size_t(i)] = m_model->Row(i).IsItem() && !want[size_t(i)];
-    ReplaceSelection(m_selection, m_model, want);
-    UpdateStatus();
+        want[size_t(i)] = m_list.Model()->Row(i).IsItem() && !want[size_t(i)];
+    ReplaceSelection(m_list.SelectionModel(), m_list.Model(), want);
+    m_list.Status()->UpdateStatus();
 }
 
-bool CExplorerCtrl::SelectSameKind() {
-    const QModelIndex mark = m_selection->currentIndex();
-    const FileItem* it = mark.isValid() ? GetItem(mark.row()) : nullptr;
+bool CListCommands::SelectSameKind() {
+    const QModelIndex mark = m_list.SelectionModel()->currentIndex();
+    const FileItem* it = mark.isValid() ? m_list.GetItem(mark.row()) : nullptr;
     if (!it)
         return false;
-    const int n = m_model->Count();
-    std::vector<char> want = SelectedMask(m_selection, n); // the selection so far remains
+    const int n = m_list.Model()->Count();
+    std::vector<char> want = SelectedMask(m_list.SelectionModel(), n); // the selection so far remains
     if (it->item.IsFolder()) {
         for (int i = 0; i < n; ++i)
-            want[size_t(i)] |= m_model->Row(i).IsItem() && m_model->Row(i).item.IsFolder();
+            want[size_t(i)] |= m_list.Model()->Row(i).IsItem() && m_list.Model()->Row(i).item.IsFolder();
     } else {
         if (!(it->item.attributes & ns::attr::FileSystem))
             return false;
-        const QString name = fs::FileName(ParsingPathOf(mark.row()));
+        const QString name = fs::FileName(m_list.ParsingPathOf(mark.row()));
         const qsizetype dot = name.lastIndexOf(u'.');
         if (dot < 0)
             return false;
         const QString ext = name.mid(dot);
         for (int i = 0; i < n; ++i) {
-            const FileItem& r = m_model->Row(i);
+            const FileItem& r = m_list.Model()->Row(i);
             if (!r.IsItem() || r.item.IsFolder() || !(r.item.attributes & ns::attr::FileSystem))
                 continue;
             const QString& other = r.item.name;
@@ -483,37 +572,37 @@ bool CExplorerCtrl::SelectSameKind() {
                                other.lastIndexOf(u'.') == other.size() - ext.size();
         }
     }
-    ReplaceSelection(m_selection, m_model, want);
-    UpdateStatus();
+    ReplaceSelection(m_list.SelectionModel(), m_list.Model(), want);
+    m_list.Status()->UpdateStatus();
     return true;
 }
 
-void CExplorerCtrl::SelectAfterOperation(const QString& folder, const QStringList& paths) {
-    if (paths.isEmpty() || fs::Clean(folder) != fs::Clean(m_currentPath))
+void CListCommands::SelectAfterOperation(const QString& folder, const QStringList& paths) {
+    if (paths.isEmpty() || fs::Clean(folder) != fs::Clean(m_list.GetCurrentPath()))
         return;
-    const int first = FindRowByPath(paths.first());
+    const int first = m_list.FindRowByPath(paths.first());
     if (first < 0)
         return;
-    std::vector<char> want(size_t(m_model->Count()), 0);
+    std::vector<char> want(size_t(m_list.Model()->Count()), 0);
     want[size_t(first)] = 1;
     for (int i = 1; i < paths.size(); ++i)
-        if (const int row = FindRowByPath(paths[i]); row >= 0)
+        if (const int row = m_list.FindRowByPath(paths[i]); row >= 0)
             want[size_t(row)] = 1;
     emit focusRequested();
-    ReplaceSelection(m_selection, m_model, want);
-    m_selection->setCurrentIndex(m_model->index(first, 0), QItemSelectionModel::NoUpdate);
-    emit scrollToRow(first);
-    UpdateStatus();
+    ReplaceSelection(m_list.SelectionModel(), m_list.Model(), want);
+    m_list.SelectionModel()->setCurrentIndex(m_list.Model()->index(first, 0), QItemSelectionModel::NoUpdate);
+    emit m_list.scrollToRow(first);
+    m_list.Status()->UpdateStatus();
 }
 
 // ---- mail ----------------------------------------------------------------------------------------
 
-bool CExplorerCtrl::SendMail() {
+bool CListCommands::SendMail() {
     QStringList files;
-    for (int row : GetSelectedRows()) {
-        const FileItem* it = GetItem(row);
+    for (int row : m_list.GetSelectedRows()) {
+        const FileItem* it = m_list.GetItem(row);
         if (it && (it->item.attributes & ns::attr::FileSystem) && !it->item.IsFolder())
-            files.append(ParsingPathOf(row));
+            files.append(m_list.ParsingPathOf(row));
     }
     if (files.isEmpty()) {
         IPrompt::Current().Ask(QStringLiteral("선택한 항목들간에 파일 항목이 없습니다."), IPrompt::Ok,
@@ -549,12 +638,33 @@ bool CExplorerCtrl::SendMail() {
 
 // ---- dropping ------------------------------------------------------------------------------------
 
-filecmd::Effect CExplorerCtrl::DropEffectFor(const QStringList& sources, const QString& targetFolder,
+QString CListCommands::DropFolderOfRow(int row, bool* onRow) const {
+    if (onRow)
+        *onRow = false;
+    if (row >= 0 && row < m_list.Model()->Count()) {
+        const FileItem& r = m_list.Model()->Row(row);
+        QString folder;
+        if (r.kind == rowkind::ParentFolder && m_list.IsFileSystemFolder())
+            folder = fs::Parent(m_list.GetCurrentPath());
+        else if (r.IsItem() && r.item.IsFolder() && (r.item.attributes & ns::attr::FileSystem))
+            folder = m_list.ParsingPathOf(row);
+        if (!folder.isEmpty()) {
+            if (onRow)
+                *onRow = true;
+            return folder;
+        }
+    }
+    if (m_list.IsOrdinaryFolder())
+        return m_list.GetCurrentPath();
+    return {};
+}
+
+filecmd::Effect CListCommands::DropEffectFor(const QStringList& sources, const QString& targetFolder,
                                              Qt::KeyboardModifiers keys) const {
     return filecmd::DropEffectFor(sources, targetFolder, keys);
 }
 
-bool CExplorerCtrl::DropItems(const QStringList& sources, const QString& targetFolder,
+bool CListCommands::DropItems(const QStringList& sources, const QString& targetFolder,
                               filecmd::Effect effect) {
     if (effect == filecmd::Effect::None)
         return false;

@@ -1,19 +1,23 @@
 // The folder-bar commands: the list's commands applied to the tree's selected folder.
-#include "CFolderCtrl.h"
+#include "CFolderTreeCommands.h"
 
+#include "CFolderCtrl.h"
+#include "CFolderNodeItem.h"
+#include "filelist/NameSortKey.h"
 #include "filelist/ui/CPropertiesDlg.h"
+#include "fileops/CFileOpUndo.h"
 #include "fileops/FileCommands.h"
 #include "platform/Fs.h"
+#include "platform/PathCodec.h"
 #include "platform/Volumes.h"
-#include "settings/COption.h"
 
-#include <QDrag>
-#include <QDragMoveEvent>
-#include <QDropEvent>
 #include <QFileDialog>
 #include <QGuiApplication>
 #include <QMenu>
 #include <QMimeData>
+
+#include <algorithm>
+#include <cerrno>
 
 namespace {
 
@@ -29,20 +33,22 @@ constexpr ListCommand kTreeCommands[] = {
 
 } // namespace
 
-bool CFolderCtrl::HasCommand(ListCommand command) const {
+CFolderTreeCommands::CFolderTreeCommands(CFolderCtrl& tree) : QObject(&tree), m_tree(tree) {}
+
+bool CFolderTreeCommands::HasCommand(ListCommand command) const {
     return std::find(std::begin(kTreeCommands), std::end(kTreeCommands), command) != std::end(kTreeCommands);
 }
 
-bool CFolderCtrl::CanExecute(ListCommand command) const {
-    const ns::ItemIdList id = SelectedId();
+bool CFolderTreeCommands::CanExecute(ListCommand command) const {
+    const ns::ItemIdList id = m_tree.SelectedId();
     const bool fsNode = id.IsFs();
     // A volume's mount point is never moved, deleted or renamed from here.
     const bool mount = fsNode && vol::CVolumeTable::Instance().RootOf(id.path()) == id.path();
     switch (command) {
     case ListCommand::CopyName:
-        return currentItem() != nullptr;
+        return m_tree.currentItem() != nullptr;
     case ListCommand::Rename:
-        return currentItem() && CanRenameNode(currentItem());
+        return m_tree.currentItem() && CanRenameNode(m_tree.currentItem());
     case ListCommand::Delete:
     case ListCommand::DeleteForGood:
     case ListCommand::Cut:
@@ -59,10 +65,10 @@ bool CFolderCtrl::CanExecute(ListCommand command) const {
     }
 }
 
-bool CFolderCtrl::Execute(ListCommand command) {
+bool CFolderTreeCommands::Execute(ListCommand command) {
     if (!CanExecute(command))
         return false;
-    const ns::ItemIdList id = SelectedId();
+    const ns::ItemIdList id = m_tree.SelectedId();
     const QString path = id.IsFs() ? id.path() : QString();
     switch (command) {
     case ListCommand::CopyName:
@@ -89,7 +95,7 @@ bool CFolderCtrl::Execute(ListCommand command) {
     case ListCommand::PasteShortcut: {
         const filecmd::Started s = filecmd::Paste(path, filecmd::PasteMode::Link);
         if (!s.created.isEmpty())
-            OnFolderUpdated(path);
+            m_tree.OnFolderUpdated(path);
         return s.ok;
     }
     case ListCommand::Duplicate:
@@ -101,14 +107,14 @@ bool CFolderCtrl::Execute(ListCommand command) {
     case ListCommand::CreateShortcut: {
         const QStringList made = filecmd::MakeShortcuts({path}, fs::Parent(path));
         if (!made.isEmpty())
-            OnFolderUpdated(fs::Parent(path));
+            m_tree.OnFolderUpdated(fs::Parent(path));
         return !made.isEmpty();
     }
     case ListCommand::MoveToFolder:
     case ListCommand::CopyToFolder: {
         const bool copy = command == ListCommand::CopyToFolder;
         const QString target =
-            QFileDialog::getExistingDirectory(this,
+            QFileDialog::getExistingDirectory(&m_tree,
                                               copy ? QStringLiteral("선택한 항목을 다음의 폴더에 복사: ")
                                                    : QStringLiteral("선택한 항목을 다음의 폴더에 이동: "),
                                               fs::Parent(path), QFileDialog::ShowDirsOnly);
@@ -117,14 +123,14 @@ bool CFolderCtrl::Execute(ListCommand command) {
         return filecmd::MoveOrCopyTo({path}, target, copy).ok;
     }
     case ListCommand::Properties:
-        CPropertiesDlg::Show({path}, window());
+        CPropertiesDlg::Show({path}, m_tree.window());
         return true;
     default:
         return false;
     }
 }
 
-void CFolderCtrl::AddFolderCommands(QMenu& menu) {
+void CFolderTreeCommands::AddFolderCommands(QMenu& menu) {
     auto add = [&](const char* text, ListCommand c) {
         QAction* a = menu.addAction(QString::fromUtf8(text));
         a->setEnabled(CanExecute(c));
@@ -151,29 +157,121 @@ void CFolderCtrl::AddFolderCommands(QMenu& menu) {
     add("등록 정보(&R)...", ListCommand::Properties);
 }
 
-// ---- drag and drop -------------------------------------------------------------------------------
-
-void CFolderCtrl::startDrag(Qt::DropActions) {
-    const ns::ItemIdList id = SelectedId();
-    if (!id.IsFs() || COption::Settings().noDrag)
+// The node's text is a display form (escapes for odd bytes, a volume's label); what goes on the
+// clipboard is the real name, shell-quoted when it is not printable UTF-8, as the list does.
+void CFolderTreeCommands::CopyName() {
+    QTreeWidgetItem* item = m_tree.currentItem();
+    if (!item)
         return;
-    auto* drag = new QDrag(this);
-    drag->setMimeData(filecmd::MakeMimeData({id.path()}, filecmd::Effect::CopyFromTree));
-    if (currentItem())
-        drag->setPixmap(currentItem()->icon(0).pixmap(16, 16));
-    m_dragging = true;
-    drag->exec(Qt::CopyAction | Qt::MoveAction | Qt::LinkAction, Qt::CopyAction);
-    m_dragging = false;
+    const ns::ItemIdList id = m_tree.SelectedId();
+    const QString name = id.IsFs() ? fs::FileName(id.path()) : QString();
+    filecmd::PutText(name.isEmpty() ? item->text(0) : PathCodec::ShellQuoted(name));
 }
 
-QString CFolderCtrl::DropTargetAt(const QPoint& pos, const QMimeData* data, Qt::KeyboardModifiers keys,
-                                  filecmd::Effect* effect, QStringList* paths) const {
+void CFolderTreeCommands::CopyPath() {
+    const ns::ItemIdList id = m_tree.SelectedId();
+    if (id.IsFs())
+        filecmd::PutText(PathCodec::ShellQuoted(id.path()));
+}
+
+void CFolderTreeCommands::CopyDeveloperPath() {
+    const ns::ItemIdList id = m_tree.SelectedId();
+    if (id.IsFs())
+        filecmd::PutText(filecmd::DeveloperPath(id.path()));
+}
+
+bool CFolderTreeCommands::CanRenameNode(const QTreeWidgetItem* item) const {
+    return item && foldertree::CanRename(m_tree.IdOf(item));
+}
+
+bool CFolderTreeCommands::StartRename() {
+    QTreeWidgetItem* item = m_tree.currentItem();
+    if (!CanRenameNode(item))
+        return false;
+    m_tree.editItem(item, 0);
+    return true;
+}
+
+int CFolderTreeCommands::RenameNode(QTreeWidgetItem* item, const QString& newName) {
+    if (!item)
+        return EINVAL;
+    if (m_tree.m_expanding)
+        return EBUSY; // its children may be on the walk's stack
+    CFolderNodeItem* node = m_tree.Node(item);
+    ns::ItemIdList renamed;
+    const int rc = foldertree::RenameFolder(node->node.id, newName, &renamed);
+    if (rc != 0)
+        return rc; // the node stays as it was
+    if (renamed == node->node.id)
+        return 0;
+    if (node->node.id.IsFs() && renamed.IsFs())
+        CFileOpUndo::Instance().RecordRename(node->node.id.path(), renamed.path());
+    QTreeWidgetItem* current = m_tree.currentItem();
+    bool selectedBelow = false;
+    for (QTreeWidgetItem* p = current ? current->parent() : nullptr; p; p = p->parent())
+        if (p == item)
+            selectedBelow = true;
+    const bool wasSelected = current == item;
+    m_tree.m_busy = true;
+    node->node.id = renamed;
+    node->node.name = newName;
+    node->setText(0, PathCodec::DisplayForm(newName));
+    // Children carry the old path: they are read again under the new name when next expanded.
+    if (node->loaded) {
+        if (selectedBelow)
+            m_tree.setCurrentItem(item);
+        item->setExpanded(false);
+        qDeleteAll(item->takeChildren());
+        node->SetLoaded(false);
+        item->setChildIndicatorPolicy(QTreeWidgetItem::ShowIndicator);
+    }
+    // Keep the siblings in order.
+    if (QTreeWidgetItem* parent = item->parent()) {
+        const bool isCurrent = m_tree.currentItem() == item;
+        const int from = parent->indexOfChild(item);
+        parent->takeChild(from);
+        int to = 0;
+        const namekey::Key key = namekey::Make(newName);
+        while (to < parent->childCount() && namekey::Make(parent->child(to)->text(0)) < key)
+            ++to;
+        parent->insertChild(to, item);
+        if (isCurrent)
+            m_tree.setCurrentItem(item);
+    }
+    m_tree.m_busy = false;
+    if (wasSelected || selectedBelow) {
+        m_tree.setCurrentItem(item);
+        m_tree.NavigateTarget(item);
+    }
+    return 0;
+}
+
+void CFolderTreeCommands::ShowMenu(const QPoint& globalPos) {
+    QMenu menu(&m_tree);
+    auto add = [&](const QString& text, bool enabled, auto fn) {
+        QAction* a = menu.addAction(text);
+        a->setEnabled(enabled);
+        connect(a, &QAction::triggered, this, fn);
+    };
+    AddFolderCommands(menu);
+    menu.addSeparator();
+    add(QStringLiteral("모두 확장"), true, [this] { m_tree.ExpandAll(m_tree.currentItem()); });
+    add(QStringLiteral("모두 축소"), true, [this] { m_tree.CollapseAll(m_tree.currentItem()); });
+    menu.addSeparator();
+    add(QStringLiteral("새로 고침(&R)"), true, [this] { m_tree.RefreshSelected(true); });
+    menu.exec(globalPos);
+}
+
+// ---- drag and drop -------------------------------------------------------------------------------
+
+QString CFolderTreeCommands::DropTargetOf(const QTreeWidgetItem* item, const QMimeData* data,
+                                          Qt::KeyboardModifiers keys, filecmd::Effect* effect,
+                                          QStringList* paths) const {
     *effect = filecmd::Effect::None;
-    QTreeWidgetItem* item = itemAt(pos);
     const filecmd::FileData dropped = filecmd::ReadMimeData(data);
     if (!item || dropped.IsEmpty())
         return {};
-    const ns::ItemIdList id = IdOf(item);
+    const ns::ItemIdList id = m_tree.IdOf(item);
     if (!id.IsFs())
         return {};
     const QString folder = id.path();
@@ -190,45 +288,9 @@ QString CFolderCtrl::DropTargetAt(const QPoint& pos, const QMimeData* data, Qt::
     return *effect == filecmd::Effect::None ? QString() : folder;
 }
 
-void CFolderCtrl::dragEnterEvent(QDragEnterEvent* event) {
-    if (filecmd::ReadMimeData(event->mimeData()).IsEmpty()) {
-        event->ignore();
-        return;
-    }
-    QTreeWidget::dragEnterEvent(event); // starts auto-scroll and auto-expand
-    event->accept();
-}
-
-void CFolderCtrl::dragMoveEvent(QDragMoveEvent* event) {
-    QTreeWidget::dragMoveEvent(event); // auto-scroll and the expand timer
-    filecmd::Effect effect = filecmd::Effect::None;
-    QStringList paths;
-    const QString folder =
-        DropTargetAt(event->position().toPoint(), event->mimeData(), event->modifiers(), &effect, &paths);
-    const Qt::DropAction action = filecmd::DropActionOf(effect);
-    if (folder.isEmpty() || !(event->possibleActions() & action)) {
-        event->ignore();
-        return;
-    }
-    event->setDropAction(action);
-    event->accept();
-}
-
-void CFolderCtrl::dropEvent(QDropEvent* event) {
-    filecmd::Effect effect = filecmd::Effect::None;
-    QStringList paths;
-    const QString folder =
-        DropTargetAt(event->position().toPoint(), event->mimeData(), event->modifiers(), &effect, &paths);
-    if (folder.isEmpty()) {
-        event->ignore();
-        return;
-    }
-    if (event->dropAction() == Qt::CopyAction || event->dropAction() == Qt::LinkAction)
-        effect = filecmd::EffectOf(event->dropAction());
-    // We carry the items ourselves: the source must not remove them after a "move".
-    event->setDropAction(Qt::CopyAction);
-    event->accept();
+bool CFolderTreeCommands::Drop(const QStringList& paths, const QString& folder, filecmd::Effect effect) {
     const filecmd::Started s = filecmd::Transfer(paths, folder, effect, false);
     if (!s.created.isEmpty())
-        OnFolderUpdated(folder);
+        m_tree.OnFolderUpdated(folder);
+    return s.ok;
 }

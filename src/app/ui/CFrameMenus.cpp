@@ -1,0 +1,284 @@
+#include "CFrameMenus.h"
+
+#include "CExplorerView.h"
+#include "CMainFrame.h"
+#include "CommandIcons.h"
+#include "app/AccelTable.h"
+#include "app/CRecentFileListEx.h"
+#include "app/CommandIds.h"
+#include "app/SystemFolders.h"
+#include "app/ui/CExplorerApp.h"
+#include "fileops/CFileOpUndo.h"
+#include "foldertree/ui/CFolderCtrl.h"
+#include "settings/COption.h"
+
+#include <QDir>
+#include <QMenu>
+#include <QMenuBar>
+#include <QToolBar>
+#include <QToolButton>
+
+using Owner = CommandRow::Owner;
+
+CFrameMenus::CFrameMenus(CMainFrame& frame) : QObject(&frame), m_frame(frame) {}
+
+void CFrameMenus::UpdateMenus() {
+    for (QAction* top : m_frame.menuBar()->actions())
+        if (QMenu* m = top->menu())
+            UpdateMenu(m);
+}
+
+// The shortcut column is written as the menu opens (UpdateMenu), from the table then in use.
+QAction* CFrameMenus::AddCommand(QMenu* menu, int id) {
+    return m_frame.Commands().AddTo(menu, id);
+}
+
+void CFrameMenus::UpdateMenu(QMenu* menu) {
+    for (QAction* a : menu->actions()) {
+        if (a->menu()) {
+            UpdateMenu(a->menu());
+            continue;
+        }
+        bool ok = false;
+        const int id = a->data().toInt(&ok);
+        if (!ok || id == 0 || !m_frame.Commands().Find(id) || id == cmd::RecentFileFirst)
+            continue;
+        a->setEnabled(m_frame.Commands().IsEnabled(id));
+        if (a->isCheckable())
+            a->setChecked(m_frame.Commands().IsChecked(id));
+        // The undo entry names the operation it takes back.
+        const QString label = id == cmd::Undo ? CFileOpUndo::Instance().MenuLabel() : a->text();
+        a->setText(accel::WithShortcut(label, m_frame.AccelTable(), id));
+    }
+}
+
+void CFrameMenus::BuildMenus() {
+    QMenuBar* bar = m_frame.menuBar();
+    auto add = [this](QMenu* menu, std::initializer_list<int> ids) {
+        for (int id : ids) {
+            if (id == 0)
+                menu->addSeparator();
+            else
+                AddCommand(menu, id);
+        }
+    };
+
+    // File
+    m_fileMenu = bar->addMenu(QStringLiteral("파일(&F)"));
+    QMenu* newMenu = m_fileMenu->addMenu(QStringLiteral("새로 만들기(&N)"));
+    add(newMenu, {cmd::NewFolder, cmd::NewTextFile, cmd::NewShortcut, cmd::NewBatch});
+    add(m_fileMenu, {0,
+                     cmd::CreateShortcut,
+                     cmd::Duplicate,
+                     cmd::Delete,
+                     cmd::Rename,
+                     cmd::Attributes,
+                     cmd::Properties,
+                     cmd::RunWithParameters,
+                     0,
+                     cmd::ConvertImages,
+                     cmd::ChecksumCreate,
+                     cmd::ChecksumVerify,
+                     0,
+                     cmd::ExportList,
+                     cmd::JoinTextFiles,
+                     cmd::SendMail,
+                     0,
+                     cmd::Print,
+                     cmd::PrintPreview,
+                     cmd::PrintSetup,
+                     0});
+    m_recentPlaceholder = AddCommand(m_fileMenu, cmd::RecentFileFirst);
+    add(m_fileMenu, {0, cmd::MinimizeToTray, cmd::Close});
+    connect(m_fileMenu, &QMenu::aboutToShow, this, &CFrameMenus::RebuildRecentMenu);
+
+    // Edit
+    QMenu* edit = bar->addMenu(QStringLiteral("편집(&E)"));
+    add(edit, {cmd::Undo,
+               0,
+               cmd::Cut,
+               cmd::Copy,
+               cmd::CopyName,
+               cmd::CopyPath,
+               cmd::CopyDeveloperPath,
+               cmd::Paste,
+               cmd::PasteAsCopy,
+               cmd::PasteShortcut,
+               0,
+               cmd::MoveToFolder,
+               cmd::CopyToFolder,
+               0,
+               cmd::Collect,
+               cmd::CollectionWindow,
+               0,
+               cmd::SelectByName,
+               cmd::DeselectByName,
+               cmd::SelectSameKind,
+               0,
+               cmd::SelectAll,
+               cmd::SelectNone,
+               cmd::InvertSelection});
+
+    // View
+    QMenu* view = bar->addMenu(QStringLiteral("보기(&V)"));
+    QMenu* bars = view->addMenu(QStringLiteral("도구 모음(&T)"));
+    add(bars, {cmd::ViewStandardButtons, cmd::ViewDriveButtons, cmd::ViewLinkButtons, cmd::ViewAddressBar,
+               cmd::ViewPathBar, cmd::ViewActivateBar, 0, cmd::ViewAddressDropDown});
+    add(view, {cmd::ViewFolderPane, cmd::ViewSearchPane, cmd::ViewWorkPane, cmd::ViewStatusBar, 0,
+               cmd::ViewLargeIcons, cmd::ViewSmallIcons, cmd::ViewList, cmd::ViewDetails, cmd::ViewThumbnails,
+               0, cmd::ViewRefresh});
+
+    // Go
+    QMenu* go = bar->addMenu(QStringLiteral("이동(&G)"));
+    add(go,
+        {cmd::DriveBox, cmd::DriveDetails, 0, cmd::LinkItems, cmd::LinkAdd, cmd::LinkEdit, 0, cmd::GoPath});
+    QMenu* system = go->addMenu(QStringLiteral("시스템 경로 이동(&S)"));
+    for (int i = 0; i < sysfolder::kCount; ++i)
+        AddCommand(system, sysfolder::CommandId(i));
+    add(go, {0, cmd::GoBack, cmd::GoForward, 0, cmd::GoPrevSibling, cmd::GoNextSibling, cmd::GoUp,
+             cmd::GoRoot, 0, cmd::GoProgramFolder});
+
+    // Tools
+    QMenu* tools = bar->addMenu(QStringLiteral("도구(&T)"));
+    add(tools, {cmd::EmptyTrash, cmd::OpenTerminal, cmd::RunCommand, cmd::OpenHandles, cmd::ShortcutSettings,
+                0, cmd::Options});
+
+    // Window
+    QMenu* window = bar->addMenu(QStringLiteral("창(&W)"));
+    add(window, {cmd::SplitSingle, cmd::SplitVertical, cmd::SplitHorizontal, 0});
+    QMenu* ratio = window->addMenu(QStringLiteral("분할 비율(&R)"));
+    for (int n = 0; n < 9; ++n)
+        AddCommand(ratio, cmd::SplitRatioFirst + n);
+    add(ratio, {0, cmd::SplitEqual, cmd::SplitSyncHorz});
+    add(window, {0, cmd::Swap, cmd::SamePath, 0, cmd::CopyToOther, cmd::MoveToOther, 0, cmd::CopyToPane1,
+                 cmd::MoveToPane1, cmd::CopyToPane2, cmd::MoveToPane2, 0, cmd::MutualCopy, cmd::MutualMove,
+                 cmd::MutualDelete, 0, cmd::CompareFolders, 0, cmd::NextPane});
+
+    // Help
+    QMenu* help = bar->addMenu(QStringLiteral("도움말(&H)"));
+    add(help, {cmd::HelpContents, cmd::HelpIndex, cmd::HelpShortcuts, 0, cmd::HelpTip, 0, cmd::HelpHomePage,
+               cmd::HelpMail, 0, cmd::About});
+
+    // Every menu shows the state and the first shortcut of its commands as it opens.
+    for (QAction* top : bar->actions())
+        if (QMenu* m = top->menu())
+            connect(m, &QMenu::aboutToShow, this, [this, m] { UpdateMenu(m); });
+}
+
+void CFrameMenus::FillHistoryMenu(QMenu* menu, int kind) {
+    menu->clear();
+    CExplorerView* pane = m_frame.GetPane(-1);
+    if (!pane)
+        return;
+    QStringList texts;
+    int first = 0;
+    if (kind == 0) {
+        texts = pane->BackMenuTexts();
+        first = cmd::GoBackMenuFirst;
+    } else if (kind == 1) {
+        texts = pane->ForwardMenuTexts();
+        first = cmd::GoForwardMenuFirst;
+    } else {
+        texts = pane->UpMenuTexts();
+        first = cmd::GoUpMenuFirst;
+    }
+    for (int k = 0; k < texts.size() && k < 10; ++k) {
+        QAction* a = menu->addAction(texts[k]);
+        if (kind == 2)
+            a->setIcon(cmdicon::Themed("folder", QStyle::SP_DirIcon));
+        const int id = first + k;
+        a->setData(id);
+        connect(a, &QAction::triggered, this, [this, id] { m_frame.ExecuteCommand(id); });
+    }
+}
+
+void CFrameMenus::BuildToolBar() {
+    QToolBar* tb = m_frame.addToolBar(QStringLiteral("표준 단추"));
+    tb->setObjectName(QStringLiteral("MainToolBar"));
+    tb->setMovable(true);
+    tb->setToolButtonStyle(Qt::ToolButtonIconOnly);
+    auto tipOf = [](const CommandRow& row) {
+        return row.toolTip.isEmpty() ? CCommandTable::PlainLabel(row.label) : row.toolTip;
+    };
+    // The history buttons: a click runs the command, the arrow beside it opens the drop-down.
+    auto history = [&](int id, int menuKind) {
+        const CommandRow& row = *m_frame.Commands().Find(id);
+        auto* b = new QToolButton(tb);
+        b->setIcon(row.icon());
+        b->setToolTip(tipOf(row));
+        b->setStatusTip(row.prompt);
+        b->setAutoRaise(true);
+        connect(b, &QToolButton::clicked, this, [this, id] { m_frame.ExecuteCommand(id); });
+        auto* menu = new QMenu(b);
+        connect(menu, &QMenu::aboutToShow, this, [this, menu, menuKind] { FillHistoryMenu(menu, menuKind); });
+        b->setMenu(menu);
+        b->setPopupMode(QToolButton::MenuButtonPopup);
+        tb->addWidget(b);
+        return b;
+    };
+    m_backButton = history(cmd::GoBack, 0);
+    m_forwardButton = history(cmd::GoForward, 1);
+    m_upButton = history(cmd::GoUp, 2);
+    for (int id : {0, cmd::ViewFolderPane, cmd::ViewRefresh, 0, cmd::Cut, cmd::Copy, cmd::Paste, 0,
+                   cmd::Rename, cmd::Delete, cmd::Undo, cmd::Properties, 0, cmd::SplitSingle,
+                   cmd::SplitVertical, cmd::SplitHorizontal, 0, cmd::NewFolder}) {
+        if (id == 0) {
+            tb->addSeparator();
+            continue;
+        }
+        const CommandRow& row = *m_frame.Commands().Find(id);
+        QAction* a = tb->addAction(row.icon ? row.icon() : QIcon(), tipOf(row));
+        a->setData(id);
+        a->setStatusTip(row.prompt);
+        connect(a, &QAction::triggered, this, [this, id] { m_frame.ExecuteCommand(id); });
+    }
+    m_toolBar = tb;
+}
+
+void CFrameMenus::UpdateToolBar() {
+    CExplorerView* pane = m_frame.GetPane(-1);
+    if (!m_backButton || !pane)
+        return;
+    m_backButton->setEnabled(pane->CanGoBack());
+    m_forwardButton->setEnabled(pane->CanGoForward());
+    m_upButton->setEnabled(pane->CanGoUp());
+    if (m_toolBar)
+        for (QAction* a : m_toolBar->actions()) {
+            bool ok = false;
+            const int id = a->data().toInt(&ok);
+            const CommandRow* row = ok ? m_frame.Commands().Find(id) : nullptr;
+            // The row commands stay enabled here (they do nothing without rows to act on): their
+            // state follows every selection change and the clipboard.
+            if (row && row->owner != Owner::List && id != cmd::Undo)
+                a->setEnabled(m_frame.Commands().IsEnabled(id));
+        }
+}
+
+void CFrameMenus::RebuildRecentMenu() {
+    for (QAction* a : m_recentActions) {
+        m_fileMenu->removeAction(a);
+        a->deleteLater();
+    }
+    m_recentActions.clear();
+    CExplorerApp* app = CExplorerApp::Instance();
+    const bool on = COption::Settings().recentFile != 0;
+    if (!on) {
+        m_recentPlaceholder->setText(QStringLiteral("최근에 실행된 파일 목록 사용 안함"));
+        m_recentPlaceholder->setVisible(true);
+        return;
+    }
+    m_recentPlaceholder->setText(QStringLiteral("최근에 실행된 파일 목록"));
+    const CRecentFileListEx* list = app ? &app->RecentFiles() : nullptr;
+    if (!list || list->Size() == 0) {
+        m_recentPlaceholder->setVisible(true);
+        return;
+    }
+    m_recentPlaceholder->setVisible(false);
+    const QString cwd = QDir::currentPath();
+    for (int i = 0; i < list->Size(); ++i) {
+        auto* a = new QAction(list->MenuText(i, cwd), m_fileMenu);
+        connect(a, &QAction::triggered, this, [this, i] { emit m_frame.recentFileChosen(i); });
+        m_fileMenu->insertAction(m_recentPlaceholder, a);
+        m_recentActions.append(a);
+    }
+}
