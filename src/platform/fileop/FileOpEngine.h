@@ -197,6 +197,8 @@ private:
     // ---- rename -------------------------------------------------------------------------------
 
     void RunRename();
+    // Several renames at once (the undo of a batch rename), through RenameSet.
+    void RunRenameSet();
 };
 
 } // namespace fileop::detail
