@@ -2,8 +2,8 @@
 
 #include "navigation/DriveTexts.h"
 #include "platform/PathCodec.h"
-#include "platform/Profile.h"
 #include "platform/Volumes.h"
+#include "settings/ui/CSaveStateInDialog.h"
 
 #include <QAction>
 #include <QApplication>
@@ -17,7 +17,6 @@
 #include <QVBoxLayout>
 
 namespace {
-const QString kState = QStringLiteral("Settings\\Drive");
 
 QIcon DriveIcon(vol::DriveType type) {
     const QIcon icon = QIcon::fromTheme(QLatin1String(drivetext::IconName(type)));
@@ -52,9 +51,9 @@ CDriveDlg::CDriveDlg(QWidget* parent, int current) : QDialog(parent) {
     layout->addWidget(bar);
     layout->addWidget(m_tree, 1);
     layout->addWidget(buttons);
-    const QByteArray geometry = Profile::Instance().GetBinary(kState, QStringLiteral("Geometry"));
-    if (geometry.isEmpty() || !restoreGeometry(geometry))
-        resize(300, 300);
+    // Placement is kept under "Drive".
+    resize(300, 300);
+    CSaveStateInDialog(this).Restore(QStringLiteral("Drive"));
     Refresh();
     for (int i = 0; i < m_tree->topLevelItemCount(); ++i)
         if (m_tree->topLevelItem(i)->data(0, Qt::UserRole).toInt() == current)
@@ -139,6 +138,6 @@ void CDriveDlg::keyPressEvent(QKeyEvent* event) {
 }
 
 void CDriveDlg::done(int result) {
-    Profile::Instance().SetBinary(kState, QStringLiteral("Geometry"), saveGeometry());
+    CSaveStateInDialog(this).Save(QStringLiteral("Drive"));
     QDialog::done(result);
 }

@@ -3,8 +3,8 @@
 #include "CLinkCommands.h"
 #include "platform/IPrompt.h"
 #include "platform/PathCodec.h"
-#include "platform/Profile.h"
 #include "platform/namespace/NsFolder.h"
+#include "settings/ui/CSaveStateInDialog.h"
 
 #include <QHBoxLayout>
 #include <QHeaderView>
@@ -13,10 +13,6 @@
 #include <QPushButton>
 #include <QTreeWidget>
 #include <QVBoxLayout>
-
-namespace {
-const QString kState = QStringLiteral("Settings\\Link");
-}
 
 CLinkListDlg::CLinkListDlg(const QList<LinkItem>& items, QWidget* parent) : QDialog(parent), m_rows(items) {
     setWindowTitle(QStringLiteral("연결 항목 편집"));
@@ -63,15 +59,15 @@ CLinkListDlg::CLinkListDlg(const QList<LinkItem>& items, QWidget* parent) : QDia
     layout->addLayout(left, 1);
     layout->addLayout(side);
 
-    Profile& profile = Profile::Instance();
-    const QByteArray header = profile.GetBinary(kState, QStringLiteral("Columns"));
-    if (!header.isEmpty())
-        m_list->header()->restoreState(header);
-    const QByteArray geometry = profile.GetBinary(kState, QStringLiteral("Geometry"));
-    if (geometry.isEmpty() || !restoreGeometry(geometry))
-        resize(600, 380);
+    // Placement and column widths are kept under "Link".
+    resize(600, 380);
+    m_state = std::make_unique<CSaveStateInDialog>(this);
+    m_state->AttachList(m_list->header());
+    m_state->Restore(QStringLiteral("Link"));
     Fill(m_rows.isEmpty() ? -1 : 0);
 }
+
+CLinkListDlg::~CLinkListDlg() = default;
 
 void CLinkListDlg::Fill(int select) {
     m_list->clear();
@@ -183,8 +179,6 @@ bool CLinkListDlg::eventFilter(QObject* watched, QEvent* event) {
 void CLinkListDlg::done(int result) {
     if (result == QDialog::Accepted && accept && !accept(m_rows))
         return;
-    Profile& profile = Profile::Instance();
-    profile.SetBinary(kState, QStringLiteral("Columns"), m_list->header()->saveState());
-    profile.SetBinary(kState, QStringLiteral("Geometry"), saveGeometry());
+    m_state->Save(QStringLiteral("Link"));
     QDialog::done(result);
 }

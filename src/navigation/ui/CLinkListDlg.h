@@ -5,6 +5,9 @@
 #include <QDialog>
 
 #include <functional>
+#include <memory>
+
+class CSaveStateInDialog;
 
 class QLabel;
 class QTreeWidget;
@@ -16,6 +19,7 @@ class CLinkListDlg : public QDialog {
     Q_OBJECT
 public:
     explicit CLinkListDlg(const QList<LinkItem>& items, QWidget* parent = nullptr);
+    ~CLinkListDlg() override;
 
     // The item dialog (the link commands' own).
     std::function<bool(LinkItem& item, QWidget* parent)> editItem;
@@ -45,4 +49,5 @@ private:
     QList<LinkItem> m_rows;
     QTreeWidget* m_list = nullptr;
     QLabel* m_count = nullptr;
+    std::unique_ptr<CSaveStateInDialog> m_state;
 };
