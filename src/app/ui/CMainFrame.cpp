@@ -2,6 +2,7 @@
 
 #include "CCrossPaneCommands.h"
 #include "CExplorerView.h"
+#include "CFrameBars.h"
 #include "CFrameKeyFilter.h"
 #include "CFrameMenus.h"
 #include "CPaneLayout.h"
@@ -68,6 +69,7 @@ CMainFrame::CMainFrame(QWidget* parent) : QMainWindow(parent) {
     CreateSearchBars();
     m_crossPane = new CCrossPaneCommands(*this);
     m_keys = new CFrameKeyFilter(*this);
+    m_bars = new CFrameBars(this);
     BuildCommands();
     m_menus = new CFrameMenus(*this);
     m_menus->BuildMenus();
@@ -143,6 +145,7 @@ void CMainFrame::InitialUpdate() {
     const QByteArray state = Profile::Instance().GetBinary(kBarState, QStringLiteral("Bar"));
     if (!state.isEmpty())
         restoreState(state);
+    m_bars->AfterRestore();
     m_layout->FolderBar(0)->setVisible(o.folderBar1 != 0);
     m_layout->FolderBar(1)->hide();
     m_layout->SearchBar()->hide();
@@ -287,6 +290,8 @@ void CMainFrame::ActivatePane(int index, bool focusList) {
 void CMainFrame::SetStatusTexts(const QString& text, const QString& size) {
     m_statusText->setText(text);
     m_statusSize->setText(size);
+    if (m_bars)
+        m_bars->Update();
 }
 
 QString CMainFrame::ShownStatusText() const {

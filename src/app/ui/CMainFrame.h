@@ -16,6 +16,7 @@
 class CCrossPaneCommands;
 class CExplorerCtrl;
 class CExplorerView;
+class CFrameBars;
 class CFrameKeyFilter;
 class CFrameMenus;
 class CFolderCtrl;
@@ -87,6 +88,9 @@ public:
     bool IsCommandEnabled(int id) const;
     bool IsCommandChecked(int id) const;
     const CCommandTable& Commands() const { return m_commands; }
+    // The bands, the status bar's drive panes and the commands that belong to them (owned by the
+    // frame).
+    CFrameBars* Bars() const { return m_bars; }
     // The shortcut table in use (loaded from "accel.qac" at creation).
     const std::vector<AccelEntry>& AccelTable() const { return m_keys->Table(); }
     // Takes a new shortcut table and saves it; false when it was not taken (empty) or not saved.
@@ -150,6 +154,7 @@ private:
 
     CCommandTable m_commands;
     CFrameMenus* m_menus = nullptr;
+    CFrameBars* m_bars = nullptr;
     CSearchBars* m_search = nullptr;
     QLabel* m_statusText = nullptr;
     QLabel* m_statusSize = nullptr;

@@ -2,6 +2,8 @@
 // out), and the menu bar and tool bar built from the rows.
 #include "CMainFrame.h"
 
+#include "CFrameBars.h"
+
 #include "CAccelTableDlg.h"
 #include "CCrossPaneCommands.h"
 #include "CExplorerView.h"
@@ -14,8 +16,8 @@
 #include "app/ui/CExplorerApp.h"
 #include "compare/ui/CFolderCompareRunner.h"
 #include "filelist/CExplorerCtrl.h"
-#include "filelist/ui/CExplorerListView.h"
 #include "filelist/CListStatus.h"
+#include "filelist/ui/CExplorerListView.h"
 #include "fileops/CFileOpUndo.h"
 #include "fileops/ui/TrashUi.h"
 #include "foldertree/ui/CFolderCtrl.h"
@@ -474,6 +476,8 @@ void CMainFrame::BuildCommands() {
     }
     t.Edit(cmd::Rename)->icon = cmdicon::Rename;
     picturecommands::Add(this, t);
+    // The bars, drives, link items and the tools that go with them.
+    m_bars->AddCommands(t);
 }
 
 // ---- command targets and dialogs -------------------------------------------------------------
