@@ -3,26 +3,12 @@
 
 #include "platform/Fs.h"
 #include "platform/PathCodec.h"
+#include "rename/CRenameApply.h"
 #include "rename/CRenameEngine.h"
 
 #include <QSet>
 
-#include <cerrno>
-#include <fcntl.h>
-#include <linux/fs.h>
-#include <sys/syscall.h>
-#include <unistd.h>
-
 namespace {
-
-// Renames without ever replacing what is already there.
-int RenameNoReplace(const QString& from, const QString& to) {
-    const QByteArray a = PathCodec::Encode(from);
-    const QByteArray b = PathCodec::Encode(to);
-    if (::syscall(SYS_renameat2, AT_FDCWD, a.constData(), AT_FDCWD, b.constData(), RENAME_NOREPLACE) == 0)
-        return 0;
-    return errno;
-}
 
 QString FolderOf(const QString& path) {
     const qsizetype slash = path.lastIndexOf(u'/');
@@ -39,6 +25,7 @@ int RunRename(const QStringList& rawArgs) {
     bool keepExtension = true;
     bool apply = false;
     bool null = false;
+    QString backup;
     QStringList files;
     for (qsizetype i = 0; i < args.size(); ++i) {
         const QString& a = args[i];
@@ -53,6 +40,8 @@ int RunRename(const QStringList& rawArgs) {
             step = args[++i].toInt();
         else if (a == QLatin1String("--whole-name"))
             keepExtension = false;
+        else if (a == QLatin1String("--backup") && hasValue)
+            backup = args[++i];
         else if (a == QLatin1String("--apply"))
             apply = true;
         else if (a == QLatin1String("--null"))
@@ -69,7 +58,7 @@ int RunRename(const QStringList& rawArgs) {
     if ((format.isEmpty() == batch.isEmpty()) || files.isEmpty()) {
         Err(QStringLiteral(
             "usage: orvane-tool rename (--format F [--start N --step N] [--whole-name] | --batch B) "
-            "[--apply] [--null] FILES..."));
+            "[--apply [--backup TEXT]] [--null] FILES..."));
         return 2;
     }
     CRenameEngine engine;
@@ -104,25 +93,39 @@ int RunRename(const QStringList& rawArgs) {
     }
     if (!apply)
         return 0;
-    int errors = 0;
+    // The rename tool's own worker: nothing is ever replaced, swaps and cycles of names work;
+    // with --backup an item in the way that is not renamed itself is kept under that text + name.
+    RenameJob job;
     for (const RenameRow& row : engine.Rows()) {
-        if (row.newName == row.oldName)
+        job.sources.append(row.fullPath);
+        job.newNames.append(row.newName);
+    }
+    job.moveAsideOutsiders = !backup.isEmpty();
+    if (!backup.isEmpty())
+        job.backupText = backup;
+    const RenameJobResult result = RunRenameJob(job, std::stop_token());
+    if (result.status == RenameJobResult::Invalid) {
+        Err(QStringLiteral("새로운 이름이 비어 있거나 새로운 이름을 중복되게 구성할 수 없습니다.\n"
+                           "새로운 이름을 다시 구성해 주십시오."));
+        return 1;
+    }
+    int errors = 0;
+    for (int i = 0; i < result.total; ++i) {
+        const int err = result.set.errors.empty() ? 0 : result.set.errors[std::size_t(i)];
+        if (err == 0)
             continue;
-        const QString target = FolderOf(row.fullPath) + row.newName;
-        const int err = RenameNoReplace(row.fullPath, target);
-        if (err != 0) {
-            ++errors;
-            Err(QStringLiteral("rename: %1 -> %2: %3")
-                    .arg(Shown(row.fullPath), Shown(target), fs::ErrorText(err)));
-        }
+        ++errors;
+        Err(QStringLiteral("rename: %1 -> %2: %3")
+                .arg(Shown(result.set.sources.at(i)), Shown(result.targets.at(i)), fs::ErrorText(err)));
     }
     return errors ? 1 : 0;
 }
 
-const orvanetool::CommandRegistrar
-    registrar("rename", &RunRename,
-              "(--format F [--start N --step N] [--whole-name] | --batch B) [--apply] [--null] FILES...  "
-              "(prints 'old -> new'; --null: old, new as NUL-terminated fields; --apply renames, never "
-              "replacing an existing file)");
+const orvanetool::CommandRegistrar registrar(
+    "rename", &RunRename,
+    "(--format F [--start N --step N] [--whole-name] | --batch B) [--apply [--backup TEXT]] [--null] "
+    "FILES...  (prints 'old -> new'; --null: old, new as NUL-terminated fields; --apply renames, "
+    "never replacing an existing file: names may be swapped; --backup keeps a file in the way as "
+    "TEXT + its name)");
 
 } // namespace

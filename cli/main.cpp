@@ -297,7 +297,7 @@ Exit status:
      standard error)
   2  usage error)~"},
     {"rename", "rename files by a name format or a batch format",
-     R"~(usage: orvane-tool rename (--format F [--start N] [--step N] [--whole-name] | --batch B) [--apply] [--null] [--] FILES...
+     R"~(usage: orvane-tool rename (--format F [--start N] [--step N] [--whole-name] | --batch B) [--apply [--backup TEXT]] [--null] [--] FILES...
 Shows the new names that the rules of the batch rename dialog give FILES, and
 with --apply renames them.
 
@@ -315,7 +315,12 @@ Options:
                 <1:START:STEP:FORMAT>, <2:REPEAT:IGNORECASE:FIND:REPLACE>,
                 <3:WHERE:POSITION:TEXT>, <4:WHERE:POSITION:LENGTH>,
                 <5:TARGET:CASE>
-  --apply       rename the files; an existing name is never replaced
+  --apply       rename the files; an existing name is never replaced. Files of
+                the list may swap their names or pass them round in a cycle; a
+                file in the way that is not in the list makes that rename fail
+  --backup TEXT with --apply: a file in the way that is not in the list is
+                kept as TEXT followed by its name (the text repeated until the
+                name is free), as the dialog's "중복시 원본 보관" does
   --null        print each pair as two NUL-terminated fields
   --            the remaining arguments are names, even when they start with
                 "--"

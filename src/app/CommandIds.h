@@ -101,6 +101,19 @@ constexpr int ViewThumbnails = 34524;
 constexpr int ViewRefresh = 34528;
 constexpr int ViewAddressDropDown = 34560;
 constexpr int ViewPicViewer = 34530; // "그림 보기(&P)"
+constexpr int ViewDriveShortText = 34570;
+constexpr int ViewDriveLongText = 34571;
+constexpr int ViewDriveSplit = 34572;
+constexpr int ViewDriveLeft = 34573;
+constexpr int ViewDriveRight = 34574;
+constexpr int ViewDriveRefresh = 34575;
+constexpr int ViewLinkText = 34576;
+constexpr int ViewLinkNoText = 34577;
+constexpr int ViewLinkMultiLine = 34578;
+constexpr int ViewLockBars = 34579;
+constexpr int ViewCustomize = 34580;
+constexpr int ViewStyleButton = 34581; // the tool bar's view-style button (its menu)
+constexpr int SplitButton = 36039;     // the tool bar's split button (its menu)
 
 // Picture viewer options (34900-34913), in the View menu and the viewer's context menu
 constexpr int PicZoomIn = 34900;
@@ -124,6 +137,9 @@ constexpr int OpenTerminal = 35501;
 constexpr int RunCommand = 35502;
 constexpr int OpenHandles = 35503;
 constexpr int ShortcutSettings = 35504;
+constexpr int OpenFileManager = 35505;
+constexpr int NetworkConnect = 35506;
+constexpr int NetworkDisconnect = 35507;
 constexpr int Options = 35508;
 
 // Window menu (36000-36038)
@@ -159,5 +175,8 @@ constexpr int About = 57664;
 // Drives: 40000 + the volume's slot (0-25)
 constexpr int DriveFirst = 40000;
 constexpr int DriveLast = 40025;
+// Link items: 40026 + the item's position (0-99)
+constexpr int LinkItemFirst = 40026;
+constexpr int LinkItemLast = 40125;
 
 } // namespace cmd

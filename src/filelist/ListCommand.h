@@ -20,7 +20,7 @@ enum class ListCommand {
     DeleteForGood,
     Restore, // puts items of the trash back where they were deleted from
     CreateShortcut,
-    Rename,
+    Rename, // one row: its name is edited in place; several: the batch rename dialog
     Properties,
     SendMail,
     SelectAll,
@@ -30,6 +30,8 @@ enum class ListCommand {
     SelectByName,      // "이름으로 선택": the dialog, then the pass over the rows
     DeselectByName,    // "이름으로 해제"
     RunWithParameters, // "파라미터 실행": a program started with the parameters the user types
+    NewBatch,          // "일괄적 새로 만들기": numbered new folders or files
+    Attributes,        // the attribute and date changer
 };
 
 // A window that carries out the list commands on rows of its own (the search results): while it

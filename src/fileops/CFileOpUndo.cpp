@@ -160,9 +160,19 @@ std::optional<FileOpRequest> CFileOpUndo::ReverseOf(const UndoRecord& rec, const
         return req;
     }
     case UndoRecord::Rename:
-        req = FileOpRequest::Rename(rec.listB.first(), rec.listA.first());
-        if (const ItemIdentity id = idAt(0); id.valid)
-            req.expect.push_back(id);
+        if (rec.listA.size() == 1) {
+            req = FileOpRequest::Rename(rec.listB.first(), rec.listA.first());
+            if (const ItemIdentity id = idAt(0); id.valid)
+                req.expect.push_back(id);
+            return req;
+        }
+        // A batch: the engine renames them all back at once, moving aside what stands in the way
+        // of a later one (a swap undone is a swap again).
+        req.kind = FO_RENAME;
+        req.sources = rec.listB;
+        req.dests = rec.listA;
+        for (qsizetype i = 0; i < rec.listA.size(); ++i)
+            req.expect.push_back(idAt(i));
         return req;
     case UndoRecord::Delete: {
         req.kind = FO_MOVE;
@@ -286,6 +296,24 @@ void CFileOpUndo::RecordRename(const QString& oldPath, const QString& newPath) {
         id.valid = true;
         side.ids.push_back(id);
     }
+    std::lock_guard lock(m_mutex);
+    WriteLocked(rec, std::move(side));
+}
+
+void CFileOpUndo::RecordRenames(const QStringList& oldPaths, const QStringList& newPaths,
+                                const std::vector<ItemIdentity>& ids) {
+    if (oldPaths.isEmpty() || oldPaths.size() != newPaths.size())
+        return;
+    for (qsizetype i = 0; i < oldPaths.size(); ++i)
+        if (!fs::IsAbsolute(oldPaths.at(i)) || !fs::IsAbsolute(newPaths.at(i)))
+            return;
+    UndoRecord rec;
+    rec.kind = UndoRecord::Rename;
+    rec.listA = oldPaths;
+    rec.listB = newPaths;
+    SideInfo side;
+    side.ids = ids;
+    side.ids.resize(std::size_t(oldPaths.size()));
     std::lock_guard lock(m_mutex);
     WriteLocked(rec, std::move(side));
 }

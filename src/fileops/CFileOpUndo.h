@@ -50,6 +50,10 @@ public:
     void RecordOperation(const fileop::FileOpRequest& request, const fileop::FileOpResult& result);
     // After an in-place rename of a file-system item (file list, folder tree).
     void RecordRename(const QString& oldPath, const QString& newPath);
+    // After a batch rename: one record for all of it, so that one undo gives every item its old
+    // path back (ids: each item's device and inode, beside the paths). Nothing for an empty list.
+    void RecordRenames(const QStringList& oldPaths, const QStringList& newPaths,
+                       const std::vector<fileop::ItemIdentity>& ids);
 
     bool CanUndo();
     // Drops the top record and returns the request that reverses it. A record file that is missing

@@ -106,7 +106,7 @@ std::optional<UndoRecord> UndoRecord::Decode(const QByteArray& bytes) {
     } else if (!r.List(&rec.listB)) {
         return std::nullopt;
     }
-    if (kind == Rename && (rec.listA.size() != 1 || rec.listB.size() != 1))
+    if (kind == Rename && rec.listA.size() != rec.listB.size()) // one new path for each old one
         return std::nullopt;
     if (!r.AtEnd())
         return std::nullopt;

@@ -13,9 +13,10 @@
 // zero code unit; lengths count code units with the terminators):
 //   kind | count A | length A | list A | kind 3: count A file times (8 bytes, low dword first)
 //                                      | kinds 0-2: count B | length B | list B
-// List A: copy = the copies made; move = where the items were; rename = the old path; delete = the
+// List A: copy = the copies made; move = where the items were; rename = the old path(s); delete = the
 // items put into the trash. List B: copy and move = the destination folder (or one folder per item);
-// rename = the new path.
+// rename = the new path. A batch rename is one rename record of several items: list A holds each
+// item's path before, list B its path after, in the same order.
 struct UndoRecord {
     enum Kind { Copy = 0, Move = 1, Rename = 2, Delete = 3 };
     int kind = -1;

@@ -174,7 +174,8 @@ QString CheckRenameName(const QString& name) {
     const QString written = RenameNameAsWritten(name);
     if (TooLong(written))
         return RenameLengthErrorText();
-    if (written.contains(u'/') || written == QLatin1String(".") || written == QLatin1String(".."))
+    if (written.contains(u'/') || written.contains(QChar(0)) || written == QLatin1String(".") ||
+        written == QLatin1String(".."))
         return RenameInvalidCharErrorText();
     return written;
 }

@@ -46,7 +46,7 @@ qsizetype RenameCharOffset(const std::vector<qsizetype>& starts, qsizetype size,
 QString RenameNameAsWritten(const QString& name);
 
 // Checks a finished new name the way Linux will: longer than 255 bytes gives the length error;
-// "/" inside, or exactly "." or "..", gives the invalid-character error. Returns the name as
+// "/" or NUL inside, or exactly "." or "..", gives the invalid-character error. Returns the name as
 // written (RenameNameAsWritten) when it is fine (an empty name is left to the dialog's own
 // check). Error texts pass unchanged.
 QString CheckRenameName(const QString& name);

@@ -13,7 +13,6 @@ namespace {
 
 COption* g_current = nullptr;
 
-const QString LinksComment = QStringLiteral("Orvane Link Items File");
 const QString FiltersComment = QStringLiteral("Orvane Filtering File");
 const QString FilterSection = QStringLiteral("Filter");
 
@@ -187,14 +186,14 @@ bool COption::SaveLayout() {
 }
 
 bool COption::LoadLinks() {
-    if (LoadSections(LinksPath(), m_links))
+    if (links::Load(LinksPath(), m_links))
         return true;
-    m_links.clear(); // no built-in link items
+    m_links = links::Defaults();
     return false;
 }
 
 bool COption::SaveLinks() {
-    return SaveSections(LinksPath(), LinksComment, m_links);
+    return links::Save(LinksPath(), m_links);
 }
 
 void COption::SetFilters(QList<IniSectionData> filters) {

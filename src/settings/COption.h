@@ -1,13 +1,14 @@
 #pragma once
 
 #include "CSetting.h"
+#include "navigation/LinkItems.h"
 
 #include <QObject>
 #include <QStringList>
 
-// A link item of "link.qvl" and an extension group of "filter.qvf". Their full meaning belongs to
-// the link bar and the filter table; here they are kept as ordered key/value sections so that the
-// files load and save losslessly until those owners arrive.
+// An extension group of "filter.qvf". Its full meaning belongs to the filter table; here it is kept
+// as ordered key/value sections so that the file loads and saves losslessly until that owner
+// arrives.
 struct IniSectionData {
     QString name;
     QStringList keys;
@@ -58,7 +59,9 @@ public:
 
     bool Reloaded() const { return m_reloaded; }
 
-    QList<IniSectionData>& Links() { return m_links; }
+    // The link items ("link.qvl"): changed only as a whole by their windows, which save them and
+    // then emit linksChanged().
+    QList<LinkItem>& Links() { return m_links; }
     QList<IniSectionData>& Filters() { return m_filters; }
     const QList<IniSectionData>& FiltersConst() const { return m_filters; }
     // Replaces the extension groups (the filter page on apply); counted by FiltersRevision, which
@@ -77,11 +80,13 @@ signals:
     // Group 3 actions that belong to the application (tray icon, single instance, one folder
     // pane, drag images); the application connects to these.
     void advancedApplied();
+    // The link list changed (added to, or replaced by the list dialog): the link views rebuild.
+    void linksChanged();
 
 private:
     CSetting m_setting;
     bool m_reloaded = false;
-    QList<IniSectionData> m_links;
+    QList<LinkItem> m_links;
     QList<IniSectionData> m_filters;
     int m_filtersRevision = 0;
 };

@@ -459,7 +459,8 @@ void TestMainFrame::historyThroughThePane() {
     QTest::keyClick(bar, Qt::Key_Return);
     QCOMPARE(pane->CurrentPath(), sub);
     QCOMPARE(m_prompt.asked.size(), 1);
-    QVERIFY(m_prompt.asked.first().contains(QStringLiteral("폴더를 액세스할 수 없습니다")));
+    QVERIFY(m_prompt.asked.first().contains(QStringLiteral("찾을 수 없습니다. 경로가 올바른지 확인하십시오.")));
+    QCOMPARE(bar->currentText(), sub);
 }
 
 void TestMainFrame::keysAndMouseButtons() {
@@ -834,9 +835,14 @@ void TestMainFrame::toolBarIconsShowTheirCommands() {
                 ++inked;
         return inked >= 14;
     };
-    const QImage single = iconOf(cmd::SplitSingle).pixmap(32, 32).toImage();
-    const QImage sideBySide = iconOf(cmd::SplitVertical).pixmap(32, 32).toImage();
-    const QImage stacked = iconOf(cmd::SplitHorizontal).pixmap(32, 32).toImage();
+    // The layout buttons are not on the band until the user adds them: their pictures are the rows'.
+    const auto rowIcon = [f](int id) {
+        const CommandRow* r = f->Commands().Find(id);
+        return r && r->icon ? r->icon() : QIcon();
+    };
+    const QImage single = rowIcon(cmd::SplitSingle).pixmap(32, 32).toImage();
+    const QImage sideBySide = rowIcon(cmd::SplitVertical).pixmap(32, 32).toImage();
+    const QImage stacked = rowIcon(cmd::SplitHorizontal).pixmap(32, 32).toImage();
     QVERIFY(!single.isNull() && !sideBySide.isNull() && !stacked.isNull());
     QVERIFY(!inkAcross(single, true) && !inkAcross(single, false));
     QVERIFY(inkAcross(sideBySide, true) && !inkAcross(sideBySide, false));

@@ -202,7 +202,9 @@ private slots:
         QVERIFY(view.Ctrl()->Navigate(ns::ItemIdList::FromPath(folder)));
         QVERIFY(view.CanExecute(ListCommand::NewFolder));
         QVERIFY(!view.CanExecute(ListCommand::Delete));
-        QVERIFY(!view.CanExecute(ListCommand::Rename));
+        // With nothing selected the rename command takes every row (the batch rename dialog, or
+        // for a single item its name editing).
+        QVERIFY(view.CanExecute(ListCommand::Rename));
         QApplication::clipboard()->clear();
         QVERIFY(!view.CanExecute(ListCommand::Paste));
         view.Ctrl()->SelectRow(view.Ctrl()->Model()->RowOfName("a.txt"));

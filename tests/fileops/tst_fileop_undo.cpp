@@ -150,7 +150,7 @@ void TestFileOpUndo::recordsFromDiskAreChecked_data() {
     QTest::newRow("times missing") << del.left(del.size() - 8);
     QTest::newRow("relative path") << Make(2, {"t/a.txt"}, {"/t/b"}).Encode();
     QTest::newRow("empty string") << Make(1, {"/a", ""}, {"/d"}).Encode();
-    QTest::newRow("rename of two") << Make(2, {"/a", "/b"}, {"/c", "/d"}).Encode();
+    QTest::newRow("rename: more old paths than new") << Make(2, {"/a", "/b"}, {"/c"}).Encode();
 }
 
 void TestFileOpUndo::recordsFromDiskAreChecked() {

@@ -65,8 +65,8 @@ void TestAddressBar::enterGoesToExactlyWhatWasTyped_data() {
     QTest::addColumn<QString>("typed");
     QTest::addColumn<QString>("expected");
     QTest::newRow("start of a visited folder") << P("abc") << P("abc");
-    QTest::newRow("start of a visited folder's name") << P("ab") << P("ab");
-    QTest::newRow("visited folder in other case") << P("ABCDEF") << P("ABCDEF");
+    QTest::newRow("start of a visited folder's name: not found") << P("ab") << QString();
+    QTest::newRow("visited folder in other case") << P("ABCDEF") << P("abcdef");
     QTest::newRow("relative to the shown folder") << "abz" << P("abz");
     QTest::newRow("not UTF-8") << P(PathCodec::Decode(QByteArray("caf\xE9")))
                                << P(PathCodec::Decode(QByteArray("caf\xE9")));
@@ -81,6 +81,12 @@ void TestAddressBar::enterGoesToExactlyWhatWasTyped() {
     TypeFresh(bar, typed);
     QCOMPARE(bar.lineEdit()->text(), typed); // nothing filled in while typing
     QTest::keyClick(&bar, Qt::Key_Return);
+    if (expected.isEmpty()) {
+        // Not found: said so, nothing opened, and the bar shows its folder again.
+        QCOMPARE(entered.count(), 0);
+        QCOMPARE(bar.lineEdit()->text(), m_root);
+        return;
+    }
     QCOMPARE(entered.count(), 1);
     QCOMPARE(PathCodec::Encode(entered.first().first().value<ns::ItemIdList>().path()),
              PathCodec::Encode(expected));

@@ -363,8 +363,10 @@ void TestOption::firstRun() {
     QCOMPARE(SectionNames(opt.ConfigPath()),
              (QStringList{"General", "Contents", "Explorer", "Thumbnail", "Style", "Advanced"}));
     QVERIFY(ReadAll(opt.ConfigPath()).startsWith(U16(Header)));
-    QCOMPARE(ReadAll(opt.LinksPath()), U16(";Orvane Link Items File\r\n\r\n"));
-    QVERIFY(opt.Links().isEmpty());
+    // The built-in link items are written at once.
+    QVERIFY(ReadAll(opt.LinksPath()).startsWith(U16(";Orvane Link Items File\r\n\r\n[Link01]\r\n")));
+    QCOMPARE(opt.Links(), links::Defaults());
+    QVERIFY(!opt.Links().isEmpty());
     QVERIFY(ReadAll(opt.FiltersPath())
                 .startsWith(U16(";Orvane Filtering File\r\n\r\n[Filter]\r\n폴더=*|255,0,0|6\r\n")));
     QCOMPARE(opt.Filters().size(), 1);
@@ -410,11 +412,14 @@ void TestOption::unreadableFileKeptAsBackup() {
 
 void TestOption::linksAndFiltersRoundTrip() {
     COption opt;
-    opt.Links() = {
-        {"Link01", {"Name", "Path", "Icon"}, {"문서", "/home/사용자/문서 함", ""}},
-        {"Link02", {}, {}},
-        {"Link03", {"Name", "Path", "HotKey"}, {" a = b ", "/tmp", "3"}},
-    };
+    LinkItem docs;
+    docs.name = "문서";
+    docs.path = "/home/사용자/문서 함";
+    LinkItem tmp;
+    tmp.name = " a = b ";
+    tmp.path = "/tmp";
+    tmp.hotKey = 3;
+    opt.Links() = {docs, tmp};
     opt.Filters() = {
         {"Filter", {"폴더", "일반 파일", "mine"}, {"*|1,2,3|6", "*.*|0,0,0|7", "abc|#ff0000|0"}}};
     QVERIFY(opt.SaveLinks());

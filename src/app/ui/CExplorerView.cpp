@@ -1,6 +1,7 @@
 #include "CExplorerView.h"
 
 #include "CInfoPanel.h"
+#include "CPaneBars.h"
 #include "app/FirstFolder.h"
 #include "app/SystemFolders.h"
 #include "filelist/CExplorerCtrl.h"
@@ -8,6 +9,7 @@
 #include "foldertree/FolderNodes.h"
 #include "foldertree/ui/CFolderCtrl.h"
 #include "navigation/ui/CAddressBar.h"
+#include "navigation/ui/CDriveDlg.h"
 #include "platform/IPrompt.h"
 #include "platform/PathCodec.h"
 #include "platform/Volumes.h"
@@ -62,6 +64,11 @@ CExplorerView::CExplorerView(int paneIndex, QWidget* parent)
     setMinimumSize(0, 0);
     setAutoFillBackground(true);
     m_address = new CAddressBar(this);
+    m_paneBars = new CPaneBars(m_pane, this);
+    connect(m_paneBars, &CPaneBars::locationChosen, this, [this](const ns::ItemIdList& folder) {
+        if (ns::Bind(folder) && Navigate(folder))
+            FocusList();
+    });
     m_activateBar = new QWidget(this);
     m_activateBar->setObjectName(QStringLiteral("ActivateBar"));
     m_activateBar->setAutoFillBackground(true);
@@ -74,6 +81,8 @@ CExplorerView::CExplorerView(int paneIndex, QWidget* parent)
     m_activateVisible = (m_pane == 0 ? o.activateBar1 : o.activateBar2) != 0;
 
     CExplorerCtrl* list = m_listView->Ctrl();
+    // The list's "드라이브" row opens the drive box.
+    list->SetDriveChooser([this] { return CDriveDlg::ChooseDrive(this); });
     connect(list, &CExplorerCtrl::navigated, this, &CExplorerView::OnNavigated);
     connect(list->Status(), &CListStatus::statusChanged, this,
             [this](const QString& text, const QString& size) {
@@ -81,7 +90,6 @@ CExplorerView::CExplorerView(int paneIndex, QWidget* parent)
                 emit statusChanged(text, size);
             });
     connect(m_address, &CAddressBar::locationEntered, this, &CExplorerView::OnLocationEntered);
-    connect(m_address, &CAddressBar::locationInvalid, this, &CExplorerView::TellInaccessible);
     connect(&COption::Current(), &COption::optionsApplied, this, [this] { ApplyOptions(); });
     SetActive(false);
     ApplyOptions();
@@ -103,6 +111,7 @@ void CExplorerView::SetFolderCtrl(CFolderCtrl* tree, bool follow) {
 
 void CExplorerView::ApplyOptions() {
     m_panel->SetStyle(Options().contents);
+    m_paneBars->ApplyOptions();
     Relayout();
     UpdatePanel();
 }
@@ -175,6 +184,7 @@ QString CExplorerView::DisplayNameOf(const ns::ItemIdList& id) {
 void CExplorerView::OnNavigated(const ns::ItemIdList& id, bool fromHistory) {
     m_history.Entered(id, !fromHistory);
     m_address->SetFolder(id, CurrentDisplayName());
+    m_paneBars->SetLocation(id);
     if (m_tree && (m_treeFollows || !m_tree->IsBuilt()))
         m_tree->SelectId(id);
     UpdatePanel();
@@ -366,6 +376,8 @@ void CExplorerView::SetBarVisible(Bar bar, bool visible) {
     if (bar == AddressBarId) {
         m_addressVisible = visible;
         (m_pane == 0 ? s.addressBar1 : s.addressBar2) = visible ? 1 : 0;
+    } else if (bar == PathBarId) {
+        m_paneBars->SetPathBarVisible(visible);
     } else {
         m_activateVisible = visible;
         (m_pane == 0 ? s.activateBar1 : s.activateBar2) = visible ? 1 : 0;
@@ -374,6 +386,8 @@ void CExplorerView::SetBarVisible(Bar bar, bool visible) {
 }
 
 bool CExplorerView::IsBarVisible(Bar bar) const {
+    if (bar == PathBarId)
+        return m_paneBars->PathBarVisible();
     return bar == AddressBarId ? m_addressVisible : m_activateVisible;
 }
 
@@ -401,6 +415,7 @@ void CExplorerView::Relayout() {
         m_address->setGeometry(-2, -2, w + 4, h);
         y = h - 2;
     }
+    y = m_paneBars->Layout(y, w);
     m_activateBar->setVisible(m_activateVisible);
     if (m_activateVisible) {
         m_activateBar->setGeometry(0, y, w, 5);

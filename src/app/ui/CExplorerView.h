@@ -13,6 +13,7 @@ class CExplorerCtrl;
 class CExplorerListView;
 class CFolderCtrl;
 class CInfoPanel;
+class CPaneBars;
 
 // One file pane of the main window: from top to bottom its address bar, its activation bar
 // (5 pixels, "Activate Color" while the pane is active) and its file list, with the information
@@ -33,6 +34,8 @@ public:
     CAddressBar* AddressBar() const { return m_address; }
     CInfoPanel* InfoPanel() const { return m_panel; }
     QWidget* ActivateBar() const { return m_activateBar; }
+    // The path bar and the pane's own drive bar.
+    CPaneBars* PaneBars() const { return m_paneBars; }
     CNavigationHistory& History() { return m_history; }
     const CNavigationHistory& History() const { return m_history; }
 
@@ -81,8 +84,9 @@ public:
     static QString DisplayNameOf(const ns::ItemIdList& id);
 
     // ---- bars, activation, layout ----------------------------------------------------------
-    enum Bar { AddressBarId, ActivateBarId };
-    void SetBarVisible(Bar bar, bool visible); // stores "AddressBar #n" / "ActivateBar #n"
+    enum Bar { AddressBarId, ActivateBarId, PathBarId };
+    // Stores "AddressBar #n", "ActivateBar #n" or "PathBar #n".
+    void SetBarVisible(Bar bar, bool visible);
     bool IsBarVisible(Bar bar) const;
     void SetActive(bool active);
     bool IsActive() const { return m_active; }
@@ -113,6 +117,7 @@ private:
     CExplorerListView* m_listView = nullptr;
     CAddressBar* m_address = nullptr;
     QWidget* m_activateBar = nullptr;
+    CPaneBars* m_paneBars = nullptr;
     CInfoPanel* m_panel = nullptr;
     QPointer<CFolderCtrl> m_tree;
     bool m_treeFollows = true;

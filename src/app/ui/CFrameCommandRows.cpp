@@ -1,12 +1,12 @@
 #include "CFrameCommandRows.h"
 
-#include "CMainFrame.h"
-
 #include "CAccelTableDlg.h"
 #include "CCrossPaneCommands.h"
 #include "CExplorerView.h"
+#include "CFrameBars.h"
 #include "CFrameKeyFilter.h"
 #include "CFrameMenus.h"
+#include "CMainFrame.h"
 #include "CommandIcons.h"
 #include "PictureCommands.h"
 #include "app/CommandIds.h"
@@ -125,14 +125,16 @@ void CFrameCommandRows::Build(CCommandTable& t) {
     list(cmd::NewTextFile, "텍스트 파일(&T)", "현재 폴더에 새 텍스트 파일을 만듭니다.",
          ListCommand::NewTextFile);
     later(cmd::NewShortcut, "바로 가기(&S)...", "현재 폴더에 새 바로 가기를 만듭니다.", Owner::List);
-    later(cmd::NewBatch, "일괄적 새로 만들기(&R)...", "여러 폴더와 파일을 한 번에 만듭니다.", Owner::List);
+    list(cmd::NewBatch, "일괄적 새로 만들기(&R)...", "비어 있는 파일 및 폴더를 일괄적으로 새로 만듭니다.",
+         ListCommand::NewBatch);
     list(cmd::CreateShortcut, "바로 가기 만들기(&S)", "선택한 항목의 바로 가기를 만듭니다.",
          ListCommand::CreateShortcut);
     list(cmd::Duplicate, "사본 만들기(&U)", "선택한 항목의 사본을 같은 폴더에 만듭니다.",
          ListCommand::Duplicate);
     list(cmd::Delete, "삭제(&D)", "선택한 항목을 휴지통으로 옮깁니다.", ListCommand::Delete);
     list(cmd::Rename, "이름 바꾸기(&M)...", "선택한 항목의 이름을 바꿉니다.", ListCommand::Rename);
-    later(cmd::Attributes, "속성/날짜 바꾸기(&A)...", "선택한 항목의 속성과 날짜를 바꿉니다.", Owner::List);
+    list(cmd::Attributes, "속성/날짜 바꾸기(&A)...", "선택한 항목의 속성과 날짜를 바꿉니다.",
+         ListCommand::Attributes);
     list(cmd::Properties, "등록 정보(&R)...", "선택한 항목의 등록 정보를 봅니다.", ListCommand::Properties);
     list(cmd::RunWithParameters, "파라미터 실행(&R)", "선택한 프로그램을 인자와 함께 실행합니다.",
          ListCommand::RunWithParameters);
@@ -479,4 +481,6 @@ void CFrameCommandRows::Build(CCommandTable& t) {
     }
     t.Edit(cmd::Rename)->icon = cmdicon::Rename;
     picturecommands::Add(&m_frame, t);
+    // The bars, drives, link items and the tools that go with them.
+    m_frame.m_bars->AddCommands(t);
 }

@@ -1,5 +1,7 @@
 #include "CFrameKeyFilter.h"
 
+#include "CFrameBars.h"
+
 #include "CAccelTableDlg.h"
 #include "CExplorerView.h"
 #include "CFrameMenus.h"
@@ -129,6 +131,9 @@ bool CFrameKeyFilter::HandleKey(QKeyEvent* event) {
     // Text entry keeps every key.
     if (IsEditor(focus))
         return false;
+    // Ctrl+0 ... Ctrl+9: the link items' hot keys come before the shortcut table.
+    if (m_frame.Bars() && m_frame.Bars()->HandleKey(event))
+        return true;
     // Alt+Enter: the selected items' properties.
     if ((event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter) &&
         (mods & ~Qt::KeypadModifier) == Qt::AltModifier) {

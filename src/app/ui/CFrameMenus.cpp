@@ -1,6 +1,7 @@
 #include "CFrameMenus.h"
 
 #include "CExplorerView.h"
+#include "CFrameBars.h"
 #include "CMainFrame.h"
 #include "CommandIcons.h"
 #include "PictureCommands.h"
@@ -123,8 +124,28 @@ void CFrameMenus::BuildMenus() {
     // View
     QMenu* view = bar->addMenu(QStringLiteral("보기(&V)"));
     QMenu* bars = view->addMenu(QStringLiteral("도구 모음(&T)"));
-    add(bars, {cmd::ViewStandardButtons, cmd::ViewDriveButtons, cmd::ViewLinkButtons, cmd::ViewAddressBar,
-               cmd::ViewPathBar, cmd::ViewActivateBar, 0, cmd::ViewAddressDropDown});
+    add(bars, {cmd::ViewStandardButtons,
+               cmd::ViewDriveButtons,
+               cmd::ViewLinkButtons,
+               cmd::ViewAddressBar,
+               cmd::ViewPathBar,
+               cmd::ViewActivateBar,
+               0,
+               cmd::ViewAddressDropDown,
+               0,
+               cmd::ViewDriveShortText,
+               cmd::ViewDriveLongText,
+               cmd::ViewDriveSplit,
+               cmd::ViewDriveLeft,
+               cmd::ViewDriveRight,
+               cmd::ViewDriveRefresh,
+               0,
+               cmd::ViewLinkText,
+               cmd::ViewLinkNoText,
+               cmd::ViewLinkMultiLine,
+               0,
+               cmd::ViewLockBars,
+               cmd::ViewCustomize});
     add(view, {cmd::ViewFolderPane, cmd::ViewSearchPane, cmd::ViewWorkPane, cmd::ViewStatusBar, 0,
                cmd::ViewLargeIcons, cmd::ViewSmallIcons, cmd::ViewList, cmd::ViewDetails, cmd::ViewThumbnails,
                0, cmd::ViewRefresh, 0});
@@ -142,8 +163,9 @@ void CFrameMenus::BuildMenus() {
 
     // Tools
     QMenu* tools = bar->addMenu(QStringLiteral("도구(&T)"));
-    add(tools, {cmd::EmptyTrash, cmd::OpenTerminal, cmd::RunCommand, cmd::OpenHandles, cmd::ShortcutSettings,
-                0, cmd::Options});
+    add(tools, {cmd::EmptyTrash, cmd::OpenFileManager, cmd::OpenTerminal, cmd::NetworkConnect,
+                cmd::NetworkDisconnect, 0, cmd::RunCommand, cmd::OpenHandles, cmd::ShortcutSettings, 0,
+                cmd::Options});
 
     // Window
     QMenu* window = bar->addMenu(QStringLiteral("창(&W)"));
@@ -167,83 +189,15 @@ void CFrameMenus::BuildMenus() {
             connect(m, &QMenu::aboutToShow, this, [this, m] { UpdateMenu(m); });
 }
 
-void CFrameMenus::FillHistoryMenu(QMenu* menu, int kind) {
-    menu->clear();
-    CExplorerView* pane = m_frame.GetPane(-1);
-    if (!pane)
-        return;
-    QStringList texts;
-    int first = 0;
-    if (kind == 0) {
-        texts = pane->BackMenuTexts();
-        first = cmd::GoBackMenuFirst;
-    } else if (kind == 1) {
-        texts = pane->ForwardMenuTexts();
-        first = cmd::GoForwardMenuFirst;
-    } else {
-        texts = pane->UpMenuTexts();
-        first = cmd::GoUpMenuFirst;
-    }
-    for (int k = 0; k < texts.size() && k < 10; ++k) {
-        QAction* a = menu->addAction(texts[k]);
-        if (kind == 2)
-            a->setIcon(cmdicon::Themed("folder", QStyle::SP_DirIcon));
-        const int id = first + k;
-        a->setData(id);
-        connect(a, &QAction::triggered, this, [this, id] { m_frame.ExecuteCommand(id); });
-    }
-}
-
+// The standard band and the other bands are CFrameBars'.
 void CFrameMenus::BuildToolBar() {
-    QToolBar* tb = m_frame.addToolBar(QStringLiteral("표준 단추"));
-    tb->setObjectName(QStringLiteral("MainToolBar"));
-    tb->setMovable(true);
-    tb->setToolButtonStyle(Qt::ToolButtonIconOnly);
-    auto tipOf = [](const CommandRow& row) {
-        return row.toolTip.isEmpty() ? CCommandTable::PlainLabel(row.label) : row.toolTip;
-    };
-    // The history buttons: a click runs the command, the arrow beside it opens the drop-down.
-    auto history = [&](int id, int menuKind) {
-        const CommandRow& row = *m_frame.Commands().Find(id);
-        auto* b = new QToolButton(tb);
-        b->setIcon(row.icon());
-        b->setToolTip(tipOf(row));
-        b->setStatusTip(row.prompt);
-        b->setAutoRaise(true);
-        connect(b, &QToolButton::clicked, this, [this, id] { m_frame.ExecuteCommand(id); });
-        auto* menu = new QMenu(b);
-        connect(menu, &QMenu::aboutToShow, this, [this, menu, menuKind] { FillHistoryMenu(menu, menuKind); });
-        b->setMenu(menu);
-        b->setPopupMode(QToolButton::MenuButtonPopup);
-        tb->addWidget(b);
-        return b;
-    };
-    m_backButton = history(cmd::GoBack, 0);
-    m_forwardButton = history(cmd::GoForward, 1);
-    m_upButton = history(cmd::GoUp, 2);
-    for (int id : {0, cmd::ViewFolderPane, cmd::ViewRefresh, 0, cmd::Cut, cmd::Copy, cmd::Paste, 0,
-                   cmd::Rename, cmd::Delete, cmd::Undo, cmd::Properties, 0, cmd::SplitSingle,
-                   cmd::SplitVertical, cmd::SplitHorizontal, 0, cmd::NewFolder}) {
-        if (id == 0) {
-            tb->addSeparator();
-            continue;
-        }
-        const CommandRow& row = *m_frame.Commands().Find(id);
-        QAction* a = tb->addAction(row.icon ? row.icon() : QIcon(), tipOf(row));
-        a->setData(id);
-        a->setStatusTip(row.prompt);
-        connect(a, &QAction::triggered, this, [this, id] { m_frame.ExecuteCommand(id); });
-    }
-    m_toolBar = tb;
+    m_toolBar = m_frame.Bars()->BuildBands();
 }
 
 void CFrameMenus::UpdateToolBar() {
-    CExplorerView* pane = m_frame.GetPane(-1);
-    if (!m_backButton || !pane)
+    if (!m_frame.GetPane(-1))
         return;
-    m_backButton->setEnabled(pane->CanGoBack());
-    m_forwardButton->setEnabled(pane->CanGoForward());
-    m_upButton->setEnabled(pane->CanGoUp());
+    m_frame.Bars()->Update();
     if (m_toolBar)
         for (QAction* a : m_toolBar->actions()) {
             bool ok = false;

@@ -7,12 +7,12 @@ class CMainFrame;
 class QAction;
 class QMenu;
 class QToolBar;
-class QToolButton;
 
 // The main frame's menu bar and standard tool bar, built from the command table: each menu
 // shows its entries' state and the first shortcut of each command (from the shortcut table in
 // use) as it opens; the history buttons carry drop-downs of the pane's back, forward and up
-// folders; the File menu lists the recent files. Owned by the frame. UI thread.
+// folders (the bands themselves are CFrameBars'); the File menu lists the recent files. Owned by the frame.
+// UI thread.
 class CFrameMenus : public QObject {
     Q_OBJECT
 public:
@@ -32,15 +32,10 @@ public:
 private:
     QAction* AddCommand(QMenu* menu, int id);
     void UpdateMenu(QMenu* menu);
-    // kind: 0 back, 1 forward, 2 up.
-    void FillHistoryMenu(QMenu* menu, int kind);
 
     CMainFrame& m_frame;
     QMenu* m_fileMenu = nullptr;
     QAction* m_recentPlaceholder = nullptr;
     QToolBar* m_toolBar = nullptr;
     QList<QAction*> m_recentActions;
-    QToolButton* m_backButton = nullptr;
-    QToolButton* m_forwardButton = nullptr;
-    QToolButton* m_upButton = nullptr;
 };

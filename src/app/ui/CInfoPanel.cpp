@@ -1,5 +1,10 @@
 #include "CInfoPanel.h"
 
+#include "CMainFrame.h"
+#include "app/CommandIds.h"
+#include "navigation/ui/CLinkWnd.h"
+#include "settings/COption.h"
+
 #include <QApplication>
 #include <QMenu>
 #include <QPainter>
@@ -61,10 +66,57 @@ CInfoPanel::CInfoPanel(QWidget* parent) : QWidget(parent) {
     m_bold.setWeight(QFont::Bold);
     m_title = m_bold;
     m_title.setPointSize(13);
+    connect(&COption::Current(), &COption::linksChanged, this, &CInfoPanel::RebuildLinks);
+    connect(&COption::Current(), &COption::optionsApplied, this, &CInfoPanel::RebuildLinks);
+    RebuildLinks();
+}
+
+void CInfoPanel::RebuildLinks() {
+    for (CLinkWnd* w : m_links)
+        delete w;
+    m_links.clear();
+    const CSetting& o = COption::Settings();
+    if (m_style != Standard || !o.contentsLink)
+        return;
+    const QList<LinkItem>& items = COption::Current().Links();
+    for (int i = 0; i < items.size(); ++i) {
+        auto* w = new CLinkWnd(i, items[i], this);
+        w->setFont([&] {
+            QFont f = m_normal;
+            f.setUnderline(true);
+            return f;
+        }());
+        w->resize(w->sizeHint());
+        connect(w, &CLinkWnd::clicked, this, [](int position) {
+            if (CMainFrame* frame = CMainFrame::Instance())
+                frame->ExecuteCommand(cmd::LinkItemFirst + position);
+        });
+        m_links.push_back(w);
+    }
+    PlaceLinks();
+}
+
+void CInfoPanel::PlaceLinks() {
+    // From the foot of the column upwards; those that do not fit below the texts are left out.
+    int y = height() - 8;
+    for (auto it = m_links.rbegin(); it != m_links.rend(); ++it) {
+        CLinkWnd* w = *it;
+        y -= w->height() + 2;
+        w->setGeometry(10, y, std::min(w->sizeHint().width(), kStandardWidth - 20), w->height());
+        w->setVisible(y > 140);
+    }
+}
+
+void CInfoPanel::resizeEvent(QResizeEvent* event) {
+    QWidget::resizeEvent(event);
+    PlaceLinks();
 }
 
 void CInfoPanel::SetStyle(int style) {
+    const int before = m_style;
     m_style = style == Basic ? Basic : style == Standard ? Standard : None;
+    if (before != m_style)
+        RebuildLinks();
     update();
 }
 

@@ -2,6 +2,7 @@
 
 #include "CCrossPaneCommands.h"
 #include "CExplorerView.h"
+#include "CFrameBars.h"
 #include "CFrameCommandRows.h"
 #include "CFrameKeyFilter.h"
 #include "CFrameMenus.h"
@@ -70,6 +71,7 @@ CMainFrame::CMainFrame(QWidget* parent) : QMainWindow(parent) {
     CreateSearchBars();
     m_crossPane = new CCrossPaneCommands(*this);
     m_keys = new CFrameKeyFilter(*this);
+    m_bars = new CFrameBars(this);
     m_rows = std::make_unique<CFrameCommandRows>(*this);
     m_rows->Build(m_commands);
     m_menus = new CFrameMenus(*this);
@@ -146,6 +148,7 @@ void CMainFrame::InitialUpdate() {
     const QByteArray state = Profile::Instance().GetBinary(kBarState, QStringLiteral("Bar"));
     if (!state.isEmpty())
         restoreState(state);
+    m_bars->AfterRestore();
     m_layout->FolderBar(0)->setVisible(o.folderBar1 != 0);
     m_layout->FolderBar(1)->hide();
     m_layout->SearchBar()->hide();
@@ -290,6 +293,8 @@ void CMainFrame::ActivatePane(int index, bool focusList) {
 void CMainFrame::SetStatusTexts(const QString& text, const QString& size) {
     m_statusText->setText(text);
     m_statusSize->setText(size);
+    if (m_bars)
+        m_bars->Update();
 }
 
 QString CMainFrame::ShownStatusText() const {

@@ -17,6 +17,7 @@
 class CCrossPaneCommands;
 class CExplorerCtrl;
 class CExplorerView;
+class CFrameBars;
 class CFrameCommandRows;
 class CFrameKeyFilter;
 class CFrameMenus;
@@ -88,6 +89,9 @@ public:
     bool IsCommandEnabled(int id) const;
     bool IsCommandChecked(int id) const;
     const CCommandTable& Commands() const { return m_commands; }
+    // The bands, the status bar's drive panes and the commands that belong to them (owned by the
+    // frame).
+    CFrameBars* Bars() const { return m_bars; }
     // The shortcut table in use (loaded from "accel.qac" at creation).
     const std::vector<AccelEntry>& AccelTable() const { return m_keys->Table(); }
     // Takes a new shortcut table and saves it; false when it was not taken (empty) or not saved.
@@ -152,6 +156,7 @@ private:
     CCommandTable m_commands;
     std::unique_ptr<CFrameCommandRows> m_rows; // what the rows' functions call into
     CFrameMenus* m_menus = nullptr;
+    CFrameBars* m_bars = nullptr;
     CSearchBars* m_search = nullptr;
     QLabel* m_statusText = nullptr;
     QLabel* m_statusSize = nullptr;

@@ -7,8 +7,10 @@
 #include "CListMenus.h"
 #include "CNameDelegate.h"
 #include "CSelNameDlg.h"
+#include "ListToolDialogs.h"
 #include "filelist/SelectByName.h"
 #include "fileops/FileCommands.h"
+#include "fileops/ui/CNewItemDlg.h"
 #include "fileops/ui/CPropertiesDlg.h"
 #include "platform/Fs.h"
 #include "platform/Launcher.h"
@@ -16,9 +18,9 @@
 
 #include <QApplication>
 #include <QFileDialog>
-#include <QInputDialog>
 #include <QLineEdit>
 #include <QListView>
+#include <QStyle>
 #include <QTableView>
 
 void CExplorerListView::DetachCommandSupport() {
@@ -54,15 +56,16 @@ void CExplorerListView::InstallCommandSupport() {
     connect(m_ctrl->Commands(), &CListCommands::editRequested, this, &CExplorerListView::EditRow);
     connect(m_ctrl->Commands(), &CListCommands::focusRequested, this, [this] { CurrentView()->setFocus(); });
     m_ctrl->Commands()->SetNameAsker([this](bool folder) -> std::optional<QString> {
-        bool ok = false;
-        const QString text =
-            QInputDialog::getText(this, folder ? QStringLiteral("새 폴더") : QStringLiteral("새 텍스트 파일"),
-                                  folder ? QStringLiteral("새로 만들 폴더명을 적으십시오.")
-                                         : QStringLiteral("새로 만들 텍스트 파일명을 적으십시오."),
-                                  QLineEdit::Normal, QString(), &ok);
-        if (!ok)
+        const QIcon icon =
+            QIcon::fromTheme(folder ? QStringLiteral("folder") : QStringLiteral("text-x-generic"));
+        CNewItemDlg dlg(
+            folder ? QStringLiteral("새로 만들 폴더명을 적으십시오.")
+                   : QStringLiteral("새로 만들 텍스트 파일명을 적으십시오."),
+            icon.isNull() ? style()->standardIcon(folder ? QStyle::SP_DirIcon : QStyle::SP_FileIcon) : icon,
+            folder ? QString() : QStringLiteral(".txt"), window());
+        if (dlg.exec() != QDialog::Accepted)
             return std::nullopt;
-        return text;
+        return dlg.Name();
     });
     m_ctrl->Commands()->SetFolderChooser([this](const QString& title) {
         return QFileDialog::getExistingDirectory(this, title, m_ctrl->GetCurrentPath(),
@@ -121,7 +124,11 @@ bool CExplorerListView::CanExecute(ListCommand command) const {
     case ListCommand::CreateShortcut:
         return c->CanCreateShortcuts();
     case ListCommand::Rename:
-        return c->CanStartRename();
+        return c->CanStartRename() || listtools::CanBatchRename(this);
+    case ListCommand::NewBatch:
+        return c->CanNewItem();
+    case ListCommand::Attributes:
+        return listtools::CanChangeAttributes(this);
     case ListCommand::Properties:
         return c->CanShowProperties();
     case ListCommand::SelectAll:
@@ -182,7 +189,12 @@ bool CExplorerListView::Execute(ListCommand command) {
     case ListCommand::CreateShortcut:
         return m_ctrl->Commands()->CreateShortcuts();
     case ListCommand::Rename:
-        return m_ctrl->Commands()->StartRename();
+        return m_ctrl->Commands()->StartRename() ||
+               listtools::BatchRename(this, QGuiApplication::keyboardModifiers() & Qt::ShiftModifier);
+    case ListCommand::NewBatch:
+        return listtools::NewItems(this);
+    case ListCommand::Attributes:
+        return listtools::ChangeAttributes(this);
     case ListCommand::Properties:
         ShowProperties();
         return true;

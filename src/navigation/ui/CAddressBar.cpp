@@ -1,9 +1,17 @@
 #include "CAddressBar.h"
 
+#include "navigation/AddressInput.h"
+#include "navigation/LinkItems.h"
 #include "platform/Fs.h"
+#include "platform/IPrompt.h"
+#include "platform/Launcher.h"
+#include "platform/PathCodec.h"
+#include "platform/Volumes.h"
 #include "platform/namespace/NsFolder.h"
+#include "settings/COption.h"
 
 #include <QAbstractItemView>
+#include <QApplication>
 #include <QCompleter>
 #include <QCoreApplication>
 #include <QDir>
@@ -13,13 +21,57 @@
 #include <QSet>
 #include <QStringListModel>
 #include <QStyle>
+#include <QStyledItemDelegate>
 #include <QThreadPool>
+
+namespace {
+
+// Draws a drop-down entry indented by its level.
+class CIndentDelegate : public QStyledItemDelegate {
+public:
+    using QStyledItemDelegate::QStyledItemDelegate;
+    void paint(QPainter* painter, const QStyleOptionViewItem& option,
+               const QModelIndex& index) const override {
+        QStyleOptionViewItem o = option;
+        o.rect.adjust(index.data(CAddressBar::IndentRole).toInt() * 12, 0, 0, 0);
+        QStyledItemDelegate::paint(painter, o, index);
+    }
+};
+
+QIcon Themed(const char* name, QStyle::StandardPixmap fallback) {
+    const QIcon icon = QIcon::fromTheme(QLatin1String(name));
+    return icon.isNull() ? QApplication::style()->standardIcon(fallback) : icon;
+}
+
+QIcon IconOf(const ns::ItemIdList& id, bool volume, bool network) {
+    switch (id.root()) {
+    case ns::Root::Desktop:
+        return Themed("user-desktop", QStyle::SP_DesktopIcon);
+    case ns::Root::Documents:
+        return Themed("folder-documents", QStyle::SP_DirIcon);
+    case ns::Root::Computer:
+        return Themed("computer", QStyle::SP_ComputerIcon);
+    case ns::Root::Network:
+        return Themed("folder-remote", QStyle::SP_DriveNetIcon);
+    case ns::Root::Trash:
+        return Themed("user-trash", QStyle::SP_TrashIcon);
+    case ns::Root::Fs:
+        break;
+    }
+    if (volume)
+        return network ? Themed("folder-remote", QStyle::SP_DriveNetIcon)
+                       : Themed("drive-harddisk", QStyle::SP_DriveHDIcon);
+    return Themed("folder", QStyle::SP_DirIcon);
+}
+
+} // namespace
 
 CAddressBar::CAddressBar(QWidget* parent) : QComboBox(parent) {
     setObjectName(QStringLiteral("AddressBar"));
     setEditable(true);
     setInsertPolicy(QComboBox::NoInsert);
-    setMaxCount(kMaxItems);
+    view()->setItemDelegate(new CIndentDelegate(this));
+    setMaxVisibleItems(20);
     setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
     setMinimumContentsLength(8);
     lineEdit()->setClearButtonEnabled(false);
@@ -86,16 +138,66 @@ std::optional<ns::ItemIdList> CAddressBar::Parse(const QString& typed, const ns:
 void CAddressBar::SetFolder(const ns::ItemIdList& folder, const QString& displayName) {
     m_folder = folder;
     m_shown = TextOf(folder, displayName);
-    const QString parsing = folder.ParsingName();
-    const int existing = findData(parsing);
-    if (existing >= 0)
-        removeItem(existing);
-    insertItem(0, m_shown, parsing);
-    while (count() > kMaxItems)
-        removeItem(count() - 1);
-    setCurrentIndex(0);
+    m_visited.removeAll(m_shown);
+    m_visited.prepend(m_shown);
+    while (m_visited.size() > kMaxItems)
+        m_visited.removeLast();
+    BuildEntries();
     setEditText(m_shown);
     lineEdit()->setCursorPosition(0);
+}
+
+void CAddressBar::BuildEntries() {
+    // Base entries: the desktop, its children, the drives below 내 컴퓨터; then the folders from
+    // the drive holding the folder shown down to it.
+    const bool fullPath = COption::Settings().addressFullPath != 0;
+    clear();
+    auto add = [this, fullPath](const ns::ItemIdList& id, const QString& name, int indent,
+                                bool volume = false, bool network = false) {
+        const QString parsing = id.ParsingName();
+        const QString text = fullPath && id.IsFs() ? parsing : name;
+        addItem(IconOf(id, volume, network), PathCodec::DisplayForm(text), parsing);
+        setItemData(count() - 1, indent, IndentRole);
+        return count() - 1;
+    };
+    int current = add(ns::ItemIdList::Desktop(), ns::VirtualDisplayName(ns::Root::Desktop), 0);
+    const vol::Volume* holding =
+        m_folder.IsFs() ? vol::CVolumeTable::Instance().VolumeOf(m_folder.path()) : nullptr;
+    if (const ns::NsFolderPtr desktop = ns::Bind(ns::ItemIdList::Desktop())) {
+        desktop->Enumerate(ns::enumflags::Folders | ns::enumflags::IncludeHidden, [&](ns::NsItem&& item) {
+            const ns::ItemIdList id = desktop->IdOf(item);
+            const int at = add(id, desktop->DisplayNameOf(item), 1);
+            if (id == m_folder)
+                current = at;
+            if (id.root() != ns::Root::Computer)
+                return true;
+            for (const vol::Volume& v : vol::CVolumeTable::Instance().Volumes()) {
+                const ns::ItemIdList vid = ns::ItemIdList::FromPath(v.mountPoint);
+                const int vat = add(vid, v.LongText(), 2, true, v.IsNetwork());
+                if (vid == m_folder)
+                    current = vat;
+                if (!holding || holding->mountPoint != v.mountPoint || vid == m_folder)
+                    continue;
+                // The chain from the drive down to the folder.
+                QStringList names = m_folder.path().mid(v.mountPoint.size()).split(u'/', Qt::SkipEmptyParts);
+                QString path = v.mountPoint;
+                int indent = 3;
+                for (const QString& name : names) {
+                    path = fs::Join(path, name);
+                    current = add(ns::ItemIdList::FromPath(path), name, indent++);
+                }
+            }
+            return true;
+        });
+    }
+    setCurrentIndex(current);
+}
+
+QList<CAddressBar::Entry> CAddressBar::Entries() const {
+    QList<Entry> out;
+    for (int i = 0; i < count(); ++i)
+        out.append({itemData(i, IndentRole).toInt(), itemText(i), itemData(i).toString()});
+    return out;
 }
 
 QString CAddressBar::FolderToList(const QString& typed, const ns::ItemIdList& base) {
@@ -171,8 +273,7 @@ void CAddressBar::UpdateSuggestions(bool show) {
     const bool hidden = typedName.startsWith(u'.');
     QStringList list;
     QSet<QString> seen;
-    for (int i = 0; i < count(); ++i) {
-        const QString entry = itemText(i);
+    for (const QString& entry : m_visited) {
         if (!seen.contains(entry)) {
             seen.insert(entry);
             list.append(entry);
@@ -206,12 +307,33 @@ void CAddressBar::Submit(const QString& text) {
         emit locationEntered(m_folder, text);
         return;
     }
-    const auto id = Parse(text, m_folder);
-    if (!id) {
-        emit locationInvalid(text);
+    address::Context context;
+    context.current = m_folder;
+    context.site = COption::Settings().addressBarSite != 0;
+    context.volumes = vol::CVolumeTable::Instance().Volumes();
+    const address::Outcome o = address::Resolve(text, context);
+    switch (o.action) {
+    case address::Action::Navigate:
+        emit locationEntered(o.folder, text);
         return;
+    case address::Action::OpenItem:
+        // The file opens in its application; the bar goes on showing its folder.
+        launcher::ILauncher::Current().Open(o.path, fs::Parent(o.path));
+        break;
+    case address::Action::OpenUrl:
+        launcher::ILauncher::Current().OpenUrl(o.url);
+        return;
+    case address::Action::Message:
+        IPrompt::Current().Ask(o.message, IPrompt::Ok, IPrompt::Error);
+        emit locationInvalid(text);
+        break;
+    case address::Action::Nothing:
+        break;
     }
-    emit locationEntered(*id, text);
+    if (!context.site) {
+        setEditText(m_shown);
+        lineEdit()->setCursorPosition(0);
+    }
 }
 
 void CAddressBar::keyPressEvent(QKeyEvent* event) {

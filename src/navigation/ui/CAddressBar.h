@@ -10,11 +10,14 @@
 class QCompleter;
 class QStringListModel;
 
-// The address bar of a pane, in its first, small form: an editable box that shows the folder of
-// the pane (its path, or the name of a virtual folder) and hands a typed or chosen location to
-// the pane. The drop-down keeps the folders shown in this pane, most recent first.
+// The address bar of a pane: an editable box that shows the folder of the pane (its path, or the
+// name of a virtual folder) and hands a typed or chosen location to the pane. Its drop-down is
+// the namespace as an indented tree: the desktop, its children, the drives under 내 컴퓨터, and
+// the chain of folders down to the one shown.
 //
-// Enter goes to exactly what was typed. While the user types, a pop-up offers suggestions: the
+// Enter does what address::Resolve decides for the text: a folder opens in the pane, a file in
+// its application (the bar keeps its folder), a web address with "AddressBar Site" goes to the
+// desktop, anything else is not found and says so. While the user types, a pop-up offers suggestions: the
 // folders of the drop-down and the sub-folders of the folder being typed, read from the file
 // system on a pool thread (a network folder may be slow). A suggestion is only taken when the
 // user picks it (arrow keys or a click); nothing is completed behind the user's back. UI thread.
@@ -37,6 +40,15 @@ public:
     // The folder whose sub-folders complete the typed text: the part up to its last "/", taken as
     // Parse takes a path; "" when the text names no folder part to list.
     static QString FolderToList(const QString& typed, const ns::ItemIdList& base);
+
+    // The drop-down's entries: indent level, text and parsing name (tests).
+    struct Entry {
+        int indent = 0;
+        QString text;
+        QString parsingName;
+    };
+    QList<Entry> Entries() const;
+    static constexpr int IndentRole = Qt::UserRole + 1;
 
     // The pop-up of suggestions, and what it offers for the text typed now.
     QCompleter* Completer() const { return m_completer; }
@@ -63,9 +75,11 @@ private:
     void ListFolder(const QString& folder);
     void OnFolderListed(quint64 generation, const QString& folder, const QStringList& names);
     void UpdateSuggestions(bool show);
+    void BuildEntries();
 
     ns::ItemIdList m_folder;
     QString m_shown;
+    QStringList m_visited; // the texts of the folders shown, most recent first
     QCompleter* m_completer = nullptr;
     QStringListModel* m_suggestions = nullptr;
     QString m_listedFolder;       // the folder whose names m_folderNames holds (or is reading)

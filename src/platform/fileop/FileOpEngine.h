@@ -201,6 +201,8 @@ private:
     // ---- rename -------------------------------------------------------------------------------
 
     void RunRename();
+    // Several renames at once (the undo of a batch rename), through RenameSet.
+    void RunRenameSet();
 };
 
 } // namespace fileop::detail

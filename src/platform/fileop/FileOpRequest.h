@@ -46,10 +46,11 @@ struct ItemIdentity {
 
 struct FileOpRequest {
     std::uint32_t kind = 0;
-    // Full paths of the items. For FO_RENAME exactly one.
+    // Full paths of the items. For FO_RENAME one, or several renamed at once (see RenameSet).
     QStringList sources;
     // FO_COPY / FO_MOVE: one destination folder, or (FOF_MULTIDESTFILES and as many entries as
-    // sources) one full target path per source. FO_RENAME: the new full path. FO_DELETE: empty.
+    // sources) one full target path per source. FO_RENAME: the new full path of each source. FO_DELETE:
+    // empty.
     QStringList dests;
     std::uint16_t flags = 0;
 

@@ -13,5 +13,6 @@ target_sources(orvane_platform PRIVATE
   fileop/FileOpRequest.cpp fileop/FileOpRequest.h
   fileop/FileOpResult.h
   fileop/IFileOpUi.h
+  fileop/RenameSet.cpp fileop/RenameSet.h
   fileop/UniqueName.cpp fileop/UniqueName.h
 )

@@ -1,4 +1,4 @@
-# The options dialog and its pages.
+# The options dialog and its pages, and the dialog state store.
 target_sources(orvane_ui PRIVATE
   ${CMAKE_CURRENT_LIST_DIR}/CAdvancedPage.cpp ${CMAKE_CURRENT_LIST_DIR}/CAdvancedPage.h
   ${CMAKE_CURRENT_LIST_DIR}/CCheckListPage.cpp ${CMAKE_CURRENT_LIST_DIR}/CCheckListPage.h
@@ -14,6 +14,7 @@ target_sources(orvane_ui PRIVATE
   ${CMAKE_CURRENT_LIST_DIR}/CListDisplayPage.cpp ${CMAKE_CURRENT_LIST_DIR}/CListDisplayPage.h
   ${CMAKE_CURRENT_LIST_DIR}/COptionPage.cpp ${CMAKE_CURRENT_LIST_DIR}/COptionPage.h
   ${CMAKE_CURRENT_LIST_DIR}/COptionsPanel.cpp ${CMAKE_CURRENT_LIST_DIR}/COptionsPanel.h
+  ${CMAKE_CURRENT_LIST_DIR}/CSaveStateInDialog.cpp ${CMAKE_CURRENT_LIST_DIR}/CSaveStateInDialog.h
   ${CMAKE_CURRENT_LIST_DIR}/CPanePage.cpp ${CMAKE_CURRENT_LIST_DIR}/CPanePage.h
   ${CMAKE_CURRENT_LIST_DIR}/CThumbnailPage.cpp ${CMAKE_CURRENT_LIST_DIR}/CThumbnailPage.h
   ${CMAKE_CURRENT_LIST_DIR}/CWindowStylePage.cpp ${CMAKE_CURRENT_LIST_DIR}/CWindowStylePage.h

@@ -1,0 +1,106 @@
+#include "CNetworkDriveDlg.h"
+
+#include "platform/IPrompt.h"
+#include "platform/PathCodec.h"
+#include "platform/Volumes.h"
+
+#include <QDialogButtonBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QProcess>
+#include <QPushButton>
+#include <QTimer>
+#include <QUrl>
+#include <QVBoxLayout>
+
+CNetworkDriveDlg::CNetworkDriveDlg(Mode mode, QWidget* parent) : QDialog(parent), m_mode(mode) {
+    setObjectName(QStringLiteral("NetworkDriveDlg"));
+    auto* layout = new QVBoxLayout(this);
+    auto* box = new QDialogButtonBox(QDialogButtonBox::Cancel);
+    box->button(QDialogButtonBox::Cancel)->setText(QStringLiteral("닫기"));
+    connect(box, &QDialogButtonBox::rejected, this, &QDialog::reject);
+    if (mode == Connect) {
+        setWindowTitle(QStringLiteral("네트워크 드라이브 연결"));
+        layout->addWidget(
+            new QLabel(QStringLiteral("연결할 위치(&L): (예: smb://서버/공유, sftp://호스트/폴더)")));
+        m_url = new QLineEdit;
+        layout->addWidget(m_url);
+        m_go = box->addButton(QStringLiteral("연결(&C)"), QDialogButtonBox::AcceptRole);
+        connect(m_go, &QPushButton::clicked, this, [this] {
+            const QUrl url = QUrl::fromUserInput(m_url->text().trimmed());
+            if (!url.isValid() || url.scheme().isEmpty() || url.isLocalFile()) {
+                IPrompt::Current().Ask(QStringLiteral("네트워크 드라이브를 연결할 수 없습니다."), IPrompt::Ok,
+                                       IPrompt::Error);
+                return;
+            }
+            Run(QStringLiteral("gio"), ConnectArgs(url.toString()),
+                QStringLiteral("네트워크 드라이브를 연결할 수 없습니다."));
+        });
+    } else {
+        setWindowTitle(QStringLiteral("네트워크 드라이브 끊기"));
+        layout->addWidget(new QLabel(QStringLiteral("연결된 네트워크 드라이브(&N):")));
+        m_list = new QListWidget;
+        for (const vol::Volume& v : vol::CVolumeTable::Instance().Volumes())
+            if (v.IsNetwork()) {
+                auto* item = new QListWidgetItem(
+                    QStringLiteral("%1  (%2)")
+                        .arg(PathCodec::DisplayForm(v.LongText()), PathCodec::DisplayForm(v.source)),
+                    m_list);
+                item->setData(Qt::UserRole, v.mountPoint);
+            }
+        layout->addWidget(m_list);
+        m_go = box->addButton(QStringLiteral("끊기(&D)"), QDialogButtonBox::AcceptRole);
+        m_go->setEnabled(m_list->count() > 0);
+        connect(m_go, &QPushButton::clicked, this, [this] {
+            QListWidgetItem* item = m_list->currentItem();
+            if (!item)
+                return;
+            Run(QStringLiteral("gio"), DisconnectArgs(item->data(Qt::UserRole).toString()),
+                QStringLiteral("네트워크 드라이브를 끊을 수 없습니다."));
+        });
+    }
+    layout->addWidget(box);
+    resize(460, mode == Connect ? 140 : 260);
+}
+
+QStringList CNetworkDriveDlg::ConnectArgs(const QString& url) {
+    return {QStringLiteral("mount"), QStringLiteral("--"), url};
+}
+
+QStringList CNetworkDriveDlg::DisconnectArgs(const QString& mountPoint) {
+    return {QStringLiteral("mount"), QStringLiteral("-u"), QStringLiteral("--"), mountPoint};
+}
+
+void CNetworkDriveDlg::Run(const QString& program, const QStringList& args, const QString& failure) {
+    auto* p = new QProcess(this);
+    p->setProgram(program);
+    p->setArguments(args);
+    p->setStandardInputFile(QProcess::nullDevice()); // never waits for a typed password
+    m_go->setEnabled(false);
+    setCursor(Qt::BusyCursor);
+    auto* limit = new QTimer(p);
+    limit->setSingleShot(true);
+    connect(limit, &QTimer::timeout, p, [p] { p->kill(); });
+    connect(p, &QProcess::finished, this, [this, p, failure](int code, QProcess::ExitStatus status) {
+        unsetCursor();
+        m_go->setEnabled(true);
+        p->deleteLater();
+        if (status != QProcess::NormalExit || code != 0) {
+            IPrompt::Current().Ask(failure, IPrompt::Ok, IPrompt::Error);
+            return;
+        }
+        vol::CVolumeTable::Instance().Reload();
+        accept();
+    });
+    connect(p, &QProcess::errorOccurred, this, [this, p, failure](QProcess::ProcessError e) {
+        if (e != QProcess::FailedToStart)
+            return;
+        unsetCursor();
+        m_go->setEnabled(true);
+        p->deleteLater();
+        IPrompt::Current().Ask(failure, IPrompt::Ok, IPrompt::Error);
+    });
+    limit->start(60000);
+    p->start();
+}

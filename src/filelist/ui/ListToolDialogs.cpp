@@ -1,0 +1,109 @@
+#include "ListToolDialogs.h"
+
+#include "CExplorerListView.h"
+
+#include "filelist/CExplorerCtrl.h"
+#include "filelist/CListColumns.h"
+#include "filelist/CListCommands.h"
+#include "fileops/ui/CNewItemsDlg.h"
+#include "platform/Fs.h"
+#include "rename/ui/CRenameDlg.h"
+#include "tools/ui/CAttrTimeDlg.h"
+
+#include <QApplication>
+
+namespace listtools {
+
+namespace {
+
+// The file-system rows of the selection, or every file-system row when nothing is selected.
+std::vector<int> FsRows(const CExplorerCtrl* ctrl, bool allWhenNone = true) {
+    std::vector<int> rows = ctrl->GetSelectedRows(ns::attr::FileSystem);
+    if (rows.empty() && allWhenNone && ctrl->GetSelectedRows().empty()) {
+        for (int i = 0; i < ctrl->Model()->Count(); ++i)
+            if (const FileItem* it = ctrl->GetItem(i); it && (it->item.attributes & ns::attr::FileSystem))
+                rows.push_back(i);
+    }
+    return rows;
+}
+
+QStringList PathsOf(const CExplorerCtrl* ctrl, const std::vector<int>& rows) {
+    QStringList out;
+    for (int r : rows)
+        if (const QString p = ctrl->ParsingPathOf(r); fs::IsAbsolute(p))
+            out.append(p);
+    return out;
+}
+
+} // namespace
+
+bool CanBatchRename(const CExplorerListView* view) {
+    const CExplorerCtrl* ctrl = view->Ctrl();
+    return ctrl->GetFolderKind() == CExplorerCtrl::Ordinary && ctrl->IsFileSystemFolder() &&
+           ctrl->Model()->Count() > 0;
+}
+
+bool BatchRename(CExplorerListView* view, bool foldersOnly) {
+    CExplorerCtrl* ctrl = view->Ctrl();
+    if (!CanBatchRename(view))
+        return false;
+    std::vector<int> rows = ctrl->GetSelectedRows(ns::attr::FileSystem);
+    if (rows.empty() || (rows.size() == 1 && !ctrl->Commands()->CanRenameRow(rows.front()))) {
+        rows.clear();
+        for (int i = 0; i < ctrl->Model()->Count(); ++i)
+            if (const FileItem* it = ctrl->GetItem(i); it && (it->item.attributes & ns::attr::FileSystem))
+                rows.push_back(i);
+    }
+    std::vector<int> kept;
+    for (int r : rows) {
+        const FileItem* it = ctrl->GetItem(r);
+        if (it && it->item.IsFolder() == foldersOnly)
+            kept.push_back(r);
+    }
+    const QStringList paths = PathsOf(ctrl, kept);
+    if (paths.size() == 1) {
+        // One item only: its name is edited in place.
+        const QModelIndex mark = ctrl->SelectionModel()->currentIndex();
+        const int row =
+            mark.isValid() && ctrl->Commands()->CanRenameRow(mark.row()) ? mark.row() : kept.front();
+        view->EditRow(row);
+        return true;
+    }
+    if (paths.size() < 2)
+        return false;
+    CRenameDlg dlg(0, foldersOnly, paths, view->window());
+    dlg.exec();
+    // The rows follow the new names at once (the change hub tells the other lists), sorted again.
+    QStringList changed;
+    for (const fileop::RenameStep& s : dlg.Moved())
+        changed << s.from << s.to;
+    if (!changed.isEmpty()) {
+        ctrl->UpdateNames(changed);
+        ctrl->Columns()->Resort();
+    }
+    return true;
+}
+
+bool CanChangeAttributes(const CExplorerListView* view) {
+    const CExplorerCtrl* ctrl = view->Ctrl();
+    return ctrl->IsFileSystemFolder() && !FsRows(ctrl).empty();
+}
+
+bool ChangeAttributes(CExplorerListView* view) {
+    const CExplorerCtrl* ctrl = view->Ctrl();
+    const QStringList paths = PathsOf(ctrl, FsRows(ctrl));
+    if (paths.isEmpty())
+        return false;
+    CAttrTimeDlg dlg(paths, ctrl->GetCurrentPath(), view->window());
+    return dlg.exec() == QDialog::Accepted;
+}
+
+bool NewItems(CExplorerListView* view) {
+    const CExplorerCtrl* ctrl = view->Ctrl();
+    if (ctrl->GetFolderKind() != CExplorerCtrl::Ordinary || !ctrl->IsFileSystemFolder())
+        return false;
+    CNewItemsDlg dlg(ctrl->GetCurrentPath(), view->window());
+    return dlg.exec() == QDialog::Accepted;
+}
+
+} // namespace listtools

@@ -1,0 +1,21 @@
+#pragma once
+
+class CExplorerListView;
+
+// The file list's doors to the batch tools: the batch rename dialog, the attribute and date
+// changer and batch new items. Each gathers what it needs from the list, runs its dialog modally
+// and returns whether anything was done. UI thread.
+namespace listtools {
+
+// The rename command when it is not the in-place rename of one row: the file-system rows of the
+// selection (all rows when none is selected), files only, or folders only (Shift held). With more
+// than one the batch rename dialog opens; with one, that row's name editing starts.
+bool BatchRename(CExplorerListView* view, bool foldersOnly);
+bool CanBatchRename(const CExplorerListView* view);
+// The selected file-system items, or all of the folder's when none is selected.
+bool ChangeAttributes(CExplorerListView* view);
+bool CanChangeAttributes(const CExplorerListView* view);
+// In an ordinary file-system folder.
+bool NewItems(CExplorerListView* view);
+
+} // namespace listtools

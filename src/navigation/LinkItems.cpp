@@ -1,0 +1,316 @@
+#include "LinkItems.h"
+
+#include "platform/AtomicFile.h"
+#include "platform/Fs.h"
+#include "platform/Launcher.h"
+#include "platform/PathCodec.h"
+#include "platform/namespace/NsFolder.h"
+#include "settings/CIniFile.h"
+
+#include <QStandardPaths>
+#include <QUrl>
+#include <algorithm>
+
+namespace links {
+
+namespace {
+
+const QString kComment = QStringLiteral("Orvane Link Items File");
+
+QString SectionName(int position) {
+    return QStringLiteral("Link%1").arg(position, 2, 10, QChar(u'0'));
+}
+
+bool HasLineBreak(const QString& s) {
+    return s.contains(u'\n') || s.contains(u'\r') || s.contains(QChar(0));
+}
+
+// A path that cannot stand on one line is written as a file:// URL of its bytes.
+QString PathValue(const QString& path) {
+    if (!HasLineBreak(path))
+        return path;
+    return QString::fromLatin1(QUrl::toPercentEncoding(QString::fromLatin1(PathCodec::Encode(path)), "/"))
+        .prepend(QStringLiteral("file://"));
+}
+
+QString ReadPathValue(const QString& value) {
+    if (!value.startsWith(QLatin1String("file:///")))
+        return value;
+    const QByteArray bytes = QByteArray::fromPercentEncoding(value.mid(7).toLatin1());
+    return PathCodec::Decode(bytes);
+}
+
+QString OneLine(QString s) {
+    s.replace(QLatin1String("\r\n"), QLatin1String(" "));
+    s.replace(u'\r', u' ');
+    s.replace(u'\n', u' ');
+    s.remove(QChar(0));
+    return s;
+}
+
+void Fill(CIniFile& ini, const QList<LinkItem>& items) {
+    ini.AddComment(kComment);
+    int position = 0;
+    for (const LinkItem& item : items) {
+        if (position >= kMaxItems)
+            break;
+        const QString section = SectionName(++position);
+        ini.AddSection(section);
+        ini.SetString(section, QStringLiteral("Name"), OneLine(item.name));
+        ini.SetString(section, QStringLiteral("Path"), PathValue(item.path));
+        if (!item.iconFile.isEmpty()) {
+            ini.SetString(section, QStringLiteral("Icon"), PathValue(item.iconFile));
+            ini.SetInt(section, QStringLiteral("Index"), item.iconIndex);
+        }
+        if (!item.parameter.isEmpty())
+            ini.SetString(section, QStringLiteral("Parameter"), OneLine(item.parameter));
+        if (!item.startup.isEmpty())
+            ini.SetString(section, QStringLiteral("Startup"), PathValue(item.startup));
+        if (item.showCmd != 0)
+            ini.SetInt(section, QStringLiteral("ShowCmd"), item.showCmd);
+        if (item.hotKey >= 0 && item.hotKey <= 9)
+            ini.SetInt(section, QStringLiteral("HotKey"), item.hotKey);
+    }
+}
+
+LinkItem Virtual(ns::Root root) {
+    LinkItem item;
+    item.name = ns::VirtualDisplayName(root);
+    item.path = VirtualTreePath(ns::ItemIdList::Virtual(root));
+    return item;
+}
+
+} // namespace
+
+QList<LinkItem> Read(const CIniFile& ini) {
+    QList<LinkItem> out;
+    for (int n = 1; n <= kMaxItems && out.size() < kMaxItems; ++n) {
+        const QString s = SectionName(n);
+        if (ini.FindSection(s) < 0)
+            continue;
+        LinkItem item;
+        item.name = ini.GetString(s, QStringLiteral("Name"));
+        item.path = ReadPathValue(ini.GetString(s, QStringLiteral("Path")));
+        if (item.path.isEmpty())
+            continue;
+        item.iconFile = ReadPathValue(ini.GetString(s, QStringLiteral("Icon")));
+        if (!item.iconFile.isEmpty())
+            item.iconIndex = ini.GetInt(s, QStringLiteral("Index"), -1);
+        item.parameter = ini.GetString(s, QStringLiteral("Parameter"));
+        item.startup = ReadPathValue(ini.GetString(s, QStringLiteral("Startup")));
+        item.showCmd = ini.GetInt(s, QStringLiteral("ShowCmd"), 0);
+        if (item.showCmd < 0 || item.showCmd > 2)
+            item.showCmd = 0;
+        const int hot = ini.GetInt(s, QStringLiteral("HotKey"), -1);
+        item.hotKey = hot >= 0 && hot <= 9 ? hot : -1;
+        out.append(item);
+    }
+    return out;
+}
+
+QByteArray Serialize(const QList<LinkItem>& items) {
+    CIniFile ini(QString{});
+    Fill(ini, items);
+    return ini.Serialize();
+}
+
+bool Load(const QString& path, QList<LinkItem>& out) {
+    CIniFile ini(path);
+    ini.Load();
+    if (!ini.FileRead())
+        return false;
+    QList<LinkItem> items = Read(ini);
+    if (items.isEmpty())
+        return false;
+    out = items;
+    return true;
+}
+
+bool Save(const QString& path, const QList<LinkItem>& items) {
+    CIniFile ini(path);
+    Fill(ini, items);
+    return ini.Save();
+}
+
+QList<LinkItem> Defaults() {
+    QList<LinkItem> out;
+    const QString docs = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
+    if (!docs.isEmpty() && fs::IsDir(docs))
+        out.append(Virtual(ns::Root::Documents));
+    out.append(Virtual(ns::Root::Computer));
+    out.append(Virtual(ns::Root::Network));
+    return out;
+}
+
+int FindHotKey(const QList<LinkItem>& items, int digit) {
+    for (int i = 0; i < items.size(); ++i)
+        if (items[i].hotKey == digit)
+            return i;
+    return -1;
+}
+
+QString DisplayNameOf(const ns::ItemIdList& id) {
+    if (id.IsVirtual())
+        return ns::VirtualDisplayName(id.root());
+    if (id.path() == QLatin1String("/"))
+        return id.path();
+    return fs::FileName(id.path());
+}
+
+QString VirtualTreePath(const ns::ItemIdList& id) {
+    QStringList names;
+    ns::ItemIdList at = id;
+    while (at.HasParent()) {
+        names.prepend(DisplayNameOf(at));
+        at = at.Parent();
+    }
+    names.prepend(ns::VirtualDisplayName(ns::Root::Desktop));
+    return names.join(u'\\');
+}
+
+bool IsRealPath(const QString& path) {
+    return path.startsWith(u'/');
+}
+
+std::optional<ns::ItemIdList> Resolve(const QString& path, bool includeHidden) {
+    if (path.isEmpty())
+        return std::nullopt;
+    if (IsRealPath(path))
+        return ns::ItemIdList::FromPath(path);
+    if (path.startsWith(QLatin1String("::{"))) {
+        bool ok = false;
+        const ns::ItemIdList id = ns::ItemIdList::FromParsingName(path, &ok);
+        return ok ? std::optional(id) : std::nullopt;
+    }
+    const QStringList parts = path.split(u'\\');
+    if (parts.first().compare(ns::VirtualDisplayName(ns::Root::Desktop), Qt::CaseInsensitive) != 0)
+        return std::nullopt;
+    ns::ItemIdList at = ns::ItemIdList::Desktop();
+    unsigned flags = ns::enumflags::Folders | ns::enumflags::NonFolders;
+    if (includeHidden)
+        flags |= ns::enumflags::IncludeHidden;
+    for (qsizetype i = 1; i < parts.size(); ++i) {
+        const ns::NsFolderPtr folder = ns::Bind(at);
+        if (!folder)
+            return std::nullopt;
+        std::optional<ns::ItemIdList> next;
+        folder->Enumerate(flags, [&](ns::NsItem&& item) {
+            if (folder->DisplayNameOf(item).compare(parts[i], Qt::CaseInsensitive) != 0)
+                return true;
+            next = folder->IdOf(item);
+            return false;
+        });
+        if (!next)
+            return std::nullopt;
+        at = *next;
+    }
+    return at;
+}
+
+PathChoice ChoosePath(const ns::ItemIdList& id, bool linkRealPath) {
+    PathChoice c;
+    c.virtualForm = VirtualTreePath(id);
+    if (id.IsFs()) {
+        c.stored = id.path();
+        c.virtualForm = c.stored;
+        return c;
+    }
+    if (id.root() == ns::Root::Documents) {
+        const QString real = ns::DocumentsPath();
+        c.stored = real;
+        c.ask = !linkRealPath && real.compare(c.virtualForm, Qt::CaseInsensitive) != 0;
+        return c;
+    }
+    c.stored = c.virtualForm;
+    return c;
+}
+
+QString AskRealPathText(const QString& realForm, const QString& virtualForm) {
+    return QStringLiteral("실제 경로로 설정하시겠습니까?\n\n실제 경로: '%1'\n가상 트리 경로: '%2'")
+        .arg(PathCodec::DisplayForm(realForm), PathCodec::DisplayForm(virtualForm));
+}
+
+std::optional<QString> ShortcutTarget(const QString& path) {
+    const auto st = fs::LStat(path);
+    if (!st)
+        return std::nullopt;
+    if (st->kind == fs::Kind::Symlink) {
+        const auto target = fs::ReadLink(path);
+        if (!target || target->isEmpty())
+            return std::nullopt;
+        return fs::IsAbsolute(*target) ? fs::Clean(*target) : fs::Clean(fs::Join(fs::Parent(path), *target));
+    }
+    if (!path.endsWith(QLatin1String(".desktop")))
+        return std::nullopt;
+    const QHash<QString, QString> g = launcher::ReadFileGroup(path, QLatin1String("Desktop Entry"));
+    const QString type = g.value(QStringLiteral("Type"));
+    if (type == QLatin1String("Link")) {
+        const QString url = launcher::Unescape(g.value(QStringLiteral("URL")));
+        if (url.isEmpty())
+            return std::nullopt;
+        const QUrl u(url);
+        return u.isLocalFile() ? u.toLocalFile() : url;
+    }
+    if (type == QLatin1String("Application")) {
+        const auto words = launcher::SplitCommandLine(launcher::Unescape(g.value(QStringLiteral("Exec"))));
+        if (!words || words->isEmpty())
+            return std::nullopt;
+        return words->first();
+    }
+    return std::nullopt;
+}
+
+QList<LinkItem> QuickLaunchItems(const QString& desktopFolder) {
+    QList<LinkItem> out;
+    if (desktopFolder.isEmpty())
+        return out;
+    std::vector<fs::DirEntry> entries;
+    if (fs::ListDir(desktopFolder, entries) != 0)
+        return out;
+    std::sort(entries.begin(), entries.end(),
+              [](const fs::DirEntry& a, const fs::DirEntry& b) { return a.name < b.name; });
+    for (const fs::DirEntry& e : entries) {
+        if (e.name.startsWith(u'.'))
+            continue;
+        const QString full = fs::Join(desktopFolder, e.name);
+        LinkItem item;
+        item.name = e.name;
+        item.path = full;
+        if (const auto target = ShortcutTarget(full)) {
+            item.path = *target;
+            if (e.name.endsWith(QLatin1String(".desktop"))) {
+                const auto g = launcher::ReadFileGroup(full, QLatin1String("Desktop Entry"));
+                const QString name = g.value(QStringLiteral("Name[ko]"), g.value(QStringLiteral("Name")));
+                item.name =
+                    name.isEmpty() ? ns::NsFolder::WithoutExtension(e.name) : launcher::Unescape(name);
+            }
+        }
+        out.append(item);
+    }
+    return out;
+}
+
+QString BarToolTip(const LinkItem& item, bool withName) {
+    const QString name = withName ? QStringLiteral("이름: \"%1\"\n").arg(item.name) : QString();
+    const QString path = PathCodec::DisplayForm(item.path);
+    if (item.hotKey >= 0)
+        return QStringLiteral("%1경로: \"%2\"\n단축키: Ctrl+%3").arg(name, path).arg(item.hotKey);
+    return QStringLiteral("%1경로: \"%2\"\n단축키: 없음").arg(name, path);
+}
+
+QString LinkWindowToolTip(const LinkItem& item) {
+    const QString path = QStringLiteral("경로: \"%1\"").arg(PathCodec::DisplayForm(item.path));
+    if (item.hotKey >= 0)
+        return QStringLiteral("%1\r\n단축키: Ctrl+%2").arg(path).arg(item.hotKey);
+    return QStringLiteral("%1\r\n단축키: 없음").arg(path);
+}
+
+QString MenuText(const LinkItem& item) {
+    QString name = item.name;
+    name.replace(u'&', QLatin1String("&&"));
+    if (item.hotKey >= 0)
+        return QStringLiteral("%1\tCtrl+&%2").arg(name).arg(item.hotKey);
+    return name;
+}
+
+} // namespace links
