@@ -50,6 +50,9 @@ namespace {
 CMainFrame* g_frame = nullptr;
 
 const QString kBarState = QStringLiteral("BarState");
+// The version of the bar layout saved under "BarState": a layout saved before the drive and link
+// bands existed would put every band on one row, so such a layout is not restored.
+constexpr int kBarLayoutVersion = 2;
 
 CSetting& Options() {
     return COption::Current().Setting();
@@ -147,7 +150,7 @@ void CMainFrame::InitialUpdate() {
     // The bar layout of the last run; then folder pane #1 by "FolderBar #1" and the others hidden.
     const QByteArray state = Profile::Instance().GetBinary(kBarState, QStringLiteral("Bar"));
     if (!state.isEmpty())
-        restoreState(state);
+        restoreState(state, kBarLayoutVersion); // a layout of other bars than these is not taken
     m_bars->AfterRestore();
     m_layout->FolderBar(0)->setVisible(o.folderBar1 != 0);
     m_layout->FolderBar(1)->hide();
@@ -369,7 +372,7 @@ void CMainFrame::SaveLayout() {
     for (int i = 0; i < 2; ++i)
         if (m_panes[i])
             m_panes[i]->SaveState();
-    Profile::Instance().SetBinary(kBarState, QStringLiteral("Bar"), saveState());
+    Profile::Instance().SetBinary(kBarState, QStringLiteral("Bar"), saveState(kBarLayoutVersion));
 }
 
 // ---- command routing -----------------------------------------------------------------------
