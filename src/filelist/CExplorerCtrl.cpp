@@ -136,6 +136,16 @@ bool CExplorerCtrl::Fill(const ns::ItemIdList& id) {
     return true;
 }
 
+bool CExplorerCtrl::FillNearest(ns::ItemIdList target, bool fromHistory) {
+    while (!m_binder(target) || !Fill(target)) {
+        if (!target.HasParent())
+            return false; // even the desktop failed (only a broken binder does this)
+        target = target.Parent();
+    }
+    emit navigated(m_location.absolute, fromHistory);
+    return true;
+}
+
 void CExplorerCtrl::ShowFolder(const ns::ItemIdList& id, const ns::NsFolderPtr& folder,
                                const ns::NsFolderPtr& parent, std::vector<FileItem> rows) {
     const CSetting& o = Options();
@@ -242,14 +252,7 @@ bool CExplorerCtrl::DrainRead() {
             if (!up.IsFs()) {
                 const bool fromHistory = r.fromHistory;
                 EndRead(false);
-                ns::ItemIdList target = up;
-                while (!m_binder(target) || !Fill(target)) {
-                    if (!target.HasParent())
-                        return false;
-                    target = target.Parent();
-                }
-                emit navigated(m_location.absolute, fromHistory);
-                return true;
+                return FillNearest(up, fromHistory);
             }
             StartRead(up);
             m_reader->Wait(r.deadline, g_listingWait.untilDone);
@@ -282,14 +285,10 @@ bool CExplorerCtrl::DrainRead() {
     return true;
 }
 
-void CExplorerCtrl::AppendRead(std::vector<ns::NsItem> items) {
+int CExplorerCtrl::AppendItems(std::vector<ns::NsItem> items) {
     std::vector<FileItem> rows;
     rows.reserve(items.size());
-    // Rows this list added itself while the folder was being read are not added twice.
-    const bool dedupe = m_rowsAddedWhileReading;
     for (ns::NsItem& item : items) {
-        if (dedupe && m_model->RowOfName(item.label.isEmpty() ? item.name : item.label) >= 0)
-            continue;
         FileItem row;
         row.folder = m_folder;
         row.item = std::move(item);
@@ -299,10 +298,23 @@ void CExplorerCtrl::AppendRead(std::vector<ns::NsItem> items) {
     int first = m_model->Count();
     while (first > 0 && m_model->Row(first - 1).kind >= rowkind::DriveFirst)
         --first;
-    const int count = int(rows.size());
+    m_model->InsertItems(std::move(rows));
+    return first;
+}
+
+void CExplorerCtrl::AppendRead(std::vector<ns::NsItem> items) {
+    // Rows this list added itself while the folder was being read are not added twice.
+    if (m_rowsAddedWhileReading)
+        items.erase(std::remove_if(items.begin(), items.end(),
+                                   [this](const ns::NsItem& item) {
+                                       return m_model->RowOfName(item.label.isEmpty() ? item.name
+                                                                                      : item.label) >= 0;
+                                   }),
+                    items.end());
+    const int count = int(items.size());
     if (count == 0)
         return;
-    m_model->InsertItems(std::move(rows));
+    const int first = AppendItems(std::move(items));
     // What has come so far is shown in order; selection and focus follow their rows.
     if (m_sortAfterFill && !Options().noSort)
         m_model->Sort(m_model->SortColumn(), m_model->SortAscending());
@@ -430,14 +442,7 @@ bool CExplorerCtrl::NavigateImpl(const ns::ItemIdList& id, bool fromHistory, boo
             SaveLeaveState();
         else
             m_columns->SaveColumns();
-        ns::ItemIdList target = id;
-        while (!m_binder(target) || !Fill(target)) {
-            if (!target.HasParent())
-                return false; // even the desktop failed (only a broken binder does this)
-            target = target.Parent();
-        }
-        emit navigated(m_location.absolute, fromHistory);
-        return true;
+        return FillNearest(id, fromHistory);
     }
     if (!keepColumns)
         SaveLeaveState();

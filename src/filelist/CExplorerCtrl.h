@@ -7,6 +7,7 @@
 #include "CListStatus.h"
 #include "ColumnState.h"
 #include "FolderLocation.h"
+#include "platform/CFolderWatch.h"
 #include "platform/ChangeEvent.h"
 
 #include <QItemSelectionModel>
@@ -186,6 +187,9 @@ private:
         std::chrono::steady_clock::time_point deadline;
     };
     bool Fill(const ns::ItemIdList& id);
+    // Lists target, or when it cannot be bound or listed its nearest ancestor that can, ending at
+    // the desktop, read here (virtual folders); then tells that the list entered it.
+    bool FillNearest(ns::ItemIdList target, bool fromHistory);
     // Makes the list this folder's, with these first rows (items of folder).
     void ShowFolder(const ns::ItemIdList& id, const ns::NsFolderPtr& folder, const ns::NsFolderPtr& parent,
                     std::vector<FileItem> rows);
@@ -193,6 +197,9 @@ private:
     // Takes what the reader has; false when the navigation has failed.
     bool DrainRead();
     void AppendRead(std::vector<ns::NsItem> items);
+    // Rows for items of the folder shown, put after the others (before the drive rows); returns
+    // the first of them.
+    int AppendItems(std::vector<ns::NsItem> items);
     void EndRead(bool finished);
     void WatchFolder(const QString& path);
     bool NavigateImpl(const ns::ItemIdList& id, bool fromHistory, bool keepColumns, bool nearest);
@@ -212,7 +219,7 @@ private:
     ns::NsFolderPtr m_folder;
     int m_folderKind = Ordinary;
     QString m_currentPath;
-    QString m_watched; // the folder this list watches through the change hub ("" none)
+    CFolderWatch m_watch; // the folder this list watches through the change hub
     int m_generation = 0;
     bool m_loaded = false;
     bool m_sortAfterFill = true;

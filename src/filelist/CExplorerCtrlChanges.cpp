@@ -11,17 +11,7 @@
 #include <QSet>
 
 void CExplorerCtrl::WatchFolder(const QString& path) {
-    const QString want = path.isEmpty() ? QString() : fs::Clean(path);
-    if (want == m_watched)
-        return;
-    if (!m_watched.isEmpty())
-        if (CSHChangeNotify* hub = CSHChangeNotify::Existing())
-            hub->Unwatch(m_watched);
-    m_watched.clear();
-    // A folder the kernel will not watch (no watches left, a pseudo file system) simply gets no
-    // automatic updates; the refresh command still works.
-    if (!want.isEmpty() && CSHChangeNotify::Instance().Watch(want))
-        m_watched = want;
+    m_watch.Set(path);
 }
 
 void CExplorerCtrl::OnChanges(const std::vector<change::Event>& batch) {

@@ -166,20 +166,8 @@ void CListRowSync::ApplyRowChanges(std::vector<std::pair<int, ns::NsItem>> updat
         m_list.m_model->UpdateItem(row, std::move(item));
     m_list.m_model->RemoveRowsAt(std::move(removed));
     if (!created.empty()) {
-        std::vector<FileItem> rows;
-        rows.reserve(created.size());
-        for (ns::NsItem& item : created) {
-            FileItem row;
-            row.folder = m_list.m_folder;
-            row.item = std::move(item);
-            rows.push_back(std::move(row));
-        }
-        // The model puts them before the drive rows at the end.
-        int first = m_list.m_model->Count();
-        while (first > 0 && m_list.m_model->Row(first - 1).kind >= rowkind::DriveFirst)
-            --first;
-        const int count = int(rows.size());
-        m_list.m_model->InsertItems(std::move(rows));
+        const int count = int(created.size());
+        const int first = m_list.AppendItems(std::move(created));
         m_list.QueueIconWork(first, first + count - 1);
         if (m_list.m_read)
             m_list.m_rowsAddedWhileReading = true;

@@ -2,6 +2,7 @@
 // texts menus and the editor show.
 #include "app/AccelTable.h"
 #include "app/CommandIds.h"
+#include "util/TestFiles.h"
 
 #include <QFile>
 #include <QKeyEvent>
@@ -13,10 +14,7 @@ using Table = std::vector<AccelEntry>;
 
 namespace {
 
-QByteArray ReadAll(const QString& path) {
-    QFile f(path);
-    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
-}
+using testutil::ReadAll;
 
 QByteArray Fixture() {
     return ReadAll(QStringLiteral(ORVANE_TEST_DATA "/app/accel_default.qac"));

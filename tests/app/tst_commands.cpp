@@ -12,6 +12,7 @@
 #include "platform/IPrompt.h"
 #include "platform/Volumes.h"
 #include "settings/COption.h"
+#include "util/TestReset.h"
 
 #include <QApplication>
 #include <QDir>
@@ -113,10 +114,8 @@ class TestCommands : public QObject {
     Q_OBJECT
 private slots:
     void init() {
-        m_prompt = CScriptedPrompt();
-        IPrompt::Install(&m_prompt);
-        COption::Current().Setting() = CSetting();
-        CSetting& s = COption::Current().Setting();
+        testutil::InstallPrompt(m_prompt);
+        CSetting& s = testutil::ResetOptions();
         s.initFolder1 = s.initFolder2 = 1;
         s.initFolderPath1 = s.initFolderPath2 = m_dir.path();
         QDir(m_dir.path()).mkpath(QStringLiteral("A"));

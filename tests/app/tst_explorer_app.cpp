@@ -1,16 +1,17 @@
 // The application object on the offscreen platform: the close path with its questions, the tray
 // fallback, the wake-up, the command-line folder and the tip dialog's persisted state.
-#include "fileops/IFileOperationSink.h"
 #include "app/TipState.h"
 #include "app/ui/CAboutDlg.h"
 #include "app/ui/CExplorerApp.h"
 #include "app/ui/CMainFrame.h"
 #include "app/ui/CTipDlg.h"
 #include "fileops/CFileOpThread.h"
+#include "fileops/IFileOperationSink.h"
 #include "fileops/ui/CFileOpQuestionDlg.h"
 #include "platform/IPrompt.h"
 #include "platform/PathCodec.h"
 #include "platform/Profile.h"
+#include "util/TestReset.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -50,8 +51,7 @@ private:
 };
 
 void TestExplorerApp::init() {
-    m_prompt = CScriptedPrompt();
-    IPrompt::Install(&m_prompt);
+    testutil::InstallPrompt(m_prompt);
     Profile::Instance().Remove(QStringLiteral("FrameWnd"));
     Profile::Instance().SetInt(QStringLiteral("FrameWnd"), QStringLiteral("Tip, Startup"), 1);
 }

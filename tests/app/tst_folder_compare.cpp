@@ -4,14 +4,15 @@
 #include "app/CommandIds.h"
 #include "app/FolderCompareMarks.h"
 #include "app/ui/CExplorerView.h"
-#include "compare/ui/CFolderCompareRunner.h"
 #include "app/ui/CMainFrame.h"
 #include "compare/CSyncDirs.h"
+#include "compare/ui/CFolderCompareRunner.h"
 #include "filelist/CExplorerCtrl.h"
 #include "foldertree/ui/CFolderCtrl.h"
 #include "platform/Fs.h"
 #include "platform/IPrompt.h"
 #include "settings/COption.h"
+#include "util/TestReset.h"
 
 #include <QApplication>
 #include <QDir>
@@ -79,10 +80,8 @@ private:
 };
 
 void TestFolderCompare::init() {
-    m_prompt = CScriptedPrompt();
-    IPrompt::Install(&m_prompt);
-    COption::Current().Setting() = CSetting();
-    CSetting& s = COption::Current().Setting();
+    testutil::InstallPrompt(m_prompt);
+    CSetting& s = testutil::ResetOptions();
     s.initFolder1 = s.initFolder2 = 1;
     s.initFolderPath1 = s.initFolderPath2 = m_dir.path();
     s.contents = 0;

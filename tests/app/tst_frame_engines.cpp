@@ -1,15 +1,16 @@
 // The engines under the main frame and its panes: the navigation history, the up menu, the
 // first-folder rules, the cross-pane plans, the direct file-operation sink and the information
 // panel texts.
-#include "navigation/CNavigationHistory.h"
 #include "app/CrossPanePlan.h"
 #include "app/FirstFolder.h"
 #include "app/InfoPanelText.h"
 #include "app/SystemFolders.h"
 #include "fileops/IFileOperationSink.h"
+#include "navigation/CNavigationHistory.h"
 #include "platform/Fs.h"
 #include "platform/IPrompt.h"
 #include "platform/namespace/NsItem.h"
+#include "util/TestFiles.h"
 
 #include <QDir>
 #include <QFile>
@@ -32,15 +33,10 @@ QString Names(const std::vector<ItemIdList>& list) {
 }
 
 void WriteFile(const QString& path, const QByteArray& data) {
-    QFile f(path);
-    QVERIFY(f.open(QIODevice::WriteOnly));
-    f.write(data);
+    QVERIFY(testutil::Write(path, data));
 }
 
-QByteArray ReadFile(const QString& path) {
-    QFile f(path);
-    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray("<missing>");
-}
+using testutil::Read;
 
 } // namespace
 
@@ -319,8 +315,8 @@ void TestFrameEngines::sinkNeverReplaces() {
     QVERIFY(sink.Copy({src + "/a.txt", src + "/folder", src + "/link"}, dst, done));
     IFileOperationSink::Outcome o = wait();
     QCOMPARE(o.done, 2);
-    QCOMPARE(ReadFile(dst + "/a.txt"), QByteArray("old"));
-    QCOMPARE(ReadFile(dst + "/folder/deep/f"), QByteArray("deep"));
+    QCOMPARE(Read(dst + "/a.txt"), QByteArray("old"));
+    QCOMPARE(Read(dst + "/folder/deep/f"), QByteArray("deep"));
     QCOMPARE(fs::ReadLink(dst + "/link").value_or(QString()), QStringLiteral("a.txt"));
     QVERIFY(o.changedFolders.contains(dst));
 
@@ -328,8 +324,8 @@ void TestFrameEngines::sinkNeverReplaces() {
     QVERIFY(sink.Move({src + "/a.txt"}, dst, done));
     o = wait();
     QCOMPARE(o.done, 0);
-    QCOMPARE(ReadFile(src + "/a.txt"), QByteArray("new"));
-    QCOMPARE(ReadFile(dst + "/a.txt"), QByteArray("old"));
+    QCOMPARE(Read(src + "/a.txt"), QByteArray("new"));
+    QCOMPARE(Read(dst + "/a.txt"), QByteArray("old"));
     QVERIFY(sink.Move({src + "/folder"}, src + "/folder/deep", done));
     o = wait();
     QCOMPARE(o.done, 0);

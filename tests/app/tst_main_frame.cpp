@@ -16,6 +16,7 @@
 #include "platform/IPrompt.h"
 #include "platform/Volumes.h"
 #include "settings/COption.h"
+#include "util/TestReset.h"
 
 #include <QAbstractItemView>
 #include <QApplication>
@@ -72,10 +73,8 @@ private:
 };
 
 void TestMainFrame::init() {
-    m_prompt = CScriptedPrompt();
-    IPrompt::Install(&m_prompt);
-    COption::Current().Setting() = CSetting();
-    CSetting& s = COption::Current().Setting();
+    testutil::InstallPrompt(m_prompt);
+    CSetting& s = testutil::ResetOptions();
     s.initFolder1 = s.initFolder2 = 1;
     s.initFolderPath1 = m_dir.path();
     s.initFolderPath2 = m_dir.path();

@@ -18,8 +18,9 @@
 #include "search/ui/CSearchDlg.h"
 #include "search/ui/CSearchResultCtrl.h"
 #include "settings/COption.h"
+#include "util/TestReset.h"
 
-#include "../fileops/FileOpTestUtil.h"
+#include "util/TestFiles.h"
 
 #include <QApplication>
 #include <QComboBox>
@@ -61,14 +62,12 @@ class TestSearchFrame : public QObject {
 
 private slots:
     void init() {
-        m_prompt = CScriptedPrompt();
-        IPrompt::Install(&m_prompt);
-        CSetting& s = COption::Current().Setting();
-        s = CSetting();
+        testutil::InstallPrompt(m_prompt);
+        CSetting& s = testutil::ResetOptions();
         m_root = fs::Join(fs::Clean(m_dir.path()), "tree");
-        QVERIFY(fotest::Write(fs::Join(m_root, "docs/needle.txt"), "x"));
-        QVERIFY(fotest::Write(fs::Join(m_root, "docs/other.txt"), "y"));
-        QVERIFY(fotest::Write(fs::Join(m_root, "needle-top.md"), "z"));
+        QVERIFY(testutil::Write(fs::Join(m_root, "docs/needle.txt"), "x"));
+        QVERIFY(testutil::Write(fs::Join(m_root, "docs/other.txt"), "y"));
+        QVERIFY(testutil::Write(fs::Join(m_root, "needle-top.md"), "z"));
         s.initFolder1 = 1;
         s.initFolderPath1 = m_root;
     }

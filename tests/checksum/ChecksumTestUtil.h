@@ -1,9 +1,10 @@
 #pragma once
 
+#include "util/ChildProcess.h"
+#include "util/RawFiles.h"
+
 #include <QByteArray>
 #include <QDir>
-#include <QProcess>
-#include <QStandardPaths>
 #include <QString>
 #include <QStringList>
 
@@ -16,11 +17,7 @@
 namespace checksumtest {
 
 inline bool WriteNative(const QByteArray& path, const QByteArray& data) {
-    const int fd = ::open(path.constData(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
-    if (fd < 0)
-        return false;
-    const bool ok = ::write(fd, data.constData(), size_t(data.size())) == ssize_t(data.size());
-    return ::close(fd) == 0 && ok;
+    return testutil::WriteRaw(path, data);
 }
 
 inline bool Write(const QString& path, const QByteArray& data) {
@@ -37,27 +34,8 @@ inline QStringList LeftoverTemporaries(const QString& folder) {
     return QDir(folder).entryList({QStringLiteral(".orvane-*")}, QDir::Files | QDir::Hidden | QDir::System);
 }
 
-struct ToolRun {
-    int exitCode = -1;
-    QByteArray out;
-};
-
-// Runs an outside tool in a folder; exitCode -1 when it could not be started.
-inline ToolRun RunTool(const QString& program, const QStringList& args, const QString& folder) {
-    QProcess p;
-    p.setWorkingDirectory(folder);
-    p.setProcessChannelMode(QProcess::MergedChannels);
-    p.start(program, args);
-    ToolRun r;
-    if (!p.waitForStarted() || !p.waitForFinished(60000))
-        return r;
-    r.exitCode = p.exitStatus() == QProcess::NormalExit ? p.exitCode() : -1;
-    r.out = p.readAll();
-    return r;
-}
-
-inline bool HasTool(const QString& name) {
-    return !QStandardPaths::findExecutable(name).isEmpty();
-}
+using testutil::HasTool;
+using testutil::RunTool;
+using testutil::ToolRun;
 
 } // namespace checksumtest

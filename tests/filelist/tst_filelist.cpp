@@ -11,6 +11,8 @@
 #include "platform/PathCodec.h"
 #include "platform/Trash.h"
 #include "settings/COption.h"
+#include "util/TestFiles.h"
+#include "util/TestReset.h"
 
 #include <QAbstractItemModelTester>
 #include <QFile>
@@ -23,34 +25,12 @@
 
 namespace {
 
+using testutil::RemoveTree;
+using testutil::Write;
+using testutil::WriteRaw;
+
 const QByteArray Cp949Name("\xC7\xD1\xB1\xDB.txt");
 constexpr quint64 FiveGB = quint64(5) << 30;
-
-bool WriteRaw(const QByteArray& path, const QByteArray& data, qint64 truncateTo = -1) {
-    const int fd = ::open(path.constData(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
-    if (fd < 0)
-        return false;
-    bool ok = ::write(fd, data.constData(), size_t(data.size())) == data.size();
-    if (truncateTo >= 0)
-        ok = ok && ::ftruncate(fd, truncateTo) == 0; // sparse: no blocks are written
-    return ::close(fd) == 0 && ok;
-}
-
-bool Write(const QString& path, const QByteArray& data = {}) {
-    return WriteRaw(PathCodec::Encode(path), data);
-}
-
-bool RemoveTree(const QString& path) {
-    std::vector<fs::DirEntry> entries;
-    if (fs::ListDir(path, entries) != 0)
-        return false;
-    for (const fs::DirEntry& e : entries) {
-        const QString child = fs::Join(path, e.name);
-        if (e.st.kind == fs::Kind::Dir ? !RemoveTree(child) : fs::Unlink(child) != 0)
-            return false;
-    }
-    return fs::RemoveDir(path) == 0;
-}
 
 CSetting& Options() {
     return COption::Current().Setting();
@@ -125,7 +105,7 @@ void TestFileList::initTestCase() {
     QVERIFY(Write(m_dir + "/.dot", "x"));
     QVERIFY(Write(m_dir + "/script", "#!/bin/sh\necho hi\n"));
     QVERIFY(Write(m_dir + "/site.url", "[InternetShortcut]\nURL=https://example.org/\n"));
-    QVERIFY(WriteRaw(PathCodec::Encode(m_dir + "/big.iso"), "", qint64(FiveGB)));
+    QVERIFY(WriteRaw(PathCodec::Encode(m_dir + "/big.iso"), "", 0644, qint64(FiveGB)));
     QVERIFY(WriteRaw(PathCodec::Encode(m_dir) + "/" + Cp949Name, "cp949"));
     QCOMPARE(fs::MakeDir(m_dir + "/folder"), 0);
     QCOMPARE(fs::MakeDir(m_dir + "/zfolder"), 0);
@@ -144,10 +124,8 @@ void TestFileList::cleanupTestCase() {
 }
 
 void TestFileList::init() {
-    Options() = CSetting(); // every option at its default
-    CColumnStateStore::ResetInstance();
-    QFile::remove(CColumnStateStore::Instance().FilePath());
-    CColumnStateStore::ResetInstance();
+    testutil::ResetOptions();
+    testutil::ResetColumnStates();
     Options().extension = 1;
     m_launcher->calls.clear();
     m_launcher->succeed = true;

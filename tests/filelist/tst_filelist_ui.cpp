@@ -4,6 +4,7 @@
 #include "filelist/ui/CFlatHeaderView.h"
 #include "platform/Fs.h"
 #include "settings/COption.h"
+#include "util/TestReset.h"
 
 #include <QHeaderView>
 #include <QListView>
@@ -37,7 +38,7 @@ void TestFileListUi::initTestCase() {
 }
 
 void TestFileListUi::init() {
-    COption::Current().Setting() = CSetting();
+    testutil::ResetOptions();
     COption::Current().Setting().extension = 1;
 }
 

@@ -6,6 +6,7 @@
 #include "platform/Fs.h"
 #include "platform/PathCodec.h"
 #include "settings/COption.h"
+#include "util/TestReset.h"
 
 #include <QElapsedTimer>
 #include <QSet>
@@ -109,7 +110,7 @@ void TestFolderReading::initTestCase() {
 }
 
 void TestFolderReading::init() {
-    COption::Current().Setting() = CSetting();
+    testutil::ResetOptions();
     COption::Current().Setting().parentFolder = 0;
     COption::Current().Setting().showDriveItem = 0;
     COption::Current().Setting().showDrive = 0;

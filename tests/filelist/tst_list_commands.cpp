@@ -13,8 +13,9 @@
 #include "platform/Trash.h"
 #include "platform/fileop/UniqueName.h"
 #include "settings/COption.h"
+#include "util/TestReset.h"
 
-#include "../fileops/FileOpTestUtil.h"
+#include "util/TestFiles.h"
 
 #include <QClipboard>
 #include <QGuiApplication>
@@ -29,11 +30,11 @@ CSetting& Options() {
     return COption::Current().Setting();
 }
 
-using fotest::Names;
-using fotest::Read;
+using testutil::Names;
+using testutil::Read;
 
 bool Write(const QString& path, const QByteArray& data = {}) {
-    return fotest::Write(path, data);
+    return testutil::Write(path, data);
 }
 
 QStringList SelectedNames(const CExplorerCtrl& list) {
@@ -81,7 +82,7 @@ private slots:
         IPrompt::Install(&m_prompt);
     }
     void init() {
-        Options() = CSetting();
+        testutil::ResetOptions();
         Options().extension = 1; // extensions shown
         m_prompt.answers.clear();
         m_prompt.asked.clear();

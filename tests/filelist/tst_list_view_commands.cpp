@@ -7,8 +7,9 @@
 #include "platform/Fs.h"
 #include "platform/IPrompt.h"
 #include "settings/COption.h"
+#include "util/TestReset.h"
 
-#include "../fileops/FileOpTestUtil.h"
+#include "util/TestFiles.h"
 
 #include <QApplication>
 #include <QClipboard>
@@ -22,7 +23,7 @@
 
 namespace {
 
-using fotest::Names;
+using testutil::Names;
 
 QLineEdit* OpenEditor(QWidget* view) {
     QLineEdit* edit = nullptr;
@@ -64,10 +65,7 @@ class TestListViewCommands : public QObject {
     }
 
 private slots:
-    void init() {
-        COption::Current().Setting() = CSetting();
-        COption::Current().Setting().extension = 1;
-    }
+    void init() { testutil::ResetOptions().extension = 1; }
 
     void renameThroughTheEditBox() {
         const QString folder = Folder("edit");

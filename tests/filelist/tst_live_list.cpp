@@ -11,6 +11,8 @@
 #include "platform/PathCodec.h"
 #include "platform/Trash.h"
 #include "settings/COption.h"
+#include "util/TestFiles.h"
+#include "util/TestReset.h"
 
 #include <QProcess>
 #include <QSignalSpy>
@@ -23,12 +25,10 @@
 
 namespace {
 
+using testutil::Touch;
+
 CSetting& Options() {
     return COption::Current().Setting();
-}
-
-bool Touch(const QString& path, const QByteArray& data = {}) {
-    return fs::CreateFileExclusive(path, data) == 0;
 }
 
 // The names of the list's item rows, in row order.
@@ -87,9 +87,8 @@ private:
 };
 
 void TestLiveList::init() {
-    Options() = CSetting();
-    IPrompt::Install(&m_prompt);
-    m_prompt.asked.clear();
+    testutil::ResetOptions();
+    testutil::InstallPrompt(m_prompt);
     static int n = 0;
     m_dir = fs::Join(m_tmp.path(), QStringLiteral("case%1").arg(++n));
     QCOMPARE(fs::MakeDir(m_dir), 0);

@@ -5,6 +5,7 @@
 #include "platform/Fs.h"
 #include "platform/IPrompt.h"
 #include "platform/PathCodec.h"
+#include "util/TestFiles.h"
 
 #include <QCheckBox>
 #include <QLineEdit>
@@ -17,10 +18,10 @@ using launcher::CRecordingLauncher;
 
 namespace {
 
+// A file made anew (what stood at its name goes first).
 void Write(const QString& path, const QByteArray& data) {
-    fs::MakeDirs(fs::Parent(path));
     fs::Unlink(path);
-    QCOMPARE(fs::CreateFileExclusive(path, data, 0644), 0);
+    QVERIFY(testutil::Write(path, data));
 }
 
 QString AppsDir() {

@@ -9,7 +9,7 @@
 #include "platform/Profile.h"
 #include "settings/COption.h"
 
-#include "../fileops/FileOpTestUtil.h"
+#include "util/TestFiles.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -127,7 +127,7 @@ private slots:
     void overAFileList() {
         const QString dir = fs::Join(m_tmp.path(), "list");
         for (const char* n : {".hidden", "a.txt", "B.TXT", "c.doc"})
-            QVERIFY(fotest::Write(fs::Join(dir, n), "x"));
+            QVERIFY(testutil::Write(fs::Join(dir, n), "x"));
         CSetting& o = COption::Current().Setting();
         o = CSetting();
         o.hidden = 0; // hidden items are listed

@@ -9,6 +9,7 @@
 #include "platform/Fs.h"
 #include "platform/PathCodec.h"
 #include "settings/COption.h"
+#include "util/TestReset.h"
 
 #include <QFile>
 #include <QTemporaryDir>
@@ -108,7 +109,7 @@ void TestThumbnails::initTestCase() {
 void TestThumbnails::init() {
     CThumbWorker::Instance().SetDecoder({});
     CThumbWorker::Instance().ClearCache();
-    COption::Current().Setting() = CSetting();
+    testutil::ResetOptions();
 }
 
 void TestThumbnails::indexBytes() {

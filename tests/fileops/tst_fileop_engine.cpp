@@ -12,7 +12,7 @@
 #include <sys/un.h>
 
 using namespace fileop;
-using fotest::TempDir;
+using testutil::TempDir;
 
 namespace {
 
@@ -50,7 +50,7 @@ QByteArray Pattern(qsizetype n, char seed) {
 struct LiveWriter {
     int fd = -1;
     explicit LiveWriter(const QString& path) {
-        fotest::Write(path, "being written");
+        testutil::Write(path, "being written");
         fd = fs::Open(path, O_RDONLY);
         ::flock(fd, LOCK_EX);
     }
@@ -130,11 +130,11 @@ void TestFileOpEngine::copyIntoOwnFolderMakesNumberedDuplicates() {
     QFETCH(QStringList, mappings);
     TempDir t;
     for (const QString& f : tree)
-        fotest::Write(t(f), f.toUtf8());
+        testutil::Write(t(f), f.toUtf8());
     QStringList paths;
     for (const QString& s : sources)
         paths.append(t(s));
-    const auto before = fotest::Snapshot(t.path());
+    const auto before = testutil::Snapshot(t.path());
     fotest::Run run;
     const FileOpResult r = run(FileOpRequest::Copy(paths, t.path(), FOF_RENAMEONCOLLISION));
     QVERIFY(run.ui.asked.isEmpty());
@@ -143,7 +143,7 @@ void TestFileOpEngine::copyIntoOwnFolderMakesNumberedDuplicates() {
         got.append(m.oldPath.mid(t.path().size() + 1) + " => " + m.newPath.mid(t.path().size() + 1));
     QCOMPARE(got, mappings);
     // Each duplicate holds what its original holds; the originals are untouched.
-    const auto after = fotest::Snapshot(t.path());
+    const auto after = testutil::Snapshot(t.path());
     for (auto it = before.cbegin(); it != before.cend(); ++it)
         QCOMPARE(after.value(it.key()), it.value());
     for (const NameMapping& m : r.mappings) {
@@ -197,17 +197,17 @@ void TestFileOpEngine::conflictAnswers() {
     QFETCH(bool, cancelled);
     QFETCH(QStringList, lines);
     TempDir t;
-    fotest::MakeTree(t.path(), {{"s/x.txt", "new x"},
-                                {"s/y.txt", "new y"},
-                                {"s/z.txt", "new z"},
-                                {"d/x.txt", "old x"},
-                                {"d/y.txt", "old y"}});
+    testutil::MakeTree(t.path(), {{"s/x.txt", "new x"},
+                                  {"s/y.txt", "new y"},
+                                  {"s/z.txt", "new z"},
+                                  {"d/x.txt", "old x"},
+                                  {"d/y.txt", "old y"}});
     fotest::Run run;
     run.ui.answers = answers;
     const FileOpRequest req = FileOpRequest::Copy({t("s/x.txt"), t("s/y.txt")}, t("d"));
     const FileOpResult r = run(req);
-    QCOMPARE(fotest::Read(t("d/x.txt")), x.toUtf8());
-    QCOMPARE(fotest::Read(t("d/y.txt")), y.toUtf8());
+    QCOMPARE(testutil::Read(t("d/x.txt")), x.toUtf8());
+    QCOMPARE(testutil::Read(t("d/y.txt")), y.toUtf8());
     QCOMPARE(run.ui.asked.size(), questions);
     QCOMPARE(run.ui.asked.first().kind, FileOpQuestion::Replace);
     QCOMPARE(run.ui.asked.first().target, t("d/x.txt"));
@@ -222,7 +222,7 @@ void TestFileOpEngine::conflictAnswers() {
     // One file alone: no "all" answers in its question.
     fotest::Run single;
     single.ui.answers = {FileOpAnswer::No};
-    fotest::Write(t("d/z.txt"), "old z");
+    testutil::Write(t("d/z.txt"), "old z");
     single(FileOpRequest::Copy({t("s/z.txt")}, t("d")));
     QCOMPARE(single.ui.asked.size(), 1);
     QVERIFY(!single.ui.asked.first().moreToCome);
@@ -230,12 +230,12 @@ void TestFileOpEngine::conflictAnswers() {
 
 void TestFileOpEngine::mergeRecordsOnlyNewEntries() {
     TempDir t;
-    fotest::MakeTree(t.path(), {{"s/D/new.txt", "n"},
-                                {"s/D/old.txt", "theirs"},
-                                {"s/D/sub/n2", "n2"},
-                                {"d/D/old.txt", "mine"},
-                                {"d/D/sub/", ""},
-                                {"d/D/keep", "k"}});
+    testutil::MakeTree(t.path(), {{"s/D/new.txt", "n"},
+                                  {"s/D/old.txt", "theirs"},
+                                  {"s/D/sub/n2", "n2"},
+                                  {"d/D/old.txt", "mine"},
+                                  {"d/D/sub/", ""},
+                                  {"d/D/keep", "k"}});
     CPolicyUi ui;
     ui.byKind[FileOpQuestion::Merge] = FileOpAnswer::Yes;
     ui.byKind[FileOpQuestion::Replace] = FileOpAnswer::No;
@@ -247,7 +247,7 @@ void TestFileOpEngine::mergeRecordsOnlyNewEntries() {
              Sorted({"merged s/D -> d/D (incomplete)", " created s/D/new.txt -> d/D/new.txt",
                      " skipped s/D/old.txt -> d/D/old.txt", " merged s/D/sub -> d/D/sub",
                      "  created s/D/sub/n2 -> d/D/sub/n2"}));
-    QCOMPARE(fotest::Read(t("d/D/old.txt")), QByteArray("mine"));
+    QCOMPARE(testutil::Read(t("d/D/old.txt")), QByteArray("mine"));
     const auto rec = CFileOpUndo::RecordFor(req, r, nullptr);
     QVERIFY(rec);
     QCOMPARE(Sorted(Rel(rec->listA, t.path())), Sorted({"d/D/new.txt", "d/D/sub/n2"}));
@@ -256,7 +256,7 @@ void TestFileOpEngine::mergeRecordsOnlyNewEntries() {
 void TestFileOpEngine::deleteToTrashAnnouncesTheTrash() {
     // A pane that shows the trash learns of an item sent there from anywhere.
     TempDir t;
-    fotest::MakeTree(t.path(), {{"a/f.txt", "data"}});
+    testutil::MakeTree(t.path(), {{"a/f.txt", "data"}});
     fotest::Run run;
     const FileOpResult r = run(FileOpRequest::Delete({t("a/f.txt")}, true, fileop::FOF_NOCONFIRMATION));
     QCOMPARE(r.items.size(), 1);
@@ -268,7 +268,7 @@ void TestFileOpEngine::deleteToTrashAnnouncesTheTrash() {
 
 void TestFileOpEngine::moveOnOneDeviceKeepsInode() {
     TempDir t;
-    fotest::MakeTree(t.path(), {{"a/f.txt", "data"}, {"a/g/", ""}, {"b/", ""}});
+    testutil::MakeTree(t.path(), {{"a/f.txt", "data"}, {"a/g/", ""}, {"b/", ""}});
     const auto before = fs::LStat(t("a/f.txt"));
     fotest::Run run;
     const FileOpRequest req = FileOpRequest::Move({t("a/f.txt"), t("a/g")}, t("b"));
@@ -285,7 +285,7 @@ void TestFileOpEngine::moveOnOneDeviceKeepsInode() {
 
 void TestFileOpEngine::moveMergeRemovesEmptiedSource() {
     TempDir t;
-    fotest::MakeTree(t.path(), {{"s/D/a", "a"}, {"s/D/b", "b"}, {"d/D/b", "mine"}});
+    testutil::MakeTree(t.path(), {{"s/D/a", "a"}, {"s/D/b", "b"}, {"d/D/b", "mine"}});
     CPolicyUi ui;
     ui.byKind[FileOpQuestion::Merge] = FileOpAnswer::Yes;
     ui.byKind[FileOpQuestion::Replace] = FileOpAnswer::No;
@@ -293,12 +293,12 @@ void TestFileOpEngine::moveMergeRemovesEmptiedSource() {
     ctx.ui = &ui;
     FileOpResult r = CFileOperation::Run(FileOpRequest::Move({t("s/D")}, t("d")), ctx);
     // b was skipped, so the source folder stays with it; a moved.
-    QCOMPARE(fotest::Snapshot(t("s")), (QMap<QString, QString>{{"D", "d"}, {"D/b", "f:b"}}));
-    QCOMPARE(fotest::Read(t("d/D/a")), QByteArray("a"));
+    QCOMPARE(testutil::Snapshot(t("s")), (QMap<QString, QString>{{"D", "d"}, {"D/b", "f:b"}}));
+    QCOMPARE(testutil::Read(t("d/D/a")), QByteArray("a"));
     ui.byKind[FileOpQuestion::Replace] = FileOpAnswer::Yes;
     r = CFileOperation::Run(FileOpRequest::Move({t("s/D")}, t("d")), ctx);
     QVERIFY(!fs::Exists(t("s/D")));
-    QCOMPARE(fotest::Read(t("d/D/b")), QByteArray("b"));
+    QCOMPARE(testutil::Read(t("d/D/b")), QByteArray("b"));
     QCOMPARE(fotest::Lines(r, t.path()), (QStringList{"merged s/D -> d/D", " replaced s/D/b -> d/D/b"}));
 }
 
@@ -332,14 +332,14 @@ void TestFileOpEngine::refusals() {
     QFETCH(bool, hardLink);
     QFETCH(int, error);
     TempDir t;
-    fotest::MakeTree(
+    testutil::MakeTree(
         t.path(),
         {{"a.txt", "precious"}, {"d/sub/x", "x"}, {"d/a.txt/", ""}, {"other/", ""}, {"other2/a.txt", "f"}});
     if (hardLink)
         QCOMPARE(::link(PathCodec::Encode(t("a.txt")).constData(),
                         PathCodec::Encode(t("other/a.txt")).constData()),
                  0);
-    const auto before = fotest::Snapshot(t.path());
+    const auto before = testutil::Snapshot(t.path());
     fotest::Run run;
     FileOpRequest req = kind == FO_COPY
                             ? FileOpRequest::Copy({t(source)}, dest.isEmpty() ? t.path() : t(dest))
@@ -348,20 +348,20 @@ void TestFileOpEngine::refusals() {
     QCOMPARE(int(r.items.size()), 1);
     QCOMPARE(r.items[0].outcome, Outcome::Failed);
     QCOMPARE(r.items[0].error, error);
-    QCOMPARE(fotest::Snapshot(t.path()), before);
+    QCOMPARE(testutil::Snapshot(t.path()), before);
 }
 
 void TestFileOpEngine::copyKeepsModesTimesLinksAndFifos() {
     TempDir t;
-    fotest::MakeTree(t.path(), {{"s/f", "data"},
-                                {"s/suid", "x"},
-                                {"s/sub/g", "g"},
-                                {"s/rel@", "../outside"},
-                                {"s/dangling@", "/nonexistent/x"},
-                                {"s/loop@", "."},
-                                {"s/a@", "b"},
-                                {"s/b@", "a"},
-                                {"s/fifo|", ""}});
+    testutil::MakeTree(t.path(), {{"s/f", "data"},
+                                  {"s/suid", "x"},
+                                  {"s/sub/g", "g"},
+                                  {"s/rel@", "../outside"},
+                                  {"s/dangling@", "/nonexistent/x"},
+                                  {"s/loop@", "."},
+                                  {"s/a@", "b"},
+                                  {"s/b@", "a"},
+                                  {"s/fifo|", ""}});
     fs::SetMode(t("s/f"), 0640);
     fs::SetMode(t("s/suid"), 04755);
     fs::SetMode(t("s/sub"), 0750);
@@ -372,7 +372,7 @@ void TestFileOpEngine::copyKeepsModesTimesLinksAndFifos() {
     fotest::Run run;
     const FileOpResult r = run(FileOpRequest::Copy({t("s")}, t("d")));
     QCOMPARE(fotest::Lines(r, t.path()), QStringList{"created s -> d/s"});
-    QCOMPARE(fotest::Snapshot(t("d/s")), fotest::Snapshot(t("s")));
+    QCOMPARE(testutil::Snapshot(t("d/s")), testutil::Snapshot(t("s")));
     QCOMPARE(fs::LStat(t("d/s/f"))->mode & 07777, 0640u);
     QCOMPARE(fs::LStat(t("d/s/suid"))->mode & 07777, 0755u); // set-id bits are not copied
     QCOMPARE(fs::LStat(t("d/s/sub"))->mode & 07777, 0750u);
@@ -385,16 +385,16 @@ void TestFileOpEngine::copyKeepsModesTimesLinksAndFifos() {
 
 void TestFileOpEngine::deleteForGoodNeverFollowsSymlinks() {
     TempDir t;
-    fotest::MakeTree(t.path(), {{"outside/keep.txt", "keep"},
-                                {"victim/f", "f"},
-                                {"victim/deep/g", "g"},
-                                {"victim/link@", "../outside"},
-                                {"victim/deep/file-link@", "../../outside/keep.txt"},
-                                {"toplink@", "outside"}});
+    testutil::MakeTree(t.path(), {{"outside/keep.txt", "keep"},
+                                  {"victim/f", "f"},
+                                  {"victim/deep/g", "g"},
+                                  {"victim/link@", "../outside"},
+                                  {"victim/deep/file-link@", "../../outside/keep.txt"},
+                                  {"toplink@", "outside"}});
     fotest::Run run;
     const FileOpResult r = run(FileOpRequest::Delete({t("victim"), t("toplink")}, false, FOF_NOCONFIRMATION));
     QCOMPARE(fotest::Lines(r, t.path()), (QStringList{"deleted victim", "deleted toplink"}));
-    QCOMPARE(fotest::Snapshot(t.path()),
+    QCOMPARE(testutil::Snapshot(t.path()),
              (QMap<QString, QString>{{"outside", "d"}, {"outside/keep.txt", "f:keep"}}));
     // Shift+Delete leaves nothing to undo.
     QVERIFY(!CFileOpUndo::RecordFor(FileOpRequest::Delete({t("victim")}, false), r, nullptr));
@@ -402,7 +402,7 @@ void TestFileOpEngine::deleteForGoodNeverFollowsSymlinks() {
 
 void TestFileOpEngine::deleteAsksFirst() {
     TempDir t;
-    fotest::MakeTree(t.path(), {{"a", "a"}, {"b", "b"}});
+    testutil::MakeTree(t.path(), {{"a", "a"}, {"b", "b"}});
     fotest::Run run;
     run.ui.answers = {FileOpAnswer::No};
     FileOpResult r = run(FileOpRequest::Delete({t("a"), t("b")}, false));
@@ -438,8 +438,8 @@ void TestFileOpEngine::renameNeverReplaces() {
     QFETCH(QString, to);
     QFETCH(int, error);
     TempDir t;
-    fotest::MakeTree(t.path(), {{"a.txt", "a"}, {"b.txt", "b"}, {"d/x", "x"}, {"e/", ""}});
-    auto before = fotest::Snapshot(t.path());
+    testutil::MakeTree(t.path(), {{"a.txt", "a"}, {"b.txt", "b"}, {"d/x", "x"}, {"e/", ""}});
+    auto before = testutil::Snapshot(t.path());
     FileOpRequest req = FileOpRequest::Rename(t(from), t(to));
     req.flags |= FOF_NOERRORUI;
     fotest::Run run;
@@ -448,21 +448,21 @@ void TestFileOpEngine::renameNeverReplaces() {
     QCOMPARE(r.items[0].error, error);
     if (error) {
         QCOMPARE(r.items[0].outcome, Outcome::Failed);
-        QCOMPARE(fotest::Snapshot(t.path()), before);
+        QCOMPARE(testutil::Snapshot(t.path()), before);
     } else {
         QCOMPARE(r.items[0].outcome, Outcome::Created);
         before[to] = before.take(from);
-        QCOMPARE(fotest::Snapshot(t.path()), before);
+        QCOMPARE(testutil::Snapshot(t.path()), before);
     }
 }
 
 void TestFileOpEngine::progressCountsEverything() {
     TempDir t;
-    fotest::MakeTree(t.path(), {{"s/a", QByteArray(10, 'a')},
-                                {"s/d/b", QByteArray(20, 'b')},
-                                {"s/d/e/c", QByteArray(30, 'c')},
-                                {"s/l@", "a"},
-                                {"top", QByteArray(40, 't')}});
+    testutil::MakeTree(t.path(), {{"s/a", QByteArray(10, 'a')},
+                                  {"s/d/b", QByteArray(20, 'b')},
+                                  {"s/d/e/c", QByteArray(30, 'c')},
+                                  {"s/l@", "a"},
+                                  {"top", QByteArray(40, 't')}});
     fotest::Run run;
     run(FileOpRequest::Copy({t("s"), t("top")}, t("dest")));
     const auto p = run.progress.Take();
@@ -476,10 +476,10 @@ void TestFileOpEngine::progressCountsEverything() {
 void TestFileOpEngine::nonUtf8NamesSurvive() {
     TempDir t;
     const QString name = PathCodec::Decode(QByteArray("\xC7\xD1\xB1\xDB.txt")); // CP949 bytes
-    fotest::MakeTree(t.path(), {{"s/" + name, "hangul"}});
+    testutil::MakeTree(t.path(), {{"s/" + name, "hangul"}});
     fotest::Run run;
     FileOpResult r = run(FileOpRequest::Copy({t("s")}, t("d")));
-    QCOMPARE(fotest::Read(t("d/s/" + name)), QByteArray("hangul"));
+    QCOMPARE(testutil::Read(t("d/s/" + name)), QByteArray("hangul"));
     QVERIFY(fs::Exists(PathCodec::Decode(PathCodec::Encode(t("d/s/")) + "\xC7\xD1\xB1\xDB.txt")));
     r = run(FileOpRequest::Delete({t("d/s")}, false, FOF_NOCONFIRMATION));
     QCOMPARE(r.Count(Outcome::Deleted), 1);
@@ -488,7 +488,7 @@ void TestFileOpEngine::nonUtf8NamesSurvive() {
 
 void TestFileOpEngine::undoExpectationGuardsItems() {
     TempDir t;
-    fotest::MakeTree(t.path(), {{"copy.txt", "made by a copy"}, {"d/", ""}});
+    testutil::MakeTree(t.path(), {{"copy.txt", "made by a copy"}, {"d/", ""}});
     const auto st = fs::LStat(t("copy.txt"));
     ItemIdentity id;
     id.dev = st->dev;
@@ -498,7 +498,7 @@ void TestFileOpEngine::undoExpectationGuardsItems() {
     id.strict = true;
     id.valid = true;
     // The user wrote into the copy since: an undo must leave it alone.
-    fotest::Write(t("copy.txt"), "edited by the user afterwards");
+    testutil::Write(t("copy.txt"), "edited by the user afterwards");
     FileOpRequest req = FileOpRequest::Delete({t("copy.txt")}, false, FOF_NOCONFIRMATION);
     req.expect = {id};
     fotest::Run run;
@@ -552,9 +552,9 @@ void TestFileOpEngine::uniqueCandidate() {
 
 void TestFileOpEngine::createUniqueNeverTruncates() {
     TempDir t;
-    fotest::Write(t("새 텍스트 문서.txt"), "keep");
+    testutil::Write(t("새 텍스트 문서.txt"), "keep");
     QCOMPARE(*CreateUniqueFile(t.path(), "새 텍스트 문서", ".txt"), t("새 텍스트 문서 (2).txt"));
-    QCOMPARE(fotest::Read(t("새 텍스트 문서.txt")), QByteArray("keep"));
+    QCOMPARE(testutil::Read(t("새 텍스트 문서.txt")), QByteArray("keep"));
     QCOMPARE(*CreateUniqueFolder(t.path(), "새 폴더"), t("새 폴더"));
     QCOMPARE(*CreateUniqueFolder(t.path(), "새 폴더"), t("새 폴더 (2)"));
     // Every candidate taken: nothing happens.
@@ -636,7 +636,7 @@ void TestFileOpEngine::copyKeepsHolesOfSparseFile() {
     fotest::Run run;
     const FileOpResult r = run(FileOpRequest::Copy({t("s/disk.img")}, t("d")));
     QCOMPARE(fotest::Lines(r, t.path()), QStringList{"created s/disk.img -> d/disk.img"});
-    QCOMPARE(fotest::Read(t("d/disk.img")), fotest::Read(t("s/disk.img")));
+    QCOMPARE(testutil::Read(t("d/disk.img")), testutil::Read(t("s/disk.img")));
     QCOMPARE(fotest::Allocated(t("d/disk.img")), allocated);
     const auto p = run.progress.Take();
     QCOMPARE(p.bytesDone, size); // holes count as done: the bar reaches its end
@@ -648,21 +648,21 @@ void TestFileOpEngine::copyKeepsHolesOfSparseFile() {
 // them), never one that is still being written.
 void TestFileOpEngine::partFilesAreNeverCopiedAndStaleOnesGo() {
     TempDir t;
-    fotest::MakeTree(t.path(), {{"s/T/keep.txt", "keep"},
-                                {"s/T/.orvane-part-Ab3xYz", "left by a kill"},
-                                {"s/T/.orvane-part-notes.txt", "a user's file that only looks alike"},
-                                {"s/T/sub/.orvane-part-q1w2e3", "left by a kill"},
-                                {"d/.orvane-part-OLD123", "left by a kill"},
-                                {"d/mine.txt", "mine"}});
+    testutil::MakeTree(t.path(), {{"s/T/keep.txt", "keep"},
+                                  {"s/T/.orvane-part-Ab3xYz", "left by a kill"},
+                                  {"s/T/.orvane-part-notes.txt", "a user's file that only looks alike"},
+                                  {"s/T/sub/.orvane-part-q1w2e3", "left by a kill"},
+                                  {"d/.orvane-part-OLD123", "left by a kill"},
+                                  {"d/mine.txt", "mine"}});
     LiveWriter inSource(t("s/T/.orvane-part-live01"));
     LiveWriter inTarget(t("d/.orvane-part-busy99"));
     // Another user's part file is theirs to remove (a shared folder such as /tmp).
-    const bool root = fotest::IsRoot();
+    const bool root = testutil::IsRoot();
     if (root) {
-        fotest::Write(t("d/.orvane-part-Other1"), "another user's");
+        testutil::Write(t("d/.orvane-part-Other1"), "another user's");
         QCOMPARE(::chown(PathCodec::Encode(t("d/.orvane-part-Other1")).constData(), 65534, 65534), 0);
     }
-    const auto sourceBefore = fotest::Snapshot(t("s"));
+    const auto sourceBefore = testutil::Snapshot(t("s"));
     fotest::Run run;
     const FileOpResult r = run(FileOpRequest::Copy({t("s/T")}, t("d")));
     QCOMPARE(fotest::Lines(r, t.path()), QStringList{"created s/T -> d/T"});
@@ -674,19 +674,20 @@ void TestFileOpEngine::partFilesAreNeverCopiedAndStaleOnesGo() {
                                     {"mine.txt", "f:mine"}};
     if (root)
         expected.insert(".orvane-part-Other1", "f:another user's");
-    QCOMPARE(fotest::Snapshot(t("d")), expected);
-    QCOMPARE(fotest::Snapshot(t("s")), sourceBefore); // a copy removes nothing at its source
+    QCOMPARE(testutil::Snapshot(t("d")), expected);
+    QCOMPARE(testutil::Snapshot(t("s")), sourceBefore); // a copy removes nothing at its source
     const auto p = run.progress.Take();
     QCOMPARE(p.itemsTotal, 4); // T, keep.txt, the look-alike, sub
 
     // A move that merges into an existing folder: its emptied source folder goes even though a
     // dead copy's file was in it.
-    fotest::MakeTree(t.path(), {{"m/T/a", "a"}, {"m/T/.orvane-part-Zz9Zz9", "left by a kill"}, {"n/T/", ""}});
+    testutil::MakeTree(t.path(),
+                       {{"m/T/a", "a"}, {"m/T/.orvane-part-Zz9Zz9", "left by a kill"}, {"n/T/", ""}});
     run.ui.answers = {FileOpAnswer::Yes};
     const FileOpResult moved = run(FileOpRequest::Move({t("m/T")}, t("n")));
     QCOMPARE(fotest::Lines(moved, t.path()), (QStringList{"merged m/T -> n/T", " created m/T/a -> n/T/a"}));
     QVERIFY(!fs::Exists(t("m/T")));
-    QCOMPARE(fotest::Names(t("n/T")), QStringList{"a"});
+    QCOMPARE(testutil::Names(t("n/T")), QStringList{"a"});
 }
 
 void TestFileOpEngine::itemsNotDoneAreToldWithTheirReason_data() {
@@ -740,11 +741,11 @@ void TestFileOpEngine::itemsNotDoneAreToldWithTheirReason() {
     QFETCH(QStringList, told);
     QFETCH(QString, heading);
     TempDir t;
-    fotest::MakeTree(t.path(), {{"s/a.txt", "a"},
-                                {"s/T/x", "x"},
-                                {"s/T/sub/", ""},
-                                {"taken/a.txt", "older"},
-                                {"file", "a file where a folder is needed"}});
+    testutil::MakeTree(t.path(), {{"s/a.txt", "a"},
+                                  {"s/T/x", "x"},
+                                  {"s/T/sub/", ""},
+                                  {"taken/a.txt", "older"},
+                                  {"file", "a file where a folder is needed"}});
     QVERIFY(MakeSocket(t("s/T/sock")));
     QStringList paths;
     for (const QString& s : sources)
@@ -767,7 +768,7 @@ void TestFileOpEngine::itemsNotDoneAreToldWithTheirReason() {
         QVERIFY(text.isEmpty());
     // What could be done was done.
     if (sources.contains("s/a.txt") && dest == "d")
-        QCOMPARE(fotest::Read(t("d/a.txt")), QByteArray("a"));
+        QCOMPARE(testutil::Read(t("d/a.txt")), QByteArray("a"));
 }
 
 QTEST_GUILESS_MAIN(TestFileOpEngine)

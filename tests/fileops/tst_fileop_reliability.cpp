@@ -15,7 +15,7 @@
 #include <cstdio>
 
 using namespace fileop;
-using fotest::TempDir;
+using testutil::TempDir;
 
 namespace {
 
@@ -34,8 +34,8 @@ QByteArray Noise(qsizetype n, quint32 seed) {
 // source file is whole; no temporary file remains.
 bool CheckInvariant(const QMap<QString, QString>& before, const QString& srcParent,
                     const QString& destParent) {
-    const auto src = fotest::Snapshot(srcParent);
-    const auto dst = fotest::Snapshot(destParent);
+    const auto src = testutil::Snapshot(srcParent);
+    const auto dst = testutil::Snapshot(destParent);
     bool ok = true;
     for (auto it = before.cbegin(); it != before.cend(); ++it) {
         if (!it.value().startsWith(u"f:"))
@@ -85,11 +85,11 @@ bool JournalListsOnlyWhatWasDone(const FileOpRequest& req, const FileOpResult& r
 
 #define RUN_IN_CHILD(setup)                                                                                  \
     do {                                                                                                     \
-        if (!fotest::IsRoot())                                                                               \
+        if (!testutil::IsRoot())                                                                             \
             QSKIP("needs root (a private mount namespace or dropping privileges)");                          \
         QString out;                                                                                         \
         const bool passed =                                                                                  \
-            fotest::RunChild(QString::fromLatin1(QTest::currentTestFunction()), setup, &out);                \
+            testutil::RunChild(QString::fromLatin1(QTest::currentTestFunction()), setup, &out);              \
         if (!passed)                                                                                         \
             qWarning().noquote() << out;                                                                     \
         QVERIFY(passed);                                                                                     \
@@ -120,19 +120,19 @@ private:
 
 void TestFileOpReliability::diskFullPartWay() {
     const QString mnt = qEnvironmentVariable("ORVANE_FILEOP_MNT");
-    if (fotest::ChildRole() != QLatin1String(QTest::currentTestFunction())) {
+    if (testutil::ChildRole() != QLatin1String(QTest::currentTestFunction())) {
         TempDir mountPoint;
-        RUN_IN_CHILD(
-            (fotest::ChildSetup{mountPoint.path(), "1m", false, {"ORVANE_FILEOP_MNT=" + mountPoint.path()}}));
+        RUN_IN_CHILD((testutil::ChildSetup{
+            mountPoint.path(), "1m", false, {"ORVANE_FILEOP_MNT=" + mountPoint.path()}}));
     }
     TempDir t;
     QStringList files;
     for (int i = 1; i <= 5; ++i) {
         files.append(t(QStringLiteral("s/f%1").arg(i)));
-        fotest::Write(files.last(),
-                      Noise(300 * 1024, quint32(i))); // three fit into 1 MiB, the fourth does not
+        testutil::Write(files.last(),
+                        Noise(300 * 1024, quint32(i))); // three fit into 1 MiB, the fourth does not
     }
-    const auto before = fotest::Snapshot(t("s"));
+    const auto before = testutil::Snapshot(t("s"));
     fotest::Run run;
     FileOpRequest copy = FileOpRequest::Copy(files, fs::Join(mnt, "c"), FOF_NOERRORUI);
     FileOpResult r = run(copy);
@@ -145,7 +145,7 @@ void TestFileOpReliability::diskFullPartWay() {
     QVERIFY(CheckInvariant(before, t("s"), fs::Join(mnt, "c")));
     QVERIFY(!fs::Exists(fs::Join(mnt, "c/f4")));
     QVERIFY(JournalListsOnlyWhatWasDone(copy, r));
-    QCOMPARE(fotest::Snapshot(t("s")), before);
+    QCOMPARE(testutil::Snapshot(t("s")), before);
 
     // The same files moved across: the first three go, the fourth and fifth stay where they are.
     QCOMPARE(RemoveTree(fs::Join(mnt, "c")), 0);
@@ -154,7 +154,7 @@ void TestFileOpReliability::diskFullPartWay() {
     QCOMPARE(r.Count(Outcome::Created), 3);
     QCOMPARE(r.Count(Outcome::Failed), 2);
     QVERIFY(CheckInvariant(before, t("s"), fs::Join(mnt, "m")));
-    QCOMPARE(fotest::Read(files[3]), before.value("f4").mid(2).toLatin1());
+    QCOMPARE(testutil::Read(files[3]), before.value("f4").mid(2).toLatin1());
     QVERIFY(!fs::Exists(files[0]));
     QVERIFY(JournalListsOnlyWhatWasDone(move, r));
     const auto rec = CFileOpUndo::RecordFor(move, r, nullptr);
@@ -164,8 +164,8 @@ void TestFileOpReliability::diskFullPartWay() {
 void TestFileOpReliability::cancelPartWayThroughCopy() {
     TempDir t;
     // Half-way through one big file: nothing under its name, no temporary file.
-    fotest::Write(t("s/big"), Noise(24 << 20, 7));
-    const auto beforeBig = fotest::Snapshot(t("s"));
+    testutil::Write(t("s/big"), Noise(24 << 20, 7));
+    const auto beforeBig = testutil::Snapshot(t("s"));
     fotest::Run run;
     run.hooks.afterChunk = [&](const QString&, std::int64_t done) {
         if (done >= (8 << 20))
@@ -176,13 +176,13 @@ void TestFileOpReliability::cancelPartWayThroughCopy() {
     QCOMPARE(fotest::Lines(r, t.path()), QStringList{"skipped s/big -> d/big"});
     QVERIFY(!fs::Exists(t("d/big")));
     QVERIFY(fotest::PartFiles(t("d")).isEmpty());
-    QCOMPARE(fotest::Snapshot(t("s")), beforeBig);
+    QCOMPARE(testutil::Snapshot(t("s")), beforeBig);
 
     // Between the files of a tree: what was copied is whole, the folder is reported as incomplete
     // (and is what an undo would remove: the copy made it).
-    fotest::MakeTree(t("tree"),
-                     {{"T/1", "one"}, {"T/2", "two"}, {"T/3", "three"}, {"T/4", "four"}, {"T/5", "five"}});
-    const auto before = fotest::Snapshot(t("tree"));
+    testutil::MakeTree(t("tree"),
+                       {{"T/1", "one"}, {"T/2", "two"}, {"T/3", "three"}, {"T/4", "four"}, {"T/5", "five"}});
+    const auto before = testutil::Snapshot(t("tree"));
     fotest::Run run2;
     int seen = 0;
     run2.hooks.beforeEntry = [&](const QString& p) {
@@ -195,15 +195,15 @@ void TestFileOpReliability::cancelPartWayThroughCopy() {
     QCOMPARE(r.items.front().outcome, Outcome::Created);
     QVERIFY(r.items.front().incomplete);
     QVERIFY(CheckInvariant(before, t("tree"), t("out")));
-    QCOMPARE(fotest::Snapshot(t("out/T")).size(), 2);
+    QCOMPARE(testutil::Snapshot(t("out/T")).size(), 2);
     QVERIFY(JournalListsOnlyWhatWasDone(req, r));
 }
 
 void TestFileOpReliability::cancelPartWayThroughCrossDeviceMove() {
     const QString mnt = qEnvironmentVariable("ORVANE_FILEOP_MNT");
-    if (fotest::ChildRole() != QLatin1String(QTest::currentTestFunction())) {
+    if (testutil::ChildRole() != QLatin1String(QTest::currentTestFunction())) {
         TempDir mountPoint;
-        RUN_IN_CHILD((fotest::ChildSetup{
+        RUN_IN_CHILD((testutil::ChildSetup{
             mountPoint.path(), "128m", false, {"ORVANE_FILEOP_MNT=" + mountPoint.path()}}));
     }
     TempDir t;
@@ -213,8 +213,8 @@ void TestFileOpReliability::cancelPartWayThroughCrossDeviceMove() {
     for (int i = 0; i < 8; ++i)
         tree.append(qMakePair(QStringLiteral("T/f%1").arg(i), Noise(64 * 1024, quint32(i))));
     tree.append(qMakePair(QStringLiteral("T/sub/g"), QByteArray("g")));
-    fotest::MakeTree(t("s"), tree);
-    const auto before = fotest::Snapshot(t("s"));
+    testutil::MakeTree(t("s"), tree);
+    const auto before = testutil::Snapshot(t("s"));
     fotest::Run run;
     int seen = 0;
     run.hooks.beforeEntry = [&](const QString& p) {
@@ -226,14 +226,14 @@ void TestFileOpReliability::cancelPartWayThroughCrossDeviceMove() {
     QVERIFY(r.cancelled);
     QCOMPARE(r.items.front().outcome, Outcome::Failed);
     QVERIFY(r.items.front().incomplete);
-    QCOMPARE(fotest::Snapshot(t("s")), before); // nothing left its place
+    QCOMPARE(testutil::Snapshot(t("s")), before); // nothing left its place
     QVERIFY(CheckInvariant(before, t("s"), mnt));
     QVERIFY(!CFileOpUndo::RecordFor(move, r, nullptr)); // nothing was moved
     QCOMPARE(RemoveTree(fs::Join(mnt, "T")), 0);
 
     // One big file, cancelled half-way: it stays, nothing under its name over there.
-    fotest::Write(t("s/big"), Noise(24 << 20, 3));
-    const auto beforeBig = fotest::Snapshot(t("s"));
+    testutil::Write(t("s/big"), Noise(24 << 20, 3));
+    const auto beforeBig = testutil::Snapshot(t("s"));
     fotest::Run run2;
     run2.hooks.afterChunk = [&](const QString&, std::int64_t done) {
         if (done >= (8 << 20))
@@ -241,50 +241,51 @@ void TestFileOpReliability::cancelPartWayThroughCrossDeviceMove() {
     };
     r = run2(FileOpRequest::Move({t("s/big")}, mnt));
     QVERIFY(r.cancelled);
-    QCOMPARE(fotest::Snapshot(t("s")), beforeBig);
-    QCOMPARE(fotest::Snapshot(mnt), (QMap<QString, QString>{}));
+    QCOMPARE(testutil::Snapshot(t("s")), beforeBig);
+    QCOMPARE(testutil::Snapshot(mnt), (QMap<QString, QString>{}));
 }
 
 void TestFileOpReliability::crossDeviceMoveOfLoopsAndFifos() {
     const QString mnt = qEnvironmentVariable("ORVANE_FILEOP_MNT");
-    if (fotest::ChildRole() != QLatin1String(QTest::currentTestFunction())) {
+    if (testutil::ChildRole() != QLatin1String(QTest::currentTestFunction())) {
         TempDir mountPoint;
-        RUN_IN_CHILD((
-            fotest::ChildSetup{mountPoint.path(), "16m", false, {"ORVANE_FILEOP_MNT=" + mountPoint.path()}}));
+        RUN_IN_CHILD((testutil::ChildSetup{
+            mountPoint.path(), "16m", false, {"ORVANE_FILEOP_MNT=" + mountPoint.path()}}));
     }
     TempDir t;
-    fotest::MakeTree(t("s"), {{"T/f", "f"},
-                              {"T/loop@", "."},
-                              {"T/a@", "b"},
-                              {"T/b@", "a"},
-                              {"T/up@", ".."},
-                              {"T/fifo|", ""},
-                              {"T/sub/g", "g"}});
-    const auto before = fotest::Snapshot(t("s"));
+    testutil::MakeTree(t("s"), {{"T/f", "f"},
+                                {"T/loop@", "."},
+                                {"T/a@", "b"},
+                                {"T/b@", "a"},
+                                {"T/up@", ".."},
+                                {"T/fifo|", ""},
+                                {"T/sub/g", "g"}});
+    const auto before = testutil::Snapshot(t("s"));
     fotest::Run run;
     const FileOpRequest move = FileOpRequest::Move({t("s/T")}, mnt);
     const FileOpResult r = run(move);
     QCOMPARE(fotest::Lines(r, t.path()), QStringList{"created s/T -> " + fs::Join(mnt, "T")});
-    QCOMPARE(fotest::Snapshot(mnt), before);
+    QCOMPARE(testutil::Snapshot(mnt), before);
     QVERIFY(!fs::Exists(t("s/T")));
     QVERIFY(JournalListsOnlyWhatWasDone(move, r));
 }
 
 void TestFileOpReliability::permissionDenied() {
     const QString fix = qEnvironmentVariable("ORVANE_FILEOP_FIXTURE");
-    if (fotest::ChildRole() != QLatin1String(QTest::currentTestFunction())) {
-        if (!fotest::IsRoot())
+    if (testutil::ChildRole() != QLatin1String(QTest::currentTestFunction())) {
+        if (!testutil::IsRoot())
             QSKIP("needs root to drop privileges");
         TempDir f(QString(), 0755);
-        fotest::MakeTree(
+        testutil::MakeTree(
             f.path(),
             {{"src/readable.txt", "open"}, {"src/secret.txt", "closed"}, {"dst/", ""}, {"ro/", ""}});
         fs::SetMode(f("src/secret.txt"), 0600); // root's, unreadable for nobody
         QCOMPARE(::chown(PathCodec::Encode(f("dst")).constData(), 65534, 65534), 0);
-        RUN_IN_CHILD((fotest::ChildSetup{QString(), QString(), true, {"ORVANE_FILEOP_FIXTURE=" + f.path()}}));
+        RUN_IN_CHILD(
+            (testutil::ChildSetup{QString(), QString(), true, {"ORVANE_FILEOP_FIXTURE=" + f.path()}}));
     }
     QVERIFY(::geteuid() != 0);
-    const auto before = fotest::Snapshot(fs::Join(fix, "src"));
+    const auto before = testutil::Snapshot(fs::Join(fix, "src"));
     fotest::Run run;
     FileOpRequest copy =
         FileOpRequest::Copy({fs::Join(fix, "src/readable.txt"), fs::Join(fix, "src/secret.txt")},
@@ -299,7 +300,7 @@ void TestFileOpReliability::permissionDenied() {
     r = run(FileOpRequest::Copy({fs::Join(fix, "src/readable.txt")}, fs::Join(fix, "ro"), FOF_NOERRORUI));
     QCOMPARE(r.items[0].outcome, Outcome::Failed);
     QCOMPARE(r.items[0].error, EACCES);
-    QCOMPARE(fotest::Snapshot(fs::Join(fix, "ro")), (QMap<QString, QString>{}));
+    QCOMPARE(testutil::Snapshot(fs::Join(fix, "ro")), (QMap<QString, QString>{}));
     // The error question offers retry, skip, skip all and cancel.
     fotest::Run asking;
     asking.ui.answers = {FileOpAnswer::Retry, FileOpAnswer::No};
@@ -313,33 +314,33 @@ void TestFileOpReliability::permissionDenied() {
 void TestFileOpReliability::crossDeviceMoveWithReadOnlySource() {
     const QString fix = qEnvironmentVariable("ORVANE_FILEOP_FIXTURE");
     const QString mnt = qEnvironmentVariable("ORVANE_FILEOP_MNT");
-    if (fotest::ChildRole() != QLatin1String(QTest::currentTestFunction())) {
-        if (!fotest::IsRoot())
+    if (testutil::ChildRole() != QLatin1String(QTest::currentTestFunction())) {
+        if (!testutil::IsRoot())
             QSKIP("needs root (a private mount namespace and dropping privileges)");
         TempDir f(QString(), 0755);
         TempDir mountPoint;
-        fotest::MakeTree(f.path(), {{"src/a.txt", "stays"}});
-        RUN_IN_CHILD((fotest::ChildSetup{
+        testutil::MakeTree(f.path(), {{"src/a.txt", "stays"}});
+        RUN_IN_CHILD((testutil::ChildSetup{
             mountPoint.path(),
             "4m",
             true,
             {"ORVANE_FILEOP_FIXTURE=" + f.path(), "ORVANE_FILEOP_MNT=" + mountPoint.path()}}));
     }
-    const auto before = fotest::Snapshot(fs::Join(fix, "src"));
+    const auto before = testutil::Snapshot(fs::Join(fix, "src"));
     fotest::Run run;
     const FileOpRequest move = FileOpRequest::Move({fs::Join(fix, "src/a.txt")}, mnt, FOF_NOERRORUI);
     const FileOpResult r = run(move);
     // The copy is complete, the source could not be removed: both stay, nothing counts as moved.
     QCOMPARE(r.items[0].outcome, Outcome::Failed);
     QCOMPARE(r.items[0].error, EACCES);
-    QCOMPARE(fotest::Snapshot(fs::Join(fix, "src")), before);
-    QCOMPARE(fotest::Read(fs::Join(mnt, "a.txt")), QByteArray("stays"));
+    QCOMPARE(testutil::Snapshot(fs::Join(fix, "src")), before);
+    QCOMPARE(testutil::Read(fs::Join(mnt, "a.txt")), QByteArray("stays"));
     QVERIFY(!CFileOpUndo::RecordFor(move, r, nullptr));
 }
 
 void TestFileOpReliability::fileVanishesBetweenScanAndCopy() {
     TempDir t;
-    fotest::MakeTree(t.path(), {{"s/T/a", "a"}, {"s/T/b", "b"}, {"s/T/c", "c"}});
+    testutil::MakeTree(t.path(), {{"s/T/a", "a"}, {"s/T/b", "b"}, {"s/T/c", "c"}});
     fotest::Run run;
     run.hooks.beforeEntry = [&](const QString& p) {
         if (p == t("s/T/b"))
@@ -350,7 +351,7 @@ void TestFileOpReliability::fileVanishesBetweenScanAndCopy() {
     QVERIFY(!r.cancelled);
     QVERIFY(run.ui.asked.isEmpty()); // a vanished file is skipped without a question
     QVERIFY(fotest::Lines(r, t.path()).contains(" skipped s/T/b -> d/T/b"));
-    QCOMPARE(fotest::Snapshot(t("d/T")), (QMap<QString, QString>{{"a", "f:a"}, {"c", "f:c"}}));
+    QCOMPARE(testutil::Snapshot(t("d/T")), (QMap<QString, QString>{{"a", "f:a"}, {"c", "f:c"}}));
     QVERIFY(JournalListsOnlyWhatWasDone(req, r));
 }
 
@@ -373,24 +374,24 @@ void TestFileOpReliability::nameAppearsBetweenCheckAndCreate() {
     QFETCH(QStringList, lines);
     QFETCH(QString, ours);
     TempDir t;
-    fotest::MakeTree(t.path(), {{"s/a.txt", "ours"}, {"s/F/x", "x"}, {"d/", ""}});
+    testutil::MakeTree(t.path(), {{"s/a.txt", "ours"}, {"s/F/x", "x"}, {"d/", ""}});
     if (renameOnCollision)
-        fotest::Write(t("d/a.txt"), "older");
+        testutil::Write(t("d/a.txt"), "older");
     fotest::Run run;
     run.ui.answers = {FileOpAnswer::No};
     QString planted;
     run.hooks.beforeCreate = [&](const QString& target) {
         if (planted.isEmpty()) {
             planted = target;
-            fotest::Write(target, "theirs"); // another program takes the name first
+            testutil::Write(target, "theirs"); // another program takes the name first
         }
     };
     const FileOpResult r =
         run(FileOpRequest::Copy({t(source)}, t("d"), renameOnCollision ? FOF_RENAMEONCOLLISION : 0));
     QCOMPARE(fotest::Lines(r, t.path()), lines);
-    QCOMPARE(fotest::Read(planted), QByteArray("theirs"));
+    QCOMPARE(testutil::Read(planted), QByteArray("theirs"));
     if (!ours.isEmpty()) {
-        QCOMPARE(fotest::Read(t(ours)), QByteArray("ours"));
+        QCOMPARE(testutil::Read(t(ours)), QByteArray("ours"));
         QCOMPARE(r.mappings.size(), size_t(1));
         QCOMPARE(r.mappings[0].newPath, t(ours));
     }
@@ -399,7 +400,7 @@ void TestFileOpReliability::nameAppearsBetweenCheckAndCreate() {
 
 void TestFileOpReliability::killedMidCopyLeavesOnlyTemporaryFiles() {
     const QString fix = qEnvironmentVariable("ORVANE_FILEOP_FIXTURE");
-    if (fotest::ChildRole() == QLatin1String(QTest::currentTestFunction())) {
+    if (testutil::ChildRole() == QLatin1String(QTest::currentTestFunction())) {
         // The child: copies, says when the first chunk is written, and waits to be killed.
         fotest::Run run;
         run.hooks.afterChunk = [](const QString&, std::int64_t) {
@@ -411,11 +412,11 @@ void TestFileOpReliability::killedMidCopyLeavesOnlyTemporaryFiles() {
         return;
     }
     TempDir t;
-    fotest::Write(t("s/big"), Noise(24 << 20, 11));
-    const auto before = fotest::Snapshot(t("s"));
+    testutil::Write(t("s/big"), Noise(24 << 20, 11));
+    const auto before = testutil::Snapshot(t("s"));
     QProcess child;
     QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-    env.insert("ORVANE_FILEOP_CHILD", QTest::currentTestFunction());
+    env.insert("ORVANE_TEST_CHILD", QTest::currentTestFunction());
     env.insert("ORVANE_FILEOP_FIXTURE", t.path());
     child.setProcessEnvironment(env);
     child.start(QCoreApplication::applicationFilePath(), {QTest::currentTestFunction()});
@@ -426,8 +427,8 @@ void TestFileOpReliability::killedMidCopyLeavesOnlyTemporaryFiles() {
     QVERIFY(said.contains("chunk"));
     ::kill(pid_t(child.processId()), SIGKILL);
     QVERIFY(child.waitForFinished());
-    QCOMPARE(fotest::Snapshot(t("s")), before);
-    const auto left = fotest::Snapshot(t("d"));
+    QCOMPARE(testutil::Snapshot(t("s")), before);
+    const auto left = testutil::Snapshot(t("d"));
     QCOMPARE(left.size(), 1); // only the temporary file, never "big"
     QVERIFY(left.firstKey().startsWith(".orvane-part-"));
 }
@@ -437,7 +438,7 @@ void TestFileOpReliability::killedMidCopyLeavesOnlyTemporaryFiles() {
 // that folder carries neither; the live copy then completes as if nothing had happened.
 void TestFileOpReliability::partFileOfKilledCopyGoesWithTheNextCopyIntoItsFolder() {
     const QString fix = qEnvironmentVariable("ORVANE_FILEOP_FIXTURE");
-    if (fotest::ChildRole() == QLatin1String(QTest::currentTestFunction())) {
+    if (testutil::ChildRole() == QLatin1String(QTest::currentTestFunction())) {
         // The child: copies the file named by the fixture, says when the first chunk is written,
         // and goes on at each line it reads (at once when its input is closed).
         fotest::Run run;
@@ -451,13 +452,13 @@ void TestFileOpReliability::partFileOfKilledCopyGoesWithTheNextCopyIntoItsFolder
         return;
     }
     TempDir t;
-    fotest::Write(t("s/dead.bin"), Noise(24 << 20, 21));
-    fotest::Write(t("s/live.bin"), Noise(24 << 20, 22));
-    fotest::Write(t("s/small.txt"), "small");
-    fotest::MakeTree(t.path(), {{"d/mine.txt", "mine"}});
+    testutil::Write(t("s/dead.bin"), Noise(24 << 20, 21));
+    testutil::Write(t("s/live.bin"), Noise(24 << 20, 22));
+    testutil::Write(t("s/small.txt"), "small");
+    testutil::MakeTree(t.path(), {{"d/mine.txt", "mine"}});
     auto startCopy = [&](QProcess& child, const QString& file) {
         QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-        env.insert("ORVANE_FILEOP_CHILD", QTest::currentTestFunction());
+        env.insert("ORVANE_TEST_CHILD", QTest::currentTestFunction());
         env.insert("ORVANE_FILEOP_FIXTURE", file);
         child.setProcessEnvironment(env);
         child.start(QCoreApplication::applicationFilePath(), {QTest::currentTestFunction()});
@@ -484,43 +485,43 @@ void TestFileOpReliability::partFileOfKilledCopyGoesWithTheNextCopyIntoItsFolder
     fotest::Run run;
     FileOpResult r = run(FileOpRequest::Copy({t("d")}, t("elsewhere")));
     QCOMPARE(r.Count(Outcome::Created), 1);
-    QCOMPARE(fotest::Names(t("elsewhere/d")), QStringList{"mine.txt"});
+    QCOMPARE(testutil::Names(t("elsewhere/d")), QStringList{"mine.txt"});
 
     // The next copy into the folder: the dead copy's file goes, the live one's stays.
     r = run(FileOpRequest::Copy({t("s/small.txt")}, t("d")));
     QCOMPARE(r.Count(Outcome::Created), 1);
     QCOMPARE(fotest::PartFiles(t("d")), liveParts);
-    QCOMPARE(fotest::Read(t("d/small.txt")), QByteArray("small"));
+    QCOMPARE(testutil::Read(t("d/small.txt")), QByteArray("small"));
 
     // The live copy completes.
     live.closeWriteChannel();
     QVERIFY(live.waitForFinished(120000));
     QVERIFY(live.readAllStandardOutput().contains("copied"));
-    QCOMPARE(fotest::Read(t("d/live.bin")), fotest::Read(t("s/live.bin")));
+    QCOMPARE(testutil::Read(t("d/live.bin")), testutil::Read(t("s/live.bin")));
     QVERIFY(fotest::PartFiles(t("d")).isEmpty());
-    QCOMPARE(fotest::Names(t("d")), (QStringList{"live.bin", "mine.txt", "small.txt"}));
+    QCOMPARE(testutil::Names(t("d")), (QStringList{"live.bin", "mine.txt", "small.txt"}));
 }
 
 // A move to another device copies first: a sparse file keeps its holes there too (here it could
 // not even fit with its holes filled in).
 void TestFileOpReliability::crossDeviceMoveKeepsHoles() {
     const QString mnt = qEnvironmentVariable("ORVANE_FILEOP_MNT");
-    if (fotest::ChildRole() != QLatin1String(QTest::currentTestFunction())) {
+    if (testutil::ChildRole() != QLatin1String(QTest::currentTestFunction())) {
         TempDir mountPoint;
-        RUN_IN_CHILD((
-            fotest::ChildSetup{mountPoint.path(), "32m", false, {"ORVANE_FILEOP_MNT=" + mountPoint.path()}}));
+        RUN_IN_CHILD((testutil::ChildSetup{
+            mountPoint.path(), "32m", false, {"ORVANE_FILEOP_MNT=" + mountPoint.path()}}));
     }
     TempDir t;
     QVERIFY(fs::LStat(t.path())->dev != fs::LStat(mnt)->dev);
     constexpr off_t MiB = 1 << 20;
     const QByteArray head = Noise(MiB, 31), tail = Noise(MiB, 32);
     QVERIFY(fotest::MakeSparse(t("s/disk.img"), 256 * MiB, {{0, head}, {200 * MiB, tail}}));
-    const QByteArray before = fotest::Read(t("s/disk.img"));
+    const QByteArray before = testutil::Read(t("s/disk.img"));
     fotest::Run run;
     const FileOpResult r = run(FileOpRequest::Move({t("s/disk.img")}, mnt));
     QCOMPARE(fotest::Lines(r, t.path()), QStringList{"created s/disk.img -> " + fs::Join(mnt, "disk.img")});
     QVERIFY(!fs::Exists(t("s/disk.img")));
-    QCOMPARE(fotest::Read(fs::Join(mnt, "disk.img")), before);
+    QCOMPARE(testutil::Read(fs::Join(mnt, "disk.img")), before);
     QVERIFY(fotest::Allocated(fs::Join(mnt, "disk.img")) <= 2 * MiB + 64 * 1024);
 }
 

@@ -26,7 +26,7 @@
 #include <condition_variable>
 
 using namespace fileop;
-using fotest::TempDir;
+using testutil::TempDir;
 
 Q_DECLARE_METATYPE(FileOpResult)
 
@@ -113,7 +113,7 @@ void TestFileOpUi::questionButtons() {
 
 void TestFileOpUi::questionFromTheWorkerIsAnsweredHere() {
     TempDir t;
-    fotest::MakeTree(t.path(), {{"s/a.txt", "new"}, {"d/a.txt", "old"}});
+    testutil::MakeTree(t.path(), {{"s/a.txt", "new"}, {"d/a.txt", "old"}});
     // The question runs its own modal loop, so the answer is given from a timer inside it.
     QString title;
     QTimer answerer;
@@ -132,12 +132,12 @@ void TestFileOpUi::questionFromTheWorkerIsAnsweredHere() {
     op->Start(FileOpRequest::Copy({t("s/a.txt")}, t("d")));
     QVERIFY(spy.wait());
     QCOMPARE(title, QStringLiteral("파일 바꾸기 확인"));
-    QCOMPARE(fotest::Read(t("d/a.txt")), QByteArray("new"));
+    QCOMPARE(testutil::Read(t("d/a.txt")), QByteArray("new"));
 }
 
 void TestFileOpUi::progressWindowShowsAndCancels() {
     TempDir t;
-    fotest::Write(t("s/big"), QByteArray(24 << 20, 'b'));
+    testutil::Write(t("s/big"), QByteArray(24 << 20, 'b'));
     CFileOpThread* op = nullptr;
     std::mutex m;
     std::condition_variable_any cv;
@@ -162,12 +162,12 @@ void TestFileOpUi::progressWindowShowsAndCancels() {
     QVERIFY(spy.wait());
     QVERIFY(spy.first().first().value<FileOpResult>().cancelled);
     QTRY_VERIFY(!m_main.findChild<CFileOpProgressDlg*>());
-    QCOMPARE(fotest::Snapshot(t("d")), (QMap<QString, QString>{}));
+    QCOMPARE(testutil::Snapshot(t("d")), (QMap<QString, QString>{}));
 }
 
 void TestFileOpUi::deleteConfirmationGoesThroughThePrompt() {
     TempDir t;
-    fotest::Write(t("a.txt"), "a");
+    testutil::Write(t("a.txt"), "a");
     CScriptedPrompt prompt;
     prompt.answers = {IPrompt::AnswerNo};
     IPrompt::Install(&prompt);
@@ -196,7 +196,7 @@ void TestFileOpUi::progressWindowWaitsWhileAQuestionIsOpen() {
     prompt.main = &m_main;
     IPrompt::Install(&prompt);
     TempDir t;
-    fotest::Write(t("a.txt"), "a");
+    testutil::Write(t("a.txt"), "a");
     auto* op = new CFileOpThread;
     QSignalSpy spy(op, &CFileOpThread::finished);
     op->SetRecordUndo(false);
@@ -279,22 +279,22 @@ void TestFileOpUi::everyItemArrivesWhateverItsName() {
     TempDir t;
     QStringList paths;
     for (const QString& n : names) {
-        fotest::Write(n == "dir\\x" ? t("s/" + n + "/inside") : t("s/" + n), n.toUtf8());
+        testutil::Write(n == "dir\\x" ? t("s/" + n + "/inside") : t("s/" + n), n.toUtf8());
         paths.append(t("s/" + n));
     }
     fs::MakeDir(t("d"));
-    const auto before = fotest::Snapshot(t("s"));
+    const auto before = testutil::Snapshot(t("s"));
     CScriptedPrompt prompt;
     IPrompt::Install(&prompt);
     Carry(Route(route), paths, t("d"));
     QTRY_COMPARE(CFileOpThread::RunningCount(), 0);
     QCoreApplication::processEvents();
     QCOMPARE(prompt.asked, QStringList());
-    QCOMPARE(fotest::Snapshot(t("d")), before);
+    QCOMPARE(testutil::Snapshot(t("d")), before);
     if (IsMove(Route(route)))
-        QCOMPARE(fotest::Names(t("s")), QStringList());
+        QCOMPARE(testutil::Names(t("s")), QStringList());
     else
-        QCOMPARE(fotest::Snapshot(t("s")), before);
+        QCOMPARE(testutil::Snapshot(t("s")), before);
 }
 
 void TestFileOpUi::itemsThatNoLongerExistAreTold_data() {
@@ -316,7 +316,7 @@ void TestFileOpUi::itemsThatNoLongerExistAreTold() {
     QFETCH(int, route);
     QFETCH(bool, alone);
     TempDir t;
-    fotest::MakeTree(t.path(), {{"s/here.txt", "here"}, {"s/gone.txt", "soon gone"}, {"d/", ""}});
+    testutil::MakeTree(t.path(), {{"s/here.txt", "here"}, {"s/gone.txt", "soon gone"}, {"d/", ""}});
     const QStringList paths =
         alone ? QStringList{t("s/gone.txt")} : QStringList{t("s/here.txt"), t("s/gone.txt")};
     // Deleted after it was copied to the clipboard or dragged, before the paste or the drop.
@@ -333,7 +333,7 @@ void TestFileOpUi::itemsThatNoLongerExistAreTold() {
     QVERIFY(text.contains(t("s/gone.txt")));
     QVERIFY(text.contains("파일이나 폴더가 없습니다."));
     QVERIFY(!text.contains("here.txt"));
-    QCOMPARE(fotest::Names(t("d")), alone ? QStringList() : QStringList{"here.txt"});
+    QCOMPARE(testutil::Names(t("d")), alone ? QStringList() : QStringList{"here.txt"});
 }
 
 void TestFileOpUi::typedPathsReachNamesWithBackslash_data() {
@@ -350,7 +350,7 @@ void TestFileOpUi::typedPathsReachNamesWithBackslash() {
     QFETCH(QString, typed);
     QFETCH(QString, reached);
     TempDir t;
-    fotest::MakeTree(t.path(), {{"plain/sub/", ""}, {"back\\slash/", ""}});
+    testutil::MakeTree(t.path(), {{"plain/sub/", ""}, {"back\\slash/", ""}});
     const std::optional<ns::ItemIdList> id = CAddressBar::Parse(t.path() + typed, ns::ItemIdList::Desktop());
     QVERIFY(id);
     QCOMPARE(id->path(), t.path() + reached);
@@ -366,7 +366,7 @@ void TestFileOpUi::typedPathsReachNamesWithBackslash() {
 // depend on no machine's speed.
 void TestFileOpUi::progressWindowShowsDestinationSpeedAndTimeLeft() {
     TempDir t;
-    fotest::Write(t("s/big"), QByteArray(24 << 20, 'b'));
+    testutil::Write(t("s/big"), QByteArray(24 << 20, 'b'));
     fs::MakeDir(t("d"));
     CFileOpThread* op = nullptr;
     std::mutex m;
@@ -422,7 +422,7 @@ void TestFileOpUi::progressWindowStaysAwayOnceItsOperationEnded() {
     prompt.main = &m_main;
     IPrompt::Install(&prompt);
     TempDir t;
-    fotest::MakeTree(t.path(), {{"s/a.txt", "a"}, {"d/", ""}});
+    testutil::MakeTree(t.path(), {{"s/a.txt", "a"}, {"d/", ""}});
     CFileOpThread::CopyOrMove(true, {t("s/a.txt"), t("s/gone.txt")}, t("d"));
     QTRY_COMPARE(prompt.asked.size(), 1);
     QVERIFY(!prompt.progressSeen);

@@ -17,7 +17,7 @@
 #include <thread>
 
 using namespace fileop;
-using fotest::TempDir;
+using testutil::TempDir;
 
 Q_DECLARE_METATYPE(UndoRecord)
 
@@ -167,7 +167,7 @@ void TestFileOpUndo::journalFolder() {
     QCOMPARE(folder, fs::Join(base, "undo0001"));
     QCOMPARE(fs::LStat(folder)->mode & 0777, 0700u);
     j.RecordRename("/t/a.txt", "/t/b.txt");
-    QCOMPARE(fotest::Read(fs::Join(folder, "undo0000.dat")), Golden("undo_rename.dat"));
+    QCOMPARE(testutil::Read(fs::Join(folder, "undo0000.dat")), Golden("undo_rename.dat"));
     // Removed by someone else: the next record starts a new folder and an empty journal.
     QCOMPARE(RemoveTree(folder), 0);
     QVERIFY(!j.CanUndo());
@@ -181,13 +181,13 @@ void TestFileOpUndo::journalFolder() {
 
 void TestFileOpUndo::removeFolderNeverFollowsASymlink() {
     TempDir t;
-    fotest::Write(t("precious.txt"), "keep");
+    testutil::Write(t("precious.txt"), "keep");
     CFileOpUndo& j = CFileOpUndo::Instance();
     const QString folder = j.FolderPath();
     QCOMPARE(fs::RemoveDir(folder), 0);
     QCOMPARE(fs::MakeSymlink(t.path(), folder), 0);
     j.RemoveFolder();
-    QCOMPARE(fotest::Read(t("precious.txt")), QByteArray("keep"));
+    QCOMPARE(testutil::Read(t("precious.txt")), QByteArray("keep"));
     fs::Unlink(folder);
 }
 
@@ -213,7 +213,7 @@ void TestFileOpUndo::labels() {
 
 void TestFileOpUndo::copyIntoSameFolderThenUndoRemovesOnlyTheCopy() {
     TempDir t;
-    fotest::Write(t("a.txt"), "original");
+    testutil::Write(t("a.txt"), "original");
     QObject list;
     QStringList selected;
     CFileOpThread* op =
@@ -223,39 +223,39 @@ void TestFileOpUndo::copyIntoSameFolderThenUndoRemovesOnlyTheCopy() {
     QCOMPARE(op->Request().flags & FOF_MULTIDESTFILES, 0);
     QVERIFY(Finish(op));
     QCOMPARE(selected, QStringList{t("a (2).txt")}); // select-after-operation gets the real name
-    QCOMPARE(fotest::Read(t("a (2).txt")), QByteArray("original"));
+    QCOMPARE(testutil::Read(t("a (2).txt")), QByteArray("original"));
     QCOMPARE(CFileOpUndo::Instance().MenuLabel(), QStringLiteral("복사 취소(&U)"));
     FileOpResult undone;
     QVERIFY(Finish(CFileOpUndo::Instance().Undo(), &undone));
     QCOMPARE(undone.Count(Outcome::Trashed), 1);
-    QCOMPARE(fotest::Snapshot(t.path()), (QMap<QString, QString>{{"a.txt", "f:original"}}));
+    QCOMPARE(testutil::Snapshot(t.path()), (QMap<QString, QString>{{"a.txt", "f:original"}}));
     QVERIFY(!CFileOpUndo::Instance().CanUndo()); // the undo itself is not recorded
 }
 
 void TestFileOpUndo::undoOfCopyLeavesWhatChanged() {
     TempDir t;
-    fotest::MakeTree(t.path(), {{"s/a", "a"}, {"s/b", "b"}, {"d/b", "mine"}});
+    testutil::MakeTree(t.path(), {{"s/a", "a"}, {"s/b", "b"}, {"d/b", "mine"}});
     AnswerEverything(FileOpAnswer::No); // skip the clash with the user's own b
     QVERIFY(Finish(CFileOpThread::CopyOrMove(true, {t("s/a"), t("s/b")}, t("d"))));
-    fotest::Write(t("d/a"), "edited since the copy");
+    testutil::Write(t("d/a"), "edited since the copy");
     AnswerEverything(FileOpAnswer::Yes);
     FileOpResult undone;
     QVERIFY(Finish(CFileOpUndo::Instance().Undo(), &undone));
     QCOMPARE(undone.items[0].error, int(ErrChanged));
-    QCOMPARE(fotest::Snapshot(t("d")),
+    QCOMPARE(testutil::Snapshot(t("d")),
              (QMap<QString, QString>{{"a", "f:edited since the copy"}, {"b", "f:mine"}}));
 }
 
 void TestFileOpUndo::moveFromTwoFoldersThenUndo() {
     TempDir t;
-    fotest::MakeTree(t.path(), {{"x/1.txt", "one"}, {"y/2.txt", "two"}, {"d/", ""}});
+    testutil::MakeTree(t.path(), {{"x/1.txt", "one"}, {"y/2.txt", "two"}, {"d/", ""}});
     QVERIFY(Finish(CFileOpThread::CopyOrMove(false, {t("x/1.txt"), t("y/2.txt")}, t("d"))));
-    QCOMPARE(fotest::Snapshot(t("d")), (QMap<QString, QString>{{"1.txt", "f:one"}, {"2.txt", "f:two"}}));
+    QCOMPARE(testutil::Snapshot(t("d")), (QMap<QString, QString>{{"1.txt", "f:one"}, {"2.txt", "f:two"}}));
     QCOMPARE(CFileOpUndo::Instance().MenuLabel(), QStringLiteral("이동 취소(&U)"));
     QVERIFY(Finish(CFileOpUndo::Instance().Undo()));
-    QCOMPARE(fotest::Read(t("x/1.txt")), QByteArray("one"));
-    QCOMPARE(fotest::Read(t("y/2.txt")), QByteArray("two"));
-    QCOMPARE(fotest::Snapshot(t("d")), (QMap<QString, QString>{}));
+    QCOMPARE(testutil::Read(t("x/1.txt")), QByteArray("one"));
+    QCOMPARE(testutil::Read(t("y/2.txt")), QByteArray("two"));
+    QCOMPARE(testutil::Snapshot(t("d")), (QMap<QString, QString>{}));
 }
 
 void TestFileOpUndo::replacedFilesComeBackByUndo_data() {
@@ -267,30 +267,30 @@ void TestFileOpUndo::replacedFilesComeBackByUndo_data() {
 void TestFileOpUndo::replacedFilesComeBackByUndo() {
     QFETCH(bool, copy);
     TempDir t;
-    fotest::MakeTree(t.path(), {{"s/r.txt", "new"}, {"s/n.txt", "n"}, {"d/r.txt", "old"}});
+    testutil::MakeTree(t.path(), {{"s/r.txt", "new"}, {"s/n.txt", "n"}, {"d/r.txt", "old"}});
     AnswerEverything(FileOpAnswer::Yes); // replace
     FileOpResult result;
     QVERIFY(Finish(CFileOpThread::CopyOrMove(copy, {t("s/r.txt"), t("s/n.txt")}, t("d")), &result));
-    QCOMPARE(fotest::Snapshot(t("d")), (QMap<QString, QString>{{"n.txt", "f:n"}, {"r.txt", "f:new"}}));
+    QCOMPARE(testutil::Snapshot(t("d")), (QMap<QString, QString>{{"n.txt", "f:n"}, {"r.txt", "f:new"}}));
     // The replaced file is in the trash, not gone.
     QCOMPARE(int(result.replacedToTrash.size()), 1);
-    QCOMPARE(fotest::Read(result.replacedToTrash.front().target), QByteArray("old"));
+    QCOMPARE(testutil::Read(result.replacedToTrash.front().target), QByteArray("old"));
     // Undo the operation: what it put there goes (to the trash for a copy, back for a move)...
     QVERIFY(Finish(CFileOpUndo::Instance().Undo()));
-    QCOMPARE(fotest::Snapshot(t("d")), (QMap<QString, QString>{}));
+    QCOMPARE(testutil::Snapshot(t("d")), (QMap<QString, QString>{}));
     // ...then the replaced file returns to its place.
     QCOMPARE(CFileOpUndo::Instance().MenuLabel(), QStringLiteral("삭제 취소(&U)"));
     QVERIFY(Finish(CFileOpUndo::Instance().Undo()));
-    QCOMPARE(fotest::Snapshot(t("d")), (QMap<QString, QString>{{"r.txt", "f:old"}}));
+    QCOMPARE(testutil::Snapshot(t("d")), (QMap<QString, QString>{{"r.txt", "f:old"}}));
     if (!copy)
-        QCOMPARE(fotest::Snapshot(t("s")), (QMap<QString, QString>{{"n.txt", "f:n"}, {"r.txt", "f:new"}}));
+        QCOMPARE(testutil::Snapshot(t("s")), (QMap<QString, QString>{{"n.txt", "f:n"}, {"r.txt", "f:new"}}));
     QVERIFY(!CFileOpUndo::Instance().CanUndo());
 }
 
 void TestFileOpUndo::twoDeletesOfTheSamePathUndoneNewestFirst() {
     TempDir t;
     for (const char* text : {"first", "second"}) {
-        fotest::Write(t("a.txt"), text);
+        testutil::Write(t("a.txt"), text);
         fs::SetTimes(t("a.txt"), -1, (text[0] == 'f' ? std::int64_t(1000000000) : 1100000000) * 1000000000);
         auto* op = new CFileOpThread;
         op->Start(FileOpRequest::Delete({t("a.txt")}, true));
@@ -299,10 +299,10 @@ void TestFileOpUndo::twoDeletesOfTheSamePathUndoneNewestFirst() {
     }
     QCOMPARE(CFileOpUndo::Instance().MenuLabel(), QStringLiteral("삭제 취소(&U)"));
     QVERIFY(Finish(CFileOpUndo::Instance().Undo()));
-    QCOMPARE(fotest::Read(t("a.txt")), QByteArray("second"));
+    QCOMPARE(testutil::Read(t("a.txt")), QByteArray("second"));
     QCOMPARE(fs::RenameNoReplace(t("a.txt"), t("second.txt")), 0);
     QVERIFY(Finish(CFileOpUndo::Instance().Undo()));
-    QCOMPARE(fotest::Read(t("a.txt")), QByteArray("first"));
+    QCOMPARE(testutil::Read(t("a.txt")), QByteArray("first"));
     QCOMPARE(trash::Count().items, 0);
 }
 
@@ -315,26 +315,26 @@ void TestFileOpUndo::undoNeverOverwritesANameThatAppeared_data() {
 void TestFileOpUndo::undoNeverOverwritesANameThatAppeared() {
     QFETCH(bool, rename);
     TempDir t;
-    fotest::MakeTree(t.path(), {{"a.txt", "moved"}, {"d/", ""}});
+    testutil::MakeTree(t.path(), {{"a.txt", "moved"}, {"d/", ""}});
     if (rename) {
         QCOMPARE(fs::RenameNoReplace(t("a.txt"), t("d/b.txt")), 0);
         CFileOpUndo::Instance().RecordRename(t("a.txt"), t("d/b.txt"));
     } else {
         QVERIFY(Finish(CFileOpThread::CopyOrMove(false, {t("a.txt")}, t("d"))));
     }
-    fotest::Write(t("a.txt"), "new file under the old name");
+    testutil::Write(t("a.txt"), "new file under the old name");
     AnswerEverything(FileOpAnswer::No); // the replace question (move) is answered "skip"
     FileOpResult undone;
     QVERIFY(Finish(CFileOpUndo::Instance().Undo(), &undone));
     QCOMPARE(undone.items[0].outcome, rename ? Outcome::Failed : Outcome::Skipped);
-    QCOMPARE(fotest::Read(t("a.txt")), QByteArray("new file under the old name"));
-    QCOMPARE(fotest::Read(t(rename ? "d/b.txt" : "d/a.txt")), QByteArray("moved"));
+    QCOMPARE(testutil::Read(t("a.txt")), QByteArray("new file under the old name"));
+    QCOMPARE(testutil::Read(t(rename ? "d/b.txt" : "d/a.txt")), QByteArray("moved"));
     QVERIFY(!CFileOpUndo::Instance().CanUndo()); // undone at most once
 }
 
 void TestFileOpUndo::permanentDeleteWritesNoRecord() {
     TempDir t;
-    fotest::MakeTree(t.path(), {{"a", "a"}, {"b", "b"}});
+    testutil::MakeTree(t.path(), {{"a", "a"}, {"b", "b"}});
     QVERIFY(Finish(CFileOpThread::CopyOrMove(true, {t("a")}, t("c"))));
     auto* op = new CFileOpThread;
     op->Start(FileOpRequest::Delete({t("b")}, false));
@@ -347,7 +347,7 @@ void TestFileOpUndo::permanentDeleteWritesNoRecord() {
 
 void TestFileOpUndo::missingOrBrokenRecordsDoNotJam() {
     TempDir t;
-    fotest::MakeTree(t.path(), {{"a1", "1"}});
+    testutil::MakeTree(t.path(), {{"a1", "1"}});
     CFileOpUndo& j = CFileOpUndo::Instance();
     QCOMPARE(fs::RenameNoReplace(t("a1"), t("a2")), 0);
     j.RecordRename(t("a1"), t("a2"));
@@ -364,7 +364,7 @@ void TestFileOpUndo::missingOrBrokenRecordsDoNotJam() {
     QVERIFY(!j.TakeUndoRequest()); // the broken one: dropped without effect
     QCOMPARE(j.TopNumber(), 1);
     QVERIFY(Finish(j.Undo())); // the missing one is skipped, the one below reversed
-    QCOMPARE(fotest::Read(t("a1")), QByteArray("1"));
+    QCOMPARE(testutil::Read(t("a1")), QByteArray("1"));
     QCOMPARE(j.TopNumber(), -1);
 }
 
@@ -380,13 +380,13 @@ void TestFileOpUndo::concurrentRecordsGetTheirOwnNumbers() {
     b.join();
     QCOMPARE(j.TopNumber(), 99);
     for (int i = 0; i < 100; ++i)
-        QVERIFY(
-            UndoRecord::Decode(fotest::Read(fs::Join(j.FolderPath(), QString::asprintf("undo%04d.dat", i)))));
+        QVERIFY(UndoRecord::Decode(
+            testutil::Read(fs::Join(j.FolderPath(), QString::asprintf("undo%04d.dat", i)))));
 }
 
 void TestFileOpUndo::runningCountAndGuardedNotice() {
     TempDir t;
-    fotest::MakeTree(t.path(), {{"a", "a"}, {"b", "b"}, {"c", "c"}});
+    testutil::MakeTree(t.path(), {{"a", "a"}, {"b", "b"}, {"c", "c"}});
     std::mutex m;
     std::condition_variable cv;
     bool release = false;
@@ -415,12 +415,12 @@ void TestFileOpUndo::runningCountAndGuardedNotice() {
     QTRY_COMPARE(CFileOpThread::RunningCount(), 0);
     QVERIFY(!goneCalled);
     QVERIFY(keptCalled);
-    QCOMPARE(fotest::Read(t("d3/c")), QByteArray("c"));
+    QCOMPARE(testutil::Read(t("d3/c")), QByteArray("c"));
 }
 
 void TestFileOpUndo::cancelAllAndWaitLeavesNothingHalfDone() {
     TempDir t;
-    fotest::Write(t("s/big"), QByteArray(24 << 20, 'b'));
+    testutil::Write(t("s/big"), QByteArray(24 << 20, 'b'));
     CFileOpThread* op = nullptr;
     std::mutex m;
     std::condition_variable_any cv;
@@ -438,7 +438,7 @@ void TestFileOpUndo::cancelAllAndWaitLeavesNothingHalfDone() {
     QCOMPARE(CFileOpThread::RunningCount(), 0);
     QCOMPARE(spy.size(), 1);
     QVERIFY(spy.first().first().value<FileOpResult>().cancelled);
-    QCOMPARE(fotest::Snapshot(t("d")), (QMap<QString, QString>{})); // no file, no temporary file
+    QCOMPARE(testutil::Snapshot(t("d")), (QMap<QString, QString>{})); // no file, no temporary file
     QVERIFY(!CFileOpUndo::Instance().CanUndo());
 }
 

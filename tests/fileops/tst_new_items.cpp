@@ -1,12 +1,13 @@
 // Batch creation of new items: the plan of names (numbers, modes, the four messages, names that
 // must stay names) and the creation on real folders, which never replaces and reports failures.
-#include "FileOpTestUtil.h"
+#include "util/ChildProcess.h"
+#include "util/TestFiles.h"
 
 #include "fileops/NewItemsPlan.h"
 
 #include <QTest>
 
-using fotest::TempDir;
+using testutil::TempDir;
 using namespace newitems;
 
 Q_DECLARE_METATYPE(newitems::PlanError)
@@ -112,7 +113,7 @@ void TestNewItems::numbersFromFields() {
 void TestNewItems::thousandFoldersAndAnExistingOneSkipped() {
     TempDir t;
     QCOMPARE(fs::MakeDir(t("d0500")), 0);
-    QVERIFY(fotest::Write(t("d0500/keep"), "k"));
+    QVERIFY(testutil::Write(t("d0500/keep"), "k"));
     QCOMPARE(fs::MakeSymlink(QStringLiteral("nowhere"), t("d0007")), 0); // dangling: exists all the same
     const Plan plan = PlanNewItems(t.path(), Range("d/04", 1, 1000), kNow);
     QCOMPARE(plan.error, PlanError::None);
@@ -120,21 +121,21 @@ void TestNewItems::thousandFoldersAndAnExistingOneSkipped() {
     QCOMPARE(r.created, 998);
     QCOMPARE(r.skipped, 2);
     QCOMPARE(r.failed, 0);
-    QCOMPARE(fotest::Names(t.path()).size(), 1000);
-    QCOMPARE(fotest::Read(t("d0500/keep")), QByteArray("k"));
+    QCOMPARE(testutil::Names(t.path()).size(), 1000);
+    QCOMPARE(testutil::Read(t("d0500/keep")), QByteArray("k"));
     QCOMPARE(fs::LStat(t("d0007"))->kind, fs::Kind::Symlink);
     QCOMPARE(fs::LStat(t("d1000"))->kind, fs::Kind::Dir);
 }
 
 void TestNewItems::filesAreEmptyAndNothingIsReplaced() {
     TempDir t;
-    QVERIFY(fotest::Write(t("f2"), "mine"));
+    QVERIFY(testutil::Write(t("f2"), "mine"));
     const Plan plan = PlanNewItems(t.path(), Count("f/1", 1, 3), kNow);
     const CreateResult r = CreateNewItems(t.path(), plan.names, false);
     QCOMPARE(r.created, 2);
     QCOMPARE(r.skipped, 1);
-    QCOMPARE(fotest::Read(t("f1")), QByteArray());
-    QCOMPARE(fotest::Read(t("f2")), QByteArray("mine"));
+    QCOMPARE(testutil::Read(t("f1")), QByteArray());
+    QCOMPARE(testutil::Read(t("f2")), QByteArray("mine"));
     QCOMPARE(fs::LStat(t("f3"))->kind, fs::Kind::File);
     // The same plan again: everything exists, nothing changes.
     const CreateResult again = CreateNewItems(t.path(), plan.names, false);
@@ -144,14 +145,14 @@ void TestNewItems::filesAreEmptyAndNothingIsReplaced() {
 
 void TestNewItems::readOnlyFolderFailsVisibly() {
     const QString fix = qEnvironmentVariable("ORVANE_NEWITEMS_FIXTURE");
-    if (fotest::ChildRole() != QLatin1String(QTest::currentTestFunction())) {
-        if (!fotest::IsRoot())
+    if (testutil::ChildRole() != QLatin1String(QTest::currentTestFunction())) {
+        if (!testutil::IsRoot())
             QSKIP("needs root to drop privileges");
         TempDir f(QString(), 0755);
         QString out;
-        const bool passed = fotest::RunChild(
+        const bool passed = testutil::RunChild(
             QString::fromLatin1(QTest::currentTestFunction()),
-            fotest::ChildSetup{QString(), QString(), true, {"ORVANE_NEWITEMS_FIXTURE=" + f.path()}}, &out);
+            testutil::ChildSetup{QString(), QString(), true, {"ORVANE_NEWITEMS_FIXTURE=" + f.path()}}, &out);
         if (!passed)
             qWarning().noquote() << out;
         QVERIFY(passed);

@@ -1,6 +1,7 @@
 // The new-item dialogs on offscreen widgets and real folders: the code menu, the four messages,
 // creation through OK, and the one-name dialog's limits.
-#include "FileOpTestUtil.h"
+#include "util/ChildProcess.h"
+#include "util/TestFiles.h"
 
 #include "fileops/ui/CNewItemDlg.h"
 #include "fileops/ui/CNewItemsDlg.h"
@@ -13,7 +14,7 @@
 #include <QTest>
 #include <QToolButton>
 
-using fotest::TempDir;
+using testutil::TempDir;
 
 class TestNewItemsDlg : public QObject {
     Q_OBJECT
@@ -89,7 +90,7 @@ void TestNewItemsDlg::messagesKeepTheDialogOpen() {
                           QStringLiteral("끝 번호는 시작 번호보다 커야 합니다."),
                           QStringLiteral("포멧 형식이 잘못되어 있습니다.")}));
     QCOMPARE(dlg.result(), 0);
-    QVERIFY(fotest::Names(t.path()).isEmpty());
+    QVERIFY(testutil::Names(t.path()).isEmpty());
 }
 
 void TestNewItemsDlg::createsNumberedFolders() {
@@ -103,7 +104,7 @@ void TestNewItemsDlg::createsNumberedFolders() {
     dlg.accept();
     QCOMPARE(dlg.result(), int(QDialog::Accepted));
     QVERIFY(m_prompt.asked.isEmpty());
-    QCOMPARE(fotest::Names(t.path()), (QStringList{"item 01", "item 03", "item 05", "item 07", "item 09"}));
+    QCOMPARE(testutil::Names(t.path()), (QStringList{"item 01", "item 03", "item 05", "item 07", "item 09"}));
     QCOMPARE(dlg.Created().created, 4);
     QCOMPARE(dlg.Created().skipped, 1);
     // Files this time, and a format without a number: one file, the repeats skipped.

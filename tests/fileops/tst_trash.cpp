@@ -17,7 +17,7 @@
 #include <thread>
 
 using namespace fileop;
-using fotest::TempDir;
+using testutil::TempDir;
 
 namespace {
 
@@ -32,18 +32,16 @@ QMetaObject::Connection ListenToAnnouncements(QStringList& announced) {
 }
 
 QByteArray InfoOf(const trash::Entry& e) {
-    return fotest::Read(e.infoPath);
+    return testutil::Read(e.infoPath);
 }
 
 bool HaveTool(const char* name) {
-    return !QStandardPaths::findExecutable(QString::fromLatin1(name)).isEmpty();
+    return testutil::HasTool(QString::fromLatin1(name));
 }
 
+// What a tool prints on its standard output.
 QString RunTool(const QString& program, const QStringList& args) {
-    QProcess p;
-    p.start(program, args);
-    p.waitForFinished(60000);
-    return QString::fromUtf8(p.readAllStandardOutput());
+    return QString::fromUtf8(testutil::RunTool(program, args, {}, false).out);
 }
 
 std::int64_t StampOf(const QString& path) {
@@ -95,12 +93,12 @@ void TestTrash::moveInWritesThePercentEncodedPath() {
     QFETCH(QString, name);
     QFETCH(QByteArray, encoded);
     TempDir t;
-    fotest::Write(t(name), "x");
+    testutil::Write(t(name), "x");
     trash::Entry e;
     QCOMPARE(trash::MoveToTrash(t(name), &e), trash::Result::Ok);
     QVERIFY(!fs::Exists(t(name)));
     QCOMPARE(e.trashDir, trash::HomeTrashDir());
-    QCOMPARE(fotest::Read(e.filesPath), QByteArray("x"));
+    QCOMPARE(testutil::Read(e.filesPath), QByteArray("x"));
     const QByteArray info = InfoOf(e);
     QVERIFY2(info.startsWith("[Trash Info]\nPath=" + trash::EncodeInfoPath(t.path()) + "/" + encoded +
                              "\nDeletionDate="),
@@ -115,8 +113,8 @@ void TestTrash::equalNamesGetTheirOwnEntries() {
     TempDir t;
     constexpr int kRounds = 40;
     for (int i = 0; i < kRounds; ++i) {
-        fotest::Write(t(QStringLiteral("a%1/x.txt").arg(i)), QByteArray::number(i));
-        fotest::Write(t(QStringLiteral("b%1/x.txt").arg(i)), QByteArray::number(i));
+        testutil::Write(t(QStringLiteral("a%1/x.txt").arg(i)), QByteArray::number(i));
+        testutil::Write(t(QStringLiteral("b%1/x.txt").arg(i)), QByteArray::number(i));
     }
     // Two threads trash equal names at once: every item gets its own file and record.
     auto worker = [&](char side) {
@@ -134,19 +132,19 @@ void TestTrash::equalNamesGetTheirOwnEntries() {
         originals.insert(e.originalPath);
     }
     QCOMPARE(originals.size(), 2 * kRounds);
-    QCOMPARE(fotest::Snapshot(fs::Join(trash::HomeTrashDir(), "info")).size(),
+    QCOMPARE(testutil::Snapshot(fs::Join(trash::HomeTrashDir(), "info")).size(),
              2 * kRounds); // no stray record
     QVERIFY(entries.front().name == "x.txt" || entries.front().name.startsWith("x."));
 }
 
 void TestTrash::failedRenameLeavesNoRecord() {
     const QString mnt = qEnvironmentVariable("ORVANE_FILEOP_MNT");
-    if (fotest::ChildRole() != QLatin1String(QTest::currentTestFunction())) {
-        if (!fotest::IsRoot())
+    if (testutil::ChildRole() != QLatin1String(QTest::currentTestFunction())) {
+        if (!testutil::IsRoot())
             QSKIP("needs root (a private mount namespace)");
         TempDir mountPoint; // on the home trash's volume
         QString out;
-        const bool ok = fotest::RunChild(
+        const bool ok = testutil::RunChild(
             QTest::currentTestFunction(),
             {mountPoint.path(), "1m", false, {"ORVANE_FILEOP_MNT=" + mountPoint.path()}}, &out);
         if (!ok)
@@ -158,13 +156,13 @@ void TestTrash::failedRenameLeavesNoRecord() {
     int err = 0;
     QCOMPARE(trash::MoveToTrash(mnt, nullptr, &err), trash::Result::Failed);
     QCOMPARE(err, EBUSY);
-    QCOMPARE(fotest::Snapshot(fs::Join(trash::HomeTrashDir(), "info")), (QMap<QString, QString>{}));
+    QCOMPARE(testutil::Snapshot(fs::Join(trash::HomeTrashDir(), "info")), (QMap<QString, QString>{}));
     QVERIFY(fs::IsDir(mnt));
 }
 
 void TestTrash::listRestoreEraseCountEmpty() {
     TempDir t;
-    fotest::MakeTree(t.path(), {{"a.txt", "0123456789"}, {"d/x", "12345"}, {"d/y", "67890"}});
+    testutil::MakeTree(t.path(), {{"a.txt", "0123456789"}, {"d/x", "12345"}, {"d/y", "67890"}});
     trash::Entry a, d;
     QCOMPARE(trash::MoveToTrash(t("a.txt"), &a), trash::Result::Ok);
     QCOMPARE(trash::MoveToTrash(t("d"), &d), trash::Result::Ok);
@@ -178,13 +176,13 @@ void TestTrash::listRestoreEraseCountEmpty() {
         QVERIFY(e.originalPath == t("a.txt") || e.originalPath == t("d"));
 
     // Restoring never replaces: a new a.txt stays, and so does the trashed one.
-    fotest::Write(t("a.txt"), "new");
+    testutil::Write(t("a.txt"), "new");
     QCOMPARE(trash::Restore(a), trash::Result::Exists);
-    QCOMPARE(fotest::Read(t("a.txt")), QByteArray("new"));
+    QCOMPARE(testutil::Read(t("a.txt")), QByteArray("new"));
     QVERIFY(fs::Exists(a.filesPath) && fs::Exists(a.infoPath));
     fs::Unlink(t("a.txt"));
     QCOMPARE(trash::Restore(a), trash::Result::Ok);
-    QCOMPARE(fotest::Read(t("a.txt")), QByteArray("0123456789"));
+    QCOMPARE(testutil::Read(t("a.txt")), QByteArray("0123456789"));
     QVERIFY(!fs::Exists(a.infoPath)); // no ghost entry left
 
     QCOMPARE(trash::Erase(d), trash::Result::Ok);
@@ -194,16 +192,16 @@ void TestTrash::listRestoreEraseCountEmpty() {
     QCOMPARE(trash::MoveToTrash(t("a.txt")), trash::Result::Ok);
     QCOMPARE(trash::EmptyAll(), trash::Result::Ok);
     QCOMPARE(trash::Count().items, 0);
-    QCOMPARE(fotest::Snapshot(fs::Join(trash::HomeTrashDir(), "info")), (QMap<QString, QString>{}));
+    QCOMPARE(testutil::Snapshot(fs::Join(trash::HomeTrashDir(), "info")), (QMap<QString, QString>{}));
 }
 
 void TestTrash::plantedSymlinksAreNeverFollowed() {
     TempDir t;
-    fotest::MakeTree(t.path(), {{"outside/keep.txt", QByteArray(5000, 'k')}});
+    testutil::MakeTree(t.path(), {{"outside/keep.txt", QByteArray(5000, 'k')}});
     const QString home = trash::HomeTrashDir();
-    fotest::MakeTree(home, {{"files/evil@", t("outside").toUtf8()},
-                            {"info/evil.trashinfo", "[Trash Info]\nPath=/somewhere/evil\n"},
-                            {"files/dir/inner@", t("outside").toUtf8()}});
+    testutil::MakeTree(home, {{"files/evil@", t("outside").toUtf8()},
+                              {"info/evil.trashinfo", "[Trash Info]\nPath=/somewhere/evil\n"},
+                              {"files/dir/inner@", t("outside").toUtf8()}});
     QVERIFY(trash::Count().bytes < 5000); // the link's own size, not what it points to
     const auto entries = trash::List(home);
     QCOMPARE(entries.size(), 2);
@@ -211,18 +209,18 @@ void TestTrash::plantedSymlinksAreNeverFollowed() {
         if (e.name == "evil")
             QCOMPARE(trash::Erase(e), trash::Result::Ok);
     QCOMPARE(trash::EmptyAll(), trash::Result::Ok);
-    QCOMPARE(fotest::Read(t("outside/keep.txt")), QByteArray(5000, 'k'));
-    QCOMPARE(fotest::Snapshot(fs::Join(home, "files")), (QMap<QString, QString>{}));
+    QCOMPARE(testutil::Read(t("outside/keep.txt")), QByteArray(5000, 'k'));
+    QCOMPARE(testutil::Snapshot(fs::Join(home, "files")), (QMap<QString, QString>{}));
 }
 
 void TestTrash::volumeTrashes() {
     const QString mnt = qEnvironmentVariable("ORVANE_FILEOP_MNT");
-    if (fotest::ChildRole() != QLatin1String(QTest::currentTestFunction())) {
-        if (!fotest::IsRoot())
+    if (testutil::ChildRole() != QLatin1String(QTest::currentTestFunction())) {
+        if (!testutil::IsRoot())
             QSKIP("needs root (a private mount namespace)");
         TempDir mountPoint;
         QString out;
-        const bool ok = fotest::RunChild(
+        const bool ok = testutil::RunChild(
             QTest::currentTestFunction(),
             {mountPoint.path(), "4m", false, {"ORVANE_FILEOP_MNT=" + mountPoint.path()}}, &out);
         if (!ok)
@@ -232,7 +230,7 @@ void TestTrash::volumeTrashes() {
     }
     const QString uid = QString::number(::geteuid());
     // A .Trash that is not sticky is not used: the item goes to .Trash-UID, with a relative Path.
-    fotest::MakeTree(mnt, {{".Trash/", ""}, {"sub/a.txt", "a"}});
+    testutil::MakeTree(mnt, {{".Trash/", ""}, {"sub/a.txt", "a"}});
     trash::Entry e;
     QCOMPARE(trash::MoveToTrash(fs::Join(mnt, "sub/a.txt"), &e), trash::Result::Ok);
     QCOMPARE(e.trashDir, fs::Join(mnt, ".Trash-" + uid));
@@ -241,7 +239,7 @@ void TestTrash::volumeTrashes() {
     QCOMPARE(trash::List(e.trashDir).first().originalPath, fs::Join(mnt, "sub/a.txt"));
     QVERIFY(trash::TrashDirs().contains(e.trashDir));
     QCOMPARE(trash::Restore(trash::List(e.trashDir).first()), trash::Result::Ok);
-    QCOMPARE(fotest::Read(fs::Join(mnt, "sub/a.txt")), QByteArray("a"));
+    QCOMPARE(testutil::Read(fs::Join(mnt, "sub/a.txt")), QByteArray("a"));
     // A sticky .Trash is used, through its UID folder.
     fs::SetMode(fs::Join(mnt, ".Trash"), 01777);
     QCOMPARE(trash::MoveToTrash(fs::Join(mnt, "sub/a.txt"), &e), trash::Result::Ok);
@@ -251,14 +249,14 @@ void TestTrash::volumeTrashes() {
     fs::MakeDirs(fs::Join(mnt, "elsewhere"));
     fs::SetMode(fs::Join(mnt, "elsewhere"), 01777);
     fs::MakeSymlink("elsewhere", fs::Join(mnt, ".Trash"));
-    fotest::Write(fs::Join(mnt, "b.txt"), "b");
+    testutil::Write(fs::Join(mnt, "b.txt"), "b");
     QCOMPARE(trash::MoveToTrash(fs::Join(mnt, "b.txt"), &e), trash::Result::Ok);
     QCOMPARE(e.trashDir, fs::Join(mnt, ".Trash-" + uid));
-    QCOMPARE(fotest::Snapshot(fs::Join(mnt, "elsewhere")), (QMap<QString, QString>{}));
+    QCOMPARE(testutil::Snapshot(fs::Join(mnt, "elsewhere")), (QMap<QString, QString>{}));
     // Through the engine, a volume whose trash cannot be made asks before deleting for good.
     fileop::RemoveTree(fs::Join(mnt, ".Trash-" + uid));
-    fotest::Write(fs::Join(mnt, ".Trash-" + uid), "a file in the way");
-    fotest::Write(fs::Join(mnt, "c.txt"), "c");
+    testutil::Write(fs::Join(mnt, ".Trash-" + uid), "a file in the way");
+    testutil::Write(fs::Join(mnt, "c.txt"), "c");
     fotest::Run run;
     run.ui.answers = {FileOpAnswer::Yes, FileOpAnswer::No};
     FileOpResult r = run(FileOpRequest::Delete({fs::Join(mnt, "c.txt")}, true));
@@ -353,28 +351,28 @@ void TestTrash::restoreKeepsBothUnderTheUniqueName() {
     QFETCH(QString, second);
     TempDir t;
     if (folder)
-        fotest::MakeTree(t.path(), {{name + "/inside", "old"}});
+        testutil::MakeTree(t.path(), {{name + "/inside", "old"}});
     else
-        fotest::Write(t(name), "old");
+        testutil::Write(t(name), "old");
     trash::Entry e;
     QCOMPARE(trash::MoveToTrash(t(name), &e), trash::Result::Ok);
     // A new item of the same name (and its NFC twin, a different name) appeared meanwhile.
     if (folder)
-        fotest::MakeTree(t.path(), {{name + "/inside", "new"}});
+        testutil::MakeTree(t.path(), {{name + "/inside", "new"}});
     else
-        fotest::Write(t(name), "new");
+        testutil::Write(t(name), "new");
     const QString nfc = name.normalized(QString::NormalizationForm_C);
     if (nfc != name)
-        fotest::Write(t(nfc), "nfc");
+        testutil::Write(t(nfc), "nfc");
     QString to;
     QCOMPARE(trash::RestoreKeepingBoth(e, &to), trash::Result::Ok);
     QCOMPARE(to, t(second));
     const QString inner = folder ? QStringLiteral("/inside") : QString();
-    QCOMPARE(fotest::Read(t(name) + inner), QByteArray("new")); // never replaced
-    QCOMPARE(fotest::Read(t(second) + inner), QByteArray("old"));
+    QCOMPARE(testutil::Read(t(name) + inner), QByteArray("new")); // never replaced
+    QCOMPARE(testutil::Read(t(second) + inner), QByteArray("old"));
     QVERIFY(!fs::Exists(e.filesPath) && !fs::Exists(e.infoPath));
     if (nfc != name)
-        QCOMPARE(fotest::Read(t(nfc)), QByteArray("nfc"));
+        QCOMPARE(testutil::Read(t(nfc)), QByteArray("nfc"));
     // With its name free, an item comes back under that name.
     QCOMPARE(trash::MoveToTrash(t(second), &e), trash::Result::Ok);
     QCOMPARE(trash::RestoreKeepingBoth(e, &to), trash::Result::Ok);
@@ -383,15 +381,15 @@ void TestTrash::restoreKeepsBothUnderTheUniqueName() {
 
 void TestTrash::restoreStaysOnTheItemsVolumeAndMakesNoFolderFirst() {
     const QString mnt = qEnvironmentVariable("ORVANE_FILEOP_MNT");
-    if (fotest::ChildRole() != QLatin1String(QTest::currentTestFunction())) {
-        if (!fotest::IsRoot())
+    if (testutil::ChildRole() != QLatin1String(QTest::currentTestFunction())) {
+        if (!testutil::IsRoot())
             QSKIP("needs root (a private mount namespace)");
         TempDir outer;
         fs::MakeDir(outer("mnt"));
         QString out;
         const bool ok =
-            fotest::RunChild(QTest::currentTestFunction(),
-                             {outer("mnt"), "1m", false, {"ORVANE_FILEOP_MNT=" + outer("mnt")}}, &out);
+            testutil::RunChild(QTest::currentTestFunction(),
+                               {outer("mnt"), "1m", false, {"ORVANE_FILEOP_MNT=" + outer("mnt")}}, &out);
         if (!ok)
             qWarning().noquote() << out;
         QVERIFY(ok);
@@ -400,10 +398,10 @@ void TestTrash::restoreStaysOnTheItemsVolumeAndMakesNoFolderFirst() {
     const QString outside = fs::Parent(mnt); // on another device than the volume at mnt
     const QString trashDir = fs::Join(mnt, ".Trash-" + QString::number(::geteuid()));
     // A planted record whose relative path climbs out of the volume.
-    fotest::MakeTree(trashDir, {{"files/evil", "payload"},
-                                {"info/evil.trashinfo", "[Trash Info]\nPath=../escaped/cron.d/evil\n"},
-                                {"files/fine", "fine"},
-                                {"info/fine.trashinfo", "[Trash Info]\nPath=sub/../kept/fine\n"}});
+    testutil::MakeTree(trashDir, {{"files/evil", "payload"},
+                                  {"info/evil.trashinfo", "[Trash Info]\nPath=../escaped/cron.d/evil\n"},
+                                  {"files/fine", "fine"},
+                                  {"info/fine.trashinfo", "[Trash Info]\nPath=sub/../kept/fine\n"}});
     QMap<QString, trash::Entry> byName;
     for (const trash::Entry& e : trash::List(trashDir))
         byName.insert(e.name, e);
@@ -418,10 +416,10 @@ void TestTrash::restoreStaysOnTheItemsVolumeAndMakesNoFolderFirst() {
     forged.originalPath = fs::Join(mnt, "a/../../escaped/evil");
     QCOMPARE(trash::Restore(forged), trash::Result::Refused);
     QVERIFY(!fs::Exists(fs::Join(outside, "escaped")));
-    QCOMPARE(fotest::Read(byName["evil"].filesPath), QByteArray("payload"));
+    QCOMPARE(testutil::Read(byName["evil"].filesPath), QByteArray("payload"));
     // A home-trash item whose record names a folder on this other device: refused, nothing made.
     TempDir home;
-    fotest::Write(home("x"), "x");
+    testutil::Write(home("x"), "x");
     trash::Entry h;
     QCOMPARE(trash::MoveToTrash(home("x"), &h), trash::Result::Ok);
     h.originalPath = fs::Join(mnt, "new/deeper/x");
@@ -430,15 +428,15 @@ void TestTrash::restoreStaysOnTheItemsVolumeAndMakesNoFolderFirst() {
     // A harmless ".." stays inside and comes back, its folder made.
     QCOMPARE(byName["fine"].originalPath, fs::Join(mnt, "kept/fine"));
     QCOMPARE(trash::Restore(byName["fine"]), trash::Result::Ok);
-    QCOMPARE(fotest::Read(fs::Join(mnt, "kept/fine")), QByteArray("fine"));
+    QCOMPARE(testutil::Read(fs::Join(mnt, "kept/fine")), QByteArray("fine"));
 }
 
 void TestTrash::emptyingStopsBetweenWholeEntries() {
     TempDir t;
-    fotest::MakeTree(t.path(), {{"a", "a"}, {"b", "b"}, {"c/x", "c"}});
+    testutil::MakeTree(t.path(), {{"a", "a"}, {"b", "b"}, {"c/x", "c"}});
     for (const char* n : {"a", "b", "c"})
         QCOMPARE(trash::MoveToTrash(t(n)), trash::Result::Ok);
-    fotest::Write(fs::Join(trash::HomeTrashDir(), "info/stray.trashinfo"), "[Trash Info]\nPath=/x\n");
+    testutil::Write(fs::Join(trash::HomeTrashDir(), "info/stray.trashinfo"), "[Trash Info]\nPath=/x\n");
     QCOMPARE(trash::EmptyAll([](qint64 done) { return done < 1; }), trash::Result::Ok);
     // One item went with its record; the others are whole.
     const auto left = trash::List(trash::HomeTrashDir());
@@ -453,7 +451,7 @@ void TestTrash::emptyingStopsBetweenWholeEntries() {
              trash::Result::Ok);
     QCOMPARE(seen, (QList<qint64>{0, 1, 2}));
     QCOMPARE(trash::Count().items, 0);
-    QCOMPARE(fotest::Snapshot(fs::Join(trash::HomeTrashDir(), "info")), (QMap<QString, QString>{}));
+    QCOMPARE(testutil::Snapshot(fs::Join(trash::HomeTrashDir(), "info")), (QMap<QString, QString>{}));
 }
 
 void TestTrash::emptyTrashCommandCountsAsksAndEmpties() {
@@ -464,7 +462,7 @@ void TestTrash::emptyTrashCommandCountsAsksAndEmpties() {
     QCOMPARE(trashcmd::EmptyTrash(prompt), trashcmd::EmptyOutcome::WasEmpty);
     QCOMPARE(prompt.asked, QStringList{"휴지통이 비워져 있습니다."});
     TempDir t;
-    fotest::MakeTree(t.path(), {{"big", QByteArray(1234, 'b')}, {"d/x", "12"}});
+    testutil::MakeTree(t.path(), {{"big", QByteArray(1234, 'b')}, {"d/x", "12"}});
     QCOMPARE(trash::MoveToTrash(t("big")), trash::Result::Ok);
     QCOMPARE(trash::MoveToTrash(t("d")), trash::Result::Ok);
     const trash::Totals totals = trash::Count();
@@ -489,7 +487,7 @@ void TestTrash::emptyTrashCommandCountsAsksAndEmpties() {
         QVERIFY(trash::IsInTrash(f));
     QVERIFY(!trash::IsInTrash(t.path()));
     // A stop while counting asks nothing.
-    fotest::Write(t("again"), "x");
+    testutil::Write(t("again"), "x");
     QCOMPARE(trash::MoveToTrash(t("again")), trash::Result::Ok);
     prompt.asked.clear();
     QCOMPARE(
@@ -505,17 +503,17 @@ void TestTrash::restoreCommandAnnouncesAndReports() {
     QStringList announced;
     const QMetaObject::Connection listening = ListenToAnnouncements(announced);
     TempDir t;
-    fotest::MakeTree(t.path(), {{"sub/a.txt", "a"}, {"b.txt", "b"}});
+    testutil::MakeTree(t.path(), {{"sub/a.txt", "a"}, {"b.txt", "b"}});
     trash::Entry a, b;
     QCOMPARE(trash::MoveToTrash(t("sub/a.txt"), &a), trash::Result::Ok);
     QCOMPARE(trash::MoveToTrash(t("b.txt"), &b), trash::Result::Ok);
     fileop::RemoveTree(t("sub")); // its folder is made again
-    fotest::Write(t("b.txt"), "new b");
+    testutil::Write(t("b.txt"), "new b");
     trash::Entry unknown = b;
     unknown.originalPath.clear(); // an item without a usable record
     const trashcmd::RestoreOutcome out = trashcmd::Restore({a, b});
     QCOMPARE(out.restored, (QStringList{t("sub/a.txt"), t("b (2).txt")}));
-    QCOMPARE(fotest::Read(t("b.txt")), QByteArray("new b"));
+    QCOMPARE(testutil::Read(t("b.txt")), QByteArray("new b"));
     QTRY_VERIFY(announced.contains(t("sub")) && announced.contains(t.path()));
     QVERIFY(announced.contains(fs::Join(trash::HomeTrashDir(), "files")));
     QVERIFY(trashcmd::RestoreReport(out).isEmpty());
@@ -529,29 +527,29 @@ void TestTrash::indexFindsByPathAndStamp() {
     TempDir t;
     const QString p = t("report.txt");
     // The same path deleted twice, with different modification times.
-    fotest::Write(p, "first");
+    testutil::Write(p, "first");
     fs::SetTimes(p, -1, std::int64_t(1000000000) * 1000000000);
     const std::int64_t first = StampOf(p);
     trash::Entry e1, e2;
     QCOMPARE(trash::MoveToTrash(p, &e1), trash::Result::Ok);
-    fotest::Write(p, "second");
+    testutil::Write(p, "second");
     fs::SetTimes(p, -1, std::int64_t(1100000000) * 1000000000);
     const std::int64_t second = StampOf(p);
     QCOMPARE(trash::MoveToTrash(p, &e2), trash::Result::Ok);
     // Noise: a record without its file, a file without a record, a different path.
     const QString home = trash::HomeTrashDir();
-    fotest::Write(fs::Join(home, "info/orphan.trashinfo"),
-                  "[Trash Info]\nPath=" + PathCodec::Encode(p) + "\n");
-    fotest::Write(fs::Join(home, "files/loose"), "loose");
-    fotest::Write(fs::Join(home, "info/bad.trashinfo"), "garbage");
+    testutil::Write(fs::Join(home, "info/orphan.trashinfo"),
+                    "[Trash Info]\nPath=" + PathCodec::Encode(p) + "\n");
+    testutil::Write(fs::Join(home, "files/loose"), "loose");
+    testutil::Write(fs::Join(home, "info/bad.trashinfo"), "garbage");
 
     CTrashIndex index;
     QVERIFY(index.Open(p));
     QString found;
     QVERIFY(index.FindEntry(p, first, &found));
-    QCOMPARE(fotest::Read(found), QByteArray("first"));
+    QCOMPARE(testutil::Read(found), QByteArray("first"));
     QVERIFY(index.FindEntry(p, second, &found));
-    QCOMPARE(fotest::Read(found), QByteArray("second"));
+    QCOMPARE(testutil::Read(found), QByteArray("second"));
     QVERIFY(index.FindEntry(p, second, &found, e2.filesPath)); // the fast path
     QCOMPARE(found, e2.filesPath);
     QVERIFY(index.FindEntry(p, second, &found, e1.filesPath)); // a wrong hint falls back to the scan
@@ -562,7 +560,7 @@ void TestTrash::indexFindsByPathAndStamp() {
 
 void TestTrash::engineDeleteToTrashAndUndo() {
     TempDir t;
-    fotest::MakeTree(t.path(), {{"a.txt", "a"}, {"d/x", "x"}, {"gone", ""}});
+    testutil::MakeTree(t.path(), {{"a.txt", "a"}, {"d/x", "x"}, {"gone", ""}});
     fs::Unlink(t("gone"));
     fotest::Run run;
     run.ui.answers = {FileOpAnswer::Yes};
@@ -582,16 +580,16 @@ void TestTrash::engineDeleteToTrashAndUndo() {
     QCOMPARE(back->dests, rec->listA);
     const FileOpResult restored = run(*back);
     QCOMPARE(restored.Count(Outcome::Created), 2);
-    QCOMPARE(fotest::Read(t("d/x")), QByteArray("x"));
+    QCOMPARE(testutil::Read(t("d/x")), QByteArray("x"));
     QCOMPARE(trash::Count().items, 0);
-    QCOMPARE(fotest::Snapshot(fs::Join(trash::HomeTrashDir(), "info")), (QMap<QString, QString>{}));
+    QCOMPARE(testutil::Snapshot(fs::Join(trash::HomeTrashDir(), "info")), (QMap<QString, QString>{}));
 }
 
 void TestTrash::trashCliListsOurItems() {
     if (!HaveTool("trash-list"))
         QSKIP("trash-cli is not installed");
     TempDir t;
-    fotest::Write(t("listed by trash-cli.txt"), "x");
+    testutil::Write(t("listed by trash-cli.txt"), "x");
     QCOMPARE(trash::MoveToTrash(t("listed by trash-cli.txt")), trash::Result::Ok);
     QVERIFY(RunTool("trash-list", {}).contains(t("listed by trash-cli.txt")));
     // And after our restore it is gone from its list.
@@ -603,7 +601,7 @@ void TestTrash::gioTrashedItemIsRestoredByUndo() {
     if (!HaveTool("gio"))
         QSKIP("gio is not installed");
     TempDir t;
-    fotest::Write(t("by gio.txt"), "gio");
+    testutil::Write(t("by gio.txt"), "gio");
     const std::int64_t stamp = StampOf(t("by gio.txt"));
     RunTool("gio", {"trash", t("by gio.txt")});
     if (fs::Exists(t("by gio.txt")))
@@ -618,9 +616,9 @@ void TestTrash::gioTrashedItemIsRestoredByUndo() {
     fotest::Run run;
     const FileOpResult r = run(*back);
     QCOMPARE(r.Count(Outcome::Created), 1);
-    QCOMPARE(fotest::Read(t("by gio.txt")), QByteArray("gio"));
+    QCOMPARE(testutil::Read(t("by gio.txt")), QByteArray("gio"));
     QCOMPARE(trash::List(trash::HomeTrashDir()).size(), 0);
-    QCOMPARE(fotest::Snapshot(fs::Join(trash::HomeTrashDir(), "info")), (QMap<QString, QString>{}));
+    QCOMPARE(testutil::Snapshot(fs::Join(trash::HomeTrashDir(), "info")), (QMap<QString, QString>{}));
 }
 
 QTEST_GUILESS_MAIN(TestTrash)

@@ -13,6 +13,7 @@
 #include "platform/IPrompt.h"
 #include "platform/PathCodec.h"
 #include "settings/COption.h"
+#include "util/TestReset.h"
 
 #include <QClipboard>
 #include <QDir>
@@ -56,9 +57,8 @@ private:
 };
 
 void TestFolderTree::init() {
-    m_prompt = CScriptedPrompt();
-    IPrompt::Install(&m_prompt);
-    COption::Current().Setting() = CSetting();
+    testutil::InstallPrompt(m_prompt);
+    testutil::ResetOptions();
     QVERIFY(QDir(m_dir.path()).removeRecursively());
     QVERIFY(QDir().mkpath(m_dir.path()));
 }
@@ -219,9 +219,9 @@ void TestFolderTree::renameNeverReplaces() {
     // "/" and mount points are refused, and so are virtual folders.
     QVERIFY(!foldertree::CanRename(ItemIdList::FromPath(QStringLiteral("/"))));
     QVERIFY(!foldertree::CanRename(ItemIdList::Virtual(ns::Root::Computer)));
-    QCOMPARE(
-        tree.Commands()->RenameNode(tree.FindNode(ItemIdList::FromPath(QStringLiteral("/")), true), QStringLiteral("x")),
-        EPERM);
+    QCOMPARE(tree.Commands()->RenameNode(tree.FindNode(ItemIdList::FromPath(QStringLiteral("/")), true),
+                                         QStringLiteral("x")),
+             EPERM);
     QVERIFY(!(tree.FindNode(ItemIdList::FromPath(QStringLiteral("/")), true)->flags() & Qt::ItemIsEditable));
     QVERIFY(one->flags() & Qt::ItemIsEditable);
 }

@@ -7,6 +7,7 @@
 #include "platform/namespace/NsFolder.h"
 #include "platform/namespace/TypeNames.h"
 #include "platform/namespace/VirtualFolders.h"
+#include "util/RawFiles.h"
 
 #include <QSet>
 #include <QTemporaryDir>
@@ -20,15 +21,9 @@ using namespace ns;
 
 namespace {
 
-const QByteArray Cp949Name("\xC7\xD1\xB1\xDB.txt"); // "한글.txt" in CP949: not UTF-8
+using testutil::WriteRaw;
 
-bool WriteRaw(const QByteArray& path, const QByteArray& data) {
-    const int fd = ::open(path.constData(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
-    if (fd < 0)
-        return false;
-    const bool ok = ::write(fd, data.constData(), size_t(data.size())) == data.size();
-    return ::close(fd) == 0 && ok;
-}
+const QByteArray Cp949Name("\xC7\xD1\xB1\xDB.txt"); // "한글.txt" in CP949: not UTF-8
 
 std::map<QString, NsItem> ListAll(const NsFolder& folder, unsigned flags) {
     std::map<QString, NsItem> out;

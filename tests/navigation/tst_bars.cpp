@@ -33,6 +33,7 @@
 #include "platform/Profile.h"
 #include "platform/Volumes.h"
 #include "settings/COption.h"
+#include "util/TestReset.h"
 
 #include <QAbstractItemView>
 #include <QApplication>
@@ -130,13 +131,11 @@ void TestBars::initTestCase() {
 }
 
 void TestBars::init() {
-    m_prompt = CScriptedPrompt();
-    IPrompt::Install(&m_prompt);
+    testutil::InstallPrompt(m_prompt);
     m_launcher.calls.clear();
     m_launcher.succeed = true;
     launcher::ILauncher::Install(&m_launcher);
-    COption::Current().Setting() = CSetting();
-    CSetting& s = COption::Current().Setting();
+    CSetting& s = testutil::ResetOptions();
     s.initFolder1 = s.initFolder2 = 1;
     s.initFolderPath1 = s.initFolderPath2 = m_dir.path();
     s.contents = 0;

@@ -6,7 +6,7 @@
 #include "platform/Profile.h"
 #include "settings/TextHistory.h"
 
-#include "../fileops/FileOpTestUtil.h"
+#include "util/TestFiles.h"
 
 #include <QComboBox>
 #include <QDir>
@@ -129,7 +129,7 @@ private slots:
         QFETCH(QString, folder);
         QFETCH(QString, select);
         const QString tmp = fs::Clean(m_tmp.path());
-        QVERIFY(fotest::Write(fs::Join(tmp, "dir/file.txt"), "x"));
+        QVERIFY(testutil::Write(fs::Join(tmp, "dir/file.txt"), "x"));
         const auto at = [&](QString s) { return s == QLatin1String("~") ? s : s.replace(u'@', tmp); };
         const auto expected = [&](const QString& s) {
             return s == QLatin1String("~") ? fs::Clean(QDir::homePath()) : at(s);

@@ -11,6 +11,7 @@
 #include "platform/namespace/NsFolder.h"
 #include "settings/CIniFile.h"
 #include "settings/COption.h"
+#include "util/TestFiles.h"
 
 #include <QDir>
 #include <QFile>
@@ -21,15 +22,7 @@ using ns::ItemIdList;
 
 namespace {
 
-QByteArray ReadAll(const QString& path) {
-    QFile f(path);
-    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
-}
-
-bool WriteAll(const QString& path, const QByteArray& bytes) {
-    QFile f(path);
-    return f.open(QIODevice::WriteOnly | QIODevice::Truncate) && f.write(bytes) == bytes.size();
-}
+using testutil::ReadAll;
 
 QByteArray U16(const QString& text) {
     QByteArray out("\xFF\xFE", 2);
@@ -137,7 +130,7 @@ void TestNavEngines::linkFileReading() {
     QFETCH(QList<int>, showCmds);
     QFETCH(QList<int>, indexes);
     const QString path = m_tmp.filePath("read.qvl");
-    QVERIFY(WriteAll(path, U16(text)));
+    QVERIFY(testutil::Write(path, U16(text)));
     QList<LinkItem> items;
     QVERIFY(links::Load(path, items));
     QStringList got;
@@ -168,7 +161,7 @@ void TestNavEngines::linkFileReading() {
 void TestNavEngines::linkFileDamagedIsKept() {
     COption opt;
     const QByteArray bytes("[Link01]\r\nName=mine\r\nPath=/home\r\n");
-    QVERIFY(WriteAll(opt.LinksPath(), bytes));
+    QVERIFY(testutil::Write(opt.LinksPath(), bytes));
     QList<LinkItem> items;
     QVERIFY(!links::Load(opt.LinksPath(), items));
     opt.LoadAll();
@@ -202,7 +195,7 @@ void TestNavEngines::linkCapAndHotKeys() {
     for (int n = 1; n <= 120; ++n)
         text += QStringLiteral("[Link%1]\r\nName=n%2\r\nPath=/p%2\r\n").arg(n, 2, 10, QChar('0')).arg(n);
     const QString path = m_tmp.filePath("many.qvl");
-    QVERIFY(WriteAll(path, U16(text)));
+    QVERIFY(testutil::Write(path, U16(text)));
     QList<LinkItem> items;
     QVERIFY(links::Load(path, items));
     QCOMPARE(items.size(), links::kMaxItems);
@@ -253,11 +246,11 @@ void TestNavEngines::quickLaunchReadsTheDesktopFolder() {
     const QString desk = m_tmp.filePath("Desktop");
     QVERIFY(QDir().mkpath(desk + "/folder"));
     QCOMPARE(fs::MakeSymlink("/usr/bin", fs::Join(desk, "bin link")), 0);
-    QVERIFY(
-        WriteAll(desk + "/app.desktop",
-                 "[Desktop Entry]\nType=Application\nName=My App\nName[ko]=내 앱\nExec=/usr/bin/myapp %F\n"));
-    QVERIFY(WriteAll(desk + "/site.desktop",
-                     "[Desktop Entry]\nType=Link\nName=Site\nURL=https://example.org/\n"));
+    QVERIFY(testutil::Write(
+        desk + "/app.desktop",
+        "[Desktop Entry]\nType=Application\nName=My App\nName[ko]=내 앱\nExec=/usr/bin/myapp %F\n"));
+    QVERIFY(testutil::Write(desk + "/site.desktop",
+                            "[Desktop Entry]\nType=Link\nName=Site\nURL=https://example.org/\n"));
     const QList<LinkItem> items = links::QuickLaunchItems(desk);
     QStringList got;
     for (const LinkItem& i : items)
@@ -411,7 +404,7 @@ void TestNavEngines::typedAddresses_data() {
     const QString base = m_tmp.filePath("addr");
     QDir().mkpath(base + "/Sub/deep");
     QDir().mkpath(base + "/-rf x");
-    WriteAll(base + "/file.txt", "x");
+    testutil::Write(base + "/file.txt", "x");
     const QString home = QDir::homePath();
     using address::Action;
     QTest::newRow("absolute") << base + "/Sub" << false << int(Action::Navigate) << base + "/Sub";

@@ -8,6 +8,7 @@
 #include "platform/IPrompt.h"
 #include "platform/Profile.h"
 #include "settings/COption.h"
+#include "util/TestReset.h"
 
 #include <QSignalSpy>
 #include <QTemporaryDir>
@@ -60,7 +61,7 @@ void TestPicViewer::initTestCase() {
 }
 
 void TestPicViewer::init() {
-    COption::Current().Setting() = CSetting();
+    testutil::ResetOptions();
     Profile::Instance().Remove(QStringLiteral("Settings\\PicViewer"));
     m_prompt.asked.clear();
     m_single = true;

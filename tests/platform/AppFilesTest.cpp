@@ -2,6 +2,7 @@
 #include "platform/AppPaths.h"
 #include "platform/AtomicFile.h"
 #include "platform/Profile.h"
+#include "util/CFailingDevice.h"
 
 #include <QDir>
 #include <QFile>
@@ -13,28 +14,6 @@
 #include <unistd.h>
 
 namespace {
-
-// Accepts 'room' bytes, then every write fails (or, when stuck, accepts nothing).
-class CFailingDevice : public QIODevice {
-public:
-    CFailingDevice(qint64 room, bool stuck) : m_room(room), m_stuck(stuck) { open(QIODevice::WriteOnly); }
-    QByteArray written;
-
-protected:
-    qint64 readData(char*, qint64) override { return -1; }
-    qint64 writeData(const char* data, qint64 len) override {
-        if (m_room == 0)
-            return m_stuck ? 0 : -1;
-        const qint64 n = qMin(len, m_room);
-        written.append(data, n);
-        m_room -= n;
-        return n;
-    }
-
-private:
-    qint64 m_room;
-    bool m_stuck;
-};
 
 QByteArray Slurp(const QString& path) {
     QFile f(path);

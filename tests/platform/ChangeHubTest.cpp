@@ -5,6 +5,7 @@
 #include "platform/CSHChangeNotify.h"
 #include "platform/Fs.h"
 #include "platform/PathCodec.h"
+#include "util/TestFiles.h"
 
 #include <QSignalSpy>
 #include <QTemporaryDir>
@@ -22,6 +23,8 @@ using change::Kind;
 Q_DECLARE_METATYPE(std::vector<change::Event>)
 
 namespace {
+
+using testutil::Touch;
 
 // One raw record as the kernel writes it: the header, then the name padded with zeros.
 QByteArray Record(int wd, std::uint32_t mask, std::uint32_t cookie = 0, const QByteArray& name = {}) {
@@ -66,10 +69,6 @@ struct Collector {
     ~Collector() { QObject::disconnect(c); }
     bool Has(const Event& e) const { return std::find(events.begin(), events.end(), e) != events.end(); }
 };
-
-bool Touch(const QString& path, const QByteArray& data = {}) {
-    return fs::CreateFileExclusive(path, data) == 0;
-}
 
 } // namespace
 

@@ -5,13 +5,14 @@
 #include "compare/CSyncDirs.h"
 #include "filelist/CExplorerCtrl.h"
 #include "filelist/DisplayFormats.h"
-#include "filelist/ItemProperties.h"
+#include "fileops/ItemProperties.h"
 #include "platform/Fs.h"
 #include "platform/PathCodec.h"
 #include "platform/fileop/CFileOperation.h"
 #include "rename/RenameFormat.h"
 #include "search/CFileSearch.h"
 #include "settings/COption.h"
+#include "util/TestReset.h"
 
 #include <QTemporaryDir>
 #include <QTimeZone>
@@ -66,7 +67,7 @@ private:
 
 void TestFileTime::initTestCase() {
     QVERIFY(kSeoul.isValid());
-    COption::Current().Setting() = CSetting();
+    testutil::ResetOptions();
     m_dir = m_tmp.path() + QStringLiteral("/times");
     QVERIFY(QDir().mkpath(m_dir));
     MakeFile(m_dir + QStringLiteral("/old"), {time_t(SecondsAt(2024, 1, 1, 0, 0, 0)), 0});

@@ -1,6 +1,7 @@
 // The file-system layer on real files in a temporary folder.
 #include "platform/Fs.h"
 #include "platform/PathCodec.h"
+#include "util/TestFiles.h"
 
 #include <QTemporaryDir>
 #include <QTest>
@@ -13,35 +14,11 @@
 
 namespace {
 
+using testutil::RemoveTree;
+using testutil::WriteRaw;
+
 // The CP949 bytes of "한글", which are not UTF-8.
 const QByteArray Cp949Name("\xC7\xD1\xB1\xDB.txt");
-
-// Creates a file through the raw bytes of its name, bypassing the layer under test.
-bool WriteRaw(const QByteArray& path, const QByteArray& data) {
-    const int fd = ::open(path.constData(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
-    if (fd < 0)
-        return false;
-    const bool ok = ::write(fd, data.constData(), size_t(data.size())) == data.size();
-    return ::close(fd) == 0 && ok;
-}
-
-// QTemporaryDir cannot remove names that are not UTF-8, so the tests clean up through fs.
-bool RemoveTree(const QString& path) {
-    std::vector<fs::DirEntry> entries;
-    if (fs::ListDir(path, entries) != 0)
-        return false;
-    for (const fs::DirEntry& e : entries) {
-        const QString child = fs::Join(path, e.name);
-        if (e.st.kind == fs::Kind::Dir ? !RemoveTree(child) : fs::Unlink(child) != 0)
-            return false;
-    }
-    return fs::RemoveDir(path) == 0;
-}
-
-QByteArray ReadAll(const QString& path) {
-    QByteArray data;
-    return fs::ReadFile(path, data) == 0 ? data : QByteArray("<unreadable>");
-}
 
 } // namespace
 
@@ -121,7 +98,7 @@ void TestFs::listDir() {
     QVERIFY(PathCodec::HasEscapes(cp949));
     QVERIFY(byName.count(cp949));
     const QString cp949Path = fs::Join(m_root, cp949);
-    QCOMPARE(ReadAll(cp949Path), QByteArray("cp949 content"));
+    QCOMPARE(testutil::Read(cp949Path), QByteArray("cp949 content"));
     const auto st = fs::LStat(cp949Path);
     QVERIFY(st);
     QCOMPARE(st->ino, byName.at(cp949).ino);
@@ -207,12 +184,12 @@ void TestFs::renameNoReplace() {
     const QString movedFile = fromKind == "dir" ? fs::Join(to, "inside") : to;
     if (expected == 0) {
         QVERIFY(!fs::Exists(from));
-        QCOMPARE(ReadAll(movedFile), QByteArray("source"));
+        QCOMPARE(testutil::Read(movedFile), QByteArray("source"));
     } else if (!fromKind.isEmpty()) {
         // Both sides exactly as they were.
-        QCOMPARE(ReadAll(sourceFile), QByteArray("source"));
+        QCOMPARE(testutil::Read(sourceFile), QByteArray("source"));
         if (toKind == "file")
-            QCOMPARE(ReadAll(to), QByteArray("destination"));
+            QCOMPARE(testutil::Read(to), QByteArray("destination"));
         else
             QVERIFY(fs::IsDir(to) && !fs::Exists(fs::Join(to, "inside")));
     }
@@ -237,7 +214,7 @@ void TestFs::makeDirs() {
 void TestFs::removeAndCreateExclusive() {
     QCOMPARE(fs::CreateFileExclusive(P("f"), "first"), 0);
     QCOMPARE(fs::CreateFileExclusive(P("f"), "second"), EEXIST);
-    QCOMPARE(ReadAll(P("f")), QByteArray("first"));
+    QCOMPARE(testutil::Read(P("f")), QByteArray("first"));
     QCOMPARE(fs::CreateFileExclusive(P("missing/f")), ENOENT);
 
     QCOMPARE(fs::MakeDir(P("d")), 0);

@@ -6,6 +6,7 @@
 #include "platform/Launcher.h"
 #include "platform/Fs.h"
 #include "platform/PathCodec.h"
+#include "util/TestFiles.h"
 
 #include <QTemporaryDir>
 #include <QTest>
@@ -16,18 +17,13 @@ using launcher::Application;
 
 namespace {
 
+// A file made anew (what stood at its name goes first).
 void Write(const QString& path, const QByteArray& data, mode_t mode = 0644) {
-    fs::MakeDirs(fs::Parent(path));
     fs::Unlink(path);
-    QCOMPARE(fs::CreateFileExclusive(path, data, mode), 0);
-    ::chmod(PathCodec::Encode(path).constData(), mode);
+    QVERIFY(testutil::Write(path, data, mode));
 }
 
-QByteArray Read(const QString& path) {
-    QByteArray out;
-    fs::ReadFile(path, out);
-    return out;
-}
+using testutil::Read;
 
 QString DataHome() {
     return qEnvironmentVariable("XDG_DATA_HOME");

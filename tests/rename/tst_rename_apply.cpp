@@ -12,18 +12,18 @@
 
 #include <atomic>
 
-using fotest::TempDir;
+using testutil::TempDir;
 
 namespace {
 
 #define RUN_AS_NOBODY(fixtureEnv)                                                                            \
     do {                                                                                                     \
-        if (!fotest::IsRoot())                                                                               \
+        if (!testutil::IsRoot())                                                                             \
             QSKIP("needs root to drop privileges");                                                          \
         QString out;                                                                                         \
         const bool passed =                                                                                  \
-            fotest::RunChild(QString::fromLatin1(QTest::currentTestFunction()),                              \
-                             fotest::ChildSetup{QString(), QString(), true, {fixtureEnv}}, &out);            \
+            testutil::RunChild(QString::fromLatin1(QTest::currentTestFunction()),                            \
+                               testutil::ChildSetup{QString(), QString(), true, {fixtureEnv}}, &out);        \
         if (!passed)                                                                                         \
             qWarning().noquote() << out;                                                                     \
         QVERIFY(passed);                                                                                     \
@@ -43,14 +43,14 @@ RenameJob JobFor(const TempDir& t, const QStringList& renames) {
 // "name:content" for every file of the folder, sorted.
 QStringList Contents(const QString& folder) {
     QStringList out;
-    for (const QString& name : fotest::Names(folder))
-        out.append(name + u':' + QString::fromUtf8(fotest::Read(fs::Join(folder, name))));
+    for (const QString& name : testutil::Names(folder))
+        out.append(name + u':' + QString::fromUtf8(testutil::Read(fs::Join(folder, name))));
     return out;
 }
 
 void Files(const TempDir& t, const QStringList& names) {
     for (const QString& n : names)
-        QVERIFY(fotest::Write(t(n), PathCodec::Encode(n)));
+        QVERIFY(testutil::Write(t(n), PathCodec::Encode(n)));
 }
 
 } // namespace
@@ -249,7 +249,7 @@ void TestRenameApply::stopPartWay() {
     QCOMPARE(r.status, RenameJobResult::Stopped);
     QCOMPARE(r.set.reached, 5);
     QCOMPARE(r.Succeeded(), 5);
-    QCOMPARE(fotest::Names(t.path()), (QStringList{"5", "6", "7", "8", "9", "n0", "n1", "n2", "n3", "n4"}));
+    QCOMPARE(testutil::Names(t.path()), (QStringList{"5", "6", "7", "8", "9", "n0", "n1", "n2", "n3", "n4"}));
     // Stopped while checking: nothing is renamed.
     std::stop_source early;
     early.request_stop();
@@ -271,11 +271,11 @@ void TestRenameApply::namesAreBytes() {
         {});
     QCOMPARE(r.status, RenameJobResult::Done);
     QCOMPARE(r.Failed(), 0);
-    QCOMPARE(fotest::Read(t(nfd)), QByteArray("caf\xe9"));
-    QCOMPARE(fotest::Read(t(latin1)), PathCodec::Encode(nfd));
-    QCOMPARE(fotest::Read(t(nfc)), PathCodec::Encode(nfc)); // the twin is another file
-    QCOMPARE(fotest::Read(t("x\\y")), QByteArray("back\\slash"));
-    QCOMPARE(fotest::Read(t("two\nlines")), QByteArray("line\nbreak"));
+    QCOMPARE(testutil::Read(t(nfd)), QByteArray("caf\xe9"));
+    QCOMPARE(testutil::Read(t(latin1)), PathCodec::Encode(nfd));
+    QCOMPARE(testutil::Read(t(nfc)), PathCodec::Encode(nfc)); // the twin is another file
+    QCOMPARE(testutil::Read(t("x\\y")), QByteArray("back\\slash"));
+    QCOMPARE(testutil::Read(t("two\nlines")), QByteArray("line\nbreak"));
 }
 
 void TestRenameApply::undoRestoresEveryName_data() {
@@ -330,8 +330,8 @@ void TestRenameApply::undoNeverReplacesWhatAppeared() {
         ids.push_back(s.id);
     }
     CFileOpUndo::Instance().RecordRenames(oldPaths, newPaths, ids);
-    QVERIFY(fotest::Write(t("a"), "new a"));    // a new file took the old name
-    QVERIFY(fotest::Write(t("y2"), "other y")); // and y was replaced by another file
+    QVERIFY(testutil::Write(t("a"), "new a"));    // a new file took the old name
+    QVERIFY(testutil::Write(t("y2"), "other y")); // and y was replaced by another file
     QCOMPARE(fs::Unlink(t("y")), 0);
     QCOMPARE(fs::RenameNoReplace(t("y2"), t("y")), 0);
     const auto undo = CFileOpUndo::Instance().TakeUndoRequest();
@@ -345,9 +345,9 @@ void TestRenameApply::undoNeverReplacesWhatAppeared() {
 // A folder the user may not write to: every rename fails, the run ends, nothing changes.
 void TestRenameApply::readOnlyFolderTerminates() {
     const QString fix = qEnvironmentVariable("ORVANE_RENAME_FIXTURE");
-    if (fotest::ChildRole() != QLatin1String(QTest::currentTestFunction())) {
+    if (testutil::ChildRole() != QLatin1String(QTest::currentTestFunction())) {
         TempDir f(QString(), 0755);
-        fotest::MakeTree(f.path(), {{"ro/a", "a"}, {"ro/b", "b"}, {"ro/c", "c"}});
+        testutil::MakeTree(f.path(), {{"ro/a", "a"}, {"ro/b", "b"}, {"ro/c", "c"}});
         fs::SetMode(f("ro"), 0755); // root's: not writable for nobody
         RUN_AS_NOBODY("ORVANE_RENAME_FIXTURE=" + f.path());
     }

@@ -28,7 +28,7 @@
 #include <QTimer>
 #include <QTreeView>
 
-using fotest::TempDir;
+using testutil::TempDir;
 
 namespace {
 
@@ -53,7 +53,7 @@ template <typename Dialog, typename F> void OnNextDialog(F f) {
 
 void Fill(const TempDir& t, const QStringList& names) {
     for (const QString& n : names)
-        QVERIFY(fotest::Write(t(n), n.toUtf8()));
+        QVERIFY(testutil::Write(t(n), n.toUtf8()));
 }
 
 } // namespace
@@ -374,8 +374,8 @@ void TestRenameDlg::swapAndCycleRenamed() {
     QCOMPARE(dlg.result(), int(QDialog::Accepted));
     QCOMPARE(dlg.CountText(), QStringLiteral("모두 완료 되었습니다."));
     for (int i = 0; i < names.size(); ++i)
-        QCOMPARE(fotest::Read(t(newNames.at(i))), names.at(i).toUtf8());
-    QCOMPARE(fotest::Names(t.path()).size(), names.size());
+        QCOMPARE(testutil::Read(t(newNames.at(i))), names.at(i).toUtf8());
+    QCOMPARE(testutil::Names(t.path()).size(), names.size());
     // One undo entry gives every name back.
     CFileOpUndo& journal = CFileOpUndo::Instance();
     QCOMPARE(journal.TopNumber(), 0);
@@ -385,7 +385,7 @@ void TestRenameDlg::swapAndCycleRenamed() {
     fotest::Run run;
     QVERIFY(!run(*undo).AnyFailed());
     for (const QString& n : names)
-        QCOMPARE(fotest::Read(t(n)), n.toUtf8());
+        QCOMPARE(testutil::Read(t(n)), n.toUtf8());
 }
 
 // a.txt -> b.txt while a b.txt that is not in the list exists: that b.txt is kept as
@@ -398,17 +398,17 @@ void TestRenameDlg::itemInTheWayIsKept() {
     dlg.SetNewName(1, "d.txt");
     dlg.StartOrStop();
     QTRY_VERIFY(!dlg.IsBusy());
-    QCOMPARE(fotest::Read(t("b.txt")), QByteArray("a.txt"));
-    QCOMPARE(fotest::Read(t("[원본] b.txt")), QByteArray("b.txt"));
-    QCOMPARE(fotest::Read(t("d.txt")), QByteArray("c.txt"));
-    QCOMPARE(fotest::Names(t.path()).size(), 3);
+    QCOMPARE(testutil::Read(t("b.txt")), QByteArray("a.txt"));
+    QCOMPARE(testutil::Read(t("[원본] b.txt")), QByteArray("b.txt"));
+    QCOMPARE(testutil::Read(t("d.txt")), QByteArray("c.txt"));
+    QCOMPARE(testutil::Names(t.path()).size(), 3);
     // The undo entry holds the kept item too: everything goes back.
     const auto undo = CFileOpUndo::Instance().TakeUndoRequest();
     QVERIFY(undo);
     fotest::Run run;
     QVERIFY(!run(*undo).AnyFailed());
-    QCOMPARE(fotest::Names(t.path()), (QStringList{"a.txt", "b.txt", "c.txt"}));
-    QCOMPARE(fotest::Read(t("b.txt")), QByteArray("b.txt"));
+    QCOMPARE(testutil::Names(t.path()), (QStringList{"a.txt", "b.txt", "c.txt"}));
+    QCOMPARE(testutil::Read(t("b.txt")), QByteArray("b.txt"));
 }
 
 // Two rows with one name (case matters on Linux, so "X" and "x" are two names): the invalid
@@ -426,7 +426,7 @@ void TestRenameDlg::invalidNamesRenameNothing() {
              QStringList{QStringLiteral("새로운 이름이 비어 있거나 새로운 이름을 중복되게 구성할 수 "
                                         "없습니다.\n새로운 이름을 다시 구성해 주십시오.")});
     QCOMPARE(dlg.CountText(), QStringLiteral("새로운 이름을 다시 구성해 주십시오."));
-    QCOMPARE(fotest::Names(t.path()), (QStringList{"a", "b", "c"}));
+    QCOMPARE(testutil::Names(t.path()), (QStringList{"a", "b", "c"}));
     QVERIFY(!CFileOpUndo::Instance().CanUndo());
     QCOMPARE(dlg.OkButton()->text(), QStringLiteral("확인"));
 }
@@ -445,7 +445,7 @@ void TestRenameDlg::emptyBackupTextIsRefused() {
     dlg.StartOrStop();
     QVERIFY(!dlg.IsBusy());
     QCOMPARE(m_prompt.asked.size(), 2);
-    QCOMPARE(fotest::Names(t.path()), (QStringList{"a", "b"}));
+    QCOMPARE(testutil::Names(t.path()), (QStringList{"a", "b"}));
 }
 
 // A rename the file system refuses is said, the row shows why, the rest is done and the dialog
@@ -467,7 +467,7 @@ void TestRenameDlg::failedRenameKeepsTheDialogOpen() {
     QCOMPARE(dlg.Model()->Marks()[0].error, ENAMETOOLONG);
     QCOMPARE(dlg.OldNames(), (QStringList{"a", "d"}));
     QCOMPARE(dlg.SourcePaths()[1], t("d"));
-    QCOMPARE(fotest::Read(t(longName)), longName.toUtf8());
+    QCOMPARE(testutil::Read(t(longName)), longName.toUtf8());
 }
 
 // What the user left is there again at the next opening: backup text, modes, tab, the pages'
@@ -513,7 +513,7 @@ void TestRenameDlg::stateKeptBetweenOpenings() {
 // in two folders is no clash; the file-time codes read each item's own file.
 void TestRenameDlg::severalFolders() {
     TempDir t;
-    fotest::MakeTree(t.path(), {{"one/a.txt", "1"}, {"two/b.txt", "2"}});
+    testutil::MakeTree(t.path(), {{"one/a.txt", "1"}, {"two/b.txt", "2"}});
     QCOMPARE(fs::SetTimes(t("one/a.txt"), std::nullopt, FileTime{946684800, 0}), 0);  // 2000-01-01 09:00 KST
     QCOMPARE(fs::SetTimes(t("two/b.txt"), std::nullopt, FileTime{1262304000, 0}), 0); // 2010
     CRenameDlg dlg(1, false, {t("one/a.txt"), t("two/b.txt")});
@@ -525,8 +525,8 @@ void TestRenameDlg::severalFolders() {
     dlg.StartOrStop();
     QTRY_VERIFY(!dlg.IsBusy());
     QCOMPARE(dlg.result(), int(QDialog::Accepted));
-    QCOMPARE(fotest::Read(t("one/same.txt")), QByteArray("1"));
-    QCOMPARE(fotest::Read(t("two/same.txt")), QByteArray("2"));
+    QCOMPARE(testutil::Read(t("one/same.txt")), QByteArray("1"));
+    QCOMPARE(testutil::Read(t("two/same.txt")), QByteArray("2"));
 }
 
 // Stop while the worker runs: whatever was renamed stays renamed, and the rows say which.
@@ -536,13 +536,13 @@ void TestRenameDlg::stopLeavesWhatWasDone() {
     for (int i = 0; i < 3000; ++i)
         names.append(QStringLiteral("f%1").arg(i));
     for (const QString& n : names)
-        QVERIFY(fotest::Write(t(n), QByteArray()));
+        QVERIFY(testutil::Write(t(n), QByteArray()));
     CRenameDlg dlg(0, false, PathsIn(t.path(), names));
     dlg.ApplyRule(FormatRule{1, 1, "g/1"});
     dlg.StartOrStop();
     dlg.StartOrStop(); // "중지"
     QTRY_VERIFY(!dlg.IsBusy());
-    const QStringList onDisk = fotest::Names(t.path());
+    const QStringList onDisk = testutil::Names(t.path());
     int renamed = 0;
     for (const QString& n : onDisk)
         renamed += n.startsWith(u'g');

@@ -1,4 +1,6 @@
 // orvane-tool rename on real files: previews, renames, and never replaces an existing file.
+#include "util/RawFiles.h"
+
 #include <QDir>
 #include <QFile>
 #include <QProcess>
@@ -21,9 +23,7 @@ Run Tool(const QStringList& args) {
 }
 
 void Put(const QString& path, const QByteArray& data) {
-    QFile f(path);
-    QVERIFY(f.open(QIODevice::WriteOnly));
-    f.write(data);
+    QVERIFY(testutil::WriteRaw(QFile::encodeName(path), data));
 }
 
 } // namespace
@@ -76,3 +76,4 @@ void TestRenameTool::refusesErrorsAndDuplicates() {
 
 QTEST_GUILESS_MAIN(TestRenameTool)
 #include "tst_rename_tool.moc"
+#include "util/RawFiles.h"

@@ -6,6 +6,7 @@
 #include "search/CFileSearch.h"
 #include "search/SearchPatterns.h"
 #include "search/WildcardMatch.h"
+#include "util/RawFiles.h"
 
 #include <QTemporaryDir>
 #include <QtTest>
@@ -20,10 +21,7 @@ namespace {
 
 // Writes raw bytes to a path given as native bytes (so that non-UTF-8 names can be made).
 void WriteBytes(const QByteArray& nativePath, const QByteArray& data) {
-    const int fd = ::open(nativePath.constData(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
-    QVERIFY2(fd >= 0, nativePath.constData());
-    QCOMPARE(::write(fd, data.constData(), size_t(data.size())), ssize_t(data.size()));
-    ::close(fd);
+    QVERIFY2(testutil::WriteRaw(nativePath, data), nativePath.constData());
 }
 
 void WriteFile(const QString& path, const QByteArray& data) {
@@ -31,7 +29,7 @@ void WriteFile(const QString& path, const QByteArray& data) {
 }
 
 void MakeDir(const QString& path) {
-    QCOMPARE(::mkdir(PathCodec::Encode(path).constData(), 0755), 0);
+    QVERIFY(testutil::MakeDirRaw(PathCodec::Encode(path)));
 }
 
 QByteArray Utf16File(const QString& text) {

@@ -10,7 +10,7 @@
 #include "search/SearchLocations.h"
 #include "search/WildcardMatch.h"
 
-#include "../fileops/FileOpTestUtil.h"
+#include "util/TestFiles.h"
 
 #include <QAbstractItemModelTester>
 #include <QSignalSpy>
@@ -211,7 +211,7 @@ private slots:
     // read once it is shown.
     void fileDataReadOnceAndOnChange() {
         const QString dir = fs::Join(m_tmp.path(), "once");
-        QVERIFY(fotest::Write(fs::Join(dir, "grow.txt"), QByteArray(100, 'x')));
+        QVERIFY(testutil::Write(fs::Join(dir, "grow.txt"), QByteArray(100, 'x')));
         CSearchResultModel model;
         model.SetFollowChanges(false);
         model.AddHits(Search(dir));
@@ -222,7 +222,7 @@ private slots:
         QTRY_COMPARE(model.CellText(0, resultcol::Size), QStringLiteral("1 KB"));
         QCOMPARE(model.UnreadCount(), 0);
 
-        QVERIFY(fotest::Write(fs::Join(dir, "grow.txt"), QByteArray(9000, 'x')));
+        QVERIFY(testutil::Write(fs::Join(dir, "grow.txt"), QByteArray(9000, 'x')));
         for (int i = 0; i < 3; ++i)
             QCOMPARE(model.data(model.index(0, resultcol::Size)).toString(), QStringLiteral("1 KB"));
         model.OnChanges({{change::Kind::ItemUpdated, fs::Join(dir, "grow.txt"), {}, false}});
@@ -232,7 +232,7 @@ private slots:
         QCOMPARE(model.Count(), 1);
 
         // Sorting by size reads what is still unread first.
-        QVERIFY(fotest::Write(fs::Join(dir, "big.bin"), QByteArray(50000, 'b')));
+        QVERIFY(testutil::Write(fs::Join(dir, "big.bin"), QByteArray(50000, 'b')));
         CSearchResultModel fresh;
         fresh.SetFollowChanges(false);
         fresh.SetBackgroundWork(false);
@@ -251,8 +251,8 @@ private slots:
         const QStringList names = {"keep.txt", "gone.txt",        "old.txt",
                                    latin,      "back\\slash.txt", "line\nfeed.txt"};
         for (const QString& n : names)
-            QVERIFY(fotest::Write(fs::Join(dir, n), "data"));
-        QVERIFY(fotest::Write(fs::Join(dir, "sub/inner.txt"), "data"));
+            QVERIFY(testutil::Write(fs::Join(dir, n), "data"));
+        QVERIFY(testutil::Write(fs::Join(dir, "sub/inner.txt"), "data"));
         CSearchResultModel model;
         model.SetBackgroundWork(false);
         model.AddHits(Search(dir, "*.txt"));
@@ -276,7 +276,7 @@ private slots:
         const int keep = model.RowOfPath(fs::Join(dir, "back\\slash.txt"));
         QVERIFY(keep >= 0);
         model.ReadAll();
-        QVERIFY(fotest::Write(fs::Join(dir, "back\\slash.txt"), QByteArray(5000, 'z')));
+        QVERIFY(testutil::Write(fs::Join(dir, "back\\slash.txt"), QByteArray(5000, 'z')));
         QTRY_COMPARE(model.CellText(model.RowOfPath(fs::Join(dir, "back\\slash.txt")), resultcol::Size),
                      QStringLiteral("4 KB"));
 
@@ -294,8 +294,8 @@ private slots:
     // "새로 고침" drops the rows of items gone, whether or not their folder was watched.
     void refreshDropsVanishedRows() {
         const QString dir = fs::Join(m_tmp.path(), "refresh");
-        QVERIFY(fotest::Write(fs::Join(dir, "a"), "a"));
-        QVERIFY(fotest::Write(fs::Join(dir, "b"), "b"));
+        QVERIFY(testutil::Write(fs::Join(dir, "a"), "a"));
+        QVERIFY(testutil::Write(fs::Join(dir, "b"), "b"));
         CSearchResultModel model;
         model.SetFollowChanges(false);
         model.AddHits(Search(dir));
@@ -309,7 +309,7 @@ private slots:
         const QString dir = fs::Join(m_tmp.path(), "stop");
         for (int d = 0; d < 20; ++d)
             for (int f = 0; f < 100; ++f)
-                QVERIFY(fotest::Write(fs::Join(dir, QStringLiteral("d%1/f%2").arg(d).arg(f)), {}));
+                QVERIFY(testutil::Write(fs::Join(dir, QStringLiteral("d%1/f%2").arg(d).arg(f)), {}));
         CSearchResultModel model;
         CSearchWorker worker;
         worker.SetHitSink([&](std::vector<SearchHit>&& hits) { model.AddHits(std::move(hits)); });

@@ -14,7 +14,7 @@
 #include "search/ui/CSearchResultCtrl.h"
 #include "settings/COption.h"
 
-#include "../fileops/FileOpTestUtil.h"
+#include "util/TestFiles.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -107,9 +107,9 @@ private slots:
     // A name search and a text search of a tree; the count and time lines and the closing message.
     void searchByNameAndByText() {
         const QString root = Tree("find");
-        QVERIFY(fotest::Write(fs::Join(root, "a/report.txt"), "quarterly NEEDLE here"));
-        QVERIFY(fotest::Write(fs::Join(root, "a/b/Report-old.txt"), "nothing"));
-        QVERIFY(fotest::Write(fs::Join(root, "notes.md"), "a needle too"));
+        QVERIFY(testutil::Write(fs::Join(root, "a/report.txt"), "quarterly NEEDLE here"));
+        QVERIFY(testutil::Write(fs::Join(root, "a/b/Report-old.txt"), "nothing"));
+        QVERIFY(testutil::Write(fs::Join(root, "notes.md"), "a needle too"));
         fs::MakeDirs(fs::Join(root, "reports"));
         Searched s;
         QVERIFY(Run(s.pane, root, "report"));
@@ -138,7 +138,7 @@ private slots:
         const QString root = Tree("keys");
         for (int d = 0; d < 20; ++d)
             for (int f = 0; f < 250; ++f)
-                QVERIFY(fotest::Write(fs::Join(root, QStringLiteral("d%1/f%2").arg(d).arg(f)), {}));
+                QVERIFY(testutil::Write(fs::Join(root, QStringLiteral("d%1/f%2").arg(d).arg(f)), {}));
         Searched s;
         s.pane.SetTellWhenDone(false);
         s.pane.SelectFolder(root);
@@ -161,7 +161,7 @@ private slots:
     // the field puts back the entry chosen last; "찾아보기..." asks for a folder.
     void typedLocations() {
         const QString root = Tree("typed");
-        QVERIFY(fotest::Write(fs::Join(root, "x.txt"), "x"));
+        QVERIFY(testutil::Write(fs::Join(root, "x.txt"), "x"));
         Searched s;
         s.pane.NamesEdit()->setText("x");
         s.pane.LocationCombo()->setEditText("relative/path");
@@ -194,8 +194,8 @@ private slots:
     // file and the row.
     void renameInPlace() {
         const QString root = Tree("rename");
-        QVERIFY(fotest::Write(fs::Join(root, "a.txt"), "A"));
-        QVERIFY(fotest::Write(fs::Join(root, "b.txt"), "B"));
+        QVERIFY(testutil::Write(fs::Join(root, "a.txt"), "A"));
+        QVERIFY(testutil::Write(fs::Join(root, "b.txt"), "B"));
         Searched s;
         QVERIFY(Run(s.pane, root, "*.txt"));
         CSearchResultModel* m = s.results.Model();
@@ -204,8 +204,8 @@ private slots:
         QString why;
         QCOMPARE(s.results.CommitRename(a, "b.txt", &why), EEXIST);
         QCOMPARE(why, QStringLiteral("같은 이름의 항목이 이미 있습니다."));
-        QCOMPARE(fotest::Read(fs::Join(root, "a.txt")), QByteArray("A"));
-        QCOMPARE(fotest::Read(fs::Join(root, "b.txt")), QByteArray("B"));
+        QCOMPARE(testutil::Read(fs::Join(root, "a.txt")), QByteArray("A"));
+        QCOMPARE(testutil::Read(fs::Join(root, "b.txt")), QByteArray("B"));
         QCOMPARE(m->Row(a).name, QStringLiteral("a.txt"));
 
         const struct {
@@ -219,10 +219,10 @@ private slots:
             QCOMPARE(s.results.CommitRename(a, QString::fromUtf8(r.name), &why), EINVAL);
             QCOMPARE(why, QString::fromUtf8(r.why));
         }
-        QCOMPARE(fotest::Names(root), (QStringList{"a.txt", "b.txt"}));
+        QCOMPARE(testutil::Names(root), (QStringList{"a.txt", "b.txt"}));
 
         QCOMPARE(s.results.CommitRename(a, "c.txt", &why), 0);
-        QCOMPARE(fotest::Names(root), (QStringList{"b.txt", "c.txt"}));
+        QCOMPARE(testutil::Names(root), (QStringList{"b.txt", "c.txt"}));
         QCOMPARE(m->PathOf(a), fs::Join(root, "c.txt"));
         QVERIFY(CFileOpUndo::Instance().CanUndo());
 
@@ -238,7 +238,7 @@ private slots:
         edit->setText("c.txt");
         QTest::keyClick(edit, Qt::Key_Return);
         QTRY_COMPARE(m_prompt.asked.value(0), QStringLiteral("같은 이름의 항목이 이미 있습니다."));
-        QCOMPARE(fotest::Read(fs::Join(root, "c.txt")), QByteArray("A"));
+        QCOMPARE(testutil::Read(fs::Join(root, "c.txt")), QByteArray("A"));
         QCOMPARE(m->Row(b).name, QStringLiteral("b.txt"));
     }
 
@@ -246,8 +246,8 @@ private slots:
     // argument list in its folder. Folders and "상위 폴더 열기" browse the active pane.
     void openingHits() {
         const QString root = Tree("open");
-        QVERIFY(fotest::Write(fs::Join(root, "tool.sh"), "#!/bin/sh\necho hi\n", 0755));
-        QVERIFY(fotest::Write(fs::Join(root, "doc.txt"), "text"));
+        QVERIFY(testutil::Write(fs::Join(root, "tool.sh"), "#!/bin/sh\necho hi\n", 0755));
+        QVERIFY(testutil::Write(fs::Join(root, "doc.txt"), "text"));
         fs::MakeDirs(fs::Join(root, "folder"));
         Searched s;
         QVERIFY(Run(s.pane, root, "*"));
@@ -311,7 +311,7 @@ private slots:
     void selectByName() {
         const QString root = Tree("select");
         for (const char* n : {".hidden", "a.txt", "B.TXT", "c.doc"})
-            QVERIFY(fotest::Write(fs::Join(root, n), "x"));
+            QVERIFY(testutil::Write(fs::Join(root, n), "x"));
         Searched s;
         QVERIFY(Run(s.pane, root, ".*;*"));
         QCOMPARE(s.results.Model()->Count(), 4);
@@ -338,8 +338,8 @@ private slots:
     // Copy and cut put the hits' paths on the clipboard as the list does; names and paths as text.
     void clipboard() {
         const QString root = Tree("clip");
-        QVERIFY(fotest::Write(fs::Join(root, "one.txt"), "1"));
-        QVERIFY(fotest::Write(fs::Join(root, "sub/two.txt"), "2"));
+        QVERIFY(testutil::Write(fs::Join(root, "one.txt"), "1"));
+        QVERIFY(testutil::Write(fs::Join(root, "sub/two.txt"), "2"));
         Searched s;
         QVERIFY(Run(s.pane, root, "*.txt"));
         Select(s.results, {"one.txt", "two.txt"});
@@ -366,8 +366,8 @@ private slots:
     // Delete goes through the file-operation engine (to the trash); the row goes when it is done.
     void deleteThroughTheEngine() {
         const QString root = Tree("delete");
-        QVERIFY(fotest::Write(fs::Join(root, "old.log"), "x"));
-        QVERIFY(fotest::Write(fs::Join(root, "keep.log"), "y"));
+        QVERIFY(testutil::Write(fs::Join(root, "old.log"), "x"));
+        QVERIFY(testutil::Write(fs::Join(root, "keep.log"), "y"));
         Searched s;
         QVERIFY(Run(s.pane, root, "*.log"));
         Select(s.results, {"old.log"});
@@ -398,9 +398,9 @@ private slots:
     // A click on "크기" sorts largest first, the next one smallest first.
     void headerSorts() {
         const QString root = Tree("sort");
-        QVERIFY(fotest::Write(fs::Join(root, "small"), QByteArray(10, 'x')));
-        QVERIFY(fotest::Write(fs::Join(root, "big"), QByteArray(9000, 'x')));
-        QVERIFY(fotest::Write(fs::Join(root, "mid"), QByteArray(3000, 'x')));
+        QVERIFY(testutil::Write(fs::Join(root, "small"), QByteArray(10, 'x')));
+        QVERIFY(testutil::Write(fs::Join(root, "big"), QByteArray(9000, 'x')));
+        QVERIFY(testutil::Write(fs::Join(root, "mid"), QByteArray(3000, 'x')));
         Searched s;
         QVERIFY(Run(s.pane, root, "*"));
         s.results.resize(700, 300);
@@ -427,7 +427,7 @@ private slots:
         const QString latin = PathCodec::Decode(QByteArray("caf\xE9.txt"));
         for (const QString& n : {latin, QStringLiteral("back\\slash.txt"), QStringLiteral("new\nline.txt"),
                                  QStringLiteral("e\u0301.txt"), QStringLiteral("\u00e9.txt")})
-            QVERIFY(fotest::Write(fs::Join(root, n), "x"));
+            QVERIFY(testutil::Write(fs::Join(root, n), "x"));
         Searched s;
         QVERIFY(Run(s.pane, root, "*.txt"));
         CSearchResultModel* m = s.results.Model();

@@ -1,6 +1,8 @@
 // The settings file store: how files are read, how they are written byte for byte, the typed
 // values, the refusal of text that would not read back, and failing writes.
 #include "settings/CIniFile.h"
+#include "util/CFailingDevice.h"
+#include "util/TestFiles.h"
 
 #include <QDir>
 #include <QFile>
@@ -18,6 +20,8 @@
 
 namespace {
 
+using testutil::ReadAll;
+
 QByteArray U16(const QString& text, bool bom = true) {
     QByteArray out = bom ? QByteArray("\xFF\xFE", 2) : QByteArray();
     for (QChar c : text) {
@@ -26,40 +30,6 @@ QByteArray U16(const QString& text, bool bom = true) {
     }
     return out;
 }
-
-QByteArray ReadAll(const QString& path) {
-    QFile f(path);
-    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
-}
-
-bool WriteAll(const QString& path, const QByteArray& bytes) {
-    QFile f(path);
-    return f.open(QIODevice::WriteOnly | QIODevice::Truncate) && f.write(bytes) == bytes.size();
-}
-
-// A device that accepts `limit` bytes and then fails: with -1 (an error) or with 0 (a write that
-// makes no progress, as a full disk may report).
-class CFailingDevice : public QIODevice {
-public:
-    CFailingDevice(qint64 limit, bool zero) : m_limit(limit), m_zero(zero) {
-        open(QIODevice::WriteOnly | QIODevice::Unbuffered);
-    }
-
-protected:
-    qint64 readData(char*, qint64) override { return -1; }
-    qint64 writeData(const char*, qint64 n) override {
-        if (m_written >= m_limit)
-            return m_zero ? 0 : -1;
-        const qint64 k = qMin(n, m_limit - m_written);
-        m_written += k;
-        return k;
-    }
-
-private:
-    qint64 m_limit;
-    bool m_zero;
-    qint64 m_written = 0;
-};
 
 } // namespace
 
@@ -141,7 +111,7 @@ void TestIniFile::load() {
     QFETCH(bool, loaded);
     QFETCH(QByteArray, saved);
     const QString path = Path("load.ini");
-    QVERIFY(WriteAll(path, file));
+    QVERIFY(testutil::Write(path, file));
     CIniFile ini(path);
     QCOMPARE(ini.Load(), loaded);
     QCOMPARE(ini.Serialize(), saved);
@@ -166,7 +136,7 @@ void TestIniFile::goldenFixture() {
     QCOMPARE(ini.Serialize(), golden);
 
     const QString copy = Path("resaved.ini");
-    QVERIFY(WriteAll(copy, golden));
+    QVERIFY(testutil::Write(copy, golden));
     CIniFile again(copy);
     QVERIFY(again.Load());
     QVERIFY(again.Save());
@@ -175,7 +145,7 @@ void TestIniFile::goldenFixture() {
 
 void TestIniFile::lookups() {
     const QString path = Path("lookups.ini");
-    QVERIFY(WriteAll(path, U16("[Main]\r\na = b\r\nempty=\r\nWidth=3\r\n")));
+    QVERIFY(testutil::Write(path, U16("[Main]\r\na = b\r\nempty=\r\nWidth=3\r\n")));
     CIniFile ini(path);
     QVERIFY(ini.Load());
 
@@ -376,7 +346,7 @@ void TestIniFile::refusedText() {
     QFETCH(QString, value);
     const QString path = Path("refused.ini");
     const QByteArray original = U16(";c\r\n\r\n[S]\r\nk=old\r\n\r\n");
-    QVERIFY(WriteAll(path, original));
+    QVERIFY(testutil::Write(path, original));
     CIniFile ini(path);
     QVERIFY(ini.Load());
     QCOMPARE(ini.SetString(section, key, value, 1), 0);
@@ -410,7 +380,7 @@ void TestIniFile::saveToFailingDevice() {
 void TestIniFile::failedSaveKeepsOldFile() {
     const QString path = Path("keep.ini");
     const QByteArray original = U16("[Old]\r\nk=v\r\n\r\n");
-    QVERIFY(WriteAll(path, original));
+    QVERIFY(testutil::Write(path, original));
 
     CIniFile ini(path);
     ini.SetString("Big", "k", QString(100000, u'x'));
@@ -447,7 +417,7 @@ void TestIniFile::largeFileLoadsWithConstantWorkPerKey() {
         text += QStringLiteral("[Sec%1]\r\nk=%2\r\n").arg(i).arg(i);
     text += QStringLiteral("[BIG]\r\nKEY7=seven\r\n"); // folds onto [Big] Key7
     const QString path = Path("large.ini");
-    QVERIFY(WriteAll(path, U16(text)));
+    QVERIFY(testutil::Write(path, U16(text)));
 
     CIniFile ini(path);
     QVERIFY(ini.Load());

@@ -4,6 +4,7 @@
 #include "settings/CIniFile.h"
 #include "settings/COption.h"
 #include "settings/CSetting.h"
+#include "util/TestFiles.h"
 
 #include <QDir>
 #include <QFile>
@@ -17,6 +18,8 @@
 
 namespace {
 
+using testutil::ReadAll;
+
 QByteArray U16(const QString& text) {
     QByteArray out("\xFF\xFE", 2);
     for (QChar c : text) {
@@ -24,16 +27,6 @@ QByteArray U16(const QString& text) {
         out.append(static_cast<char>(c.unicode() >> 8));
     }
     return out;
-}
-
-QByteArray ReadAll(const QString& path) {
-    QFile f(path);
-    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
-}
-
-bool WriteAll(const QString& path, const QByteArray& bytes) {
-    QFile f(path);
-    return f.open(QIODevice::WriteOnly | QIODevice::Truncate) && f.write(bytes) == bytes.size();
 }
 
 QStringList SectionNames(const QString& path) {
@@ -122,7 +115,7 @@ void TestOption::defaultsGolden() {
     const QByteArray golden = ReadAll(QStringLiteral(ORVANE_TEST_DATA "/settings/config-defaults.qvc"));
     if (bytes != golden) { // leave the written bytes where a maintainer can compare them
         const QString actual = QDir::tempPath() + "/config-defaults.qvc.actual";
-        WriteAll(actual, bytes);
+        testutil::Write(actual, bytes);
         qWarning("written file differs from the fixture; see %s", qPrintable(actual));
     }
     QCOMPARE(bytes, golden);
@@ -406,7 +399,7 @@ void TestOption::unreadableFileKeptAsBackup() {
     QFETCH(QString, name);
     QFETCH(QByteArray, bytes);
     const QString path = Settings(name);
-    QVERIFY(WriteAll(path, bytes));
+    QVERIFY(testutil::Write(path, bytes));
     COption opt;
     opt.LoadAll();
     QCOMPARE(ReadAll(path + ".bak"), bytes);
@@ -451,7 +444,7 @@ void TestOption::shellVerb() {
     const QString desktop = COption::ShellVerbDesktopPath();
     QCOMPARE(desktop, dir + "/orvane-open-folder.desktop");
     QVERIFY(QDir().mkpath(dir));
-    QVERIFY(WriteAll(dir + "/other.desktop", "keep me"));
+    QVERIFY(testutil::Write(dir + "/other.desktop", "keep me"));
 
     // Exec quoting doubles as \" \$ \` \\ ; the string escaping then doubles every backslash.
     const QString program = QStringLiteral("/opt/my dir/Or\"vane$`\\x%");

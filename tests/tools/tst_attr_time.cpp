@@ -1,13 +1,14 @@
 // The attribute and date changer's engine on real files: the three states of each attribute,
 // hiding through ".hidden", the walk (depth and kind), symlinks changed themselves and never
 // followed, times set with utimensat and read back to the nanosecond.
-#include "../fileops/FileOpTestUtil.h"
+#include "util/ChildProcess.h"
+#include "util/TestFiles.h"
 
 #include "tools/CAttrTimeChanger.h"
 
 #include <QTest>
 
-using fotest::TempDir;
+using testutil::TempDir;
 using C = CAttrTimeChanger;
 
 namespace {
@@ -91,13 +92,13 @@ void TestAttrTime::attributeTable() {
     QFETCH(bool, startsSet);
     QFETCH(QString, after);
     TempDir t;
-    QVERIFY(fotest::Write(t("other"), "x"));
-    QVERIFY(fotest::Write(t("f"), "x"));
-    QVERIFY(fotest::Write(t(".hidden"), "other\n"));
+    QVERIFY(testutil::Write(t("other"), "x"));
+    QVERIFY(testutil::Write(t("f"), "x"));
+    QVERIFY(testutil::Write(t(".hidden"), "other\n"));
     if (startsSet && attribute == u'R')
         fs::SetMode(t("f"), 0444);
     if (startsSet && attribute == u'H')
-        QVERIFY(fotest::Write(t(".hidden"), "other\nf\n"));
+        QVERIFY(testutil::Write(t(".hidden"), "other\nf\n"));
     C::Params p;
     p.changeAttributes = true;
     int* box = attribute == u'A'   ? &p.archive
@@ -117,10 +118,10 @@ void TestAttrTime::attributeTable() {
 // hidden state, by dot-name or by the list.
 void TestAttrTime::hiddenStatesKeptWhileReadOnlyCleared() {
     TempDir t;
-    QVERIFY(fotest::Write(t("shown"), "x", 0444));
-    QVERIFY(fotest::Write(t("listed"), "x", 0444));
-    QVERIFY(fotest::Write(t(".dot"), "x", 0444));
-    QVERIFY(fotest::Write(t(".hidden"), "listed\n"));
+    QVERIFY(testutil::Write(t("shown"), "x", 0444));
+    QVERIFY(testutil::Write(t("listed"), "x", 0444));
+    QVERIFY(testutil::Write(t(".dot"), "x", 0444));
+    QVERIFY(testutil::Write(t(".hidden"), "listed\n"));
     C changer;
     const C::Result r =
         changer.Apply({t("shown"), t("listed"), t(".dot")}, AttributesOnly(C::Clear, C::Leave), {});
@@ -136,20 +137,20 @@ void TestAttrTime::hiddenStatesKeptWhileReadOnlyCleared() {
     C third;
     QCOMPARE(third.Apply({t("listed")}, AttributesOnly(C::Leave, C::Clear), {}).succeeded, 1);
     QCOMPARE(HiddenFile(t.path()), QByteArray("shown\n"));
-    QCOMPARE(fotest::Names(t.path()), (QStringList{".dot", ".hidden", "listed", "shown"}));
+    QCOMPARE(testutil::Names(t.path()), (QStringList{".dot", ".hidden", "listed", "shown"}));
 }
 
 // A dot-name is hidden by its name: showing it would need a rename, which is never done.
 void TestAttrTime::dotNamesCannotBeShown() {
     TempDir t;
-    QVERIFY(fotest::Write(t(".dot"), "x"));
-    QVERIFY(fotest::Write(t("plain"), "x"));
+    QVERIFY(testutil::Write(t(".dot"), "x"));
+    QVERIFY(testutil::Write(t("plain"), "x"));
     C changer;
     const C::Result r = changer.Apply({t(".dot"), t("plain")}, AttributesOnly(C::Leave, C::Clear), {});
     QCOMPARE(r.total, 2);
     QCOMPARE(r.succeeded, 1);
     QCOMPARE(r.firstFailure, t(".dot"));
-    QCOMPARE(fotest::Names(t.path()), (QStringList{".dot", "plain"}));
+    QCOMPARE(testutil::Names(t.path()), (QStringList{".dot", "plain"}));
 }
 
 void TestAttrTime::walkDepthAndKind_data() {
@@ -169,7 +170,7 @@ void TestAttrTime::walkDepthAndKind() {
     QFETCH(int, depth);
     QFETCH(QStringList, changed);
     TempDir t;
-    fotest::MakeTree(t.path(), {{"top/f1", "1"}, {"top/sub/f2", "2"}, {"top/sub/deep/f3", "3"}});
+    testutil::MakeTree(t.path(), {{"top/f1", "1"}, {"top/sub/f2", "2"}, {"top/sub/deep/f3", "3"}});
     C::Params p = AttributesOnly(C::Set, C::Leave);
     p.kind = kind;
     p.depth = depth;
@@ -203,11 +204,11 @@ void TestAttrTime::depthIsLimited() {
 // ends the walk; it has no permissions of its own to make read-only.
 void TestAttrTime::symlinksChangedThemselves() {
     TempDir t;
-    fotest::MakeTree(t.path(), {{"target.txt", "t"},
-                                {"top/link@", "../target.txt"},
-                                {"top/dirlink@", "../real"},
-                                {"real/inside", "i"},
-                                {"top/loop@", "."}});
+    testutil::MakeTree(t.path(), {{"target.txt", "t"},
+                                  {"top/link@", "../target.txt"},
+                                  {"top/dirlink@", "../real"},
+                                  {"real/inside", "i"},
+                                  {"top/loop@", "."}});
     const auto targetBefore = fs::LStat(t("target.txt"));
     C::Params p;
     p.writeTime = FileTime{1000000000, 123000000};
@@ -230,7 +231,7 @@ void TestAttrTime::symlinksChangedThemselves() {
 
 void TestAttrTime::timesReadBackExactly() {
     TempDir t;
-    QVERIFY(fotest::Write(t("f"), "x"));
+    QVERIFY(testutil::Write(t("f"), "x"));
     QCOMPARE(fs::SetTimes(t("f"), FileTime{1500000000, 1}, FileTime{1500000000, 2}), 0);
     C::Params p;
     p.writeTime = FileTime::FromMSecs(1577836800123LL); // 2020-01-01 00:00:00.123 UTC
@@ -253,7 +254,7 @@ void TestAttrTime::timesReadBackExactly() {
 
 void TestAttrTime::readOnlyFileGetsItsTime() {
     TempDir t;
-    QVERIFY(fotest::Write(t("ro"), "x", 0444));
+    QVERIFY(testutil::Write(t("ro"), "x", 0444));
     C::Params p;
     p.writeTime = FileTime{1234567890, 0};
     C changer;
@@ -264,7 +265,7 @@ void TestAttrTime::readOnlyFileGetsItsTime() {
 
 void TestAttrTime::stopBeforeTheFirstItem() {
     TempDir t;
-    QVERIFY(fotest::Write(t("f"), "x"));
+    QVERIFY(testutil::Write(t("f"), "x"));
     std::stop_source stop;
     stop.request_stop();
     C changer;
@@ -277,22 +278,22 @@ void TestAttrTime::stopBeforeTheFirstItem() {
 // As nobody, root's file cannot get a time or a mode: it counts as failed; the user's own does not.
 void TestAttrTime::someoneElsesFileFails() {
     const QString fix = qEnvironmentVariable("ORVANE_ATTR_FIXTURE");
-    if (fotest::ChildRole() != QLatin1String(QTest::currentTestFunction())) {
-        if (!fotest::IsRoot())
+    if (testutil::ChildRole() != QLatin1String(QTest::currentTestFunction())) {
+        if (!testutil::IsRoot())
             QSKIP("needs root to drop privileges");
         TempDir f(QString(), 0777);
-        QVERIFY(fotest::Write(f("roots"), "x", 0644));
+        QVERIFY(testutil::Write(f("roots"), "x", 0644));
         QString out;
-        const bool passed = fotest::RunChild(
+        const bool passed = testutil::RunChild(
             QString::fromLatin1(QTest::currentTestFunction()),
-            fotest::ChildSetup{QString(), QString(), true, {"ORVANE_ATTR_FIXTURE=" + f.path()}}, &out);
+            testutil::ChildSetup{QString(), QString(), true, {"ORVANE_ATTR_FIXTURE=" + f.path()}}, &out);
         if (!passed)
             qWarning().noquote() << out;
         QVERIFY(passed);
         return;
     }
     QVERIFY(::geteuid() != 0);
-    QVERIFY(fotest::Write(fs::Join(fix, "mine"), "x"));
+    QVERIFY(testutil::Write(fs::Join(fix, "mine"), "x"));
     C::Params p;
     p.writeTime = FileTime{1000, 0};
     C changer;

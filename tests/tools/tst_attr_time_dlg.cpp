@@ -1,6 +1,7 @@
 // The attribute and date changer's dialog on offscreen widgets and real files: how its boxes start,
 // what it hands to the worker, a run with its question and result, and the state it keeps.
-#include "../fileops/FileOpTestUtil.h"
+#include "util/ChildProcess.h"
+#include "util/TestFiles.h"
 
 #include "platform/IPrompt.h"
 #include "platform/Profile.h"
@@ -15,7 +16,7 @@
 #include <QTimeEdit>
 #include <QTreeWidget>
 
-using fotest::TempDir;
+using testutil::TempDir;
 using C = CAttrTimeChanger;
 
 class TestAttrTimeDlg : public QObject {
@@ -42,8 +43,8 @@ private:
 // system are shown at "leave" and cannot be changed; the creation time cannot be chosen.
 void TestAttrTimeDlg::boxesStartFromTheItems() {
     TempDir t;
-    QVERIFY(fotest::Write(t(".hidden-one"), "x"));
-    QVERIFY(fotest::Write(t("plain"), "x"));
+    QVERIFY(testutil::Write(t(".hidden-one"), "x"));
+    QVERIFY(testutil::Write(t("plain"), "x"));
     CAttrTimeDlg dlg({t(".hidden-one"), t("plain")}, t.path());
     QCOMPARE(dlg.HiddenBox()->checkState(), Qt::PartiallyChecked);
     QCOMPARE(dlg.ReadOnlyBox()->checkState(), Qt::Unchecked);
@@ -73,7 +74,7 @@ void TestAttrTimeDlg::boxesStartFromTheItems() {
 
 void TestAttrTimeDlg::fieldsGiveTheParams() {
     TempDir t;
-    QVERIFY(fotest::Write(t("f"), "x"));
+    QVERIFY(testutil::Write(t("f"), "x"));
     CAttrTimeDlg dlg({t("f")}, t.path());
     dlg.ReadOnlyBox()->setCheckState(Qt::Checked);
     dlg.HiddenBox()->setCheckState(Qt::PartiallyChecked);
@@ -100,7 +101,7 @@ void TestAttrTimeDlg::fieldsGiveTheParams() {
 
 void TestAttrTimeDlg::runChangesAndCloses() {
     TempDir t;
-    fotest::MakeTree(t.path(), {{"top/in.txt", "i"}, {"top/sub/deep.txt", "d"}, {"a.txt", "a"}});
+    testutil::MakeTree(t.path(), {{"top/in.txt", "i"}, {"top/sub/deep.txt", "d"}, {"a.txt", "a"}});
     CAttrTimeDlg dlg({t("top"), t("a.txt")}, t.path());
     dlg.ReadOnlyBox()->setCheckState(Qt::Checked);
     dlg.TimesBox()->setChecked(false);
@@ -123,7 +124,7 @@ void TestAttrTimeDlg::runChangesAndCloses() {
 
 void TestAttrTimeDlg::answeringNoChangesNothing() {
     TempDir t;
-    QVERIFY(fotest::Write(t("a"), "a"));
+    QVERIFY(testutil::Write(t("a"), "a"));
     CAttrTimeDlg dlg({t("a")}, t.path());
     dlg.ReadOnlyBox()->setCheckState(Qt::Checked);
     m_prompt.answers = {IPrompt::AnswerNo};
@@ -134,7 +135,7 @@ void TestAttrTimeDlg::answeringNoChangesNothing() {
 
 void TestAttrTimeDlg::stateKeptBetweenOpenings() {
     TempDir t;
-    QVERIFY(fotest::Write(t("a"), "a"));
+    QVERIFY(testutil::Write(t("a"), "a"));
     {
         CAttrTimeDlg dlg({t("a")}, t.path());
         dlg.AttributesBox()->setChecked(false);

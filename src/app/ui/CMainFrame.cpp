@@ -3,6 +3,7 @@
 #include "CCrossPaneCommands.h"
 #include "CExplorerView.h"
 #include "CFrameBars.h"
+#include "CFrameCommandRows.h"
 #include "CFrameKeyFilter.h"
 #include "CFrameMenus.h"
 #include "CPaneLayout.h"
@@ -20,6 +21,7 @@
 #include "fileops/ui/TrashUi.h"
 #include "foldertree/ui/CFolderCtrl.h"
 #include "navigation/ui/CAddressBar.h"
+#include "navigation/ui/CGoPathDlg.h"
 #include "platform/Fs.h"
 #include "platform/IPrompt.h"
 #include "platform/PathCodec.h"
@@ -73,7 +75,8 @@ CMainFrame::CMainFrame(QWidget* parent) : QMainWindow(parent) {
     m_crossPane = new CCrossPaneCommands(*this);
     m_keys = new CFrameKeyFilter(*this);
     m_bars = new CFrameBars(this);
-    BuildCommands();
+    m_rows = std::make_unique<CFrameCommandRows>(*this);
+    m_rows->Build(m_commands);
     m_menus = new CFrameMenus(*this);
     m_menus->BuildMenus();
     m_menus->BuildToolBar();
@@ -416,4 +419,32 @@ void CMainFrame::CreateSearchBars() {
             pane->FocusList();
     };
     m_search = new CSearchBars(SearchBar(), WorkBar(), host, this);
+}
+
+// ---- command targets and dialogs -------------------------------------------------------------
+
+IListCommandTarget* CMainFrame::FocusedCommandTarget() const {
+    for (QWidget* w = QApplication::focusWidget(); w; w = w->parentWidget()) {
+        if (w == this)
+            break;
+        if (auto* target = dynamic_cast<IListCommandTarget*>(w))
+            return target;
+    }
+    return nullptr;
+}
+
+void CMainFrame::GoPath(CExplorerView* pane) {
+    if (!pane)
+        return;
+    const std::optional<QString> text = CGoPathDlg::Ask(this);
+    if (!text)
+        return;
+    // Read as the address bar reads a location; a file opens its folder with the file selected.
+    const std::optional<CGoPathDlg::Target> target = CGoPathDlg::Resolve(*text, pane->CurrentId());
+    if (!target || !pane->NavigateAndSelect(target->folder, target->selectPath)) {
+        if (!text->trimmed().isEmpty())
+            CExplorerView::TellInaccessible(PathCodec::DisplayForm(*text));
+        return;
+    }
+    pane->FocusList();
 }

@@ -11,12 +11,14 @@
 #include <QPointer>
 
 #include <functional>
+#include <memory>
 #include <vector>
 
 class CCrossPaneCommands;
 class CExplorerCtrl;
 class CExplorerView;
 class CFrameBars;
+class CFrameCommandRows;
 class CFrameKeyFilter;
 class CFrameMenus;
 class CFolderCtrl;
@@ -27,15 +29,14 @@ class QLabel;
 class QMenu;
 class QSplitter;
 
-// The main window. It lays out one or two panes (CExplorerView) in a splitter: single, side by
-// side (split mode 1) or stacked (2); pane #2 is created new each time a split mode is entered
-// and destroyed when it is left. It owns the docking bars (folder panes #1 and #2, search pane,
-// work pane), addresses panes by index (0 pane #1, 1 pane #2, -1 the active pane, -2 the other
-// pane); the commands between the panes are CCrossPaneCommands, and keys and the extra mouse
-// buttons are taken first by CFrameKeyFilter. Its commands are the rows of one table
-// (CMainFrameCommands.cpp), from which the menus, the tool bar and the key dispatcher are built;
-// keys reach the rows through the shortcut table ("accel.qac"). The application object
-// decides what a close request does (tray, questions, saving) through closeHandler. UI thread.
+// The main window: one or two panes (CExplorerView), single, side by side (split mode 1) or
+// stacked (2); pane #2 is created new each time a split mode is entered and destroyed when it is
+// left. Panes are addressed by index (0 pane #1, 1 pane #2, -1 the active pane, -2 the other
+// pane). Its parts: the splitter and the docking bars (CPaneLayout), the commands between the
+// panes (CCrossPaneCommands), the shortcut table ("accel.qac") with the keys and mouse buttons
+// taken first (CFrameKeyFilter), and the menus and tool bar (CFrameMenus) built from the one
+// command table, whose rows CFrameCommandRows makes. The application object decides what a
+// close request does (tray, questions, saving) through closeHandler. UI thread.
 class CMainFrame : public QMainWindow {
     Q_OBJECT
 public:
@@ -130,8 +131,8 @@ protected:
     void closeEvent(QCloseEvent* event) override;
 
 private:
-    friend class CPaneLayout; // links the panes to the trees it makes
-    void BuildCommands();
+    friend class CPaneLayout;       // links the panes to the trees it makes
+    friend class CFrameCommandRows; // the rows reach the frame's own targets and dialogs
     CExplorerView* CreatePane(int index);
     void LinkPane(int index);
     void OnFocusChanged(QWidget* now);
@@ -153,6 +154,7 @@ private:
     CFrameKeyFilter* m_keys = nullptr;
 
     CCommandTable m_commands;
+    std::unique_ptr<CFrameCommandRows> m_rows; // what the rows' functions call into
     CFrameMenus* m_menus = nullptr;
     CFrameBars* m_bars = nullptr;
     CSearchBars* m_search = nullptr;

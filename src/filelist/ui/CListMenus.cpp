@@ -2,6 +2,7 @@
 
 #include "CExplorerListView.h"
 #include "CFlatHeaderView.h"
+#include "controls/ui/MenuEntry.h"
 #include "fileops/FileCommands.h"
 
 #include <QAbstractItemView>
@@ -9,6 +10,10 @@
 #include <QMenu>
 
 CListMenus::CListMenus(CExplorerListView& view) : QObject(&view), m_view(view), m_ctrl(view.Ctrl()) {}
+
+void CListMenus::AddCommand(QMenu& menu, const char* text, ListCommand c) {
+    AddMenuEntry(menu, QString::fromUtf8(text), m_view.CanExecute(c), this, [this, c] { m_view.Execute(c); });
+}
 
 void CListMenus::Attach(QAbstractItemView* view) {
     view->setContextMenuPolicy(Qt::NoContextMenu);
@@ -50,12 +55,7 @@ void CListMenus::ShowContextMenu(QAbstractItemView* view, const QPoint& viewport
 
 void CListMenus::ShowItemMenu(const QPoint& globalPos) {
     QMenu menu(&m_view);
-    auto add = [&](const char* text, ListCommand c) {
-        QAction* a = menu.addAction(QString::fromUtf8(text));
-        a->setEnabled(m_view.CanExecute(c));
-        connect(a, &QAction::triggered, this, [this, c] { m_view.Execute(c); });
-        return a;
-    };
+    auto add = [&](const char* text, ListCommand c) { AddCommand(menu, text, c); };
     QAction* open = menu.addAction(QStringLiteral("열기(&O)"));
     connect(open, &QAction::triggered, this, [this] { m_view.ActivateSelection(false); });
     menu.setDefaultAction(open);
@@ -123,11 +123,7 @@ void CListMenus::ShowBackgroundMenu(const QPoint& globalPos) {
             [this] { m_ctrl->Columns()->SortBy(m_ctrl->Columns()->SortColumn(), false); });
     connect(menu.addAction(QStringLiteral("새로 고침(&E)")), &QAction::triggered, this,
             [this] { m_ctrl->Refresh(); });
-    auto add = [&](QMenu* into, const char* text, ListCommand c) {
-        QAction* a = into->addAction(QString::fromUtf8(text));
-        a->setEnabled(m_view.CanExecute(c));
-        connect(a, &QAction::triggered, this, [this, c] { m_view.Execute(c); });
-    };
+    auto add = [&](QMenu* into, const char* text, ListCommand c) { AddCommand(*into, text, c); };
     if (ordinary) {
         menu.addSeparator();
         add(&menu, "붙여넣기(&P)", ListCommand::Paste);

@@ -1,11 +1,14 @@
 #pragma once
 
+#include "filelist/ListCommand.h"
+
 #include <QObject>
 #include <QPoint>
 
 class CExplorerCtrl;
 class CExplorerListView;
 class QAbstractItemView;
+class QMenu;
 
 // The context menus of a file list: the item menu (open, restore, cut, copy, paste into the
 // folder selected, shortcut, delete, rename, properties), the background menu (view styles,
@@ -30,6 +33,8 @@ protected:
 private:
     void ShowItemMenu(const QPoint& globalPos);
     void ShowBackgroundMenu(const QPoint& globalPos);
+    // An entry for a list command, enabled as the list says.
+    void AddCommand(QMenu& menu, const char* text, ListCommand c);
 
     CExplorerListView& m_view;
     CExplorerCtrl* m_ctrl;

@@ -1,8 +1,7 @@
 #pragma once
 
 #include "foldertree/FolderNodes.h"
-#include "platform/CSHChangeNotify.h"
-#include "platform/Fs.h"
+#include "platform/CFolderWatch.h"
 
 #include <QTreeWidgetItem>
 
@@ -11,22 +10,13 @@
 class CFolderNodeItem : public QTreeWidgetItem {
 public:
     explicit CFolderNodeItem(const foldertree::Node& n) : node(n) {}
-    ~CFolderNodeItem() override { SetLoaded(false); }
     // A node whose sub-folders are shown watches its folder through the change hub (inotify is
     // not recursive: the tree follows exactly the folders whose children it has read).
     void SetLoaded(bool on) {
         loaded = on;
-        const QString want = on && node.id.IsFs() ? fs::Clean(node.id.path()) : QString();
-        if (want == watched)
-            return;
-        if (!watched.isEmpty())
-            if (CSHChangeNotify* hub = CSHChangeNotify::Existing())
-                hub->Unwatch(watched);
-        watched.clear();
-        if (!want.isEmpty() && CSHChangeNotify::Instance().Watch(want))
-            watched = want;
+        watch.Set(on && node.id.IsFs() ? node.id.path() : QString());
     }
     foldertree::Node node;
     bool loaded = false;
-    QString watched;
+    CFolderWatch watch;
 };

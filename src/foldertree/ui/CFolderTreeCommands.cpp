@@ -3,10 +3,11 @@
 
 #include "CFolderCtrl.h"
 #include "CFolderNodeItem.h"
+#include "controls/ui/MenuEntry.h"
 #include "filelist/NameSortKey.h"
-#include "filelist/ui/CPropertiesDlg.h"
 #include "fileops/CFileOpUndo.h"
 #include "fileops/FileCommands.h"
+#include "fileops/ui/CPropertiesDlg.h"
 #include "platform/Fs.h"
 #include "platform/PathCodec.h"
 #include "platform/Volumes.h"
@@ -132,9 +133,7 @@ bool CFolderTreeCommands::Execute(ListCommand command) {
 
 void CFolderTreeCommands::AddFolderCommands(QMenu& menu) {
     auto add = [&](const char* text, ListCommand c) {
-        QAction* a = menu.addAction(QString::fromUtf8(text));
-        a->setEnabled(CanExecute(c));
-        connect(a, &QAction::triggered, this, [this, c] { Execute(c); });
+        AddMenuEntry(menu, QString::fromUtf8(text), CanExecute(c), this, [this, c] { Execute(c); });
     };
     add("잘라내기(&T)", ListCommand::Cut);
     add("복사(&C)", ListCommand::Copy);
@@ -248,10 +247,8 @@ int CFolderTreeCommands::RenameNode(QTreeWidgetItem* item, const QString& newNam
 
 void CFolderTreeCommands::ShowMenu(const QPoint& globalPos) {
     QMenu menu(&m_tree);
-    auto add = [&](const QString& text, bool enabled, auto fn) {
-        QAction* a = menu.addAction(text);
-        a->setEnabled(enabled);
-        connect(a, &QAction::triggered, this, fn);
+    auto add = [&](const QString& text, bool enabled, std::function<void()> fn) {
+        AddMenuEntry(menu, text, enabled, this, std::move(fn));
     };
     AddFolderCommands(menu);
     menu.addSeparator();

@@ -114,11 +114,8 @@ void Engine::TrashOne(const QString& path) {
         }
         if (!err)
             err = EIO;
-        const Action a = OnError(path, err);
-        if (a == Action::Retry)
+        if (RetryOrReport(path, QString(), err))
             continue;
-        Report(path, QString(), a == Action::Cancel ? Outcome::Skipped : Outcome::Failed, err, 0);
-        MarkAnswered();
         return;
     }
 }
@@ -137,11 +134,8 @@ void Engine::DeleteOne(const QString& path) {
             Report(path, QString(), Outcome::Skipped, ECANCELED, 0);
             return;
         }
-        const Action a = OnError(path, err);
-        if (a == Action::Retry)
+        if (RetryOrReport(path, QString(), err))
             continue;
-        Report(path, QString(), a == Action::Cancel ? Outcome::Skipped : Outcome::Failed, err, 0);
-        MarkAnswered();
         return;
     }
 }

@@ -77,6 +77,10 @@ private:
 
     Action OnError(const QString& path, int error);
 
+    // A listed item failed with err: asks about source (OnError). True when the user chose to try
+    // again; otherwise the item gets its line (skipped when the run was cancelled, else failed).
+    bool RetryOrReport(const QString& source, const QString& target, int err);
+
     // Replace and merge questions. Returns Yes (go ahead), No (skip) or Cancel.
     FileOpAnswer AskConflict(FileOpQuestion::Kind kind, const QString& source, const QString& target,
                              const struct stat& targetSt, const Node& node, bool moreToCome);

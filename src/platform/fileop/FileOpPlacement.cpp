@@ -59,6 +59,15 @@ Engine::Action Engine::OnError(const QString& path, int error) {
     }
 }
 
+bool Engine::RetryOrReport(const QString& source, const QString& target, int err) {
+    const Action a = OnError(source, err);
+    if (a == Action::Retry)
+        return true;
+    Report(source, target, a == Action::Cancel ? Outcome::Skipped : Outcome::Failed, err, 0);
+    MarkAnswered();
+    return false;
+}
+
 FileOpAnswer Engine::AskConflict(FileOpQuestion::Kind kind, const QString& source, const QString& target,
                                  const struct stat& targetSt, const Node& node, bool moreToCome) {
     bool& all = kind == FileOpQuestion::Merge ? m_mergeAll : m_replaceAll;

@@ -59,11 +59,8 @@ void Engine::RunRename() {
             Report(from, to, Outcome::Created, 0, 0, false, id);
             return;
         }
-        const Action a = OnError(from, rc);
-        if (a == Action::Retry)
+        if (RetryOrReport(from, to, rc))
             continue;
-        Report(from, to, a == Action::Cancel ? Outcome::Skipped : Outcome::Failed, rc, 0);
-        MarkAnswered();
         return;
     }
 }

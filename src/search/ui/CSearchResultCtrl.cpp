@@ -4,7 +4,7 @@
 #include "filelist/SelectByName.h"
 #include "filelist/ui/CFlatHeaderView.h"
 #include "filelist/ui/COpenWithDlg.h"
-#include "filelist/ui/CPropertiesDlg.h"
+#include "fileops/ui/CPropertiesDlg.h"
 #include "filelist/ui/CSelNameDlg.h"
 #include "fileops/FileCommands.h"
 #include "platform/Fs.h"

@@ -1,6 +1,6 @@
 #include "ItemProperties.h"
 
-#include "DisplayFormats.h"
+#include "filelist/DisplayFormats.h"
 #include "platform/PathCodec.h"
 #include "platform/Volumes.h"
 

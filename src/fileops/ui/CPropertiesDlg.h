@@ -1,6 +1,6 @@
 #pragma once
 
-#include "filelist/ItemProperties.h"
+#include "fileops/ItemProperties.h"
 
 #include <QDialog>
 #include <QHash>

@@ -1,14 +1,12 @@
-// The main window's commands: one row per command id (label, prompt, icon and who carries it
-// out), and the menu bar and tool bar built from the rows.
-#include "CMainFrame.h"
-
-#include "CFrameBars.h"
+#include "CFrameCommandRows.h"
 
 #include "CAccelTableDlg.h"
 #include "CCrossPaneCommands.h"
 #include "CExplorerView.h"
+#include "CFrameBars.h"
 #include "CFrameKeyFilter.h"
 #include "CFrameMenus.h"
+#include "CMainFrame.h"
 #include "CommandIcons.h"
 #include "PictureCommands.h"
 #include "app/CommandIds.h"
@@ -56,8 +54,7 @@ bool Always() {
 
 // ---- the rows ------------------------------------------------------------------------------
 
-void CMainFrame::BuildCommands() {
-    CCommandTable& t = m_commands;
+void CFrameCommandRows::Build(CCommandTable& t) {
     // Every row starts as a listed command that is not carried out yet: disabled, with its place
     // and keys. The helpers below give it its owner's functions.
     auto later = [&](int id, const char* label, const char* prompt, Owner owner = Owner::App) -> CommandRow& {
@@ -79,19 +76,19 @@ void CMainFrame::BuildCommands() {
             if (auto* tree = qobject_cast<CFolderCtrl*>(QApplication::focusWidget());
                 tree && tree->Commands()->HasCommand(command))
                 tree->Commands()->Execute(command);
-            else if (IListCommandTarget* target = FocusedCommandTarget())
+            else if (IListCommandTarget* target = m_frame.FocusedCommandTarget())
                 target->Execute(command);
-            else if (CExplorerView* pane = GetPane(-1))
+            else if (CExplorerView* pane = m_frame.GetPane(-1))
                 pane->ListView()->Execute(command);
         };
         r.enabled = [this, command] {
-            CExplorerView* pane = GetPane(-1);
+            CExplorerView* pane = m_frame.GetPane(-1);
             if (!pane)
                 return false;
             if (auto* tree = qobject_cast<CFolderCtrl*>(QApplication::focusWidget());
                 tree && tree->Commands()->HasCommand(command))
                 return tree->Commands()->CanExecute(command);
-            if (IListCommandTarget* target = FocusedCommandTarget())
+            if (IListCommandTarget* target = m_frame.FocusedCommandTarget())
                 return target->CanExecute(command);
             return pane->ListView()->CanExecute(command);
         };
@@ -103,7 +100,7 @@ void CMainFrame::BuildCommands() {
                    std::function<bool()> checked = {}) -> CommandRow& {
         CommandRow& r = later(id, label, prompt, owner);
         r.run = std::move(run);
-        r.enabled = [this, enabled] { return GetPane(-1) && enabled(); };
+        r.enabled = [this, enabled] { return m_frame.GetPane(-1) && enabled(); };
         r.checkable = bool(checked);
         r.checked = std::move(checked);
         return r;
@@ -113,15 +110,15 @@ void CMainFrame::BuildCommands() {
     auto pane = [&](int id, const char* label, const char* prompt, std::function<void(CExplorerView*)> run,
                     PaneTest enabled = {}, PaneTest checked = {}) -> CommandRow& {
         auto onPane = [this](PaneTest test) -> std::function<bool()> {
-            return [this, test] { return !test || test(GetPane(-1)); };
+            return [this, test] { return !test || test(m_frame.GetPane(-1)); };
         };
         CommandRow& r = own(
-            id, label, prompt, Owner::Pane, [this, run] { run(GetPane(-1)); }, onPane(enabled),
-            checked ? [this, checked] { return GetPane(-1) && checked(GetPane(-1)); }
+            id, label, prompt, Owner::Pane, [this, run] { run(m_frame.GetPane(-1)); }, onPane(enabled),
+            checked ? [this, checked] { return m_frame.GetPane(-1) && checked(m_frame.GetPane(-1)); }
                     : std::function<bool()>());
         return r;
     };
-    auto split = [this] { return IsSplit(); };
+    auto split = [this] { return m_frame.IsSplit(); };
 
     // File
     list(cmd::NewFolder, "폴더(&F)", "현재 폴더에 새 폴더를 만듭니다.", ListCommand::NewFolder);
@@ -143,8 +140,10 @@ void CMainFrame::BuildCommands() {
          ListCommand::RunWithParameters);
     own(
         cmd::ConvertImages, "이미지 포멧 바꾸기(&G)...", "선택한 그림 파일의 형식을 바꿉니다.", Owner::List,
-        [this] { CPicConDlg::Run(GetPane(-1)->List()->GetSelectedPaths(ns::attr::FileSystem), this); },
-        [this] { return GetPane(-1)->List()->Status()->SelectedCount() > 0; });
+        [this] {
+            CPicConDlg::Run(m_frame.GetPane(-1)->List()->GetSelectedPaths(ns::attr::FileSystem), &m_frame);
+        },
+        [this] { return m_frame.GetPane(-1)->List()->Status()->SelectedCount() > 0; });
     later(cmd::ChecksumCreate, "CRC Checksum 생성(&C)...", "선택한 파일의 검사 목록을 만듭니다.",
           Owner::List);
     later(cmd::ChecksumVerify, "CRC Checksum 검사(&K)...", "검사 목록으로 파일을 검사합니다.", Owner::List);
@@ -159,8 +158,8 @@ void CMainFrame::BuildCommands() {
     later(cmd::PrintSetup, "인쇄 설정(&R)...", "프린터와 인쇄 방법을 고릅니다.", Owner::List);
     later(cmd::RecentFileFirst, "최근에 실행된 파일 목록", "최근에 실행한 파일을 엽니다.");
     own(cmd::MinimizeToTray, "트레이로 최소화(&T)", "창을 알림 영역으로 숨깁니다.", Owner::App,
-        [this] { emit minimizeToTrayRequested(); });
-    own(cmd::Close, "닫기(&C)", "프로그램을 마칩니다.", Owner::App, [this] { close(); });
+        [this] { emit m_frame.minimizeToTrayRequested(); });
+    own(cmd::Close, "닫기(&C)", "프로그램을 마칩니다.", Owner::App, [this] { m_frame.close(); });
 
     // Edit
     own(
@@ -225,19 +224,21 @@ void CMainFrame::BuildCommands() {
         [](CExplorerView* p) { return p->IsBarVisible(CExplorerView::AddressBarId); });
     own(
         cmd::ViewFolderPane, "폴더창(&F)", "현재 창의 폴더창을 보이거나 숨깁니다.", Owner::Frame,
-        [this] { m_layout->ToggleFolderBar(); }, Always,
-        [this] { return FolderBar(Options().oneFolderBar ? 0 : m_active)->isVisible(); });
+        [this] { m_frame.Layout()->ToggleFolderBar(); }, Always,
+        [this] { return m_frame.FolderBar(Options().oneFolderBar ? 0 : m_frame.ActivePane())->isVisible(); });
     later(cmd::ViewFavourites, "즐겨찾기 창", "즐겨찾기 창을 보이거나 숨깁니다.", Owner::Frame);
     own(
         cmd::ViewSearchPane, "검색창(&S)", "검색창을 보이거나 감춥니다.", Owner::Frame,
-        [this] { m_search->ToggleSearchPane(); }, Always, [this] { return m_search->IsSearchPaneShown(); });
+        [this] { m_frame.Search()->ToggleSearchPane(); }, Always,
+        [this] { return m_frame.Search()->IsSearchPaneShown(); });
     own(
         cmd::ViewWorkPane, "작업창(&W)", "작업창을 보이거나 감춥니다.", Owner::Frame,
-        [this] { m_search->ToggleWorkPane(); }, Always, [this] { return m_search->IsWorkPaneShown(); });
+        [this] { m_frame.Search()->ToggleWorkPane(); }, Always,
+        [this] { return m_frame.Search()->IsWorkPaneShown(); });
     own(
         cmd::ViewStatusBar, "상태 표시줄(&S)", "상태 표시줄을 보이거나 숨깁니다.", Owner::Frame,
-        [this] { statusBar()->setVisible(statusBar()->isHidden()); }, Always,
-        [this] { return !statusBar()->isHidden(); });
+        [this] { m_frame.statusBar()->setVisible(m_frame.statusBar()->isHidden()); }, Always,
+        [this] { return !m_frame.statusBar()->isHidden(); });
     const struct {
         int id;
         const char* label;
@@ -267,7 +268,8 @@ void CMainFrame::BuildCommands() {
     later(cmd::LinkItems, "연결 항목(&L)", "연결 항목 목록을 엽니다.", Owner::Pane);
     later(cmd::LinkAdd, "연결 항목 추가(&A)...", "현재 폴더를 연결 항목에 추가합니다.");
     later(cmd::LinkEdit, "연결 항목 편집(&E)...", "연결 항목을 편집합니다.");
-    pane(cmd::GoPath, "경로 이동(&G)...", "해당 경로로 이동합니다.", [this](CExplorerView* p) { GoPath(p); });
+    pane(cmd::GoPath, "경로 이동(&G)...", "해당 경로로 이동합니다.",
+         [this](CExplorerView* p) { m_frame.GoPath(p); });
     for (int i = 0; i < sysfolder::kCount; ++i) {
         CommandRow r;
         r.id = sysfolder::CommandId(i);
@@ -275,10 +277,10 @@ void CMainFrame::BuildCommands() {
         r.prompt = QStringLiteral("이 시스템 폴더로 이동합니다.");
         r.owner = Owner::Pane;
         r.run = [this, i] {
-            if (CExplorerView* p = GetPane(-1))
+            if (CExplorerView* p = m_frame.GetPane(-1))
                 p->GoSystemFolder(i);
         };
-        r.enabled = [this, i] { return GetPane(-1) && sysfolder::Folder(i).has_value(); };
+        r.enabled = [this, i] { return m_frame.GetPane(-1) && sysfolder::Folder(i).has_value(); };
         t.Add(std::move(r));
     }
     pane(
@@ -319,19 +321,20 @@ void CMainFrame::BuildCommands() {
     }
     for (int slot = 0; slot <= cmd::DriveLast - cmd::DriveFirst; ++slot)
         own(
-            cmd::DriveFirst + slot, "", "", Owner::Frame, [this, slot] { m_crossPane->SwitchDrive(slot); },
+            cmd::DriveFirst + slot, "", "", Owner::Frame,
+            [this, slot] { m_frame.CrossPane()->SwitchDrive(slot); },
             [slot] { return vol::CVolumeTable::Instance().InSlot(slot) != nullptr; });
 
     // Tools
     own(cmd::EmptyTrash, "휴지통 비우기(&R)", "휴지통의 항목을 모두 지웁니다.", Owner::App,
-        [this] { trashui::EmptyTrash(this); });
+        [this] { trashui::EmptyTrash(&m_frame); });
     later(cmd::OpenTerminal, "터미널 열기(&M)", "현재 폴더에서 터미널을 엽니다.", Owner::Pane);
     later(cmd::RunCommand, "터미널 명령 실행(&O)...", "현재 폴더에서 명령을 실행합니다.", Owner::Pane);
     later(cmd::OpenHandles, "공유 중인 프로세스 보기(&P)...", "파일을 열고 있는 프로세스를 봅니다.");
     own(cmd::ShortcutSettings, "단축키 설정(&K)...", "단축키를 바꿉니다.", Owner::Frame,
-        [this] { m_keys->EditShortcuts(); });
+        [this] { m_frame.Keys()->EditShortcuts(); });
     own(cmd::Options, "환경 설정(&C)...", "프로그램의 설정을 바꿉니다.", Owner::App,
-        [this] { emit optionsRequested(); });
+        [this] { emit m_frame.optionsRequested(); });
 
     // Window
     const struct {
@@ -347,37 +350,37 @@ void CMainFrame::BuildCommands() {
     for (const auto& m : modes) {
         const int mode = m.mode;
         own(
-            m.id, m.label, m.prompt, Owner::Frame, [this, mode] { SetSplitMode(mode); }, Always,
-            [this, mode] { return mode == 0 ? !IsSplit() : m_layout->Mode() == mode; })
+            m.id, m.label, m.prompt, Owner::Frame, [this, mode] { m_frame.SetSplitMode(mode); }, Always,
+            [this, mode] { return mode == 0 ? !m_frame.IsSplit() : m_frame.Layout()->Mode() == mode; })
             .icon = [mode] { return cmdicon::PaneLayout(mode); };
     }
     for (int n = 1; n <= 9; ++n) {
         const QByteArray label = QStringLiteral("%1/%2").arg(n * 10).arg(100 - n * 10).toUtf8();
         own(
             cmd::SplitRatioFirst + n - 1, label.constData(), "분할 비율을 바꿉니다.", Owner::Frame,
-            [this, n] { m_layout->SplitByTenths(n); }, split);
+            [this, n] { m_frame.Layout()->SplitByTenths(n); }, split);
     }
     own(
         cmd::SplitEqual, "같은 비율로 분할하기(&E)", "두 창을 같은 크기로 나눕니다.", Owner::Frame,
-        [this] { m_layout->SplitByTenths(5); }, split);
+        [this] { m_frame.Layout()->SplitByTenths(5); }, split);
     own(
         cmd::SplitSyncHorz, "수평 분할시 크기 동기화(&S)", "위아래 창과 폴더창의 크기를 맞춥니다.",
         Owner::Frame,
         [this] {
             CSetting& s = Options();
             s.splitViewSyncHorz = s.splitViewSyncHorz ? 0 : 1;
-            m_layout->ApplySyncHorz();
+            m_frame.Layout()->ApplySyncHorz();
         },
         Always, [] { return Options().splitViewSyncHorz != 0; });
     own(cmd::Swap, "스왑하기(&W)", "두 창의 폴더를 서로 바꿉니다.", Owner::Frame,
-        [this] { m_crossPane->Swap(); });
+        [this] { m_frame.CrossPane()->Swap(); });
     own(
         cmd::SamePath, "다른 창과 경로 같게(&Q)", "현재 창에 다른 창의 폴더를 엽니다.", Owner::Frame,
-        [this] { m_crossPane->SamePath(); }, split);
+        [this] { m_frame.CrossPane()->SamePath(); }, split);
     auto canTransfer = [this](int from, int to, std::uint32_t mask) {
         return [this, from, to, mask] {
-            return IsSplit() && !m_crossPane->SelectionOf(from, mask).isEmpty() &&
-                   !m_crossPane->DropFolderOf(to).isEmpty();
+            return m_frame.IsSplit() && !m_frame.CrossPane()->SelectionOf(from, mask).isEmpty() &&
+                   !m_frame.CrossPane()->DropFolderOf(to).isEmpty();
         };
     };
     const struct {
@@ -405,51 +408,53 @@ void CMainFrame::BuildCommands() {
         const crosspane::Kind kind = x.kind;
         own(
             x.id, x.label, x.prompt, Owner::Frame,
-            [this, from, to, kind] { m_crossPane->Transfer(from, to, kind); },
+            [this, from, to, kind] { m_frame.CrossPane()->Transfer(from, to, kind); },
             canTransfer(from, to, kind == crosspane::Kind::Copy ? ns::attr::CanCopy : ns::attr::CanMove));
     }
     own(
         cmd::MutualCopy, "서로 복사하기(&Y)", "두 창에서 선택한 항목을 서로 복사합니다.", Owner::Frame,
-        [this] { m_crossPane->MutualTransfer(crosspane::Kind::Copy); },
+        [this] { m_frame.CrossPane()->MutualTransfer(crosspane::Kind::Copy); },
         [c = canTransfer(0, 1, ns::attr::CanCopy), d = canTransfer(1, 0, ns::attr::CanCopy)] {
             return c() || d();
         });
     own(
         cmd::MutualMove, "서로 이동하기(&D)", "두 창에서 선택한 항목을 서로 옮깁니다.", Owner::Frame,
-        [this] { m_crossPane->MutualTransfer(crosspane::Kind::Move); },
+        [this] { m_frame.CrossPane()->MutualTransfer(crosspane::Kind::Move); },
         [c = canTransfer(0, 1, ns::attr::CanMove), d = canTransfer(1, 0, ns::attr::CanMove)] {
             return c() || d();
         });
     own(
         cmd::MutualDelete, "서로 삭제하기(&L)", "두 창에서 선택한 항목을 휴지통으로 옮깁니다.", Owner::Frame,
-        [this] { m_crossPane->MutualDelete(); },
+        [this] { m_frame.CrossPane()->MutualDelete(); },
         [this] {
-            return IsSplit() && (!m_crossPane->SelectionOf(0, ns::attr::CanDelete).isEmpty() ||
-                                 !m_crossPane->SelectionOf(1, ns::attr::CanDelete).isEmpty());
+            return m_frame.IsSplit() &&
+                   (!m_frame.CrossPane()->SelectionOf(0, ns::attr::CanDelete).isEmpty() ||
+                    !m_frame.CrossPane()->SelectionOf(1, ns::attr::CanDelete).isEmpty());
         });
     own(
         cmd::CompareFolders, "폴더 비교하기(&R)", "두 창의 폴더를 비교합니다.", Owner::Frame,
-        [this] { CFolderCompareRunner::Start(this); },
-        [this] { return CFolderCompareRunner::CanStart(*this); });
+        [this] { CFolderCompareRunner::Start(&m_frame); },
+        [this] { return CFolderCompareRunner::CanStart(m_frame); });
     own(cmd::NextPane, "다음 창(&N)", "다른 창으로 옮겨 갑니다.", Owner::Frame, [this] {
-        if (IsSplit())
-            ActivatePane(-2, true);
+        if (m_frame.IsSplit())
+            m_frame.ActivatePane(-2, true);
     });
 
     // Help
     own(cmd::HelpContents, "내용(&H)", "도움말의 목차를 엽니다.", Owner::App,
-        [this] { emit helpRequested(QStringLiteral("index.html")); });
+        [this] { emit m_frame.helpRequested(QStringLiteral("index.html")); });
     own(cmd::HelpIndex, "찾아보기(&F)", "도움말의 색인을 엽니다.", Owner::App,
-        [this] { emit helpRequested(QStringLiteral("index.html")); });
+        [this] { emit m_frame.helpRequested(QStringLiteral("index.html")); });
     own(cmd::HelpShortcuts, "단축키 모음(&K)", "단축키 목록을 봅니다.", Owner::App,
-        [this] { emit helpRequested(QStringLiteral("html/shortkey.htm")); });
-    own(cmd::HelpTip, "오늘의 팁(&T)...", "오늘의 팁을 봅니다.", Owner::App, [this] { emit tipRequested(); });
+        [this] { emit m_frame.helpRequested(QStringLiteral("html/shortkey.htm")); });
+    own(cmd::HelpTip, "오늘의 팁(&T)...", "오늘의 팁을 봅니다.", Owner::App,
+        [this] { emit m_frame.tipRequested(); });
     own(cmd::HelpHomePage, "홈페이지(&W)", "프로그램의 웹 사이트를 엽니다.", Owner::App,
-        [this] { emit homepageRequested(); });
+        [this] { emit m_frame.homepageRequested(); });
     own(cmd::HelpMail, "전자 우편(&E)", "개발자에게 메일을 보냅니다.", Owner::App,
-        [this] { emit mailRequested(); });
+        [this] { emit m_frame.mailRequested(); });
     own(cmd::About, "Orvane 정보(&A)...", "프로그램 정보와 저작권을 봅니다.", Owner::App,
-        [this] { emit aboutRequested(); });
+        [this] { emit m_frame.aboutRequested(); });
 
     // Tool-bar pictures and texts of the row commands.
     const struct {
@@ -475,35 +480,7 @@ void CMainFrame::BuildCommands() {
             r->toolTip = QString::fromUtf8(p.tip);
     }
     t.Edit(cmd::Rename)->icon = cmdicon::Rename;
-    picturecommands::Add(this, t);
+    picturecommands::Add(&m_frame, t);
     // The bars, drives, link items and the tools that go with them.
-    m_bars->AddCommands(t);
-}
-
-// ---- command targets and dialogs -------------------------------------------------------------
-
-IListCommandTarget* CMainFrame::FocusedCommandTarget() const {
-    for (QWidget* w = QApplication::focusWidget(); w; w = w->parentWidget()) {
-        if (w == this)
-            break;
-        if (auto* target = dynamic_cast<IListCommandTarget*>(w))
-            return target;
-    }
-    return nullptr;
-}
-
-void CMainFrame::GoPath(CExplorerView* pane) {
-    if (!pane)
-        return;
-    const std::optional<QString> text = CGoPathDlg::Ask(this);
-    if (!text)
-        return;
-    // Read as the address bar reads a location; a file opens its folder with the file selected.
-    const std::optional<CGoPathDlg::Target> target = CGoPathDlg::Resolve(*text, pane->CurrentId());
-    if (!target || !pane->NavigateAndSelect(target->folder, target->selectPath)) {
-        if (!text->trimmed().isEmpty())
-            CExplorerView::TellInaccessible(PathCodec::DisplayForm(*text));
-        return;
-    }
-    pane->FocusList();
+    m_frame.m_bars->AddCommands(t);
 }

@@ -2,8 +2,8 @@
 // links never followed, unreadable folders survived, stopping part-way), and the dialog showing
 // them.
 #include "filelist/DisplayFormats.h"
-#include "filelist/ItemProperties.h"
-#include "filelist/ui/CPropertiesDlg.h"
+#include "fileops/ItemProperties.h"
+#include "fileops/ui/CPropertiesDlg.h"
 #include "fileops/ui/FileOpTexts.h"
 #include "platform/Fs.h"
 #include "platform/PathCodec.h"
