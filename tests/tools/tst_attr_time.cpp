@@ -178,7 +178,8 @@ void TestAttrTime::walkDepthAndKind() {
     const C::Result r = changer.Apply({t("top")}, p, {});
     QCOMPARE(r.total, 1);
     QCOMPARE(r.succeeded, 1);
-    for (const QString& rel : {"top", "top/f1", "top/sub", "top/sub/f2", "top/sub/deep", "top/sub/deep/f3"})
+    for (const QString& rel :
+         QStringList{"top", "top/f1", "top/sub", "top/sub/f2", "top/sub/deep", "top/sub/deep/f3"})
         QVERIFY2(Writable(t(rel)) != changed.contains(rel), qPrintable(rel));
 }
 
