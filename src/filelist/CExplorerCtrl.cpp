@@ -315,11 +315,13 @@ void CExplorerCtrl::AppendRead(std::vector<ns::NsItem> items) {
     if (count == 0)
         return;
     const int first = AppendItems(std::move(items));
+    // The new rows' icon work is asked for while they are still where they were put (the
+    // requests carry their serials, so the sort below cannot misplace the results).
+    QueueIconWork(first, first + count - 1);
     // What has come so far is shown in order; selection and focus follow their rows.
     if (m_sortAfterFill && !Options().noSort)
         m_model->Sort(m_model->SortColumn(), m_model->SortAscending());
     m_commands->ApplyCutLook();
-    QueueIconWork(first, first + count - 1);
     m_status->UpdateSoon();
 }
 

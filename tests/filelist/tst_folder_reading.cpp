@@ -6,6 +6,7 @@
 #include "platform/Fs.h"
 #include "platform/PathCodec.h"
 #include "settings/COption.h"
+#include "util/TestFiles.h"
 #include "util/TestReset.h"
 
 #include <QElapsedTimer>
@@ -84,6 +85,7 @@ private slots:
     void navigatingAwayEndsTheWait();
     void stopKeepsTheFolderShown();
     void goUpInHugeParentFindsFolderLeft();
+    void rowsOfLaterBatchesGetTheirTypes();
 
 private:
     QTemporaryDir m_tmp;
@@ -252,6 +254,32 @@ void TestFolderReading::goUpInHugeParentFindsFolderLeft() {
     const QModelIndex current = list.SelectionModel()->currentIndex();
     QVERIFY(current.isValid());
     QCOMPARE(list.ParsingPathOf(current.row()), m_huge + "/폴더");
+}
+
+// Files whose type only their content tells (no extension) are judged by the icon worker also
+// when they come in a later batch and the sort moves them away from where they were put.
+void TestFolderReading::rowsOfLaterBatchesGetTheirTypes() {
+    const QString dir = m_tmp.path() + "/scripts";
+    QCOMPARE(fs::MakeDir(dir), 0);
+    for (int i = 0; i < 8000; ++i)
+        QVERIFY(testutil::Write(dir + QStringLiteral("/파일 %1.txt").arg(i, 5, 10, QChar('0'))));
+    for (int i = 0; i < 40; ++i)
+        QVERIFY(
+            testutil::Write(dir + QStringLiteral("/run %1").arg(i, 2, 10, QChar('0')), "#!/bin/sh\necho\n"));
+    CExplorerCtrl list;
+    QVERIFY(list.Navigate(ns::ItemIdList::FromPath(dir)));
+    QTRY_VERIFY_WITH_TIMEOUT(!list.IsReading(), 30000);
+    QCOMPARE(list.Model()->Count(), 8040);
+    auto judged = [&] {
+        int n = 0;
+        for (int r = 0; r < list.Model()->Count(); ++r)
+            if (const FileItem* it = list.GetItem(r);
+                it && it->SortName().startsWith(u'r') && list.Model()->TypeOf(r) &&
+                list.Model()->TypeOf(r)->mimeName == QLatin1String("application/x-shellscript"))
+                ++n;
+        return n;
+    };
+    QTRY_COMPARE_WITH_TIMEOUT(judged(), 40, 30000);
 }
 
 QTEST_GUILESS_MAIN(TestFolderReading)
