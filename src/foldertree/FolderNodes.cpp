@@ -7,11 +7,52 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <condition_variable>
+#include <memory>
+#include <mutex>
+#include <thread>
 
 namespace foldertree {
 
 bool Node::IsHidden() const {
     return attributes & ns::attr::Ghosted;
+}
+
+int RunWithin(std::function<int(std::vector<Node>&)> list, std::vector<Node>& out,
+              std::chrono::milliseconds limit) {
+    struct Shared {
+        std::mutex lock;
+        std::condition_variable done;
+        bool finished = false;
+        int rc = 0;
+        std::vector<Node> nodes;
+    };
+    auto shared = std::make_shared<Shared>();
+    std::thread([shared, list = std::move(list)] {
+        std::vector<Node> nodes;
+        const int rc = list(nodes);
+        std::lock_guard<std::mutex> l(shared->lock);
+        shared->rc = rc;
+        shared->nodes = std::move(nodes);
+        shared->finished = true;
+        shared->done.notify_all();
+    }).detach();
+    std::unique_lock<std::mutex> l(shared->lock);
+    if (!shared->done.wait_for(l, limit, [&] { return shared->finished; })) {
+        out.clear();
+        return ETIMEDOUT; // the worker ends when the folder answers; nobody waits for it
+    }
+    out = std::move(shared->nodes);
+    return shared->rc;
+}
+
+int ListSubFoldersWithin(const ns::ItemIdList& folder, bool includeHidden, std::vector<Node>& out,
+                         std::chrono::milliseconds limit) {
+    if (!folder.IsFs())
+        return ListSubFolders(folder, includeHidden, out); // made by the program itself
+    return RunWithin([folder, includeHidden](
+                         std::vector<Node>& nodes) { return ListSubFolders(folder, includeHidden, nodes); },
+                     out, limit);
 }
 
 int ListSubFolders(const ns::ItemIdList& folder, bool includeHidden, std::vector<Node>& out) {

@@ -5,7 +5,9 @@
 #include <QHashFunctions>
 #include <QString>
 
+#include <chrono>
 #include <cstdint>
+#include <functional>
 #include <vector>
 
 // The folder tree's work that needs no window: which sub-folders a node has, the chain of
@@ -27,6 +29,18 @@ struct Node {
 // Lists the sub-folders of folder, sorted in the list's name order. includeHidden: dot-folders
 // and names of ".hidden" appear too. Returns 0 or the errno of a folder that cannot be listed.
 int ListSubFolders(const ns::ItemIdList& folder, bool includeHidden, std::vector<Node>& out);
+
+// As ListSubFolders, for the window's thread: a file-system folder is listed on a worker and
+// waited for at most limit. A folder that has not answered by then (a hung network mount, or a
+// mount point among its entries that does not answer) gives ETIMEDOUT; its reading is left to
+// end on its own and its result is dropped. Virtual folders are listed at once.
+int ListSubFoldersWithin(const ns::ItemIdList& folder, bool includeHidden, std::vector<Node>& out,
+                         std::chrono::milliseconds limit);
+// The waiting part, for any listing: list runs on a worker of its own.
+int RunWithin(std::function<int(std::vector<Node>&)> list, std::vector<Node>& out,
+              std::chrono::milliseconds limit);
+// How long the window waits for a folder's sub-folders.
+constexpr std::chrono::milliseconds kListWait{1500};
 
 // The identifiers from the desktop (first) down to id (last).
 std::vector<ns::ItemIdList> ChainFromDesktop(const ns::ItemIdList& id);

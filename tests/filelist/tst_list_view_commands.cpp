@@ -13,6 +13,7 @@
 
 #include <QApplication>
 #include <QClipboard>
+#include <QContextMenuEvent>
 #include <QLineEdit>
 #include <QMimeData>
 #include <QScopeGuard>
@@ -180,7 +181,7 @@ private slots:
         // With the right button a menu asks; "여기로 이동" moves.
         QCOMPARE(fs::CreateFileExclusive(src + "/two.txt", "2"), 0);
         std::unique_ptr<QMimeData> two(filecmd::MakeMimeData({src + "/two.txt"}, filecmd::Effect::Copy));
-        QTimer::singleShot(50, [] {
+        QTimer::singleShot(50, &view, [] {
             QTRY_VERIFY(QApplication::activePopupWidget());
             QTest::keyClick(QApplication::activePopupWidget(), Qt::Key_M);
         });
@@ -193,6 +194,36 @@ private slots:
         QMimeData web;
         web.setData("text/uri-list", "https://example.com/x\r\n");
         QCOMPARE(Drop(viewport, empty, &web, {}), Qt::IgnoreAction);
+    }
+
+    // The item menu offers "연결 프로그램" for one selected file, never for a folder.
+    void itemMenuOffersOpenWithForOneFile() {
+        const QString folder = Folder("openwith");
+        QCOMPARE(fs::CreateFileExclusive(folder + "/photo.png", "p"), 0);
+        QCOMPARE(fs::MakeDir(folder + "/sub"), 0);
+        CExplorerListView view;
+        view.resize(600, 300);
+        view.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&view));
+        QVERIFY(view.Ctrl()->Navigate(ns::ItemIdList::FromPath(folder)));
+        auto entries = [&](const QString& name) {
+            view.Ctrl()->SelectRow(view.Ctrl()->Model()->RowOfName(name));
+            QStringList texts;
+            QTimer::singleShot(50, &view, [&] {
+                QTRY_VERIFY(QApplication::activePopupWidget());
+                for (QAction* a : QApplication::activePopupWidget()->actions())
+                    if (!a->isSeparator())
+                        texts << a->text();
+                QApplication::activePopupWidget()->close();
+            });
+            const QPoint at(5, 5);
+            QContextMenuEvent menuKey(QContextMenuEvent::Keyboard, at,
+                                      view.DetailView()->viewport()->mapToGlobal(at));
+            QApplication::sendEvent(view.DetailView()->viewport(), &menuKey);
+            return texts;
+        };
+        QVERIFY(entries("photo.png").contains(QStringLiteral("연결 프로그램(&H)...")));
+        QVERIFY(!entries("sub").contains(QStringLiteral("연결 프로그램(&H)...")));
     }
 
     void commandStates() {

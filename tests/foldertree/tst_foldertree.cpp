@@ -26,6 +26,8 @@
 #include <QtTest>
 
 #include <cerrno>
+#include <condition_variable>
+#include <mutex>
 
 using ns::ItemIdList;
 
@@ -35,6 +37,7 @@ private slots:
     void init();
     void cleanup();
     void findByPathIsExact();
+    void folderThatDoesNotAnswerIsNotWaitedFor();
     void treeAndListDriveEachOther();
     void folderWithOnlyFilesLosesItsButton();
     void expandAllOverSymlinkLoopEnds();
@@ -462,6 +465,51 @@ void TestFolderTree::dropsOntoFolderNodes() {
     QVERIFY(fs::Exists(m_dir.filePath("drop/file.txt")));
     QCOMPARE(drop({m_dir.filePath("drop/target")}, Qt::ShiftModifier), Qt::IgnoreAction);
     QCOMPARE(drop({m_dir.filePath("drop")}, Qt::ControlModifier), Qt::IgnoreAction);
+}
+
+// A folder whose listing does not answer (as on a hung mount) is waited for only so long; the
+// window goes on, and a listing that answers in time gives its nodes.
+void TestFolderTree::folderThatDoesNotAnswerIsNotWaitedFor() {
+    struct Gate {
+        std::mutex lock;
+        std::condition_variable open;
+        bool released = false;
+    };
+    auto gate = std::make_shared<Gate>();
+    std::vector<foldertree::Node> out(3);
+    QElapsedTimer clock;
+    clock.start();
+    const int rc = foldertree::RunWithin(
+        [gate](std::vector<foldertree::Node>& nodes) {
+            std::unique_lock<std::mutex> l(gate->lock);
+            gate->open.wait(l, [&] { return gate->released; });
+            nodes.resize(1);
+            return 0;
+        },
+        out, std::chrono::milliseconds(100));
+    QCOMPARE(rc, ETIMEDOUT);
+    QVERIFY(out.empty());
+    QVERIFY(clock.elapsed() < 5000);
+    {
+        std::lock_guard<std::mutex> l(gate->lock);
+        gate->released = true;
+    }
+    gate->open.notify_all();
+
+    const int ok = foldertree::RunWithin(
+        [](std::vector<foldertree::Node>& nodes) {
+            nodes.resize(2);
+            return 0;
+        },
+        out, std::chrono::milliseconds(5000));
+    QCOMPARE(ok, 0);
+    QCOMPARE(int(out.size()), 2);
+    // A real folder through the same door.
+    QCOMPARE(fs::MakeDirs(m_dir.path() + "/wait/a"), 0);
+    QCOMPARE(foldertree::ListSubFoldersWithin(ns::ItemIdList::FromPath(m_dir.path() + "/wait"), true, out,
+                                              foldertree::kListWait),
+             0);
+    QCOMPARE(int(out.size()), 1);
 }
 
 QTEST_MAIN(TestFolderTree)

@@ -376,6 +376,14 @@ void TestBars::pathBarClicksAndMenus() {
     const auto subs = bar.SubFolderEntries(a);
     QCOMPARE(subs.size(), 1);
     QCOMPARE(subs.first().second, ItemIdList::FromPath(P("A/sub")));
+    // A hidden folder is offered as the lists show it: with "Hidden" 0 (the default), and not with 1.
+    QCOMPARE(fs::MakeDir(P("A/.dot")), 0);
+    COption::Current().Setting().hidden = 0;
+    QCOMPARE(bar.SubFolderEntries(a).size(), 2);
+    COption::Current().Setting().hidden = 1;
+    QCOMPARE(bar.SubFolderEntries(a).size(), 1);
+    COption::Current().Setting().hidden = 0;
+    QCOMPARE(fs::RemoveDir(P("A/.dot")), 0);
 
     bar.SetRealPath(false);
     QVERIFY(bar.Layout().text.startsWith(QString("바탕 화면\\내 컴퓨터\\")));

@@ -261,7 +261,8 @@ bool CExplorerView::GoSibling(bool next) {
     if (!cur.HasParent())
         return false;
     std::vector<foldertree::Node> siblings;
-    if (foldertree::ListSubFolders(cur.Parent(), Options().hidden == 0, siblings) != 0)
+    if (foldertree::ListSubFoldersWithin(cur.Parent(), Options().hidden == 0, siblings,
+                                         foldertree::kListWait) != 0)
         return false;
     for (size_t i = 0; i < siblings.size(); ++i) {
         if (siblings[i].id != cur)

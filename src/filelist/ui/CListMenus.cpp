@@ -2,6 +2,7 @@
 
 #include "CExplorerListView.h"
 #include "CFlatHeaderView.h"
+#include "COpenWithDlg.h"
 #include "controls/ui/MenuEntry.h"
 #include "fileops/FileCommands.h"
 
@@ -59,6 +60,16 @@ void CListMenus::ShowItemMenu(const QPoint& globalPos) {
     QAction* open = menu.addAction(QStringLiteral("열기(&O)"));
     connect(open, &QAction::triggered, this, [this] { m_view.ActivateSelection(false); });
     menu.setDefaultAction(open);
+    // One selected file can also be opened in a program of the user's choosing.
+    if (const std::vector<int> rows = m_ctrl->GetSelectedRows(); rows.size() == 1) {
+        const FileItem* it = m_ctrl->GetItem(rows.front());
+        if (it && (it->item.attributes & ns::attr::FileSystem) && !it->item.IsFolder() &&
+            m_ctrl->CurrentId().root() != ns::Root::Trash) {
+            const QString path = m_ctrl->ParsingPathOf(rows.front());
+            QAction* with = menu.addAction(QStringLiteral("연결 프로그램(&H)..."));
+            connect(with, &QAction::triggered, this, [this, path] { COpenWithDlg::Run(path, &m_view); });
+        }
+    }
     if (m_ctrl->CurrentId().root() == ns::Root::Trash)
         add("복원", ListCommand::Restore);
     menu.addSeparator();

@@ -219,7 +219,13 @@ int CFolderCtrl::LoadChildren(QTreeWidgetItem* item) {
     if (node->loaded)
         return node->childCount();
     std::vector<foldertree::Node> children;
-    foldertree::ListSubFolders(node->node.id, m_includeHidden, children);
+    if (foldertree::ListSubFoldersWithin(node->node.id, m_includeHidden, children, foldertree::kListWait) ==
+        ETIMEDOUT) {
+        // Not answering (a hung mount): the node stays unread, so that opening it again asks again.
+        node->setToolTip(0, QStringLiteral("이 폴더가 응답하지 않습니다."));
+        return 0;
+    }
+    node->setToolTip(0, QString());
     QList<QTreeWidgetItem*> items;
     items.reserve(qsizetype(children.size()));
     for (const foldertree::Node& c : children)
@@ -460,7 +466,9 @@ void CFolderCtrl::RefreshNode(QTreeWidgetItem* item, bool navigateOnLoss) {
     if (!node->loaded)
         return;
     std::vector<foldertree::Node> fresh;
-    foldertree::ListSubFolders(node->node.id, m_includeHidden, fresh);
+    if (foldertree::ListSubFoldersWithin(node->node.id, m_includeHidden, fresh, foldertree::kListWait) ==
+        ETIMEDOUT)
+        return; // not answering: what the node shows stays until it does
     QTreeWidgetItem* current = currentItem();
     const bool wasBusy = m_busy;
     m_busy = true;

@@ -56,8 +56,8 @@ void CLinkCommands::Open(int position, QWidget*) {
             IPrompt::Current().Ask(InaccessibleText(item.path), IPrompt::Ok, IPrompt::Error);
         return;
     }
-    const bool hidden = m_option.Setting().hidden != 0;
-    const std::optional<ns::ItemIdList> id = links::Resolve(item.path, hidden);
+    const bool includeHidden = m_option.Setting().hidden == 0; // "Hidden" 0 shows hidden items
+    const std::optional<ns::ItemIdList> id = links::Resolve(item.path, includeHidden);
     auto fail = [&] { IPrompt::Current().Ask(InaccessibleText(item.path), IPrompt::Ok, IPrompt::Error); };
     if (!id) {
         fail();

@@ -168,8 +168,9 @@ QList<QPair<QString, ns::ItemIdList>> CPathBar::SubFolderEntries(int component) 
     if (component < 0 || component >= int(m_layout.components.size()))
         return out;
     std::vector<foldertree::Node> nodes;
-    if (foldertree::ListSubFolders(m_layout.components[size_t(component)].target,
-                                   COption::Settings().hidden != 0, nodes) != 0)
+    // "Hidden" 0 shows hidden folders.
+    if (foldertree::ListSubFoldersWithin(m_layout.components[size_t(component)].target,
+                                         COption::Settings().hidden == 0, nodes, foldertree::kListWait) != 0)
         return out;
     for (const foldertree::Node& n : nodes)
         out.append({PathCodec::DisplayForm(n.name), n.id});
