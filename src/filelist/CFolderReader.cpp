@@ -20,7 +20,7 @@ constexpr auto kBatchTime = std::chrono::milliseconds(100);
 
 } // namespace
 
-struct CFolderReader::Job {
+struct CFolderReader::Job : std::enable_shared_from_this<Job> {
     std::mutex lock;
     std::condition_variable changed;
     std::atomic<bool> stop{false};
@@ -42,11 +42,9 @@ struct CFolderReader::Job {
             return;
         wakePosted = true;
         CFolderReader* r = receiver;
-        auto self = selfRef.lock();
         QMetaObject::invokeMethod(
-            r, [r, self] { r->OnWake(self); }, Qt::QueuedConnection);
+            r, [r, self = shared_from_this()] { r->OnWake(self); }, Qt::QueuedConnection);
     }
-    std::weak_ptr<Job> selfRef;
 };
 
 CFolderReader::CFolderReader(QObject* parent) : QObject(parent) {}
@@ -69,10 +67,8 @@ void CFolderReader::Abandon() {
 void CFolderReader::Start(const ns::ItemIdList& id, Binder binder, unsigned flags) {
     Abandon();
     auto job = std::make_shared<Job>();
-    job->selfRef = job;
     job->receiver = this;
     m_job = job;
-    m_target = id;
     std::thread([job, id, binder = std::move(binder), flags] {
         ns::NsFolderPtr folder = binder(id);
         ns::NsFolderPtr parent = folder && id.HasParent() ? binder(id.Parent()) : nullptr;

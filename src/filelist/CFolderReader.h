@@ -41,7 +41,6 @@ public:
     // Leaves the read in progress (if any): it stops at its next item, its results are dropped.
     void Abandon();
     bool Running() const { return m_job != nullptr; }
-    const ns::ItemIdList& Target() const { return m_target; }
 
     // Blocks the calling thread until the first batch (or, with untilDone, the whole listing)
     // has arrived, or until the time is up. True when there is something for Take().
@@ -58,5 +57,4 @@ private:
     void OnWake(const std::shared_ptr<Job>& job);
 
     std::shared_ptr<Job> m_job;
-    ns::ItemIdList m_target;
 };

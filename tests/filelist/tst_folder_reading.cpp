@@ -63,6 +63,17 @@ private:
     std::shared_ptr<Gate> m_gate;
 };
 
+// Makes the folder hung of list one whose listing blocks until its gate is released.
+std::shared_ptr<BlockingFolder::Gate> BindHung(CExplorerCtrl& list, const QString& hung) {
+    auto gate = std::make_shared<BlockingFolder::Gate>();
+    list.SetBinder([gate, hung](const ns::ItemIdList& id) -> ns::NsFolderPtr {
+        if (id.IsFs() && id.path() == hung)
+            return std::make_shared<BlockingFolder>(id, gate);
+        return ns::Bind(id);
+    });
+    return gate;
+}
+
 QStringList Names(const CExplorerCtrl& list) {
     QStringList out;
     for (int r = 0; r < list.Model()->Count(); ++r)
@@ -164,14 +175,9 @@ void TestFolderReading::ownRowsWhileReadingAreNotDoubled() {
 
 void TestFolderReading::blockedFolderLeavesLoopRunning() {
     CExplorerCtrl::SetListingWait({std::chrono::milliseconds(50), false});
-    auto gate = std::make_shared<BlockingFolder::Gate>();
     const QString hung = m_tmp.path() + "/hung";
     CExplorerCtrl list;
-    list.SetBinder([gate, hung](const ns::ItemIdList& id) -> ns::NsFolderPtr {
-        if (id.IsFs() && id.path() == hung)
-            return std::make_shared<BlockingFolder>(id, gate);
-        return ns::Bind(id);
-    });
+    const auto gate = BindHung(list, hung);
     QVERIFY(list.Navigate(ns::ItemIdList::FromPath(m_small)));
     QCOMPARE(list.Model()->Count(), 2);
 
@@ -200,14 +206,9 @@ void TestFolderReading::blockedFolderLeavesLoopRunning() {
 
 void TestFolderReading::navigatingAwayEndsTheWait() {
     CExplorerCtrl::SetListingWait({std::chrono::milliseconds(50), false});
-    auto gate = std::make_shared<BlockingFolder::Gate>();
     const QString hung = m_tmp.path() + "/hung";
     CExplorerCtrl list;
-    list.SetBinder([gate, hung](const ns::ItemIdList& id) -> ns::NsFolderPtr {
-        if (id.IsFs() && id.path() == hung)
-            return std::make_shared<BlockingFolder>(id, gate);
-        return ns::Bind(id);
-    });
+    const auto gate = BindHung(list, hung);
     QSignalSpy navigated(&list, &CExplorerCtrl::navigated);
     QVERIFY(list.Navigate(ns::ItemIdList::FromPath(hung)));
     QVERIFY(list.IsReading());
@@ -225,14 +226,9 @@ void TestFolderReading::navigatingAwayEndsTheWait() {
 
 void TestFolderReading::stopKeepsTheFolderShown() {
     CExplorerCtrl::SetListingWait({std::chrono::milliseconds(50), false});
-    auto gate = std::make_shared<BlockingFolder::Gate>();
     const QString hung = m_tmp.path() + "/hung";
     CExplorerCtrl list;
-    list.SetBinder([gate, hung](const ns::ItemIdList& id) -> ns::NsFolderPtr {
-        if (id.IsFs() && id.path() == hung)
-            return std::make_shared<BlockingFolder>(id, gate);
-        return ns::Bind(id);
-    });
+    const auto gate = BindHung(list, hung);
     QVERIFY(list.Navigate(ns::ItemIdList::FromPath(m_small)));
     QVERIFY(list.Navigate(ns::ItemIdList::FromPath(hung)));
     QVERIFY(list.IsReading());

@@ -4,6 +4,7 @@
 #include "CListMenus.h"
 #include "COpenWithDlg.h"
 #include "CThumbnailPainter.h"
+#include "ViewStyles.h"
 #include "filelist/DisplayFormats.h"
 #include "settings/COption.h"
 
@@ -158,39 +159,12 @@ void CExplorerListView::ApplyViewStyle(int style) {
     const bool hadFocus = CurrentView()->hasFocus();
     setUpdatesEnabled(false);
     m_thumbs->SetActive(style == viewstyle::Thumbnails);
-    switch (style) {
-    case viewstyle::Details:
+    if (style == viewstyle::Details) {
         m_stack->setCurrentWidget(m_table);
         if (o.autoColumnWidth)
             m_table->resizeColumnToContents(0);
-        break;
-    case viewstyle::LargeIcons:
-        m_list->setViewMode(QListView::IconMode);
-        m_list->setFlow(QListView::LeftToRight);
-        m_list->setWrapping(true);
-        m_list->setIconSize(QSize(32, 32));
-        m_list->setGridSize(QSize(78, 75));
+    } else if (viewstyles::ApplyToIconView(m_list, style, QSize(o.thumbWidth, o.thumbHeight))) {
         m_stack->setCurrentWidget(m_list);
-        break;
-    case viewstyle::Thumbnails:
-        m_list->setViewMode(QListView::IconMode);
-        m_list->setFlow(QListView::LeftToRight);
-        m_list->setWrapping(true);
-        m_list->setIconSize(QSize(o.thumbWidth, o.thumbHeight));
-        m_list->setGridSize(QSize(o.thumbWidth + 18, o.thumbHeight + 40));
-        m_stack->setCurrentWidget(m_list);
-        break;
-    case viewstyle::SmallIcons:
-    case viewstyle::List:
-        m_list->setViewMode(QListView::ListMode);
-        m_list->setFlow(style == viewstyle::SmallIcons ? QListView::LeftToRight : QListView::TopToBottom);
-        m_list->setWrapping(true);
-        m_list->setIconSize(QSize(16, 16));
-        m_list->setGridSize(QSize());
-        m_stack->setCurrentWidget(m_list);
-        break;
-    default:
-        break;
     }
     setFocusProxy(CurrentView());
     setUpdatesEnabled(true);

@@ -3,6 +3,7 @@
 #include "CExplorerListView.h"
 #include "CFlatHeaderView.h"
 #include "COpenWithDlg.h"
+#include "ViewStyles.h"
 #include "controls/ui/MenuEntry.h"
 #include "fileops/FileCommands.h"
 
@@ -95,21 +96,8 @@ void CListMenus::ShowBackgroundMenu(const QPoint& globalPos) {
     QMenu menu(&m_view);
     const bool ordinary = m_ctrl->IsOrdinaryFolder();
     QMenu* view = menu.addMenu(QStringLiteral("보기(&V)"));
-    const struct {
-        const char* text;
-        int style;
-    } styles[] = {{"큰 아이콘(&G)", viewstyle::LargeIcons},
-                  {"작은 아이콘(&M)", viewstyle::SmallIcons},
-                  {"간단히(&L)", viewstyle::List},
-                  {"자세히(&D)", viewstyle::Details},
-                  {"썸네일 이미지(&H)", viewstyle::Thumbnails}};
-    for (const auto& s : styles) {
-        QAction* a = view->addAction(QString::fromUtf8(s.text));
-        a->setCheckable(true);
-        a->setChecked(m_ctrl->Columns()->ViewStyle() == s.style);
-        const int style = s.style;
-        connect(a, &QAction::triggered, this, [this, style] { m_ctrl->Columns()->SetViewStyle(style); });
-    }
+    viewstyles::AddMenuEntries(view, m_ctrl->Columns()->ViewStyle(), true, this,
+                               [this](int style) { m_ctrl->Columns()->SetViewStyle(style); });
     QMenu* sort = menu.addMenu(QStringLiteral("아이콘 정렬(&I)"));
     const auto& cols = m_ctrl->Model()->Columns();
     for (int c = 0; c < int(cols.size()); ++c) {

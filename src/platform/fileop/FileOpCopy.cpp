@@ -235,7 +235,7 @@ int Engine::CreateTemp(int targetDir, QByteArray* name) {
     static const char kChars[] = "abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789";
     std::uniform_int_distribution<int> pick(0, int(sizeof kChars) - 2);
     for (int attempt = 0; attempt < 100; ++attempt) {
-        QByteArray n(kTempPrefix);
+        QByteArray n(kPartPrefix);
         for (int i = 0; i < kTempSuffixLength; ++i)
             n.append(kChars[pick(m_random)]);
         const int fd =
@@ -479,7 +479,7 @@ Engine::Step Engine::CopySpecial(int sourceDir, const Node& node, int targetDir,
         int rc = EEXIST;
         std::uniform_int_distribution<int> pick(0, 25);
         for (int attempt = 0; attempt < 100 && rc == EEXIST; ++attempt) {
-            made = kTempPrefix;
+            made = kPartPrefix;
             for (int i = 0; i < 6; ++i)
                 made.append(char('a' + pick(m_random)));
             rc = makeAt(made.constData());

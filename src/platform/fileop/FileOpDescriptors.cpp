@@ -115,8 +115,8 @@ int ReadNames(int dirFd, std::vector<QByteArray>& names, std::vector<unsigned ch
 }
 
 bool IsPartName(const char* name) {
-    constexpr std::size_t prefix = sizeof kTempPrefix - 1;
-    if (std::strncmp(name, kTempPrefix, prefix) != 0 || std::strlen(name) != prefix + kTempSuffixLength)
+    constexpr std::size_t prefix = sizeof kPartPrefix - 1;
+    if (std::strncmp(name, kPartPrefix, prefix) != 0 || std::strlen(name) != prefix + kTempSuffixLength)
         return false;
     for (const char* c = name + prefix; *c; ++c)
         if (!((*c >= 'a' && *c <= 'z') || (*c >= 'A' && *c <= 'Z') || (*c >= '0' && *c <= '9')))

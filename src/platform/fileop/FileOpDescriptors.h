@@ -24,7 +24,6 @@ namespace fileop::detail {
 // cancel is honoured within a fraction of a second even on a slow stick.
 constexpr std::size_t kChunk = std::size_t(8) << 20;
 constexpr std::size_t kBuffer = std::size_t(1) << 20; // read/write fallback
-inline constexpr auto& kTempPrefix = fileop::kPartPrefix; // see UniqueName.h
 constexpr int kTempSuffixLength = 6;
 
 class Fd {

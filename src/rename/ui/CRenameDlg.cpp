@@ -17,7 +17,6 @@
 
 #include <QAction>
 #include <QApplication>
-#include <QCloseEvent>
 #include <QComboBox>
 #include <QGridLayout>
 #include <QHBoxLayout>
@@ -601,20 +600,8 @@ void CRenameDlg::keyPressEvent(QKeyEvent* event) {
     QDialog::keyPressEvent(event);
 }
 
-void CRenameDlg::reject() {
-    if (m_busy)
-        return; // the worker runs: only its stop button works
-    QDialog::reject();
-}
-
-void CRenameDlg::closeEvent(QCloseEvent* event) {
-    if (m_busy) {
-        event->ignore();
-        return;
-    }
-    QDialog::closeEvent(event);
-}
-
+// Every way out (OK, Esc, the close button) ends here: while the worker runs only its stop
+// button works, and the dialog stays (a close event is then refused by QDialog itself).
 void CRenameDlg::done(int result) {
     if (m_busy)
         return;

@@ -103,13 +103,9 @@ public:
     static constexpr int kMaxBatchLength = 1000;
     static constexpr int kMaxBackupLength = 256;
 
-public slots:
-    void reject() override;
-
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
     void keyPressEvent(QKeyEvent* event) override;
-    void closeEvent(QCloseEvent* event) override;
     void done(int result) override;
 
 private:

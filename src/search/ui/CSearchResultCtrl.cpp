@@ -4,9 +4,10 @@
 #include "filelist/SelectByName.h"
 #include "filelist/ui/CFlatHeaderView.h"
 #include "filelist/ui/COpenWithDlg.h"
-#include "fileops/ui/CPropertiesDlg.h"
 #include "filelist/ui/CSelNameDlg.h"
+#include "filelist/ui/ViewStyles.h"
 #include "fileops/FileCommands.h"
+#include "fileops/ui/CPropertiesDlg.h"
 #include "platform/Fs.h"
 #include "platform/IPrompt.h"
 #include "platform/Launcher.h"
@@ -198,30 +199,12 @@ QAbstractItemView* CSearchResultCtrl::CurrentView() const {
 
 void CSearchResultCtrl::SetViewStyle(int style) {
     const bool hadFocus = CurrentView()->hasFocus();
-    switch (style) {
-    case viewstyle::Details:
+    if (style == viewstyle::Details)
         m_stack->setCurrentWidget(m_table);
-        break;
-    case viewstyle::LargeIcons:
-        m_list->setViewMode(QListView::IconMode);
-        m_list->setFlow(QListView::LeftToRight);
-        m_list->setWrapping(true);
-        m_list->setIconSize(QSize(32, 32));
-        m_list->setGridSize(QSize(78, 75));
+    else if (style != viewstyle::Thumbnails && viewstyles::ApplyToIconView(m_list, style))
         m_stack->setCurrentWidget(m_list);
-        break;
-    case viewstyle::SmallIcons:
-    case viewstyle::List:
-        m_list->setViewMode(QListView::ListMode);
-        m_list->setFlow(style == viewstyle::SmallIcons ? QListView::LeftToRight : QListView::TopToBottom);
-        m_list->setWrapping(true);
-        m_list->setIconSize(QSize(16, 16));
-        m_list->setGridSize(QSize());
-        m_stack->setCurrentWidget(m_list);
-        break;
-    default:
+    else
         return;
-    }
     m_viewStyle = style;
     setFocusProxy(CurrentView());
     if (hadFocus)
@@ -631,20 +614,7 @@ void CSearchResultCtrl::ShowItemMenu(const QPoint& globalPos) {
 void CSearchResultCtrl::ShowBackgroundMenu(const QPoint& globalPos) {
     QMenu menu(this);
     QMenu* view = menu.addMenu(QStringLiteral("보기(&V)"));
-    const struct {
-        const char* text;
-        int style;
-    } styles[] = {{"큰 아이콘(&G)", viewstyle::LargeIcons},
-                  {"작은 아이콘(&M)", viewstyle::SmallIcons},
-                  {"간단히(&L)", viewstyle::List},
-                  {"자세히(&D)", viewstyle::Details}};
-    for (const auto& s : styles) {
-        QAction* a = view->addAction(QString::fromUtf8(s.text));
-        a->setCheckable(true);
-        a->setChecked(m_viewStyle == s.style);
-        const int style = s.style;
-        connect(a, &QAction::triggered, this, [this, style] { SetViewStyle(style); });
-    }
+    viewstyles::AddMenuEntries(view, m_viewStyle, false, this, [this](int style) { SetViewStyle(style); });
     connect(menu.addAction(QStringLiteral("새로 고침(&R)")), &QAction::triggered, this,
             [this] { Refresh(); });
     QAction* clear = menu.addAction(QStringLiteral("검색 결과 목록 지우기(&D)"));

@@ -7,7 +7,6 @@
 #include "settings/ui/CSaveStateInDialog.h"
 
 #include <QCheckBox>
-#include <QCloseEvent>
 #include <QComboBox>
 #include <QDateEdit>
 #include <QGridLayout>
@@ -362,20 +361,7 @@ void CAttrTimeDlg::Finished(const C::Result& result) {
                            IPrompt::Ok, IPrompt::Error);
 }
 
-void CAttrTimeDlg::reject() {
-    if (m_busy)
-        return;
-    QDialog::reject();
-}
-
-void CAttrTimeDlg::closeEvent(QCloseEvent* event) {
-    if (m_busy) {
-        event->ignore();
-        return;
-    }
-    QDialog::closeEvent(event);
-}
-
+// Every way out ends here; while the worker runs the dialog stays (QDialog then refuses a close).
 void CAttrTimeDlg::done(int result) {
     if (m_busy)
         return;

@@ -62,11 +62,7 @@ public:
     QTreeWidget* List() const { return m_list; }
     QPushButton* OkButton() const { return m_ok; }
 
-public slots:
-    void reject() override;
-
 protected:
-    void closeEvent(QCloseEvent* event) override;
     void done(int result) override;
 
 private:
