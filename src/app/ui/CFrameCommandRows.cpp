@@ -15,6 +15,7 @@
 #include "compare/ui/CFolderCompareRunner.h"
 #include "filelist/CExplorerCtrl.h"
 #include "filelist/CListStatus.h"
+#include "filelist/SortMenuEntries.h"
 #include "filelist/ui/CExplorerListView.h"
 #include "fileops/CFileOpUndo.h"
 #include "fileops/ui/TrashUi.h"
@@ -483,4 +484,67 @@ void CFrameCommandRows::Build(CCommandTable& t) {
     picturecommands::Add(&m_frame, t);
     // The bars, drives, link items and the tools that go with them.
     m_frame.m_bars->AddCommands(t);
+    AddSortRows(t);
+}
+
+// ---- sorting and columns of the active list --------------------------------------------------
+
+void CFrameCommandRows::AddSortRows(CCommandTable& t) {
+    auto columnsOf = [this]() -> CListColumns* {
+        CExplorerView* p = m_frame.GetPane(-1);
+        return p ? p->List()->Columns() : nullptr;
+    };
+    auto setOf = [this] {
+        CExplorerView* p = m_frame.GetPane(-1);
+        return p ? p->List()->Model()->ColumnSet() : columns::Set::Virtual;
+    };
+    auto add = [&](int id, const sortmenu::Entry& e, std::function<void(CListColumns*)> run,
+                   std::function<bool(CListColumns*)> enabled, std::function<bool(CListColumns*)> checked) {
+        CommandRow r;
+        r.id = id;
+        r.label = QString::fromUtf8(e.label);
+        r.prompt = QString::fromUtf8(e.prompt);
+        r.owner = Owner::Pane;
+        r.checkable = true;
+        r.run = [columnsOf, run] {
+            if (CListColumns* c = columnsOf())
+                run(c);
+        };
+        r.enabled = [columnsOf, enabled] {
+            CListColumns* c = columnsOf();
+            return c && enabled(c);
+        };
+        r.checked = [columnsOf, checked] {
+            CListColumns* c = columnsOf();
+            return c && checked(c);
+        };
+        t.Add(std::move(r));
+    };
+    const auto sorts = sortmenu::SortEntries();
+    for (size_t i = 0; i < sorts.size(); ++i) {
+        const int column = sorts[i].column;
+        // The column already sorted turns round, as a click on its header does.
+        add(
+            cmd::ViewSortFirst + int(i), sorts[i], [column](CListColumns* c) { c->SortByClick(column); },
+            [setOf, column](CListColumns*) { return sortmenu::CanSortBy(setOf(), column); },
+            [column](CListColumns* c) { return c->SortColumn() == column; });
+    }
+    const auto directions = sortmenu::DirectionEntries();
+    for (size_t i = 0; i < directions.size(); ++i) {
+        const bool ascending = i == 0;
+        add(
+            ascending ? cmd::ViewSortAscending : cmd::ViewSortDescending, directions[i],
+            [ascending](CListColumns* c) { c->SortBy(c->SortColumn(), ascending); },
+            [](CListColumns*) { return true; },
+            [ascending](CListColumns* c) { return c->SortAscending() == ascending; });
+    }
+    const auto shown = sortmenu::ColumnEntries();
+    for (size_t i = 0; i < shown.size(); ++i) {
+        const int column = shown[i].column;
+        // The name column always shows: checked, never chosen.
+        add(
+            cmd::ViewColumnFirst + int(i), shown[i], [column](CListColumns* c) { c->ToggleColumn(column); },
+            [setOf, column](CListColumns*) { return sortmenu::CanToggleColumn(setOf(), column); },
+            [column](CListColumns* c) { return c->IsColumnVisible(column); });
+    }
 }

@@ -16,5 +16,8 @@ public:
     void Build(CCommandTable& table);
 
 private:
+    // The View menu's sort and column rows, acting on the active pane's list.
+    void AddSortRows(CCommandTable& table);
+
     CMainFrame& m_frame;
 };

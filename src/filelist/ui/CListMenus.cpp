@@ -5,6 +5,7 @@
 #include "COpenWithDlg.h"
 #include "ViewStyles.h"
 #include "controls/ui/MenuEntry.h"
+#include "filelist/SortMenuEntries.h"
 #include "fileops/FileCommands.h"
 
 #include <QAbstractItemView>
@@ -98,28 +99,7 @@ void CListMenus::ShowBackgroundMenu(const QPoint& globalPos) {
     QMenu* view = menu.addMenu(QStringLiteral("보기(&V)"));
     viewstyles::AddMenuEntries(view, m_ctrl->Columns()->ViewStyle(), true, this,
                                [this](int style) { m_ctrl->Columns()->SetViewStyle(style); });
-    QMenu* sort = menu.addMenu(QStringLiteral("아이콘 정렬(&I)"));
-    const auto& cols = m_ctrl->Model()->Columns();
-    for (int c = 0; c < int(cols.size()); ++c) {
-        if (!m_ctrl->Columns()->IsColumnVisible(c))
-            continue;
-        QAction* a = sort->addAction(cols[size_t(c)].header);
-        a->setCheckable(true);
-        a->setChecked(m_ctrl->Columns()->SortColumn() == c);
-        connect(a, &QAction::triggered, this,
-                [this, c] { m_ctrl->Columns()->SortBy(c, m_ctrl->Columns()->SortAscending()); });
-    }
-    sort->addSeparator();
-    QAction* up = sort->addAction(QStringLiteral("오름 차순(&A)"));
-    up->setCheckable(true);
-    up->setChecked(m_ctrl->Columns()->SortAscending());
-    connect(up, &QAction::triggered, this,
-            [this] { m_ctrl->Columns()->SortBy(m_ctrl->Columns()->SortColumn(), true); });
-    QAction* down = sort->addAction(QStringLiteral("내림 차순(&S)"));
-    down->setCheckable(true);
-    down->setChecked(!m_ctrl->Columns()->SortAscending());
-    connect(down, &QAction::triggered, this,
-            [this] { m_ctrl->Columns()->SortBy(m_ctrl->Columns()->SortColumn(), false); });
+    AddSortEntries(menu.addMenu(QStringLiteral("아이콘 정렬(&I)")));
     connect(menu.addAction(QStringLiteral("새로 고침(&E)")), &QAction::triggered, this,
             [this] { m_ctrl->Refresh(); });
     auto add = [&](QMenu* into, const char* text, ListCommand c) { AddCommand(*into, text, c); };
@@ -137,13 +117,53 @@ void CListMenus::ShowBackgroundMenu(const QPoint& globalPos) {
     menu.exec(globalPos);
 }
 
+void CListMenus::AddSortEntries(QMenu* sort) {
+    CListColumns* columns = m_ctrl->Columns();
+    const columns::Set set = m_ctrl->Model()->ColumnSet();
+    auto check = [&](QAction* a, bool on) {
+        a->setCheckable(true);
+        a->setChecked(on);
+    };
+    if (set == columns::Set::Ordinary) {
+        // Choosing the column already sorted turns its direction round, as a header click does.
+        for (const sortmenu::Entry& e : sortmenu::SortEntries()) {
+            const int c = e.column;
+            QAction* a = AddMenuEntry(*sort, QString::fromUtf8(e.label), true, this,
+                                      [columns, c] { columns->SortByClick(c); });
+            check(a, columns->SortColumn() == c);
+        }
+    } else {
+        // Other folders have columns of their own: one entry per column shown, by its header.
+        const auto& cols = m_ctrl->Model()->Columns();
+        for (int c = 0; c < int(cols.size()); ++c) {
+            if (!columns->IsColumnVisible(c))
+                continue;
+            QAction* a = AddMenuEntry(*sort, cols[size_t(c)].header, true, this,
+                                      [columns, c] { columns->SortByClick(c); });
+            check(a, columns->SortColumn() == c);
+        }
+    }
+    sort->addSeparator();
+    const auto directions = sortmenu::DirectionEntries();
+    for (size_t i = 0; i < directions.size(); ++i) {
+        const bool ascending = i == 0;
+        QAction* a =
+            AddMenuEntry(*sort, QString::fromUtf8(directions[i].label), true, this,
+                         [columns, ascending] { columns->SortBy(columns->SortColumn(), ascending); });
+        check(a, columns->SortAscending() == ascending);
+    }
+}
+
 void CListMenus::ShowHeaderMenu(const QPoint& pos) {
-    static const char* const ordinary[] = {"이름(&N)", "크기(&S)", "종류(&T)", "수정한 날짜(&D)", "속성(&A)"};
     QMenu menu(&m_view);
     const auto& cols = m_ctrl->Model()->Columns();
-    const bool isOrdinary = m_ctrl->Model()->ColumnSet() == columns::Set::Ordinary;
+    const columns::Set set = m_ctrl->Model()->ColumnSet();
+    const auto entries = sortmenu::ColumnEntries();
     for (int c = 0; c < int(cols.size()); ++c) {
-        QAction* a = menu.addAction(isOrdinary ? QString::fromUtf8(ordinary[c]) : cols[size_t(c)].header);
+        const QString text = set == columns::Set::Ordinary && c < int(entries.size())
+                                 ? QString::fromUtf8(entries[size_t(c)].label)
+                                 : cols[size_t(c)].header;
+        QAction* a = menu.addAction(text);
         a->setCheckable(true);
         a->setChecked(m_ctrl->Columns()->IsColumnVisible(c));
         a->setEnabled(c != 0); // the name column always shows
