@@ -26,6 +26,7 @@
 #include <QLineEdit>
 #include <QMenuBar>
 #include <QSplitter>
+#include <QStatusBar>
 #include <QStatusTipEvent>
 #include <QTemporaryDir>
 #include <QToolBar>
@@ -54,6 +55,8 @@ private slots:
     void tabCyclesThroughThePanes();
     void switchDrive();
     void oneFolderBarAndCommanderStyle();
+    void oneFolderBarSwitchedWhileSplit();
+    void statusBarVisibilityIsKeptAcrossRuns();
     void panelMargins_data();
     void panelMargins();
     void statusBarShowsThePaneTextAgain();
@@ -459,7 +462,8 @@ void TestMainFrame::historyThroughThePane() {
     QTest::keyClick(bar, Qt::Key_Return);
     QCOMPARE(pane->CurrentPath(), sub);
     QCOMPARE(m_prompt.asked.size(), 1);
-    QVERIFY(m_prompt.asked.first().contains(QStringLiteral("찾을 수 없습니다. 경로가 올바른지 확인하십시오.")));
+    QVERIFY(
+        m_prompt.asked.first().contains(QStringLiteral("찾을 수 없습니다. 경로가 올바른지 확인하십시오.")));
     QCOMPARE(bar->currentText(), sub);
 }
 
@@ -594,6 +598,43 @@ void TestMainFrame::oneFolderBarAndCommanderStyle() {
     QVERIFY(f->FolderBar(0)->isVisible());
     QVERIFY(f->GetFolderPane(0));
     QCOMPARE(f->GetFolderPane(0)->SelectedId(), f->GetPane(0)->CurrentId());
+}
+
+// Switching "One FolderBar" on while split hides folder pane #2 (both panes use pane #1's tree);
+// switching it off shows pane #2's own again.
+void TestMainFrame::oneFolderBarSwitchedWhileSplit() {
+    CSetting& s = COption::Current().Setting();
+    s.folderBar2 = 1;
+    CMainFrame* f = MakeFrame();
+    f->SetSplitMode(1);
+    QVERIFY(f->FolderBar(1)->isVisible());
+    QVERIFY(f->GetFolderPane(1) != f->GetFolderPane(0));
+    s.oneFolderBar = 1;
+    COption::Current().Apply(3, false);
+    QVERIFY(!f->FolderBar(1)->isVisible());
+    QCOMPARE(f->GetFolderPane(1), f->GetFolderPane(0));
+    f->ActivatePane(1);
+    QVERIFY(f->IsCommandChecked(cmd::ViewFolderPane)); // the shared pane is the one shown
+    s.oneFolderBar = 0;
+    COption::Current().Apply(3, false);
+    QVERIFY(f->FolderBar(1)->isVisible());
+    QVERIFY(f->GetFolderPane(1) && f->GetFolderPane(1) != f->GetFolderPane(0));
+}
+
+// The status bar hidden in one run is hidden in the next, as the tool bars are.
+void TestMainFrame::statusBarVisibilityIsKeptAcrossRuns() {
+    for (bool shown : {false, true}) {
+        CMainFrame* f = MakeFrame();
+        if (f->IsCommandChecked(cmd::ViewStatusBar) != shown)
+            f->ExecuteCommand(cmd::ViewStatusBar);
+        QCOMPARE(f->statusBar()->isVisible(), shown);
+        f->SaveLayout();
+        m_frame.reset();
+        f = MakeFrame();
+        QCOMPARE(f->statusBar()->isVisible(), shown);
+        QCOMPARE(f->IsCommandChecked(cmd::ViewStatusBar), shown);
+        m_frame.reset();
+    }
 }
 
 void TestMainFrame::panelMargins_data() {

@@ -50,6 +50,8 @@ namespace {
 CMainFrame* g_frame = nullptr;
 
 const QString kBarState = QStringLiteral("BarState");
+// Whether the status bar shows, beside the bar layout (which does not hold the status bar).
+const QString kStatusBarKey = QStringLiteral("StatusBar");
 // The version of the bar layout saved under "BarState": a layout saved before the drive and link
 // bands existed would put every band on one row, so such a layout is not restored.
 constexpr int kBarLayoutVersion = 2;
@@ -96,6 +98,7 @@ CMainFrame::CMainFrame(QWidget* parent) : QMainWindow(parent) {
     m_layout->Splitter()->addWidget(m_panes[0]);
 
     connect(qApp, &QApplication::focusChanged, this, [this](QWidget*, QWidget* now) { OnFocusChanged(now); });
+    connect(&COption::Current(), &COption::advancedApplied, this, &CMainFrame::ApplyOneFolderBar);
     resize(1024, 700);
 }
 
@@ -152,6 +155,7 @@ void CMainFrame::InitialUpdate() {
     if (!state.isEmpty())
         restoreState(state, kBarLayoutVersion); // a layout of other bars than these is not taken
     m_bars->AfterRestore();
+    statusBar()->setVisible(Profile::Instance().GetInt(kBarState, kStatusBarKey, 1) != 0);
     m_layout->FolderBar(0)->setVisible(o.folderBar1 != 0);
     m_layout->FolderBar(1)->hide();
     m_layout->SearchBar()->hide();
@@ -373,6 +377,27 @@ void CMainFrame::SaveLayout() {
         if (m_panes[i])
             m_panes[i]->SaveState();
     Profile::Instance().SetBinary(kBarState, QStringLiteral("Bar"), saveState(kBarLayoutVersion));
+    Profile::Instance().SetInt(kBarState, kStatusBarKey, statusBar()->isHidden() ? 0 : 1);
+}
+
+void CMainFrame::ApplyOneFolderBar() {
+    const CSetting& s = Options();
+    if (IsSplit()) {
+        QDockWidget* second = m_layout->FolderBar(1);
+        if (s.oneFolderBar) {
+            // Remember it for when the shared pane is given up again.
+            if (second->isVisible())
+                Options().folderBar2 = 1;
+            second->hide();
+            if (s.commanderStyle)
+                m_layout->DestroyTree(1);
+        } else if (s.folderBar2) {
+            m_layout->EnsureTree(1);
+            second->show();
+        }
+    }
+    LinkPane(0);
+    LinkPane(1);
 }
 
 // ---- command routing -----------------------------------------------------------------------

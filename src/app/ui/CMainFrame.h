@@ -108,6 +108,9 @@ public:
     // Step 4 of closing: folder-bar visibility, the panes' last folders and view styles, the bar
     // layout.
     void SaveLayout();
+    // "One FolderBar" as the options now say: while split, folder pane #2 is hidden when the one
+    // folder pane serves both panes, and shown again by "FolderBar #2" when it does not.
+    void ApplyOneFolderBar();
 
     // What the status bar shows: a passing hint while there is one, else the active list's texts.
     QString ShownStatusText() const;
