@@ -7,11 +7,13 @@
 #include "app/ui/CExplorerView.h"
 #include "app/ui/CInfoPanel.h"
 #include "app/ui/CMainFrame.h"
+#include "app/ui/CPaneBars.h"
 #include "filelist/CExplorerCtrl.h"
 #include "filelist/ui/CExplorerListView.h"
 #include "fileops/CFileOpThread.h"
 #include "foldertree/ui/CFolderCtrl.h"
 #include "navigation/ui/CAddressBar.h"
+#include "navigation/ui/CPathBar.h"
 #include "platform/Fs.h"
 #include "platform/IPrompt.h"
 #include "platform/Volumes.h"
@@ -57,6 +59,7 @@ private slots:
     void oneFolderBarAndCommanderStyle();
     void oneFolderBarSwitchedWhileSplit();
     void statusBarVisibilityIsKeptAcrossRuns();
+    void menuAndBarOptionsTakeEffect();
     void panelMargins_data();
     void panelMargins();
     void statusBarShowsThePaneTextAgain();
@@ -635,6 +638,46 @@ void TestMainFrame::statusBarVisibilityIsKeptAcrossRuns() {
         QCOMPARE(f->IsCommandChecked(cmd::ViewStatusBar), shown);
         m_frame.reset();
     }
+}
+
+// "Animation Menu" animates the menus, "Standard Menu" leaves the commands' pictures out of them,
+// and "Custom Font" reaches the address bar and the path bar when the options are applied.
+void TestMainFrame::menuAndBarOptionsTakeEffect() {
+    CSetting& s = COption::Current().Setting();
+    CMainFrame* f = MakeFrame();
+    QAction* copy = nullptr;
+    for (QAction* top : f->menuBar()->actions())
+        for (QAction* a : top->menu()->actions())
+            if (a->data().toInt() == cmd::Copy)
+                copy = a;
+    QVERIFY(copy && !copy->icon().isNull());
+    QVERIFY(copy->isIconVisibleInMenu());
+    QVERIFY(!QApplication::isEffectEnabled(Qt::UI_AnimateMenu));
+    s.animationMenu = 1;
+    s.standardMenu = 1;
+    COption::Current().Apply(3, false);
+    QVERIFY(QApplication::isEffectEnabled(Qt::UI_AnimateMenu));
+    QVERIFY(!copy->isIconVisibleInMenu());
+    s.animationMenu = 0;
+    s.standardMenu = 0;
+    COption::Current().Apply(3, false);
+    QVERIFY(!QApplication::isEffectEnabled(Qt::UI_AnimateMenu));
+    QVERIFY(copy->isIconVisibleInMenu());
+
+    CExplorerView* pane = f->GetPane(0);
+    pane->SetBarVisible(CExplorerView::PathBarId, true);
+    const int pathHeight = pane->PaneBars()->PathBar()->height();
+    s.customFont = 1;
+    s.customFontName = QStringLiteral("Sans,24,1,0,0,0");
+    COption::Current().Apply(2, false);
+    QCOMPARE(pane->AddressBar()->font().pointSize(), 24);
+    QVERIFY(pane->AddressBar()->font().bold());
+    QCOMPARE(pane->PaneBars()->PathBar()->font().pointSize(), 24);
+    QTRY_VERIFY(pane->PaneBars()->PathBar()->height() > pathHeight); // laid out for the new font
+    s.customFont = 0;
+    COption::Current().Apply(2, false);
+    QCOMPARE(pane->AddressBar()->font(), QApplication::font(pane->AddressBar()));
+    pane->SetBarVisible(CExplorerView::PathBarId, false);
 }
 
 void TestMainFrame::panelMargins_data() {

@@ -9,6 +9,7 @@
 #include <QHeaderView>
 #include <QListView>
 #include <QScrollBar>
+#include <QSignalSpy>
 #include <QTableView>
 #include <QTemporaryDir>
 #include <QTest>
@@ -23,6 +24,8 @@ private slots:
     void enterOpensFolderBackspaceGoesUp();
     void hiddenColumnHidesSection();
     void displayOptions();
+    void fullRowSelectHighlightsTheWholeRow();
+    void paneBackgroundPicture();
     void homeAndEndMoveToFirstAndLastRow_data();
     void homeAndEndMoveToFirstAndLastRow();
 
@@ -124,6 +127,66 @@ void TestFileListUi::displayOptions() {
     o.gridLines = 0;
     COption::Current().Apply(2);
     QVERIFY(!view.DetailView()->showGrid());
+}
+
+// Without "FullRowSelect" a selected row shows only its name highlighted; with it, every cell.
+void TestFileListUi::fullRowSelectHighlightsTheWholeRow() {
+    for (bool full : {false, true}) {
+        COption::Current().Setting().fullRowSelect = full;
+        CExplorerListView view;
+        view.resize(600, 300);
+        view.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&view));
+        QVERIFY(view.Ctrl()->Navigate(ns::ItemIdList::FromPath(m_tmp.path())));
+        const int row = view.Ctrl()->FindRowByPath(m_tmp.path() + "/b.txt");
+        view.Ctrl()->SelectRow(row);
+        QTableView* table = view.DetailView();
+        table->clearFocus(); // no focus frame over the cells
+        const QImage shot = table->viewport()->grab().toImage();
+        const QColor highlight = table->palette().color(QPalette::Active, QPalette::Highlight);
+        auto shownSelected = [&](int column) {
+            const QRect cell = table->visualRect(view.Ctrl()->Model()->index(row, column));
+            // A point near the cell's right end, clear of text and icons.
+            const QColor c = shot.pixelColor(cell.right() - 2, cell.center().y());
+            return qAbs(c.red() - highlight.red()) + qAbs(c.green() - highlight.green()) +
+                       qAbs(c.blue() - highlight.blue()) <
+                   60;
+        };
+        QVERIFY2(shownSelected(0), full ? "full" : "name only");
+        QCOMPARE(shownSelected(2), full);
+    }
+}
+
+// "Custom Folder #1" with "Background #1": the picture lies behind the rows of pane #1's list
+// (not of pane #2's); without the custom pane, or with an unreadable file, the plain colour.
+void TestFileListUi::paneBackgroundPicture() {
+    QImage picture(8, 8, QImage::Format_RGB32);
+    picture.fill(QColor(250, 10, 10));
+    const QString file = m_tmp.path() + "/back.png";
+    QVERIFY(picture.save(file));
+    CSetting& o = COption::Current().Setting();
+    o.customFolder1 = o.customFolder2 = 1;
+    o.background1 = file;
+    CExplorerListView first(0), second(1);
+    first.resize(400, 300);
+    first.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&first));
+    QTRY_VERIFY(!first.DetailView()->palette().brush(QPalette::Base).textureImage().isNull());
+    QVERIFY(second.DetailView()->palette().brush(QPalette::Base).textureImage().isNull());
+    QVERIFY(first.IconView()->palette().brush(QPalette::Base).textureImage().isNull() == false);
+    QVERIFY(first.Ctrl()->Navigate(ns::ItemIdList::FromPath(m_tmp.path())));
+    const QImage shot = first.DetailView()->viewport()->grab().toImage();
+    QCOMPARE(shot.pixelColor(shot.width() - 3, shot.height() - 3), QColor(250, 10, 10));
+
+    o.customFolder1 = 0;
+    COption::Current().Apply(2);
+    QVERIFY(first.DetailView()->palette().brush(QPalette::Base).textureImage().isNull());
+    o.customFolder1 = 1;
+    o.background1 = m_tmp.path() + "/missing.png";
+    QSignalSpy loaded(&first, &CExplorerListView::backgroundLoaded);
+    COption::Current().Apply(2);
+    QVERIFY(loaded.wait());
+    QVERIFY(first.DetailView()->palette().brush(QPalette::Base).textureImage().isNull());
 }
 
 void TestFileListUi::homeAndEndMoveToFirstAndLastRow_data() {

@@ -99,6 +99,8 @@ CMainFrame::CMainFrame(QWidget* parent) : QMainWindow(parent) {
 
     connect(qApp, &QApplication::focusChanged, this, [this](QWidget*, QWidget* now) { OnFocusChanged(now); });
     connect(&COption::Current(), &COption::advancedApplied, this, &CMainFrame::ApplyOneFolderBar);
+    ApplyMenuOptions();
+    connect(&COption::Current(), &COption::optionsApplied, this, [] { ApplyMenuOptions(); });
     resize(1024, 700);
 }
 
@@ -378,6 +380,18 @@ void CMainFrame::SaveLayout() {
             m_panes[i]->SaveState();
     Profile::Instance().SetBinary(kBarState, QStringLiteral("Bar"), saveState(kBarLayoutVersion));
     Profile::Instance().SetInt(kBarState, kStatusBarKey, statusBar()->isHidden() ? 0 : 1);
+}
+
+void CMainFrame::ApplyMenuOptions() {
+    const CSetting& s = Options();
+    if (s.animationMenu) {
+        QApplication::setEffectEnabled(Qt::UI_General, true);
+        QApplication::setEffectEnabled(Qt::UI_AnimateMenu, true);
+    } else {
+        QApplication::setEffectEnabled(Qt::UI_AnimateMenu, false);
+        QApplication::setEffectEnabled(Qt::UI_FadeMenu, false);
+    }
+    QApplication::setAttribute(Qt::AA_DontShowIconsInMenus, s.standardMenu != 0);
 }
 
 void CMainFrame::ApplyOneFolderBar() {

@@ -111,6 +111,9 @@ public:
     // "One FolderBar" as the options now say: while split, folder pane #2 is hidden when the one
     // folder pane serves both panes, and shown again by "FolderBar #2" when it does not.
     void ApplyOneFolderBar();
+    // "Animation Menu" and "Standard Menu" for every menu of the program: menus open animated or
+    // at once, with the commands' pictures or plain.
+    static void ApplyMenuOptions();
 
     // What the status bar shows: a passing hint while there is one, else the active list's texts.
     QString ShownStatusText() const;

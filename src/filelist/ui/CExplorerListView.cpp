@@ -6,6 +6,7 @@
 #include "CThumbnailPainter.h"
 #include "ViewStyles.h"
 #include "filelist/DisplayFormats.h"
+#include "platform/Fs.h"
 #include "settings/COption.h"
 
 #include <QApplication>
@@ -14,9 +15,11 @@
 #include <QIcon>
 #include <QKeyEvent>
 #include <QListView>
+#include <QPointer>
 #include <QStackedWidget>
 #include <QStyle>
 #include <QTableView>
+#include <QThreadPool>
 #include <QVBoxLayout>
 
 // The icon theme of the desktop; a bare session (no theme set) gets the stock one when it is
@@ -224,8 +227,42 @@ void CExplorerListView::ApplyDisplayOptions() {
         if (text.isValid())
             pal.setColor(QPalette::Text, text);
     }
+    // Its background picture ("Background #n"): drawn tiled behind the rows, which then have no
+    // background of their own.
+    const QString picture =
+        custom ? (m_ctrl->PaneIndex() == 0 ? o.background1 : o.background2).trimmed() : QString();
+    if (picture != m_backgroundPath) {
+        m_backgroundPath = picture;
+        m_background = QImage();
+        if (!picture.isEmpty())
+            LoadBackground(picture);
+    }
+    if (!m_background.isNull())
+        pal.setBrush(QPalette::Base, QBrush(QPixmap::fromImage(m_background)));
     m_table->setPalette(pal);
     m_list->setPalette(pal);
+}
+
+void CExplorerListView::LoadBackground(const QString& picture) {
+    // The picture may lie on a folder that does not answer: it is read on a pool thread, and the
+    // list takes it when it comes (if the option still names it).
+    QPointer<CExplorerListView> self(this);
+    QThreadPool::globalInstance()->start([self, picture] {
+        QImage image;
+        QByteArray data;
+        if (fs::ReadFile(picture, data, qint64(64) << 20) == 0)
+            image.loadFromData(data);
+        QMetaObject::invokeMethod(
+            qApp,
+            [self, picture, image] {
+                if (!self || self->m_backgroundPath != picture)
+                    return;
+                self->m_background = image;
+                self->ApplyDisplayOptions();
+                emit self->backgroundLoaded();
+            },
+            Qt::QueuedConnection);
+    });
 }
 
 void CExplorerListView::OnActivated(const QModelIndex& index, bool singleClick) {

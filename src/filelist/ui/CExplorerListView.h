@@ -3,6 +3,7 @@
 #include "filelist/CExplorerCtrl.h"
 #include "filelist/ListCommand.h"
 
+#include <QImage>
 #include <QPoint>
 #include <QWidget>
 
@@ -54,6 +55,10 @@ public:
     int DropHighlightRow() const;
     bool IsDragSource() const;
 
+signals:
+    // The background picture of the options has been read (or found unreadable).
+    void backgroundLoaded();
+
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
@@ -64,6 +69,7 @@ private:
     void InstallCommandSupport();
     void DetachCommandSupport();
     void ShowProperties();
+    void LoadBackground(const QString& picture);
 
     CExplorerCtrl* m_ctrl = nullptr;
     QStackedWidget* m_stack = nullptr;
@@ -74,4 +80,6 @@ private:
     bool m_applyingColumns = false;
     CListDragDrop* m_dragDrop = nullptr;
     CListMenus* m_menus = nullptr;
+    QString m_backgroundPath; // the picture asked for, "" for none
+    QImage m_background;      // as read; null until then, or when it cannot be read
 };
