@@ -14,6 +14,7 @@
 #include "foldertree/ui/CFolderCtrl.h"
 #include "navigation/ui/CAddressBar.h"
 #include "navigation/ui/CPathBar.h"
+#include "navigation/ui/CPathBar.h"
 #include "platform/Fs.h"
 #include "platform/IPrompt.h"
 #include "platform/Volumes.h"

@@ -37,14 +37,18 @@
 
 #include <QAbstractItemView>
 #include <QApplication>
+#include <QClipboard>
+#include <QContextMenuEvent>
 #include <QDir>
 #include <QFile>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMenu>
 #include <QMimeData>
 #include <QProgressBar>
 #include <QStatusBar>
 #include <QTemporaryDir>
+#include <QTimer>
 #include <QToolButton>
 #include <QTreeWidget>
 #include <QtTest>
@@ -84,6 +88,32 @@ QPoint CentreOf(CLinkToolBar* bar, int position) {
 
 bool g_ownNamespace = false;
 
+// The texts of the popup menu a right click (with keys) at pos of target opens; choose names an
+// entry to trigger.
+QStringList RightClickMenu(QWidget* target, const QPoint& pos, Qt::KeyboardModifiers keys,
+                           const QString& choose = {}) {
+    QStringList texts;
+    QTimer::singleShot(50, target, [&] {
+        auto* popup = qobject_cast<QMenu*>(QApplication::activePopupWidget());
+        if (!popup)
+            return;
+        QAction* chosen = nullptr;
+        for (QAction* a : popup->actions()) {
+            if (a->isSeparator())
+                continue;
+            texts << a->text();
+            if (a->text() == choose)
+                chosen = a;
+        }
+        popup->close();
+        if (chosen)
+            chosen->trigger();
+    });
+    QContextMenuEvent event(QContextMenuEvent::Mouse, pos, target->mapToGlobal(pos), keys);
+    QApplication::sendEvent(target, &event);
+    return texts;
+}
+
 } // namespace
 
 class TestBars : public QObject {
@@ -112,6 +142,7 @@ private slots:
     void customIconsComeFromAWorker();
     void addressBarTreeDownToTheFolder();
     void linkBarWrapsOntoRows();
+    void ctrlRightClickOpensTheItemMenu();
 
 private:
     CMainFrame* MakeFrame();
@@ -151,6 +182,33 @@ void TestBars::cleanup() {
     COption::Current().Links().clear();
     QDir(m_dir.path()).removeRecursively();
     QDir().mkpath(m_dir.path());
+}
+
+// Ctrl with a right click on a link-item or drive button opens that item's menu (its "열기" opens
+// it); without Ctrl the bars' menu opens.
+void TestBars::ctrlRightClickOpensTheItemMenu() {
+    COption::Current().Links() = {Item("A", P("A")), Item("B", P("B"))};
+    CMainFrame* f = MakeFrame();
+    CLinkToolBar* links = f->Bars()->LinkBand();
+    const QStringList plain = RightClickMenu(links, CentreOf(links, 1), {});
+    QVERIFY(!plain.contains(QStringLiteral("열기(&O)")));
+    QVERIFY(!plain.isEmpty());
+    QVERIFY(RightClickMenu(links, CentreOf(links, 1), Qt::ControlModifier, QStringLiteral("경로명 복사(&T)"))
+                .contains(QStringLiteral("등록 정보(&R)")));
+    QCOMPARE(QApplication::clipboard()->text(), P("B"));
+    RightClickMenu(links, CentreOf(links, 1), Qt::ControlModifier, QStringLiteral("열기(&O)"));
+    QTRY_COMPARE(f->GetPane(-1)->CurrentPath(), P("B"));
+
+    CDriveToolBar* drives = f->Bars()->DriveBand();
+    QAction* first = drives->ActionOfSlot(0);
+    QVERIFY(first);
+    QWidget* button = drives->widgetForAction(first);
+    const QPoint at = button->mapTo(drives, button->rect().center());
+    QVERIFY(!RightClickMenu(drives, at, {}).contains(QStringLiteral("열기(&O)")));
+    RightClickMenu(drives, at, Qt::ControlModifier, QStringLiteral("경로명 복사(&T)"));
+    QCOMPARE(QApplication::clipboard()->text(), vol::CVolumeTable::Instance().InSlot(0)->mountPoint);
+    RightClickMenu(drives, at, Qt::ControlModifier, QStringLiteral("열기(&O)"));
+    QTRY_COMPARE(f->GetPane(-1)->CurrentPath(), vol::CVolumeTable::Instance().InSlot(0)->mountPoint);
 }
 
 CMainFrame* TestBars::MakeFrame() {

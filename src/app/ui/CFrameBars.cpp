@@ -579,7 +579,9 @@ void CFrameBars::FillBarsMenu(QMenu* menu) {
 }
 
 bool CFrameBars::eventFilter(QObject* watched, QEvent* event) {
-    if (event->type() == QEvent::ContextMenu && qobject_cast<QToolBar*>(watched)) {
+    // The drive and link bands answer a right click themselves: with Ctrl over a button, that
+    // item's menu; otherwise they ask for this same menu.
+    if (event->type() == QEvent::ContextMenu && watched == m_standard) {
         QMenu menu(m_frame);
         FillBarsMenu(&menu);
         menu.exec(static_cast<QContextMenuEvent*>(event)->globalPos());

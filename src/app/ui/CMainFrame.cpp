@@ -6,6 +6,7 @@
 #include "CFrameCommandRows.h"
 #include "CFrameKeyFilter.h"
 #include "CFrameMenus.h"
+#include "CPaneBars.h"
 #include "CPaneLayout.h"
 #include "app/CRecentFileListEx.h"
 #include "app/CommandIds.h"
@@ -21,6 +22,7 @@
 #include "fileops/ui/TrashUi.h"
 #include "foldertree/ui/CFolderCtrl.h"
 #include "navigation/ui/CAddressBar.h"
+#include "navigation/ui/CDriveToolBar.h"
 #include "navigation/ui/CGoPathDlg.h"
 #include "platform/Fs.h"
 #include "platform/IPrompt.h"
@@ -36,6 +38,7 @@
 #include <QDir>
 #include <QDockWidget>
 #include <QLabel>
+#include <QMenu>
 #include <QMenuBar>
 #include <QPainter>
 #include <QSplitter>
@@ -134,6 +137,13 @@ CExplorerView* CMainFrame::CreatePane(int index) {
                 if (pane == GetPane(-1))
                     SetStatusTexts(text, size);
             });
+    // A right click on the pane's own drive bar (without Ctrl on a button) shows the bars menu, as
+    // on the band.
+    connect(pane->PaneBars()->DriveBar(), &CDriveToolBar::menuRequested, this, [this](const QPoint& at) {
+        QMenu menu(this);
+        m_bars->FillBarsMenu(&menu);
+        menu.exec(at);
+    });
     connect(pane->List(), &CExplorerCtrl::itemOpened, this, [](const QString& path) {
         if (CExplorerApp* app = CExplorerApp::Instance())
             app->AddToRecentFiles(path);

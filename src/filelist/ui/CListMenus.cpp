@@ -5,8 +5,10 @@
 #include "COpenWithDlg.h"
 #include "ViewStyles.h"
 #include "controls/ui/MenuEntry.h"
+#include "filelist/CListCommands.h"
 #include "filelist/SortMenuEntries.h"
 #include "fileops/FileCommands.h"
+#include "fileops/ui/ItemMenu.h"
 
 #include <QAbstractItemView>
 #include <QContextMenuEvent>
@@ -50,10 +52,30 @@ void CListMenus::ShowContextMenu(QAbstractItemView* view, const QPoint& viewport
         else
             global = view->mapToGlobal(QPoint(0, 0));
     }
-    if (!m_ctrl->GetSelectedRows().empty())
+    if (!m_ctrl->GetSelectedRows().empty()) {
         ShowItemMenu(global);
+        return;
+    }
+    // Only a special row chosen: the "[..]" row stands for the folder above, a drive row for its
+    // drive; each gets the item menu of that folder.
+    const QModelIndex mark = m_ctrl->SelectionModel()->currentIndex();
+    const int special =
+        mark.isValid() && m_ctrl->SelectionModel()->isRowSelected(mark.row(), {}) ? mark.row() : -1;
+    const FileItem* row = special >= 0 ? &m_ctrl->Model()->Row(special) : nullptr;
+    if (row && (row->kind == rowkind::ParentFolder || row->IsDrive()))
+        ShowSpecialRowMenu(special, global);
     else
         ShowBackgroundMenu(global);
+}
+
+void CListMenus::ShowSpecialRowMenu(int row, const QPoint& globalPos) {
+    QMenu menu(&m_view);
+    const int generation = m_ctrl->Generation();
+    itemmenu::Fill(menu, m_ctrl->Commands()->FolderOfSpecialRow(row), &m_view, this, [this, row, generation] {
+        if (m_ctrl->Generation() == generation)
+            m_ctrl->ActivateItem(row);
+    });
+    menu.exec(globalPos);
 }
 
 void CListMenus::ShowItemMenu(const QPoint& globalPos) {
@@ -111,6 +133,10 @@ void CListMenus::ShowBackgroundMenu(const QPoint& globalPos) {
         QMenu* newMenu = menu.addMenu(QStringLiteral("새로 만들기(&W)"));
         add(newMenu, "폴더(&F)", ListCommand::NewFolder);
         add(newMenu, "텍스트 파일(&T)", ListCommand::NewTextFile);
+        // "바로 가기(&S)...": the shortcut dialog of the current folder is wired in here; until it is
+        // in, the entry is listed as the File menu lists it, not chosen.
+        AddMenuEntry(*newMenu, QStringLiteral("바로 가기(&S)..."), false, this, [] {});
+        add(newMenu, "일괄적 새로 만들기(&R)...", ListCommand::NewBatch);
     }
     menu.addSeparator();
     add(&menu, "등록 정보(&R)", ListCommand::Properties);

@@ -33,6 +33,8 @@ protected:
 private:
     void ShowItemMenu(const QPoint& globalPos);
     void ShowBackgroundMenu(const QPoint& globalPos);
+    // The item menu of the folder a "[..]" or drive row stands for.
+    void ShowSpecialRowMenu(int row, const QPoint& globalPos);
     // The "아이콘 정렬" entries: the sort columns, checked as the list is sorted, and the directions.
     void AddSortEntries(QMenu* sort);
     // An entry for a list command, enabled as the list says.

@@ -2,6 +2,7 @@
 
 #include "CLinkItemDlg.h"
 #include "CLinkListDlg.h"
+#include "fileops/ui/ItemMenu.h"
 #include "platform/Fs.h"
 #include "platform/IPrompt.h"
 #include "platform/Launcher.h"
@@ -86,6 +87,24 @@ void CLinkCommands::Open(int position, QWidget*) {
     }
     if (!ok)
         fail();
+}
+
+QString CLinkCommands::TargetPath(int position) const {
+    const QList<LinkItem>& items = Items();
+    if (position < 0 || position >= items.size())
+        return {};
+    const std::optional<ns::ItemIdList> id =
+        links::Resolve(items[position].path, m_option.Setting().hidden == 0);
+    return id && id->IsFs() ? id->path() : QString();
+}
+
+void CLinkCommands::ShowItemMenu(int position, const QPoint& globalPos, QWidget* parent) {
+    if (position < 0 || position >= Items().size())
+        return;
+    QMenu menu(parent);
+    itemmenu::Fill(menu, TargetPath(position), parent, this,
+                   [this, position, parent] { Open(position, parent); });
+    menu.exec(globalPos);
 }
 
 bool CLinkCommands::OpenHotKey(int digit) {

@@ -43,6 +43,11 @@ public:
     bool Replace(const QList<LinkItem>& items);
     void EditList(QWidget* parent);
 
+    // The item menu of item i's target at globalPos (Ctrl with a right click on its button).
+    void ShowItemMenu(int position, const QPoint& globalPos, QWidget* parent);
+    // The file-system path of item i's target; "" for a virtual place or one that cannot be found.
+    QString TargetPath(int position) const;
+
     // One entry per item (icon, name, "\tCtrl+&d"), each opening its item.
     void FillMenu(QMenu* menu, QWidget* parent);
     // The icon of an item: a custom icon file (png, svg, xpm, ico at its index), else the target's

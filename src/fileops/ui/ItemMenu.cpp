@@ -1,0 +1,33 @@
+#include "ItemMenu.h"
+
+#include "CPropertiesDlg.h"
+#include "controls/ui/MenuEntry.h"
+#include "fileops/FileCommands.h"
+#include "platform/Fs.h"
+#include "platform/PathCodec.h"
+
+#include <QMenu>
+
+namespace itemmenu {
+
+void Fill(QMenu& menu, const QString& path, QWidget* owner, QObject* context, std::function<void()> open) {
+    const bool canOpen = bool(open);
+    QAction* first = AddMenuEntry(menu, QStringLiteral("열기(&O)"), canOpen, context, std::move(open));
+    menu.setDefaultAction(first);
+    const bool exists = !path.isEmpty() && fs::Exists(path);
+    const bool folder = exists && fs::IsDir(path);
+    menu.addSeparator();
+    AddMenuEntry(menu, QStringLiteral("복사(&C)"), exists, context,
+                 [path] { filecmd::SetClipboardFiles({path}, filecmd::Effect::Copy); });
+    AddMenuEntry(menu, QStringLiteral("붙여넣기(&P)"), folder && filecmd::CanPaste(), context,
+                 [path] { filecmd::Paste(path, filecmd::PasteMode::Normal); });
+    AddMenuEntry(menu, QStringLiteral("경로명 복사(&T)"), exists, context,
+                 [path] { filecmd::PutText(PathCodec::ShellQuoted(path)); });
+    // The collection's "수집하기(&F)" and "공유 중인 프로세스 보기(&P)..." of the item go here,
+    // beside its properties, once those tools are in.
+    menu.addSeparator();
+    AddMenuEntry(menu, QStringLiteral("등록 정보(&R)"), exists, context,
+                 [path, owner] { CPropertiesDlg::Show({path}, owner); });
+}
+
+} // namespace itemmenu
