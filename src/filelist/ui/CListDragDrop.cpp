@@ -2,6 +2,7 @@
 
 #include "CExplorerListView.h"
 #include "fileops/FileCommands.h"
+#include "fileops/ui/DropMenu.h"
 #include "settings/COption.h"
 
 #include <QAbstractItemView>
@@ -75,19 +76,9 @@ void CListDragDrop::SetDropRow(int row) {
 }
 
 filecmd::Effect CListDragDrop::AskDropEffect(const QPoint& globalPos, const QString& folder) {
-    QMenu menu(&m_view);
-    QAction* copy = menu.addAction(QStringLiteral("여기에 복사(&C)"));
-    QAction* move = menu.addAction(QStringLiteral("여기로 이동(&M)"));
-    QAction* link = menu.addAction(QStringLiteral("여기에 바로 가기 만들기(&S)"));
     // Into the folder shown, a move by the list's own drag changes nothing.
-    move->setEnabled(!(m_dragging && folder == m_ctrl->GetCurrentPath()));
-    menu.addSeparator();
-    menu.addAction(QStringLiteral("취소"));
-    QAction* chosen = menu.exec(globalPos);
-    return chosen == copy   ? filecmd::Effect::Copy
-           : chosen == move ? filecmd::Effect::Move
-           : chosen == link ? filecmd::Effect::Link
-                            : filecmd::Effect::None;
+    return dropmenu::Ask(&m_view, globalPos, !(m_dragging && folder == m_ctrl->GetCurrentPath()),
+                         m_dropEffect);
 }
 
 void CListDragDrop::ArmAutoScroll(QAbstractItemView* view, const QPoint& pos) {
@@ -159,13 +150,16 @@ bool CListDragDrop::eventFilter(QObject* watched, QEvent* event) {
     case QEvent::MouseButtonPress: {
         auto* e = static_cast<QMouseEvent*>(event);
         m_pressPos = e->position().toPoint();
-        m_pressOnRow = e->button() == Qt::LeftButton && view->indexAt(m_pressPos).isValid() &&
+        // A drag starts with the left button, or with the right one (its drop then asks).
+        m_pressButton = e->button();
+        m_pressOnRow = (e->button() == Qt::LeftButton || e->button() == Qt::RightButton) &&
+                       view->indexAt(m_pressPos).isValid() &&
                        m_ctrl->GetItem(view->indexAt(m_pressPos).row());
         return false;
     }
     case QEvent::MouseMove: {
         auto* e = static_cast<QMouseEvent*>(event);
-        if (!m_pressOnRow || !(e->buttons() & Qt::LeftButton))
+        if (!m_pressOnRow || !(e->buttons() & m_pressButton))
             return false;
         const int type = Options().dragType;
         const QPoint d = e->position().toPoint() - m_pressPos;
@@ -190,6 +184,10 @@ bool CListDragDrop::eventFilter(QObject* watched, QEvent* event) {
     case QEvent::DragEnter:
     case QEvent::DragMove: {
         auto* e = static_cast<QDragMoveEvent*>(event);
+        // The button is up by the time of the drop: a drag made with the right one is known here.
+        if (event->type() == QEvent::DragEnter)
+            m_rightDrag = false;
+        m_rightDrag = m_rightDrag || (e->buttons() & Qt::RightButton);
         const filecmd::FileData data = filecmd::ReadMimeData(e->mimeData());
         int row = -1;
         const QString folder = data.IsEmpty() ? QString() : DropFolderAt(e->position().toPoint(), &row);
@@ -202,9 +200,10 @@ bool CListDragDrop::eventFilter(QObject* watched, QEvent* event) {
             if (row >= 0 && m_ctrl->SelectionModel()->isRowSelected(row, {}))
                 effect = filecmd::Effect::None;
             else if (row < 0 && effect == filecmd::Effect::Move)
-                effect = (e->buttons() & Qt::RightButton) ? filecmd::Effect::Copy : filecmd::Effect::None;
+                effect = m_rightDrag ? filecmd::Effect::Copy : filecmd::Effect::None;
         }
         SetDropRow(effect == filecmd::Effect::None ? -1 : row);
+        m_dropEffect = effect;
         ArmAutoScroll(view, e->position().toPoint());
         const Qt::DropAction action = filecmd::DropActionOf(effect);
         if (action == Qt::IgnoreAction || !(e->possibleActions() & action)) {
@@ -235,7 +234,8 @@ bool CListDragDrop::eventFilter(QObject* watched, QEvent* event) {
         // The items are carried by us: the source must not delete them after a "move".
         e->setDropAction(Qt::CopyAction);
         e->accept();
-        if (e->buttons() & Qt::RightButton) {
+        if (m_rightDrag || (e->buttons() & Qt::RightButton)) {
+            m_rightDrag = false;
             // A drag with the right button: the user chooses what the drop does.
             effect = AskDropEffect(view->viewport()->mapToGlobal(e->position().toPoint()), folder);
             if (effect == filecmd::Effect::None)

@@ -45,6 +45,9 @@ private:
     CExplorerCtrl* m_ctrl;
     QPoint m_pressPos;
     bool m_pressOnRow = false;
+    Qt::MouseButton m_pressButton = Qt::NoButton;
+    bool m_rightDrag = false; // the drag over the list is made with the right button
+    filecmd::Effect m_dropEffect = filecmd::Effect::None; // what the keys chose at the last move
     bool m_dragging = false;
     int m_dropRow = -1;
     QTimer m_scrollTimer;

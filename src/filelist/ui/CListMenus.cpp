@@ -9,10 +9,14 @@
 #include "filelist/SortMenuEntries.h"
 #include "fileops/FileCommands.h"
 #include "fileops/ui/ItemMenu.h"
+#include "settings/COption.h"
 
 #include <QAbstractItemView>
+#include <QApplication>
 #include <QContextMenuEvent>
+#include <QGuiApplication>
 #include <QMenu>
+#include <QMouseEvent>
 
 CListMenus::CListMenus(CExplorerListView& view) : QObject(&view), m_view(view), m_ctrl(view.Ctrl()) {}
 
@@ -26,13 +30,39 @@ void CListMenus::Attach(QAbstractItemView* view) {
 }
 
 bool CListMenus::eventFilter(QObject* watched, QEvent* event) {
-    if (event->type() != QEvent::ContextMenu)
+    const QEvent::Type type = event->type();
+    if (type != QEvent::ContextMenu && type != QEvent::MouseButtonPress && type != QEvent::MouseButtonRelease)
         return false;
     auto* view = qobject_cast<QAbstractItemView*>(watched->parent());
     if (!view || view->viewport() != watched)
         return false;
-    auto* e = static_cast<QContextMenuEvent*>(event);
-    ShowContextMenu(view, e->pos(), e->reason() != QContextMenuEvent::Mouse);
+    if (type == QEvent::ContextMenu) {
+        auto* e = static_cast<QContextMenuEvent*>(event);
+        // The window system asks for the menu as the right button goes down, but over a row that
+        // press may begin a drag: the menu then waits for the button to come up where it went down.
+        if (e->reason() == QContextMenuEvent::Mouse && (QGuiApplication::mouseButtons() & Qt::RightButton) &&
+            COption::Settings().dragType != 0 && view->indexAt(e->pos()).isValid()) {
+            m_pendingView = view;
+            m_pendingPos = e->pos();
+            return true;
+        }
+        m_pendingView = nullptr;
+        ShowContextMenu(view, e->pos(), e->reason() != QContextMenuEvent::Mouse);
+        return true;
+    }
+    auto* mouse = static_cast<QMouseEvent*>(event);
+    if (type == QEvent::MouseButtonPress) {
+        if (mouse->button() != Qt::RightButton)
+            m_pendingView = nullptr;
+        return false;
+    }
+    if (mouse->button() != Qt::RightButton || m_pendingView != view)
+        return false;
+    m_pendingView = nullptr;
+    // A drag that began took the release with it; a release far from the press is no click.
+    if ((mouse->position().toPoint() - m_pendingPos).manhattanLength() > QApplication::startDragDistance())
+        return false;
+    ShowContextMenu(view, m_pendingPos, false);
     return true;
 }
 

@@ -2,12 +2,13 @@
 
 #include "filelist/ListCommand.h"
 
+#include <QAbstractItemView>
 #include <QObject>
 #include <QPoint>
+#include <QPointer>
 
 class CExplorerCtrl;
 class CExplorerListView;
-class QAbstractItemView;
 class QMenu;
 
 // The context menus of a file list: the item menu (open, restore, cut, copy, paste into the
@@ -42,4 +43,7 @@ private:
 
     CExplorerListView& m_view;
     CExplorerCtrl* m_ctrl;
+    // A menu asked for by a right press over a row, shown when the button comes up there.
+    QPointer<QAbstractItemView> m_pendingView;
+    QPoint m_pendingPos;
 };

@@ -127,5 +127,6 @@ private:
     int m_expandPollMs = 50; // often enough for Escape to feel immediate, rare enough to cost nothing
     std::vector<std::function<void()>> m_deferred;
     bool m_dragging = false;
+    bool m_rightDrag = false; // the drag over the tree is made with the right button
     CFolderTreeCommands* m_commands = nullptr;
 };
