@@ -529,6 +529,7 @@ private slots:
         QVERIFY2(mailto.contains("attach=") && mailto.endsWith("caf%E9.txt"), mailto.constData());
         QVERIFY(!mailto.contains("%EF%BF%BD")); // no U+FFFD
         QVERIFY(m_prompt.asked.isEmpty());
+        fs::Unlink(fs::Join(folder, PathCodec::Decode(latin1))); // QTemporaryDir cannot remove it
     }
 
     // ---- dropping ----------------------------------------------------------------------------

@@ -184,7 +184,7 @@ void LauncherTest::hostileNameNeverRunsAsCommand() {
 }
 
 void LauncherTest::programsAndArgumentsGoByTheirBytes() {
-    QTemporaryDir dir;
+    testutil::TempDir dir; // removes the names that are not UTF-8 too
     // A folder whose name is not UTF-8 (CP949 "한"), a program in it, an argument of such bytes.
     const QString folder = fs::Join(dir.path(), PathCodec::Decode(QByteArray("prog\xC7\xD1")));
     QCOMPARE(fs::MakeDir(folder), 0);
@@ -356,7 +356,7 @@ void LauncherTest::desktopEntriesRunOnlyWhenTheyMay() {
 }
 
 void LauncherTest::terminalApplicationsOpenInTheTerminal() {
-    QTemporaryDir dir;
+    testutil::TempDir dir; // removes the name that is not UTF-8 too
     const QString text = fs::Join(dir.path(), "notes.txt");
     Write(text, "words\n");
     WriteApp("vim.desktop", "Name=Vim\nExec=vim %F\nTerminal=true\nMimeType=text/plain;\n");
