@@ -671,6 +671,8 @@ public:
 
 private:
     void Reap(bool poll) {
+        if (m_pid <= 0)
+            return; // reaped already (the notifier may fire again while the answer is shown)
         int status = 0;
         pid_t r;
         do {

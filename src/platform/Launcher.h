@@ -115,11 +115,11 @@ QString Unescape(const QString& value);
 
 // The argument list an Exec= line gives for one file, by the Desktop Entry rules: words split
 // with "…" quoting, field codes %f %F %u %U expanded only as whole arguments (to the path or its
-// file:// URL), %i %c %k filled, "%%" a percent, deprecated codes dropped. No shell is involved.
-// An empty path starts the application without a file (the file codes vanish). A line that puts
-// a file code inside a quoted word or within a longer word (where a program such as "sh -c"
-// could take a name for commands) is refused: the result is empty and error says why. Empty too
-// when the line is malformed.
+// file:// URL of the path's own bytes), %i %c %k filled, "%%" a percent, deprecated codes dropped.
+// No shell is involved. An empty path starts the application without a file (the file codes
+// vanish). A line that puts a file code inside a quoted word or within a longer word, or hands it
+// to a shell as the script of its "-c" ("sh -c %f"), where the name would be taken for commands,
+// is refused: the result is empty and error says why. Empty too when the line is malformed.
 QStringList ExpandExec(const QString& exec, const QString& path, const Application& app = {},
                        QString* error = nullptr);
 // Runs an application on a file (in the terminal when its entry asks for one). Returns true when it
