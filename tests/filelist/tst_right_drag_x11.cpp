@@ -203,12 +203,11 @@ void TestRightDragX11::rightDragOntoATreeFolderAsks() {
     QTRY_VERIFY_WITH_TIMEOUT(!m_popupName.isEmpty(), 15000);
     QCOMPARE(m_popupName, QStringLiteral("dropMenu"));
     QVERIFY2(!m_popupEntries.contains("여기로 이동(&M) (x)"), qPrintable(m_popupEntries.join('|')));
-    QTest::qWaitFor([&] { return fs::Exists(P("tree/inside/two.txt")); }, 15000);
+    const bool moved = QTest::qWaitFor([&] { return fs::Exists(P("tree/inside/two.txt")); }, 15000);
     QStringList where;
     for (QDirIterator it(m_dir.path(), QDir::Files, QDirIterator::Subdirectories); it.hasNext();)
         where << it.next();
-    QVERIFY2(fs::Exists(P("tree/inside/two.txt")),
-             qPrintable(where.join(' ') + " menu: " + m_popupEntries.join('|')));
+    QVERIFY2(moved, qPrintable(where.join(' ') + " menu: " + m_popupEntries.join('|')));
     QTRY_VERIFY(!fs::Exists(P("from/two.txt")));
 }
 
