@@ -434,8 +434,8 @@ void CFrameCommandRows::Build(CCommandTable& t) {
         });
     own(
         cmd::CompareFolders, "폴더 비교하기(&R)", "두 창의 폴더를 비교합니다.", Owner::Frame,
-        [this] { CFolderCompareRunner::Start(&m_frame); },
-        [this] { return CFolderCompareRunner::CanStart(m_frame); });
+        [this] { CFolderCompareRunner::StartOrSayWhy(&m_frame); },
+        [this] { return CFolderCompareRunner::CanAsk(m_frame); });
     own(cmd::NextPane, "다음 창(&N)", "다른 창으로 옮겨 갑니다.", Owner::Frame, [this] {
         if (m_frame.IsSplit())
             m_frame.ActivatePane(-2, true);
