@@ -155,7 +155,7 @@ private slots:
         QCOMPARE(f->GetPane(-1)->CurrentFsPath(), fs::Join(m_root, "docs"));
     }
 
-    // "경로 이동": a file opens its folder with the file selected; a missing path says so.
+    // "경로 이동": a file opens its folder with the file selected; a missing path does nothing.
     void goPath() {
         CMainFrame* f = MakeFrame();
         QVERIFY(f->IsCommandEnabled(cmd::GoPath));
@@ -178,7 +178,7 @@ private slots:
         answer(fs::Join(m_root, "missing"));
         f->ExecuteCommand(cmd::GoPath);
         QCOMPARE(f->GetPane(-1)->CurrentFsPath(), m_root);
-        QVERIFY(m_prompt.asked.value(0).startsWith(QStringLiteral("{") + fs::Join(m_root, "missing") + "}"));
+        QVERIFY(m_prompt.asked.isEmpty()); // a path that names nothing changes nothing, silently
     }
 };
 

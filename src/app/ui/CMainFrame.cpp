@@ -488,12 +488,11 @@ void CMainFrame::GoPath(CExplorerView* pane) {
     const std::optional<QString> text = CGoPathDlg::Ask(this);
     if (!text)
         return;
-    // Read as the address bar reads a location; a file opens its folder with the file selected.
+    // Read as the address bar reads a location; a file opens its folder with the file selected. A
+    // path that names nothing changes nothing and is not reported (the history keeps it, to be
+    // corrected); a folder that cannot be listed falls back as any navigation does.
     const std::optional<CGoPathDlg::Target> target = CGoPathDlg::Resolve(*text, pane->CurrentId());
-    if (!target || !pane->NavigateAndSelect(target->folder, target->selectPath)) {
-        if (!text->trimmed().isEmpty())
-            CExplorerView::TellInaccessible(PathCodec::DisplayForm(*text));
+    if (!target || !pane->NavigateAndSelect(target->folder, target->selectPath))
         return;
-    }
     pane->FocusList();
 }
