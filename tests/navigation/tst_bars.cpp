@@ -6,8 +6,10 @@
 // and customised buttons, the terminal and the keyboard-shortcut page.
 #include "app/AccelTable.h"
 #include "app/CommandIds.h"
+#include "app/ui/CCommandTable.h"
 #include "app/ui/CExplorerView.h"
 #include "app/ui/CFrameBars.h"
+#include "app/ui/CHelpPages.h"
 #include "app/ui/CInfoPanel.h"
 #include "app/ui/CMainFrame.h"
 #include "app/ui/CPaneBars.h"
@@ -21,6 +23,7 @@
 #include "navigation/ui/CDriveDlg.h"
 #include "navigation/ui/CDriveInfo.h"
 #include "navigation/ui/CDriveToolBar.h"
+#include "navigation/ui/CGoPathDlg.h"
 #include "navigation/ui/CLinkCommands.h"
 #include "navigation/ui/CLinkListDlg.h"
 #include "navigation/ui/CLinkToolBar.h"
@@ -41,16 +44,20 @@
 #include <QContextMenuEvent>
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
+#include <QMenuBar>
 #include <QMimeData>
 #include <QProgressBar>
+#include <QRegularExpression>
 #include <QStatusBar>
 #include <QTemporaryDir>
 #include <QTimer>
 #include <QToolButton>
 #include <QTreeWidget>
+#include <QUrl>
 #include <QtTest>
 
 #include <sched.h>
@@ -87,6 +94,12 @@ QPoint CentreOf(CLinkToolBar* bar, int position) {
 }
 
 bool g_ownNamespace = false;
+
+// Opens every menu of the frame as the user does, so that each writes its state.
+void ShowMenusOf(CMainFrame* f) {
+    for (QAction* top : f->menuBar()->actions())
+        emit top->menu()->aboutToShow();
+}
 
 // The texts of the popup menu a right click (with keys) at pos of target opens; choose names an
 // entry to trigger.
@@ -143,6 +156,7 @@ private slots:
     void addressBarTreeDownToTheFolder();
     void linkBarWrapsOntoRows();
     void ctrlRightClickOpensTheItemMenu();
+    void manualPagesAndTheirLinks();
 
 private:
     CMainFrame* MakeFrame();
@@ -209,6 +223,62 @@ void TestBars::ctrlRightClickOpensTheItemMenu() {
     QCOMPARE(QApplication::clipboard()->text(), vol::CVolumeTable::Instance().InSlot(0)->mountPoint);
     RightClickMenu(drives, at, Qt::ControlModifier, QStringLiteral("열기(&O)"));
     QTRY_COMPARE(f->GetPane(-1)->CurrentPath(), vol::CVolumeTable::Instance().InSlot(0)->mountPoint);
+}
+
+// "내용" and "찾아보기" open the manual's contents and its index; every link between its pages
+// leads to a page and a place that are there; the menu page lists every menu entry with its key;
+// F1 in a dialog opens that dialog's part of the dialog page.
+void TestBars::manualPagesAndTheirLinks() {
+    CMainFrame* f = MakeFrame();
+    f->Help()->sourceFolder = QStringLiteral(ORVANE_SOURCE_DIR "/data/help");
+    auto opened = [this] {
+        const QUrl url(m_launcher.calls.last().target);
+        return url.fileName() + (url.hasFragment() ? u'#' + url.fragment() : QString());
+    };
+    f->ExecuteCommand(cmd::HelpContents);
+    QCOMPARE(opened(), QString("index.html"));
+    f->ExecuteCommand(cmd::HelpIndex);
+    QCOMPARE(opened(), QString("keywords.html"));
+    const QString folder = QFileInfo(QUrl(m_launcher.calls.last().target).toLocalFile()).path();
+
+    auto read = [&](const QString& name) {
+        QFile file(folder + u'/' + name);
+        return file.open(QIODevice::ReadOnly) ? QString::fromUtf8(file.readAll()) : QString();
+    };
+    const QStringList pages = QDir(folder).entryList({"*.html"});
+    QVERIFY(pages.contains("menus.html") && pages.contains("shortkey.html") && pages.size() >= 9);
+    static const QRegularExpression href(QStringLiteral("href=\"([^\"]+)\""));
+    int links = 0;
+    for (const QString& page : pages) {
+        const QString html = read(page);
+        for (auto m = href.globalMatch(html); m.hasNext();) {
+            const QString link = m.next().captured(1);
+            const QString file = link.section(u'#', 0, 0).isEmpty() ? page : link.section(u'#', 0, 0);
+            QVERIFY2(pages.contains(file) || file == "help.css", qPrintable(page + ": " + link));
+            if (link.contains(u'#'))
+                QVERIFY2(read(file).contains("id=\"" + link.section(u'#', 1) + "\""),
+                         qPrintable(page + ": " + link));
+            ++links;
+        }
+    }
+    QVERIFY(links > 100);
+
+    const QString menus = read("menus.html");
+    ShowMenusOf(f);
+    for (const QAction* top : f->menuBar()->actions())
+        QVERIFY2(menus.contains(CCommandTable::PlainLabel(top->text()).toHtmlEscaped()),
+                 qPrintable(top->text()));
+    QVERIFY(menus.contains("<td>복사</td><td><kbd>Ctrl+C</kbd></td>"));
+    QVERIFY(menus.contains("아이콘 정렬 ▸ 크기순"));
+    QVERIFY(menus.contains("폴더 비교하기"));
+
+    CGoPathDlg dialog(f);
+    dialog.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&dialog));
+    QTest::keyClick(dialog.Combo(), Qt::Key_F1);
+    QCOMPARE(opened(), QString("dialogs.html#CGoPathDlg"));
+    QVERIFY(read("dialogs.html").contains("id=\"CGoPathDlg\""));
+    QVERIFY(dialog.isVisible()); // the key only opened the page
 }
 
 CMainFrame* TestBars::MakeFrame() {

@@ -6,6 +6,7 @@
 #include "CFrameBars.h"
 #include "CFrameKeyFilter.h"
 #include "CFrameMenus.h"
+#include "CHelpPages.h"
 #include "CMainFrame.h"
 #include "CommandIcons.h"
 #include "PictureCommands.h"
@@ -485,6 +486,19 @@ void CFrameCommandRows::Build(CCommandTable& t) {
     // The bars, drives, link items and the tools that go with them.
     m_frame.m_bars->AddCommands(t);
     AddSortRows(t);
+    AddHelpRows(t);
+}
+
+// ---- the manual -------------------------------------------------------------------------------
+
+void CFrameCommandRows::AddHelpRows(CCommandTable& t) {
+    // "내용" the table of contents, "찾아보기" the index of words, "단축키 모음" the keys in force.
+    const std::pair<int, const char*> pages[] = {{cmd::HelpContents, "index.html"},
+                                                 {cmd::HelpIndex, "keywords.html"},
+                                                 {cmd::HelpShortcuts, "shortkey.html"}};
+    for (const auto& [id, page] : pages)
+        if (CommandRow* r = t.Edit(id))
+            r->run = [this, page = QString::fromLatin1(page)] { m_frame.Help()->Open(page); };
 }
 
 // ---- sorting and columns of the active list --------------------------------------------------

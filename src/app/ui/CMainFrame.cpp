@@ -6,6 +6,7 @@
 #include "CFrameCommandRows.h"
 #include "CFrameKeyFilter.h"
 #include "CFrameMenus.h"
+#include "CHelpPages.h"
 #include "CPaneBars.h"
 #include "CPaneLayout.h"
 #include "app/CRecentFileListEx.h"
@@ -80,6 +81,7 @@ CMainFrame::CMainFrame(QWidget* parent) : QMainWindow(parent) {
     m_crossPane = new CCrossPaneCommands(*this);
     m_keys = new CFrameKeyFilter(*this);
     m_bars = new CFrameBars(this);
+    m_help = new CHelpPages(*this);
     m_rows = std::make_unique<CFrameCommandRows>(*this);
     m_rows->Build(m_commands);
     m_menus = new CFrameMenus(*this);

@@ -21,6 +21,8 @@ class CFrameBars;
 class CFrameCommandRows;
 class CFrameKeyFilter;
 class CFrameMenus;
+class CHelpPages;
+class CHelpPages;
 class CFolderCtrl;
 class CSearchBars;
 class IListCommandTarget;
@@ -120,6 +122,8 @@ public:
 
     // The menu bar and the tool bar (owned by the frame).
     CFrameMenus* Menus() const { return m_menus; }
+    // The manual (owned by the frame).
+    CHelpPages* Help() const { return m_help; }
 
 signals:
     void minimizeToTrayRequested();
@@ -162,6 +166,7 @@ private:
     CCommandTable m_commands;
     std::unique_ptr<CFrameCommandRows> m_rows; // what the rows' functions call into
     CFrameMenus* m_menus = nullptr;
+    CHelpPages* m_help = nullptr;
     CFrameBars* m_bars = nullptr;
     CSearchBars* m_search = nullptr;
     QLabel* m_statusText = nullptr;
