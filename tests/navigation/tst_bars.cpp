@@ -708,6 +708,15 @@ void TestBars::hyperlinksInTheContentsArea() {
     QCOMPARE(windows[0]->Text(), QString("A"));
     QCOMPARE(windows[0]->toolTip(), QString("경로: \"%1\"\r\n단축키: Ctrl+4").arg(P("A")));
     QVERIFY(windows[1]->isVisible());
+    QVERIFY(pane->InfoPanel()->LinksCaptionShown()); // under "연결 항목:"
+    // While an item is selected the panel tells of it: the links and their caption are hidden.
+    CExplorerCtrl* list = pane->List();
+    QTRY_VERIFY(list->FindRowByPath(P("A")) >= 0);
+    list->SelectRow(list->FindRowByPath(P("A")));
+    QTRY_VERIFY(!windows[1]->isVisible());
+    QVERIFY(!pane->InfoPanel()->LinksCaptionShown());
+    list->SelectionModel()->clearSelection();
+    QTRY_VERIFY(windows[1]->isVisible());
     QTest::mouseClick(windows[1], Qt::LeftButton, {}, windows[1]->rect().center());
     QTRY_COMPARE(pane->CurrentPath(), P("B"));
     // The list changes: the hyperlinks follow.
