@@ -101,7 +101,22 @@ private slots:
         CMainFrame* f = MakeFrame();
         f->ExecuteCommand(cmd::ViewSearchPane);
         QVERIFY(!f->WorkBar()->isVisible());
+        // While the search runs the search pane is locked: neither resized nor moved.
+        QDockWidget* searchBar = f->SearchBar();
+        const QDockWidget::DockWidgetFeatures features = searchBar->features();
+        bool lockedWhileRunning = false;
+        connect(f->Search()->Pane(), &CSearchDlg::searchStarting, this, [&] {
+            QTimer::singleShot(0, this, [&] {
+                lockedWhileRunning = f->Search()->IsSearchPaneLocked() &&
+                                     searchBar->features() == QDockWidget::NoDockWidgetFeatures &&
+                                     searchBar->minimumWidth() == searchBar->maximumWidth();
+            });
+        });
         QVERIFY(Search("needle"));
+        QTRY_VERIFY(!f->Search()->IsSearchPaneLocked());
+        QVERIFY(lockedWhileRunning);
+        QCOMPARE(searchBar->features(), features);
+        QVERIFY(searchBar->minimumWidth() < searchBar->maximumWidth());
         QVERIFY(f->WorkBar()->isVisible());
         CSearchResultCtrl* results = f->Search()->Results();
         QCOMPARE(results->Model()->Count(), 2);
