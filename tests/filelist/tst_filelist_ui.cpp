@@ -6,8 +6,10 @@
 #include "settings/COption.h"
 #include "util/TestReset.h"
 
+#include <QApplication>
 #include <QHeaderView>
 #include <QListView>
+#include <QMouseEvent>
 #include <QScrollBar>
 #include <QSignalSpy>
 #include <QTableView>
@@ -26,6 +28,8 @@ private slots:
     void displayOptions();
     void fullRowSelectHighlightsTheWholeRow();
     void paneBackgroundPicture();
+    void singleClickModeSelectsTheRowUnderThePointer();
+    void middleButtonPansTheList();
     void homeAndEndMoveToFirstAndLastRow_data();
     void homeAndEndMoveToFirstAndLastRow();
 
@@ -187,6 +191,52 @@ void TestFileListUi::paneBackgroundPicture() {
     COption::Current().Apply(2);
     QVERIFY(loaded.wait());
     QVERIFY(first.DetailView()->palette().brush(QPalette::Base).textureImage().isNull());
+}
+
+// With "Mouse" 0 (single-click opening) the row the pointer rests on becomes the selection.
+void TestFileListUi::singleClickModeSelectsTheRowUnderThePointer() {
+    COption::Current().Setting().mouse = 0;
+    CExplorerListView view;
+    view.resize(600, 300);
+    view.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&view));
+    QVERIFY(view.Ctrl()->Navigate(ns::ItemIdList::FromPath(m_tmp.path())));
+    const int row = view.Ctrl()->FindRowByPath(m_tmp.path() + "/b.txt");
+    QWidget* viewport = view.DetailView()->viewport();
+    QTest::mouseMove(viewport, view.DetailView()->visualRect(view.Ctrl()->Model()->index(row, 0)).center());
+    QTRY_COMPARE(view.Ctrl()->GetSelectedPaths(), QStringList{m_tmp.path() + "/b.txt"});
+}
+
+// The middle button held down drags the rows along: the view scrolls as the pointer moves.
+void TestFileListUi::middleButtonPansTheList() {
+    const QString folder = m_tmp.path() + "/pan";
+    if (!fs::LStat(folder)) {
+        QCOMPARE(fs::MakeDir(folder), 0);
+        for (int i = 0; i < 200; ++i)
+            QCOMPARE(fs::CreateFileExclusive(folder + QStringLiteral("/p%1.txt").arg(i, 3, 10, QChar(u'0'))),
+                     0);
+    }
+    CExplorerListView view;
+    view.resize(400, 200);
+    view.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&view));
+    QVERIFY(view.Ctrl()->Navigate(ns::ItemIdList::FromPath(folder)));
+    QTableView* table = view.DetailView();
+    QWidget* viewport = table->viewport();
+    QScrollBar* bar = table->verticalScrollBar();
+    QTRY_VERIFY(bar->maximum() > 0); // laid out
+    QCOMPARE(bar->value(), 0);
+    const QPoint from(viewport->width() / 2, viewport->height() - 10);
+    QTest::mousePress(viewport, Qt::MiddleButton, {}, from);
+    QMouseEvent move(QEvent::MouseMove, QPointF(from - QPoint(0, 120)),
+                     viewport->mapToGlobal(QPointF(from - QPoint(0, 120))), Qt::NoButton, Qt::MiddleButton,
+                     {});
+    QApplication::sendEvent(viewport, &move);
+    QVERIFY(bar->value() > 0);
+    const int panned = bar->value();
+    QTest::mouseRelease(viewport, Qt::MiddleButton, {}, from - QPoint(0, 120));
+    QCOMPARE(bar->value(), panned);
+    QVERIFY(view.Ctrl()->GetSelectedPaths().isEmpty()); // panning selects nothing
 }
 
 void TestFileListUi::homeAndEndMoveToFirstAndLastRow_data() {

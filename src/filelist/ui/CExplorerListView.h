@@ -5,6 +5,7 @@
 
 #include <QImage>
 #include <QPoint>
+#include <QTimer>
 #include <QWidget>
 
 class CFlatHeaderView;
@@ -70,6 +71,9 @@ private:
     void DetachCommandSupport();
     void ShowProperties();
     void LoadBackground(const QString& picture);
+    // Middle-button panning and hover selection on a view's viewport; true when it took the event.
+    bool ViewportEvent(QAbstractItemView* view, QEvent* event);
+    void SelectHoveredRow();
 
     CExplorerCtrl* m_ctrl = nullptr;
     QStackedWidget* m_stack = nullptr;
@@ -82,4 +86,13 @@ private:
     CListMenus* m_menus = nullptr;
     QString m_backgroundPath; // the picture asked for, "" for none
     QImage m_background;      // as read; null until then, or when it cannot be read
+    // How long the pointer rests on a row before single-click mode selects it.
+    static constexpr int kHoverSelectMs = 400;
+    QTimer m_hoverTimer;
+    int m_hoverRow = -1;
+    QPoint m_hoverPos; // in the viewport, where the pointer last moved
+    int m_hoverGeneration = 0;
+    bool m_panning = false;
+    QPoint m_panOrigin; // global, where the middle button went down
+    QPoint m_panStart;  // the scroll values then
 };
