@@ -306,7 +306,11 @@ void TestBars::dropFolderOnTheBarAddsALink() {
     const QPoint end(bar->width() - 20, bar->height() / 2);
     QCOMPARE(CLinkToolBar::HintFor(bar->TargetAt(end), false, COption::Current().Links()),
              QString("연결 항목을 맨 뒤에 추가합니다."));
+    // The folder's path or its tree path: the question, answered "예" (its path).
+    m_prompt.answers << IPrompt::AnswerYes;
     DropOn(bar, end, {P("A/sub")});
+    QCOMPARE(m_prompt.asked.size(), 1);
+    QVERIFY(m_prompt.asked[0].startsWith(QStringLiteral("실제 경로로 설정하시겠습니까?")));
     QCOMPARE(edits, 1);
     QCOMPARE(COption::Current().Links().size(), 3);
     QCOMPARE(COption::Current().Links().last().path, P("A/sub"));
@@ -322,8 +326,10 @@ void TestBars::dropFolderOnTheBarAddsALink() {
     const QPoint between = second->mapTo(bar, QPoint(1, second->height() / 2));
     QCOMPARE(CLinkToolBar::HintFor(bar->TargetAt(between), false, COption::Current().Links()),
              QString("2번 째에 연결 항목을 삽입합니다."));
-    DropOn(bar, between, {P("A/sub/deep")});
-    QCOMPARE(COption::Current().Links().at(1).path, P("A/sub/deep"));
+    DropOn(bar, between, {P("A/sub/deep")}); // "아니요": its tree path, which leads back to it
+    QCOMPARE(links::Resolve(COption::Current().Links().at(1).path),
+             std::optional(ItemIdList::FromPath(P("A/sub/deep"))));
+    QVERIFY(!links::IsRealPath(COption::Current().Links().at(1).path));
 }
 
 // Files dropped on a folder's link are copied there (Ctrl) by the file-operation engine; without
@@ -436,6 +442,23 @@ void TestBars::openingAGoneFolderSaysSo() {
     QCOMPARE(m_launcher.calls[0].target, P("tool.sh"));
     QCOMPARE(m_launcher.calls[0].args, (QStringList{"--one", "two words"}));
     QCOMPARE(m_launcher.calls[0].workingFolder, P("B"));
+
+    // A file its application would not open: the programs that open it are offered.
+    QCOMPARE(fs::CreateFileExclusive(P("B/note.odd"), "x"), 0);
+    COption::Current().Links().append(Item("note", P("B/note.odd")));
+    QStringList offered;
+    f->Bars()->Links().openWith = [&](const QString& path, QWidget*) {
+        offered << path;
+        return true;
+    };
+    m_launcher.succeed = false;
+    m_prompt.asked.clear();
+    f->ExecuteCommand(cmd::LinkItemFirst + 2);
+    QCOMPARE(offered, QStringList{P("B/note.odd")});
+    QVERIFY(m_prompt.asked.isEmpty()); // opened with the program chosen
+    f->Bars()->Links().openWith = [](const QString&, QWidget*) { return false; };
+    f->ExecuteCommand(cmd::LinkItemFirst + 2);
+    QCOMPARE(m_prompt.asked.size(), 1); // none chosen: the access message
 }
 
 void TestBars::listDialogEditsACopy() {

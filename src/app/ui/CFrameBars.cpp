@@ -11,6 +11,7 @@
 #include "app/AccelTable.h"
 #include "app/CommandIds.h"
 #include "filelist/CExplorerCtrl.h"
+#include "filelist/ui/COpenWithDlg.h"
 #include "foldertree/ui/CFolderCtrl.h"
 #include "navigation/LinkItems.h"
 #include "navigation/ui/CDriveDlg.h"
@@ -77,6 +78,9 @@ CFrameBars::CFrameBars(CMainFrame* frame) : QObject(frame), m_frame(frame) {
                     node->setExpanded(true);
         pane->FocusList();
         return true;
+    };
+    m_links->openWith = [this](const QString& path, QWidget* parent) {
+        return COpenWithDlg::Run(path, parent ? parent : m_frame);
     };
     m_locked = Profile::Instance().GetInt(kFrameWnd, QStringLiteral("MainCoolBar"), 0) != 0;
     const QString stored = Profile::Instance().GetString(kFrameWnd, QStringLiteral("MainToolBar"));

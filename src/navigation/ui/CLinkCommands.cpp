@@ -46,7 +46,7 @@ QString CLinkCommands::InaccessibleText(const QString& path) {
         .arg(PathCodec::DisplayForm(path));
 }
 
-void CLinkCommands::Open(int position, QWidget*) {
+void CLinkCommands::Open(int position, QWidget* parent) {
     const QList<LinkItem>& items = Items();
     if (position < 0 || position >= items.size())
         return;
@@ -84,6 +84,9 @@ void CLinkCommands::Open(int position, QWidget*) {
         ok = args && run.Run(path, *args, folder);
     } else {
         ok = run.Open(path, folder);
+        // Its application would not open it: the user may choose another.
+        if (!ok && openWith)
+            ok = openWith(path, parent);
     }
     if (!ok)
         fail();

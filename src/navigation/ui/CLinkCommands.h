@@ -28,6 +28,9 @@ public:
     std::function<bool(LinkItem& item, QWidget* parent)> editItem;
     // The list dialog; tests replace it.
     std::function<void(QWidget* parent)> editList;
+    // Offers the programs that open a file ("연결 프로그램") when its own application would not
+    // open it; true when one did. Unset: nothing is offered.
+    std::function<bool(const QString& path, QWidget* parent)> openWith;
 
     // Opens item i: a folder in the active pane, anything else through the launcher (a program
     // runs with its parameter in its startup folder, a file in its application). Positions out of
