@@ -4,7 +4,9 @@
 #include "Fs.h"
 #include "IPrompt.h"
 #include "PathCodec.h"
+#include "WindowState.h"
 
+#include <QCoreApplication>
 #include <QDir>
 #include <QHash>
 #include <QMimeDatabase>
@@ -709,7 +711,7 @@ bool StartDetached(const QString& program, const QStringList& args, const QStrin
 }
 
 bool StartWatched(const QString& program, const QStringList& args, const QString& workingFolder,
-                  QObject* context, std::function<void(int)> finished, int* error) {
+                  QObject* context, std::function<void(int)> finished, int* error, qint64* pidOut) {
     int err = 0;
     const QString file = FindProgram(program);
     pid_t pid = -1;
@@ -723,6 +725,8 @@ bool StartWatched(const QString& program, const QStringList& args, const QString
         return false;
     }
     new CChildWatch(pid, context, std::move(finished));
+    if (pidOut)
+        *pidOut = pid;
     return true;
 }
 
@@ -1133,6 +1137,19 @@ bool CSystemLauncher::Run(const QString& program, const QStringList& args, const
     return StartDetached(program, args, workingFolder);
 }
 
+bool CSystemLauncher::RunShown(const QString& program, const QStringList& args, const QString& workingFolder,
+                               int showCmd) {
+    if (showCmd != 1 && showCmd != 2)
+        return Run(program, args, workingFolder);
+    // Our own child, so that its windows can be told by their process.
+    qint64 pid = 0;
+    if (!StartWatched(
+            program, args, workingFolder, QCoreApplication::instance(), [](int) {}, nullptr, &pid))
+        return false;
+    winstate::ApplyWhenShown(pid, showCmd == 1 ? winstate::Minimised : winstate::Maximised);
+    return true;
+}
+
 bool CSystemLauncher::OpenUrl(const QString& url) {
     return launcher::OpenUrl(url);
 }
@@ -1144,6 +1161,12 @@ bool CRecordingLauncher::Open(const QString& path, const QString& workingFolder)
 
 bool CRecordingLauncher::Run(const QString& program, const QStringList& args, const QString& workingFolder) {
     calls.append({QStringLiteral("run"), program, args, workingFolder});
+    return succeed;
+}
+
+bool CRecordingLauncher::RunShown(const QString& program, const QStringList& args,
+                                  const QString& workingFolder, int showCmd) {
+    calls.append({QStringLiteral("run"), program, args, workingFolder, showCmd});
     return succeed;
 }
 

@@ -30,7 +30,8 @@ bool StartDetached(const QString& program, const QStringList& args, const QStrin
 // code (-1 when a signal ended it) on context's thread once it has ended; never called when context
 // is gone first. Returns false (error: errno) when it could not be started.
 bool StartWatched(const QString& program, const QStringList& args, const QString& workingFolder,
-                  QObject* context, std::function<void(int exitCode)> finished, int* error = nullptr);
+                  QObject* context, std::function<void(int exitCode)> finished, int* error = nullptr,
+                  qint64* pid = nullptr);
 // The absolute path StartDetached runs for program: program itself when it holds a "/" (made
 // absolute against our own folder), else the first executable regular file of that name in an
 // absolute folder of PATH. Empty and relative entries of PATH are skipped: they would name a
@@ -143,6 +144,12 @@ public:
     virtual bool Open(const QString& path, const QString& workingFolder) = 0;
     // Runs a program with arguments (no shell).
     virtual bool Run(const QString& program, const QStringList& args, const QString& workingFolder) = 0;
+    // The same, its first window shown minimised (showCmd 1) or maximised (2) where the window
+    // manager allows; any other value is Run.
+    virtual bool RunShown(const QString& program, const QStringList& args, const QString& workingFolder,
+                          int /*showCmd*/) {
+        return Run(program, args, workingFolder);
+    }
     virtual bool OpenUrl(const QString& url) = 0;
 
     // The launcher in use (the real one unless a test installed another).
@@ -155,6 +162,8 @@ class CSystemLauncher : public ILauncher {
 public:
     bool Open(const QString& path, const QString& workingFolder) override;
     bool Run(const QString& program, const QStringList& args, const QString& workingFolder) override;
+    bool RunShown(const QString& program, const QStringList& args, const QString& workingFolder,
+                  int showCmd) override;
     bool OpenUrl(const QString& url) override;
 };
 
@@ -166,9 +175,12 @@ public:
         QString target;
         QStringList args;
         QString workingFolder;
+        int showCmd = 0;
     };
     QList<Call> calls;
     bool succeed = true;
+    bool RunShown(const QString& program, const QStringList& args, const QString& workingFolder,
+                  int showCmd) override;
     bool Open(const QString& path, const QString& workingFolder) override;
     bool Run(const QString& program, const QStringList& args, const QString& workingFolder) override;
     bool OpenUrl(const QString& url) override;

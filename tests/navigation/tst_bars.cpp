@@ -429,6 +429,7 @@ void TestBars::openingAGoneFolderSaysSo() {
     QCOMPARE(fs::CreateFileExclusive(P("tool.sh"), "#!/bin/sh\n", 0755), 0);
     COption::Current().Links()[1].parameter = "--one 'two words'";
     COption::Current().Links()[1].startup = P("B");
+    COption::Current().Links()[1].showCmd = 2; // "최대화"
     CMainFrame* f = MakeFrame();
     f->ExecuteCommand(cmd::LinkItemFirst);
     QCOMPARE(
@@ -442,6 +443,7 @@ void TestBars::openingAGoneFolderSaysSo() {
     QCOMPARE(m_launcher.calls[0].target, P("tool.sh"));
     QCOMPARE(m_launcher.calls[0].args, (QStringList{"--one", "two words"}));
     QCOMPARE(m_launcher.calls[0].workingFolder, P("B"));
+    QCOMPARE(m_launcher.calls[0].showCmd, 2);
 
     // A file its application would not open: the programs that open it are offered.
     QCOMPARE(fs::CreateFileExclusive(P("B/note.odd"), "x"), 0);

@@ -81,7 +81,8 @@ void CLinkCommands::Open(int position, QWidget* parent) {
         // The parameter is split as the user wrote it (quotes group words); no shell sees it.
         const auto args = item.parameter.isEmpty() ? std::optional<QStringList>(QStringList())
                                                    : launcher::SplitCommandLine(item.parameter);
-        ok = args && run.Run(path, *args, folder);
+        // "프로그램": its first window minimised or maximised, where the window manager allows.
+        ok = args && run.RunShown(path, *args, folder, item.showCmd);
     } else {
         ok = run.Open(path, folder);
         // Its application would not open it: the user may choose another.
