@@ -3,8 +3,11 @@
 // "단축키 설정".
 #include "app/AccelTable.h"
 #include "app/CommandIds.h"
+#include "app/SystemFolders.h"
 #include "app/ui/CAccelTableDlg.h"
+#include "app/ui/CCommandTable.h"
 #include "app/ui/CExplorerView.h"
+#include "app/ui/CFrameBars.h"
 #include "app/ui/CMainFrame.h"
 #include "filelist/CFileListModel.h"
 #include "filelist/CListColumns.h"
@@ -398,6 +401,46 @@ private slots:
         QVERIFY(ActionOf(f->menuBar(), byName)->isEnabled());
         QVERIFY(!ActionOf(f->menuBar(), bySize)->isEnabled());
         QVERIFY(!ActionOf(f->menuBar(), cmd::ViewColumnFirst + 1)->isEnabled());
+    }
+
+    // The menu entries and tool-bar buttons that the program does not carry out: each is listed on
+    // purpose (a tool another part brings, or a place Linux does not have), so that a command
+    // added later cannot stay unwired unnoticed.
+    void entriesNotCarriedOutAreTheListedOnes() {
+        CMainFrame* f = MakeFrame();
+        QStringList never;
+        auto note = [&](QAction* a) {
+            bool ok = false;
+            const int id = a->data().toInt(&ok);
+            const CommandRow* row = ok ? f->Commands().Find(id) : nullptr;
+            const QString label = row ? CCommandTable::PlainLabel(row->label) : QString();
+            if (row && (!row->run || !row->enabled) && !never.contains(label))
+                never << label;
+        };
+        for (QAction* top : f->menuBar()->actions())
+            Walk(top->menu(), note);
+        // Every button the standard band can hold (the customising dialog offers them all).
+        for (int id : CFrameBars::DefaultButtons())
+            if (const CommandRow* row = f->Commands().Find(id); row && (!row->run || !row->enabled))
+                QVERIFY2(never.contains(CCommandTable::PlainLabel(row->label)), qPrintable(row->label));
+        const QStringList expected = {
+            // The tools other parts bring: shortcut creation, checksums, export, joining, printing,
+            // the collection, the command runner and the open-handle finder.
+            "바로 가기", "CRC Checksum 생성", "CRC Checksum 검사", "파일 목록을 텍스트 문서로 만들기",
+            "텍스트 문서 합치기", "인쇄", "인쇄 미리 보기", "인쇄 설정",
+            // The place of the recent files: the entries replace it.
+            "최근에 실행된 파일 목록", "수집하기", "수집함", "터미널 명령 실행", "공유 중인 프로세스 보기"};
+        QCOMPARE(never, expected);
+        // The system folders Linux does not have stay listed and disabled.
+        QStringList absent;
+        for (int i = 0; i < sysfolder::kCount; ++i)
+            if (!sysfolder::Folder(i)) {
+                absent << sysfolder::Label(i);
+                QVERIFY(!f->IsCommandEnabled(sysfolder::CommandId(i)));
+            }
+        QCOMPARE(absent,
+                 (QStringList{"시스템 설정(&C)", "윈도우즈(&W)", "윈도우즈 시스템(&S)", "즐겨찾기(&I)",
+                              "인터넷 쿠키(&C)", "보내기(&N)", "최근 실행된 문서(&R)"}));
     }
 
 private:
