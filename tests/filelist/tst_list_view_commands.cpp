@@ -46,9 +46,9 @@ Qt::DropAction Drop(QWidget* viewport, const QPoint& at, QMimeData* data, Qt::Ke
     if (!move.isAccepted())
         return Qt::IgnoreAction;
     const Qt::DropAction action = move.dropAction();
-    QDropEvent drop(QPointF(at), Qt::CopyAction | Qt::MoveAction | Qt::LinkAction, data, Qt::LeftButton,
-                    keys);
-    drop.setDropAction(action);
+    // As the window system delivers a drop: its action is the default for the keys, and the
+    // button is already up.
+    QDropEvent drop(QPointF(at), Qt::CopyAction | Qt::MoveAction | Qt::LinkAction, data, Qt::NoButton, keys);
     QApplication::sendEvent(viewport, &drop);
     return action;
 }
@@ -181,11 +181,14 @@ private slots:
         // With the right button a menu asks; "여기로 이동" moves.
         QCOMPARE(fs::CreateFileExclusive(src + "/two.txt", "2"), 0);
         std::unique_ptr<QMimeData> two(filecmd::MakeMimeData({src + "/two.txt"}, filecmd::Effect::Copy));
-        QTimer::singleShot(50, &view, [] {
+        bool asked = false;
+        QTimer::singleShot(50, &view, [&asked] {
             QTRY_VERIFY(QApplication::activePopupWidget());
+            asked = true;
             QTest::keyClick(QApplication::activePopupWidget(), Qt::Key_M);
         });
         Drop(viewport, empty, two.get(), {}, Qt::RightButton);
+        QVERIFY(asked);
         QTRY_VERIFY(CFileOpThread::RunningCount() == 0);
         QTRY_COMPARE(Names(dst), (QStringList{"inner", "one.txt", "two.txt"}));
         QCOMPARE(Names(src), QStringList{});
