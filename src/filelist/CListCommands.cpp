@@ -10,6 +10,7 @@
 #include "platform/IPrompt.h"
 #include "platform/PathCodec.h"
 #include "platform/Trash.h"
+#include "platform/Volumes.h"
 #include "platform/fileop/UniqueName.h"
 #include "platform/namespace/VirtualFolders.h"
 #include "settings/COption.h"
@@ -618,6 +619,8 @@ QString CListCommands::DropFolderOfRow(int row, bool* onRow) const {
             folder = fs::Parent(m_list.GetCurrentPath());
         else if (r.IsItem() && r.item.IsFolder() && (r.item.attributes & ns::attr::FileSystem))
             folder = m_list.ParsingPathOf(row);
+        else if (const vol::Volume* v = vol::CVolumeTable::Instance().InSlot(r.DriveSlot()))
+            folder = v->mountPoint; // a drive row: that drive's root
         if (!folder.isEmpty()) {
             if (onRow)
                 *onRow = true;

@@ -1,11 +1,13 @@
 // The list window's part of the row commands: name editing in place through the edit box (a
 // refused name reopens it with the text typed), drops onto the list and onto a folder row, a drop
 // onto the list's own selection doing nothing, and the commands' enabled states.
+#include "filelist/CFileListModel.h"
 #include "filelist/ui/CExplorerListView.h"
 #include "fileops/CFileOpThread.h"
 #include "fileops/FileCommands.h"
 #include "platform/Fs.h"
 #include "platform/IPrompt.h"
+#include "platform/Volumes.h"
 #include "settings/COption.h"
 #include "util/TestReset.h"
 
@@ -197,6 +199,42 @@ private slots:
         QMimeData web;
         web.setData("text/uri-list", "https://example.com/x\r\n");
         QCOMPARE(Drop(viewport, empty, &web, {}), Qt::IgnoreAction);
+    }
+
+    // A drive row stands for that drive's root: dropped on it, items go there, not into the
+    // folder shown.
+    void dropOntoADriveRowGoesToItsRoot() {
+        const QString src = Folder("drive-src");
+        const QString shown = Folder("drive-shown");
+        const QString vol = Folder("drive-vol");
+        QCOMPARE(fs::CreateFileExclusive(src + "/one.txt", "1"), 0);
+        QByteArray mounts = "20 1 8:1 / / rw - ext4 /dev/sda1 rw\n";
+        mounts += "21 20 8:17 / " + vol.toUtf8() + " rw - ext4 /dev/sdb1 rw\n";
+        vol::CVolumeTable::Instance().LoadFromText(mounts);
+        const auto restore = qScopeGuard([] { vol::CVolumeTable::Instance().Reload(); });
+        const vol::Volume* v = vol::CVolumeTable::Instance().VolumeOf(vol);
+        QVERIFY(v && v->mountPoint == vol);
+        COption::Current().Setting().showDrive = 1;
+        CExplorerListView view;
+        view.resize(600, 400);
+        view.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&view));
+        QVERIFY(view.Ctrl()->Navigate(ns::ItemIdList::FromPath(shown)));
+        const CFileListModel* m = view.Ctrl()->Model();
+        int row = -1;
+        for (int r = 0; r < m->Count(); ++r)
+            if (m->Row(r).DriveSlot() == v->slot)
+                row = r;
+        QVERIFY(row >= 0);
+        QTableView* table = view.DetailView();
+        table->scrollTo(m->index(row, 0));
+        const QPoint at = table->visualRect(m->index(row, 0)).center();
+        QCOMPARE(view.DropFolderAt(at), vol);
+        std::unique_ptr<QMimeData> data(filecmd::MakeMimeData({src + "/one.txt"}, filecmd::Effect::Copy));
+        QCOMPARE(Drop(table->viewport(), at, data.get(), Qt::ControlModifier), Qt::CopyAction);
+        QTRY_VERIFY(CFileOpThread::RunningCount() == 0);
+        QTRY_COMPARE(Names(vol), QStringList{"one.txt"});
+        QCOMPARE(Names(shown), QStringList{});
     }
 
     // The item menu offers "연결 프로그램" for one selected file, never for a folder.
