@@ -11,6 +11,7 @@
 #include "platform/Fs.h"
 #include "platform/PathCodec.h"
 #include "platform/Volumes.h"
+#include "tools/ui/CAttrTimeDlg.h"
 
 #include <QFileDialog>
 #include <QGuiApplication>
@@ -29,7 +30,7 @@ constexpr ListCommand kTreeCommands[] = {
     ListCommand::CopyName,      ListCommand::CopyPath,      ListCommand::CopyDeveloperPath,
     ListCommand::Copy,          ListCommand::Cut,           ListCommand::CopyToFolder,
     ListCommand::MoveToFolder,  ListCommand::Paste,         ListCommand::PasteAsCopy,
-    ListCommand::PasteShortcut,
+    ListCommand::PasteShortcut, ListCommand::Attributes,
 };
 
 } // namespace
@@ -126,6 +127,10 @@ bool CFolderTreeCommands::Execute(ListCommand command) {
     case ListCommand::Properties:
         CPropertiesDlg::Show({path}, m_tree.window());
         return true;
+    case ListCommand::Attributes: {
+        CAttrTimeDlg dlg({path}, fs::Parent(path), m_tree.window());
+        return dlg.exec() == QDialog::Accepted;
+    }
     default:
         return false;
     }
@@ -152,6 +157,7 @@ void CFolderTreeCommands::AddFolderCommands(QMenu& menu) {
     add("사본 만들기(&U)", ListCommand::Duplicate);
     add("삭제(&D)", ListCommand::Delete);
     add("이름 바꾸기(&M)...", ListCommand::Rename);
+    add("속성/날짜 바꾸기(&A)...", ListCommand::Attributes);
     menu.addSeparator();
     add("등록 정보(&R)...", ListCommand::Properties);
 }
