@@ -194,7 +194,7 @@ void CExplorerCtrl::ShowFolder(const ns::ItemIdList& id, const ns::NsFolderPtr& 
     m_model->SetVolumeSnapshot(volumes);
     m_model->ResetRows(set, std::move(rows));
     RefreshDriveSpace();
-    if (m_sortAfterFill)
+    if (m_sortAfterFill && !o.noSort)
         m_model->Sort(m_columns->StoredSortColumn(), m_columns->StoredAscending());
     m_loaded = true;
     m_commands->ApplyCutLook();
