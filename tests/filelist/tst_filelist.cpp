@@ -293,8 +293,8 @@ void TestFileList::noSortKeepsOrder() {
     QCOMPARE(list.Columns()->SortAscending(), true);
 
     // On before the folder is read: the rows come in the folder's own order, not sorted by name.
-    const QString raw = m_dir + "/unsorted";
-    QCOMPARE(fs::MakeDir(raw), 0);
+    QTemporaryDir elsewhere; // not in the fixture, whose counts other cases check
+    const QString raw = elsewhere.path();
     for (const char* name : {"zeta", "yankee", "mike", "bravo", "alpha", "kilo", "echo"})
         QCOMPARE(fs::CreateFileExclusive(raw + "/" + name, "x"), 0);
     std::vector<fs::DirEntry> entries;
