@@ -8,6 +8,7 @@
 #include "platform/Fs.h"
 #include "platform/IPrompt.h"
 #include "platform/Volumes.h"
+#include "rename/ui/CRenameDlg.h"
 #include "settings/COption.h"
 #include "util/TestReset.h"
 
@@ -235,6 +236,30 @@ private slots:
         QTRY_VERIFY(CFileOpThread::RunningCount() == 0);
         QTRY_COMPARE(Names(vol), QStringList{"one.txt"});
         QCOMPARE(Names(shown), QStringList{});
+    }
+
+    // F2 with files and folders selected hands all of them to the batch rename.
+    void batchRenameTakesFoldersToo() {
+        const QString folder = Folder("batch-mixed");
+        QCOMPARE(fs::CreateFileExclusive(folder + "/one.txt", "1"), 0);
+        QCOMPARE(fs::CreateFileExclusive(folder + "/two.txt", "2"), 0);
+        QCOMPARE(fs::MakeDir(folder + "/dir"), 0);
+        CExplorerListView view;
+        view.resize(600, 300);
+        view.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&view));
+        QVERIFY(view.Ctrl()->Navigate(ns::ItemIdList::FromPath(folder)));
+        view.Ctrl()->Commands()->SelectAll();
+        QStringList rows;
+        QTimer::singleShot(0, &view, [&rows] {
+            QTRY_VERIFY(qobject_cast<CRenameDlg*>(QApplication::activeModalWidget()));
+            auto* dlg = qobject_cast<CRenameDlg*>(QApplication::activeModalWidget());
+            rows = dlg->NewNames();
+            dlg->reject();
+        });
+        view.Execute(ListCommand::Rename);
+        rows.sort();
+        QCOMPARE(rows, (QStringList{"dir", "one.txt", "two.txt"}));
     }
 
     // The item menu offers "연결 프로그램" for one selected file, never for a folder.
