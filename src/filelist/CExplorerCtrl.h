@@ -174,6 +174,10 @@ signals:
     void itemOpened(const QString& path);
     // A read started or ended.
     void readingChanged(bool reading);
+    // Refresh is about to read the folder again, and (refreshed) the rows, the selection and the
+    // focused row are back: the views keep their scroll position across it.
+    void refreshing();
+    void refreshed();
 
 private:
     friend class CListRowSync; // the rows of the folder shown, kept in line with the disk

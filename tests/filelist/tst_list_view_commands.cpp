@@ -20,6 +20,8 @@
 #include <QLineEdit>
 #include <QMimeData>
 #include <QScopeGuard>
+#include <QScrollBar>
+#include <QSignalSpy>
 #include <QTableView>
 #include <QTemporaryDir>
 #include <QTest>
@@ -260,6 +262,39 @@ private slots:
         view.Execute(ListCommand::Rename);
         rows.sort();
         QCOMPARE(rows, (QStringList{"dir", "one.txt", "two.txt"}));
+    }
+
+    // F5 keeps the focused row, the selection and where the list was scrolled to.
+    void refreshKeepsFocusSelectionAndScroll() {
+        const QString folder = Folder("refresh-keeps");
+        for (int i = 0; i < 300; ++i)
+            QCOMPARE(
+                fs::CreateFileExclusive(folder + QStringLiteral("/f%1.txt").arg(i, 3, 10, QChar(u'0')), "x"),
+                0);
+        COption::Current().Setting().parentFolder = 1;
+        CExplorerListView view;
+        view.resize(600, 300);
+        view.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&view));
+        CExplorerCtrl* ctrl = view.Ctrl();
+        QVERIFY(ctrl->Navigate(ns::ItemIdList::FromPath(folder)));
+        QTableView* table = view.DetailView();
+        const int focus = ctrl->FindRowByPath(folder + "/f150.txt");
+        const int other = ctrl->FindRowByPath(folder + "/f152.txt");
+        ctrl->SelectRow(focus);
+        ctrl->SelectionModel()->select(ctrl->Model()->index(other, 0),
+                                       QItemSelectionModel::Select | QItemSelectionModel::Rows);
+        table->scrollTo(ctrl->Model()->index(focus, 0), QAbstractItemView::PositionAtCenter);
+        const int scrolled = table->verticalScrollBar()->value();
+        QVERIFY(scrolled > 0);
+        QSignalSpy refreshed(ctrl, &CExplorerCtrl::refreshed);
+        QVERIFY(ctrl->Refresh());
+        QTRY_COMPARE(refreshed.count(), 1);
+        QCOMPARE(ctrl->SelectionModel()->currentIndex().row(), ctrl->FindRowByPath(folder + "/f150.txt"));
+        QStringList selected = ctrl->GetSelectedPaths();
+        selected.sort();
+        QCOMPARE(selected, (QStringList{folder + "/f150.txt", folder + "/f152.txt"}));
+        QCOMPARE(table->verticalScrollBar()->value(), scrolled);
     }
 
     // The item menu offers "연결 프로그램" for one selected file, never for a folder.
