@@ -297,6 +297,37 @@ private slots:
         QCOMPARE(table->verticalScrollBar()->value(), scrolled);
     }
 
+    // F12 with extensions shown: the new file's base name is selected, so what is typed keeps
+    // ".txt"; a folder's whole name is selected.
+    void newTextFileSelectsTheBaseName() {
+        const QString folder = Folder("new-text");
+        COption::Current().Setting().renameKeepExt = 0;
+        COption::Current().Setting().newItemDlg = 0;
+        COption::Current().Setting().makeTextAndEdit = 0;
+        CExplorerListView view;
+        view.resize(600, 300);
+        view.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&view));
+        QVERIFY(view.Ctrl()->Navigate(ns::ItemIdList::FromPath(folder)));
+        QVERIFY(view.Execute(ListCommand::NewTextFile));
+        QLineEdit* edit = OpenEditor(view.DetailView());
+        QVERIFY(edit);
+        QCOMPARE(edit->text(), QStringLiteral("새 텍스트 문서.txt"));
+        QTRY_COMPARE(edit->selectedText(), QStringLiteral("새 텍스트 문서"));
+        QTest::keyClicks(edit, QStringLiteral("memo"));
+        QTest::keyClick(edit, Qt::Key_Return);
+        QTRY_COMPARE(Names(folder), QStringList{"memo.txt"});
+
+        QTRY_VERIFY(!view.DetailView()->findChild<QLineEdit*>() ||
+                    !view.DetailView()->findChild<QLineEdit*>()->isVisible());
+        QCOMPARE(fs::MakeDir(folder + "/v1.2"), 0);
+        view.Ctrl()->Refresh();
+        view.EditRow(view.Ctrl()->Model()->RowOfName("v1.2"));
+        edit = OpenEditor(view.DetailView());
+        QVERIFY(edit);
+        QTRY_COMPARE(edit->selectedText(), QStringLiteral("v1.2"));
+    }
+
     // The item menu offers "연결 프로그램" for one selected file, never for a folder.
     void itemMenuOffersOpenWithForOneFile() {
         const QString folder = Folder("openwith");
