@@ -82,9 +82,9 @@ std::vector<Volume> AssignSlots(std::vector<Volume> volumes, const std::vector<V
 
 struct Space {
     std::uint64_t total = 0;
-    std::uint64_t free = 0;   // available to us (f_bavail)
-    std::uint64_t unused = 0; // not in use at all (f_bfree): also what is kept for the superuser
+    std::uint64_t free = 0; // available to us (f_bavail)
     bool known = false;
+    std::uint64_t unused = 0; // not in use at all (f_bfree): also what is kept for the superuser
     // In use by files: total less what is not in use (never less than what is available to us).
     std::uint64_t Used() const { return total - std::min(total, std::max(unused, free)); }
 };

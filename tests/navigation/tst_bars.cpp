@@ -513,7 +513,7 @@ void TestBars::chartShowsKeptSpace() {
     QCOMPARE(at(225), QColor(255, 0, 255));
     QCOMPARE(at(315), QColor(160, 160, 160));
     QCOMPARE(chart.LegendTexts().size(), 4);
-    QVERIFY(chart.LegendTexts().last().startsWith(QString("관리자용 예약 공간: ")));
+    QVERIFY(chart.LegendTexts().last().startsWith(QString("예약 공간: ")));
 }
 
 // "주소 표시줄" with pane #2 active changes only "AddressBar #2"; with "DriveBar ViewSplit" the

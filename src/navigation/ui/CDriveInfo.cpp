@@ -21,7 +21,7 @@ QStringList CDriveInfo::LegendTexts() const {
                       drivetext::LegendLine(QStringLiteral("사용 공간"), Used()),
                       drivetext::LegendLine(QStringLiteral("여유 공간"), m_free)};
     if (Kept() > 0)
-        lines << drivetext::LegendLine(QStringLiteral("관리자용 예약 공간"), Kept());
+        lines << drivetext::LegendLine(QStringLiteral("예약 공간"), Kept());
     return lines;
 }
 
@@ -60,7 +60,11 @@ void CDriveInfo::paintEvent(QPaintEvent*) {
 
     const QStringList lines = LegendTexts();
     const QFontMetrics fm(font());
-    const int x = 5 + int(width() / 1.8);
+    // Right of the pie, moved left when a line would run past the edge.
+    int widest = 0;
+    for (const QString& line : lines)
+        widest = std::max(widest, fm.horizontalAdvance(line));
+    const int x = std::max(PieRect().right() + 10, std::min(5 + int(width() / 1.8), width() - widest - 25));
     const int lineH = fm.height() + 4;
     int y = height() / 2 - (lineH * int(lines.size())) / 2;
     p.setPen(Qt::black);

@@ -6,7 +6,7 @@
 #include <cstdint>
 
 // The drive chart: a pie of the used (blue) and free (magenta) space, drawn counter-clockwise from
-// three o'clock, then in grey the space that is neither (kept for the superuser), and a legend
+// three o'clock, then in grey the space that is neither (reserved, for the superuser), and a legend
 // with the total, used and free sizes (and the kept space when there is any). Free is what the
 // user can take. Nothing is drawn for a total of 0 (pseudo and fuse volumes report none). UI thread.
 class CDriveInfo : public QWidget {
