@@ -293,9 +293,11 @@ QProcessEnvironment tst_kelpwick_x11::Environment() const {
     env.insert(QStringLiteral("ORVANE_HOME"), QFile::decodeName(m_root) + QStringLiteral("/home"));
     env.insert(QStringLiteral("XDG_RUNTIME_DIR"), QFile::decodeName(m_root) + QStringLiteral("/runtime"));
     for (const char* variable : {"ASAN_OPTIONS", "LSAN_OPTIONS", "UBSAN_OPTIONS"})
-        AddSanitizerOption(env, QString::fromLatin1(variable), QStringLiteral("exitcode=%1").arg(SanitizerStatus));
+        AddSanitizerOption(env, QString::fromLatin1(variable),
+                           QStringLiteral("exitcode=%1").arg(SanitizerStatus));
     // The system's D-Bus library, which Qt loads on X11, keeps a buffer to the end.
-    AddSanitizerOption(env, QStringLiteral("LSAN_OPTIONS"), QStringLiteral("suppressions=" LSAN_X11_SUPPRESSIONS));
+    AddSanitizerOption(env, QStringLiteral("LSAN_OPTIONS"),
+                       QStringLiteral("suppressions=" LSAN_X11_SUPPRESSIONS));
     return env;
 }
 
