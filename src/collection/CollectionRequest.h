@@ -45,4 +45,9 @@ bool Send(const Request& request);
 // Items in the collection (0 without a service): the commands that act on it need one.
 int Count();
 
+// The row commands of the windows: collect paths (AddItems, or AddPaths for the search results),
+// and copy or move the collection into a folder.
+bool Collect(const QStringList& paths, RequestType type = RequestType::AddItems);
+bool CopyOrMoveHere(const QString& folder, bool copy);
+
 } // namespace collection
