@@ -159,8 +159,11 @@ void CCRCCheckDlg::StartOrStop() {
     ShowProgress();
     m_progressTimer.start();
     m_worker = std::jthread([this](std::stop_token stop) {
-        const VerifyResult result = CChecksumVerifier::Run(
-            m_base, m_lists, stop, [this](int done, int) { m_done.store(done, std::memory_order_relaxed); });
+        const VerifyResult result = CChecksumVerifier::Run(m_base, m_lists, stop, [this](int done, int) {
+            m_done.store(done, std::memory_order_relaxed);
+            if (m_hook)
+                m_hook(done);
+        });
         QMetaObject::invokeMethod(
             this, [this, result] { Finished(result); }, Qt::QueuedConnection);
     });

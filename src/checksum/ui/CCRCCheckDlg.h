@@ -8,6 +8,7 @@
 #include <QTimer>
 
 #include <atomic>
+#include <functional>
 #include <memory>
 #include <thread>
 #include <vector>
@@ -46,6 +47,10 @@ public:
     QPushButton* CloseButton() const { return m_close; }
     QTreeWidget* List() const { return m_list; }
 
+    // Called on the worker after each item (done so far): tests press "중지" at an exact point.
+    void SetProgressHookForTesting(std::function<void(int done)> hook) { m_hook = std::move(hook); }
+    void RequestStop() { m_worker.request_stop(); }
+
 signals:
     void runFinished();
 
@@ -72,6 +77,7 @@ private:
     bool m_busy = false;
     std::atomic<int> m_done{0};
     QTimer m_progressTimer;
+    std::function<void(int)> m_hook;
     std::jthread m_worker;
     std::unique_ptr<CSaveStateInDialog> m_state;
 };

@@ -195,8 +195,11 @@ void CCRCDlg::StartOrStop() {
     ShowProgress();
     m_progressTimer.start();
     m_worker = std::jthread([this, request](std::stop_token stop) {
-        const CreateResult result = CChecksumCreator::Run(
-            request, stop, [this](int done, int) { m_done.store(done, std::memory_order_relaxed); });
+        const CreateResult result = CChecksumCreator::Run(request, stop, [this](int done, int) {
+            m_done.store(done, std::memory_order_relaxed);
+            if (m_hook)
+                m_hook(done);
+        });
         QMetaObject::invokeMethod(
             this, [this, result] { Finished(result); }, Qt::QueuedConnection);
     });

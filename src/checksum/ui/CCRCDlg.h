@@ -52,6 +52,10 @@ public:
     QTreeWidget* List() const { return m_list; }
     const checksum::CreateResult& LastResult() const { return m_result; }
 
+    // Called on the worker after each item (done so far): tests press "중지" at an exact point.
+    void SetProgressHookForTesting(std::function<void(int done)> hook) { m_hook = std::move(hook); }
+    void RequestStop() { m_worker.request_stop(); }
+
 signals:
     void runFinished();
 
@@ -76,6 +80,7 @@ private:
     bool m_busy = false;
     std::atomic<int> m_done{0};
     QTimer m_progressTimer;
+    std::function<void(int)> m_hook;
     std::jthread m_worker;
     checksum::CreateResult m_result;
     SaveChooser m_chooseSave;

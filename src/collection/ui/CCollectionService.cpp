@@ -82,7 +82,8 @@ bool CCollectionService::Handle(const collection::Request& request) {
     case T::MoveHere:
         if (request.folder.isEmpty())
             return false;
-        return Run(request.type == T::CopyHere ? Kind::Copy : Kind::Move, m_items.Paths(), request.folder);
+        return Run(request.type == T::CopyHere ? Kind::Copy : Kind::Move, m_items.Paths(), request.folder) !=
+               nullptr;
     case T::Delete:
         return AskAndDelete(m_items.Paths());
     case T::Manage:
@@ -120,11 +121,11 @@ QStringList CCollectionService::OperationSources(const QStringList& paths) {
     return out;
 }
 
-bool CCollectionService::Run(Kind kind, const QStringList& paths, const QString& folder,
-                             std::function<void(const QStringList&)> done) {
+CFileOpThread* CCollectionService::Run(Kind kind, const QStringList& paths, const QString& folder,
+                                       std::function<void(const QStringList&)> done) {
     const QStringList sources = OperationSources(paths);
     if (sources.isEmpty())
-        return false;
+        return nullptr;
     const bool keeps = kind == Kind::Copy;
     const bool move = kind == Kind::Move;
     CFileOpThread::DoneCallback onDone = [this, keeps, move, paths, done](const FileOpDoneInfo& info) {
@@ -145,12 +146,12 @@ bool CCollectionService::Run(Kind kind, const QStringList& paths, const QString&
         emit operationFinished();
     };
     if (kind == Kind::Copy || kind == Kind::Move)
-        return filecmd::MoveOrCopyTo(sources, folder, kind == Kind::Copy, this, std::move(onDone)).ok;
+        return filecmd::MoveOrCopyTo(sources, folder, kind == Kind::Copy, this, std::move(onDone)).op;
     // The program's own question was asked: the engine asks no second one.
     auto* op = new CFileOpThread;
     op->Start(fileop::FileOpRequest::Delete(sources, kind == Kind::Delete, fileop::FOF_NOCONFIRMATION), this,
               std::move(onDone));
-    return true;
+    return op;
 }
 
 QString CCollectionService::DeleteQuestion() {
@@ -168,7 +169,8 @@ bool CCollectionService::AskAndDelete(const QStringList& paths,
         IPrompt::Current().Ask(DeleteQuestion(), IPrompt::YesNoCancel, IPrompt::Question);
     if (a != IPrompt::AnswerYes && a != IPrompt::AnswerNo)
         return false;
-    return Run(a == IPrompt::AnswerYes ? Kind::DeleteForGood : Kind::Delete, paths, {}, std::move(done));
+    return Run(a == IPrompt::AnswerYes ? Kind::DeleteForGood : Kind::Delete, paths, {}, std::move(done)) !=
+           nullptr;
 }
 
 void CCollectionService::PutOnClipboard(const QStringList& paths, bool copy) {

@@ -10,6 +10,7 @@
 
 #include <functional>
 
+class CFileOpThread;
 class QWidget;
 
 // The program's file collection and its groups, and everything done on them: the handler of every
@@ -42,9 +43,9 @@ public:
 
     // Starts an operation on these paths (the collection's, or the manager dialog's list); done
     // receives the paths that left their place (moved or deleted), on the UI thread, after the
-    // collection itself lost them. False when nothing was started.
-    bool Run(Kind kind, const QStringList& paths, const QString& folder = {},
-             std::function<void(const QStringList& gone)> done = {});
+    // collection itself lost them. Returns the running operation, or null when nothing was started.
+    CFileOpThread* Run(Kind kind, const QStringList& paths, const QString& folder = {},
+                       std::function<void(const QStringList& gone)> done = {});
     // The delete question; then the delete. False when cancelled or nothing was started.
     bool AskAndDelete(const QStringList& paths, std::function<void(const QStringList& gone)> done = {});
     static QString DeleteQuestion();
