@@ -11,6 +11,7 @@
 #include "platform/Profile.h"
 
 #include <QCoreApplication>
+#include <QEvent>
 #include <QPointer>
 #include <QTimer>
 
@@ -32,11 +33,25 @@ public:
     CDropSlot(CMainFrame* frame, CCollectionService* service)
         : QObject(frame), m_frame(frame), m_service(service) {
         setObjectName(QStringLiteral("FileCltDropSlot"));
+        frame->installEventFilter(this);
     }
     ~CDropSlot() override { Remember(); }
 
+    // Whether the window is open is taken when the main window closes: closing the program closes
+    // the drop window too, which must not count as the user closing it.
     void Remember() const {
-        Profile::Instance().SetInt(CFileCltDropDlg::Section(), kVisible, m_window ? 1 : 0);
+        if (!m_frameClosing)
+            Profile::Instance().SetInt(CFileCltDropDlg::Section(), kVisible, m_window ? 1 : 0);
+    }
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        if (watched == m_frame && event->type() == QEvent::Close) {
+            m_frameClosing = false;
+            Remember();
+            m_frameClosing = true;
+            if (m_window)
+                m_window->SaveState();
+        }
+        return false;
     }
     CFileCltDropDlg* Window() const { return m_window; }
     void Toggle() {
@@ -53,6 +68,7 @@ private:
     CMainFrame* m_frame;
     CCollectionService* m_service;
     QPointer<CFileCltDropDlg> m_window;
+    bool m_frameClosing = false;
 };
 
 } // namespace

@@ -5,6 +5,7 @@
 #include "fileops/FileCommands.h"
 #include "platform/Profile.h"
 
+#include <QApplication>
 #include <QCloseEvent>
 #include <QContextMenuEvent>
 #include <QDragEnterEvent>
@@ -173,20 +174,33 @@ void CFileCltDropDlg::paintEvent(QPaintEvent*) {
 void CFileCltDropDlg::mousePressEvent(QMouseEvent* event) {
     if (event->button() != Qt::LeftButton)
         return QWidget::mousePressEvent(event);
-    // The window manager moves the window as if its caption were dragged; without one (a bare X
-    // server), the window follows the mouse itself.
-    if (windowHandle() && windowHandle()->startSystemMove())
-        return;
-    m_dragging = true;
-    m_dragFrom = event->globalPosition().toPoint() - pos();
+    m_pressed = true;
+    m_dragging = false;
+    m_pressAt = event->globalPosition().toPoint();
+    m_dragFrom = m_pressAt - pos();
 }
 
 void CFileCltDropDlg::mouseMoveEvent(QMouseEvent* event) {
-    if (m_dragging)
-        move(event->globalPosition().toPoint() - m_dragFrom);
+    if (!m_pressed)
+        return;
+    const QPoint at = event->globalPosition().toPoint();
+    if (!m_dragging) {
+        // A move starts only past the drag distance, so that a double-click stays a double-click.
+        if ((at - m_pressAt).manhattanLength() < QApplication::startDragDistance())
+            return;
+        m_dragging = true;
+        // The window manager moves the window as if its caption were dragged; without one (a bare
+        // X server), the window follows the mouse itself.
+        if (windowHandle() && windowHandle()->startSystemMove()) {
+            m_pressed = false;
+            return;
+        }
+    }
+    move(at - m_dragFrom);
 }
 
 void CFileCltDropDlg::mouseReleaseEvent(QMouseEvent* event) {
+    m_pressed = false;
     m_dragging = false;
     QWidget::mouseReleaseEvent(event);
 }

@@ -63,7 +63,9 @@ private:
     bool m_topMost = false;
     bool m_translucent = false;
     int m_percent = 60;
+    QPoint m_pressAt;
     QPoint m_dragFrom;
+    bool m_pressed = false;
     bool m_dragging = false;
     QString m_lastFolder; // the folder chosen the previous time during this run
 };

@@ -46,7 +46,9 @@ CFileCltGroupEditDlg::CFileCltGroupEditDlg(const CFileCltGroup& groups, int edit
     pathRow->addWidget(browse);
     auto* form = new QFormLayout;
     form->addRow(QStringLiteral("그룹명(&N): "), m_name);
-    form->addRow(QStringLiteral("경로(&P): "), pathRow);
+    auto* pathLabel = new QLabel(QStringLiteral("경로(&P): "));
+    pathLabel->setBuddy(m_folder);
+    form->addRow(pathLabel, pathRow);
     auto* box = new QDialogButtonBox;
     box->addButton(QStringLiteral("확인"), QDialogButtonBox::AcceptRole);
     box->addButton(QStringLiteral("취소"), QDialogButtonBox::RejectRole);
