@@ -102,6 +102,8 @@ int RunCollection(const QStringList& rawArgs) {
         Err(summary);
     else
         Out(summary);
+    if (missing > 0)
+        Err(QStringLiteral("수집된 파일들 중에 %1개 파일이 존재하지 않습니다.").arg(missing));
     return missing == 0 ? 0 : 1;
 }
 

@@ -166,7 +166,8 @@ Output:
 Exit status:
   0  the file was read (and written) and every item exists
   1  the file could not be read or written, read back differently, or an item
-     does not exist
+     does not exist ("수집된 파일들 중에 N개 파일이 존재하지 않습니다." on
+     standard error)
   2  usage error)~"},
     {"compare", "compare two folders file by file",
      R"~(usage: orvane-tool compare [--recursive] [--null] LEFT RIGHT

@@ -267,6 +267,13 @@ void TestOrvaneTool::exitStatusSaysWhenSomethingWasNotDone_data() {
         << QList<QByteArray>{"verify", missing} << 1 << QStringLiteral("체크섬 파일을 읽을 수 없습니다.");
     QTest::newRow("rename a missing item")
         << QList<QByteArray>{"rename", "--format", "x", "--apply", missing} << 1 << QString();
+    QTest::newRow("collection holding a missing item")
+        << QList<QByteArray>{"collection", "--write", "@/c.qc", "@/a.txt", missing} << 1
+        << QStringLiteral("1개 파일이 존재하지 않습니다.");
+    QTest::newRow("collection written and read back")
+        << QList<QByteArray>{"collection", "--write", "@/c.qc", "@/a.txt", "@/full"} << 0 << QString();
+    QTest::newRow("collection of a missing file")
+        << QList<QByteArray>{"collection", missing} << 1 << QStringLiteral("수집함 파일을 읽을 수 없습니다.");
 }
 
 void TestOrvaneTool::exitStatusSaysWhenSomethingWasNotDone() {
