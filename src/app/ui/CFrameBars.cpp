@@ -303,7 +303,7 @@ void CFrameBars::AddCommands(CCommandTable& t) {
           std::tuple{cmd::Options, "preferences-system", QStyle::SP_FileDialogDetailedView},
           std::tuple{cmd::ViewSearchPane, "system-search", QStyle::SP_FileDialogContentsView}})
         if (CommandRow* r = t.Edit(id); r && !r->icon)
-            r->icon = [name, fallback] { return Themed(name, fallback); };
+            r->icon = [name = name, fallback = fallback] { return Themed(name, fallback); };
 
     // Help: the shortcut page is written from the tables in use, so it never disagrees with the keys.
     row(cmd::HelpShortcuts, "단축키 모음(&K)", "단축키 목록을 봅니다.", Owner::App, [this] {
