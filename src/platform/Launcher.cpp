@@ -740,6 +740,14 @@ std::optional<QStringList> SplitCommandLine(const QString& line) {
 }
 
 QString ExecLineFor(const QStringList& command) {
+    return ExecLineOf(command) + QStringLiteral(" %f");
+}
+
+QString EscapeValue(const QString& value) {
+    return Escape(value);
+}
+
+QString ExecLineOf(const QStringList& command) {
     QStringList words;
     for (const QString& arg : command) {
         QString w;
@@ -754,7 +762,6 @@ QString ExecLineFor(const QStringList& command) {
         }
         words.append(quote ? u'"' + w + u'"' : w);
     }
-    words.append(QStringLiteral("%f"));
     return words.join(u' ');
 }
 

@@ -28,6 +28,7 @@
 #include "platform/Profile.h"
 #include "platform/Volumes.h"
 #include "settings/COption.h"
+#include "tools/TerminalCommand.h"
 
 #include <QApplication>
 #include <QDir>
@@ -598,8 +599,7 @@ bool CFrameBars::HandleKey(QKeyEvent* event) {
 // ---- tools ---------------------------------------------------------------------------------
 
 QString CFrameBars::TerminalProgram() {
-    const QString t = qEnvironmentVariable("TERMINAL");
-    return t.isEmpty() ? QStringLiteral("x-terminal-emulator") : t;
+    return terminal::Program();
 }
 
 bool CFrameBars::OpenTerminal() {
