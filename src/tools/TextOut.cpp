@@ -35,19 +35,25 @@ QString WrittenName(const Item& item, const Options& o) {
 
 } // namespace
 
-Item ReadItem(const QString& path) {
+Item ItemOf(const QString& path, const fs::Stat& lstat) {
     Item item;
     item.path = path;
-    std::optional<fs::Stat> st = fs::LStat(path);
-    if (st && st->kind == fs::Kind::Symlink)
+    std::optional<fs::Stat> st = lstat;
+    if (st->kind == fs::Kind::Symlink)
         if (const auto target = fs::StatFollow(path))
             st = target;
-    if (!st)
-        return item;
     item.known = true;
     item.folder = st->kind == fs::Kind::Dir;
     item.size = st->size;
     item.mtime = st->mtime;
+    return item;
+}
+
+Item ReadItem(const QString& path) {
+    if (const auto st = fs::LStat(path))
+        return ItemOf(path, *st);
+    Item item;
+    item.path = path;
     return item;
 }
 
@@ -115,16 +121,20 @@ QString Compose(const std::vector<Item>& items, const Options& o) {
     return out;
 }
 
-int Export(const QStringList& paths, const Options& options, const QString& output, bool mayReplace) {
+int Export(const std::vector<Item>& items, const Options& options, const QString& output, bool mayReplace) {
     CAtomicWriter file;
     if (const int err = file.Open(output, mayReplace); err != 0)
         return err;
+    file.Write(Compose(items, options).toUtf8());
+    return file.Commit();
+}
+
+int Export(const QStringList& paths, const Options& options, const QString& output, bool mayReplace) {
     std::vector<Item> items;
     items.reserve(size_t(paths.size()));
     for (const QString& p : paths)
         items.push_back(ReadItem(p));
-    file.Write(Compose(items, options).toUtf8());
-    return file.Commit();
+    return Export(items, options, output, mayReplace);
 }
 
 } // namespace textout

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "platform/FileTime.h"
+#include "platform/Fs.h"
 
 #include <QString>
 #include <QStringList>
@@ -41,6 +42,8 @@ struct Item {
 
 // The item's current kind, size and time (a symlink's target's, when it has one).
 Item ReadItem(const QString& path);
+// The same from a stat already made (lstat; a symlink is followed here).
+Item ItemOf(const QString& path, const fs::Stat& st);
 
 // The text for the items in order (see Options).
 QString Compose(const std::vector<Item>& items, const Options& options);
@@ -49,5 +52,7 @@ QString Compose(const std::vector<Item>& items, const Options& options);
 // existing file is replaced only when mayReplace. Returns 0 or an errno value (EEXIST when the
 // file exists and may not be replaced).
 int Export(const QStringList& paths, const Options& options, const QString& output, bool mayReplace);
+// The same for items read already.
+int Export(const std::vector<Item>& items, const Options& options, const QString& output, bool mayReplace);
 
 } // namespace textout
