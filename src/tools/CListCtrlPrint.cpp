@@ -139,10 +139,12 @@ void CListCtrlPrint::DrawPage(QPainter& p, int page) const {
     }
     p.setClipping(false);
 
-    // Footer: a rule half a line below its top, the program's name, the page number at the right.
-    p.fillRect(QRect(m_footer.left(), m_footer.top() + m_pageLine / 2, m_footer.width(), rule), Qt::black);
+    // Footer: a rule half a line below its top; under it the program's name at the left and the
+    // page number at the right.
+    const int footerRule = m_footer.top() + m_pageLine / 2;
+    p.fillRect(QRect(m_footer.left(), footerRule, m_footer.width(), rule), Qt::black);
     p.setFont(m_headerFont);
-    p.drawText(QRect(m_footer.left(), m_footer.top(), m_footer.width(), m_footer.height() - m_pageLine),
+    p.drawText(QRect(QPoint(m_footer.left(), footerRule + rule), m_footer.bottomRight()),
                Qt::AlignLeft | Qt::AlignBottom | Qt::TextSingleLine, m_table.footer);
     p.setFont(m_pageFont);
     p.drawText(m_footer, Qt::AlignRight | Qt::AlignBottom | Qt::TextSingleLine,

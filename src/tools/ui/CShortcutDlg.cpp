@@ -92,7 +92,9 @@ CShortcutDlg::CShortcutDlg(const QString& folder, QWidget* parent) : QDialog(par
             [this] { Browse(BrowseComputer); });
     browseButton->setMenu(browseMenu);
     targetRow->addWidget(browseButton);
-    form->addRow(QStringLiteral("항목 위치 입력(&T):"), targetRow);
+    auto* targetLabel = new QLabel(QStringLiteral("항목 위치 입력(&T):"));
+    targetLabel->setBuddy(m_target);
+    form->addRow(targetLabel, targetRow);
     layout->addLayout(form);
 
     auto* advanced = new QGroupBox(QStringLiteral("고급 기능"));
