@@ -7,11 +7,7 @@
 # Sourced by compare.sh (bench_time, bench_line, $BENCH_DATA, $BENCH_RUNS, $ORVANE_TOOL).
 
 tools_make_export_data() {
-    local dir=$1
-    [ -f "$dir/.complete" ] && return 0
-    rm -rf "$dir"
-    mkdir -p "$dir"
-    python3 - "$dir" <<'PY'
+    bench_make_once "$1" <<'PY'
 import os, random, sys
 d = sys.argv[1]
 random.seed(20240301)
@@ -25,15 +21,10 @@ for i in range(100_000):
     t = base + random.randrange(0, 100_000_000)
     os.utime(p, (t, t))
 PY
-    touch "$dir/.complete"
 }
 
 tools_make_join_data() {
-    local dir=$1
-    [ -f "$dir/.complete" ] && return 0
-    rm -rf "$dir"
-    mkdir -p "$dir"
-    python3 - "$dir" <<'PY'
+    bench_make_once "$1" <<'PY'
 import os, sys
 d = sys.argv[1]
 line = ("가나다라 abcdefghij 0123456789 " * 3).encode() + b"\n"
@@ -41,7 +32,6 @@ for i in range(100):
     with open(os.path.join(d, f"t{i:03d}.txt"), "wb") as f:
         f.write((line * (1_000_000 // len(line) + 1))[:1_000_000])
 PY
-    touch "$dir/.complete"
 }
 
 tools_fuser() { fuser "$1" 2>/dev/null; }
