@@ -24,7 +24,6 @@
 #include "navigation/ui/CAddressBar.h"
 #include "navigation/ui/CGoPathDlg.h"
 #include "pictures/ui/CPicConDlg.h"
-#include "platform/Fs.h"
 #include "platform/IPrompt.h"
 #include "platform/PathCodec.h"
 #include "platform/Volumes.h"
@@ -33,7 +32,6 @@
 #include "tools/ui/CDosCmdDlg.h"
 
 #include <QApplication>
-#include <QDir>
 #include <QDockWidget>
 #include <QMenuBar>
 #include <QPainter>
@@ -345,11 +343,8 @@ void CFrameCommandRows::Build(CCommandTable& t) {
         [this] { trashui::EmptyTrash(&m_frame); });
     later(cmd::OpenTerminal, "터미널 열기(&M)", "현재 폴더에서 터미널을 엽니다.", Owner::Pane);
     pane(cmd::RunCommand, "터미널 명령 실행(&O)...", "현재 폴더에서 명령을 실행합니다.",
-         [this](CExplorerView* p) {
-             QString folder = p->CurrentFsPath();
-             if (folder.isEmpty() || !fs::IsDir(folder))
-                 folder = QDir::homePath();
-             CDosCmdDlg dlg(folder, &m_frame);
+         [this](CExplorerView*) {
+             CDosCmdDlg dlg(m_frame.Bars()->TerminalFolder(), &m_frame);
              dlg.exec();
          });
     list(cmd::OpenHandles, "공유 중인 프로세스 보기(&P)...", "파일을 열고 있는 프로세스를 봅니다.",
