@@ -28,7 +28,6 @@
 #include "platform/Profile.h"
 #include "platform/Volumes.h"
 #include "settings/COption.h"
-#include "tools/TerminalCommand.h"
 
 #include <QApplication>
 #include <QDir>
@@ -598,10 +597,6 @@ bool CFrameBars::HandleKey(QKeyEvent* event) {
 
 // ---- tools ---------------------------------------------------------------------------------
 
-QString CFrameBars::TerminalProgram() {
-    return terminal::Program();
-}
-
 QString CFrameBars::TerminalFolder() const {
     CExplorerView* pane = m_frame->GetPane(-1);
     const QString folder = pane ? pane->CurrentFsPath() : QString();
@@ -611,11 +606,11 @@ QString CFrameBars::TerminalFolder() const {
 bool CFrameBars::OpenTerminal() {
     const QString folder = TerminalFolder();
     // The folder is the working folder, never a word of a command line.
-    if (launcher::ILauncher::Current().Run(TerminalProgram(), {}, folder))
+    if (launcher::ILauncher::Current().Run(launcher::TerminalProgram(), {}, folder))
         return true;
     IPrompt::Current().Ask(
-        QStringLiteral("터미널 프로그램('%1')을 실행할 수 없습니다.").arg(TerminalProgram()), IPrompt::Ok,
-        IPrompt::Error);
+        QStringLiteral("터미널 프로그램('%1')을 실행할 수 없습니다.").arg(launcher::TerminalProgram()),
+        IPrompt::Ok, IPrompt::Error);
     return false;
 }
 

@@ -312,16 +312,11 @@ bool CSearchResultCtrl::OpenDesktopEntry(const QString& path) {
             launcher::ILauncher::Current().OpenUrl(url);
         return true;
     }
-    if (type == QLatin1String("Application")) {
-        launcher::Application app;
-        app.desktopFile = path;
-        app.exec = launcher::Unescape(entry.value(QStringLiteral("Exec")));
-        app.name = launcher::Unescape(entry.value(QStringLiteral("Name")));
-        QStringList args = launcher::ExpandExec(app.exec, QString(), app);
-        if (!args.isEmpty()) {
-            const QString program = args.takeFirst();
-            launcher::ILauncher::Current().Run(program, args, fs::Parent(path));
-        }
+    // An application entry runs only when it may; any other opens as the text it is.
+    if (type == QLatin1String("Application") && launcher::IsTrustedDesktopEntry(path)) {
+        QString error;
+        if (!launcher::RunDesktopEntry(path, fs::Parent(path), &error))
+            IPrompt::Current().Ask(error, IPrompt::Ok, IPrompt::Error);
         return true;
     }
     return false;

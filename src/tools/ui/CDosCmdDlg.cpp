@@ -73,11 +73,11 @@ void CDosCmdDlg::accept() {
         m_command->setFocus();
         return;
     }
-    const QString program = terminal::Program();
-    if (!launcher::ILauncher::Current().Run(
-            program, terminal::Arguments(program, command, m_keep->isChecked()), m_folder)) {
-        IPrompt::Current().Ask(QStringLiteral("터미널 프로그램('%1')을 실행할 수 없습니다.").arg(program),
-                               IPrompt::Ok, IPrompt::Error);
+    const QStringList argv = terminal::CommandLine(command, m_keep->isChecked());
+    if (!launcher::ILauncher::Current().Run(argv.first(), argv.mid(1), m_folder)) {
+        IPrompt::Current().Ask(
+            QStringLiteral("터미널 프로그램('%1')을 실행할 수 없습니다.").arg(argv.first()), IPrompt::Ok,
+            IPrompt::Error);
         return;
     }
     Profile& profile = Profile::Instance();
