@@ -25,4 +25,17 @@ bool CanCreateChecksums(const CExplorerListView* view);
 bool VerifyChecksums(CExplorerListView* view);
 bool CanVerifyChecksums(const CExplorerListView* view);
 
+// The text tools and the shortcut dialog.
+// The selected file-system rows' paths (all rows when none is selected) into a text file.
+bool ExportList(CExplorerListView* view);
+bool CanExportList(const CExplorerListView* view);
+// The selected files (folders left out) joined into one text file.
+bool JoinTextFiles(CExplorerListView* view);
+bool CanJoinTextFiles(const CExplorerListView* view);
+// The processes holding the file at the selection mark open.
+bool WhoUses(CExplorerListView* view);
+bool CanWhoUses(const CExplorerListView* view);
+// A new shortcut in the current (ordinary) folder.
+bool NewShortcut(CExplorerListView* view);
+
 } // namespace listtools
