@@ -2,10 +2,10 @@
 
 #include "Fs.h"
 #include "PathCodec.h"
+#include "base/Process.h"
 
 #include <cstdlib>
 #include <fcntl.h>
-#include <sys/stat.h>
 #include <unistd.h>
 
 namespace launcher {
@@ -27,17 +27,8 @@ QString FindProgram(const QString& program) {
     QByteArray pathVar = qgetenv("PATH");
     if (pathVar.isEmpty())
         pathVar = "/usr/local/bin:/usr/bin:/bin";
-    const QByteArray name = PathCodec::Encode(program);
-    for (const QByteArray& dir : pathVar.split(':')) {
-        if (!dir.startsWith('/'))
-            continue; // "" and "." mean our own folder, which the program will not run in
-        const QByteArray candidate = dir + '/' + name;
-        struct stat st;
-        if (::stat(candidate.constData(), &st) == 0 && S_ISREG(st.st_mode) &&
-            ::access(candidate.constData(), X_OK) == 0)
-            return PathCodec::Decode(candidate);
-    }
-    return {};
+    const QByteArray found = process::FindInPath(PathCodec::Encode(program), pathVar);
+    return found.isEmpty() ? QString() : PathCodec::Decode(found);
 }
 
 ProgramKind ProgramKindOf(const QString& path) {
