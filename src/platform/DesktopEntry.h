@@ -32,7 +32,8 @@ QHash<QString, QString> ReadGroup(const QByteArray& text, QLatin1String group);
 QHash<QString, QString> ReadFileGroup(const QString& path, QLatin1String group);
 // The string escapes of a desktop file value resolved: \s \n \t \r \\.
 QString Unescape(const QString& value);
-// The other way: a value written so that Unescape gives it back (\\ \n \t \r).
+// The string escapes of a desktop file value applied (\\ \n \t \r), so that the value stays on its
+// line; the inverse of Unescape.
 QString EscapeValue(const QString& value);
 // The items of a list value ("a;b;"), blanks around them dropped, empty ones skipped.
 QStringList SplitList(const QString& value);

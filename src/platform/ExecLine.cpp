@@ -248,6 +248,10 @@ std::optional<QStringList> SplitCommandLine(const QString& line) {
 }
 
 QString ExecLineFor(const QStringList& command) {
+    return ExecLineOf(command) + QStringLiteral(" %f");
+}
+
+QString ExecLineOf(const QStringList& command) {
     QStringList words;
     for (const QString& arg : command) {
         QString w;
@@ -262,7 +266,6 @@ QString ExecLineFor(const QStringList& command) {
         }
         words.append(quote ? u'"' + w + u'"' : w);
     }
-    words.append(QStringLiteral("%f"));
     return words.join(u' ');
 }
 

@@ -15,8 +15,11 @@ namespace launcher {
 // backslash outside single quotes takes the next character as it is. Nothing is expanded; no
 // shell ever sees the text. nullopt for an unclosed quote or an empty line.
 std::optional<QStringList> SplitCommandLine(const QString& line);
-// The Exec= value (before the file's own string escapes) that runs command as it is, the file's
-// path added as the last argument.
+// The Exec= value (before the file's own string escapes) that runs command as it is: each word
+// quoted by the Desktop Entry rules where it needs it, every "%" doubled, so that no name can
+// become a field code or a second word.
+QString ExecLineOf(const QStringList& command);
+// The same with the file's path added as the last argument (%f).
 QString ExecLineFor(const QStringList& command);
 
 // The argument list an Exec= line gives for one file, by the Desktop Entry rules: words split

@@ -142,7 +142,9 @@ private slots:
         QTest::newRow("tab") << "\\t"
                              << "\t";
         QTest::newRow("other escapes") << "\\x, \\\\"
-                                       << "x, \\";
+                                       << "x, ";
+        QTest::newRow("escaped backslash before t") << "\\\\t"
+                                                    << "\t";
         QTest::newRow("trailing backslash") << "ab\\"
                                             << "ab";
         QTest::newRow("capped") << QString(40, u'-') << QString(31, u'-');
