@@ -454,8 +454,8 @@ void TestFolderTree::dropsOntoFolderNodes() {
         QApplication::sendEvent(tree.viewport(), &move);
         if (!move.isAccepted())
             return Qt::IgnoreAction;
+        // As the window system delivers it: the drop's action is its default for the keys.
         QDropEvent dropped(QPointF(at), all, data.get(), Qt::LeftButton, keys);
-        dropped.setDropAction(move.dropAction());
         QApplication::sendEvent(tree.viewport(), &dropped);
         return move.dropAction();
     };
@@ -463,6 +463,12 @@ void TestFolderTree::dropsOntoFolderNodes() {
     QVERIFY(QTest::qWaitFor([] { return CFileOpThread::RunningCount() == 0; }, 20000));
     QVERIFY(fs::Exists(m_dir.filePath("drop/target/file.txt")));
     QVERIFY(fs::Exists(m_dir.filePath("drop/file.txt")));
+    // Without keys, within one device: moved.
+    QCOMPARE(fs::CreateFileExclusive(m_dir.filePath("drop/moved.txt"), "m"), 0);
+    QCOMPARE(drop({m_dir.filePath("drop/moved.txt")}, {}), Qt::MoveAction);
+    QVERIFY(QTest::qWaitFor([] { return CFileOpThread::RunningCount() == 0; }, 20000));
+    QVERIFY(fs::Exists(m_dir.filePath("drop/target/moved.txt")));
+    QVERIFY(!fs::Exists(m_dir.filePath("drop/moved.txt")));
     QCOMPARE(drop({m_dir.filePath("drop/target")}, Qt::ShiftModifier), Qt::IgnoreAction);
     QCOMPARE(drop({m_dir.filePath("drop")}, Qt::ControlModifier), Qt::IgnoreAction);
 }
