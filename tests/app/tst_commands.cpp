@@ -9,6 +9,7 @@
 #include "app/ui/CExplorerView.h"
 #include "app/ui/CFrameBars.h"
 #include "app/ui/CMainFrame.h"
+#include "filelist/CExplorerCtrl.h"
 #include "filelist/CFileListModel.h"
 #include "filelist/CListColumns.h"
 #include "filelist/ui/CExplorerListView.h"
@@ -19,6 +20,7 @@
 #include "platform/IPrompt.h"
 #include "platform/Volumes.h"
 #include "settings/COption.h"
+#include "tools/ui/CAttrTimeDlg.h"
 #include "util/TestReset.h"
 
 #include <QApplication>
@@ -31,6 +33,8 @@
 #include <QMenuBar>
 #include <QPushButton>
 #include <QTemporaryDir>
+#include <QTimer>
+#include <QTreeWidget>
 #include <QtTest>
 
 #include <functional>
@@ -170,10 +174,9 @@ private slots:
         }
         // Later commands: listed, disabled, their keys do nothing.
         f->keyCommandHook = nullptr;
-        QAction* print = ActionOf(f->menuBar(), cmd::Print);
-        QVERIFY(print && !print->isEnabled());
-        QVERIFY(!f->IsCommandEnabled(cmd::Print));
-        QTest::keyClick(list, Qt::Key_P, Qt::ControlModifier);
+        QVERIFY(table.Find(cmd::ViewFavourites) && !table.Find(cmd::ViewFavourites)->run);
+        QVERIFY(!f->IsCommandEnabled(cmd::ViewFavourites));
+        QTest::keyClick(list, Qt::Key_I, Qt::ControlModifier);
         QVERIFY(m_prompt.asked.isEmpty());
     }
 
@@ -198,6 +201,38 @@ private slots:
         QVERIFY(reached.isEmpty());
         QTest::keyClick(list, Qt::Key_Minus, Qt::KeypadModifier);
         QCOMPARE(reached, QList<int>{cmd::DeselectByName});
+    }
+
+    // With the folder tree focused, the File menu's commands that the tree has act on its folder,
+    // not on the rows selected in the list.
+    void fileMenuActsOnTheFocusedTreesFolder() {
+        const QString a = m_dir.filePath("A");
+        QVERIFY(QFile(a + "/row.txt").open(QIODevice::WriteOnly));
+        COption::Current().Setting().folderBar1 = 1;
+        CMainFrame* f = MakeFrame();
+        CExplorerView* pane = f->GetPane(0);
+        pane->Navigate(ns::ItemIdList::FromPath(a));
+        CExplorerCtrl* list = pane->List();
+        QTRY_VERIFY(list->FindRowByPath(a + "/row.txt") >= 0);
+        list->SelectRow(list->FindRowByPath(a + "/row.txt"));
+        CFolderCtrl* tree = f->GetFolderPane(0);
+        QVERIFY(tree);
+        QTRY_COMPARE(tree->SelectedId(), ns::ItemIdList::FromPath(a));
+        tree->setFocus();
+        QTRY_VERIFY(tree->hasFocus());
+        ShowMenus(f->menuBar());
+        QAction* attributes = ActionOf(f->menuBar(), cmd::Attributes);
+        QVERIFY(attributes && attributes->isEnabled());
+        QStringList names;
+        QTimer::singleShot(0, f, [&] {
+            QTRY_VERIFY(qobject_cast<CAttrTimeDlg*>(QApplication::activeModalWidget()));
+            auto* dlg = qobject_cast<CAttrTimeDlg*>(QApplication::activeModalWidget());
+            for (int i = 0; i < dlg->List()->topLevelItemCount(); ++i)
+                names << dlg->List()->topLevelItem(i)->text(1);
+            dlg->reject();
+        });
+        attributes->trigger();
+        QCOMPARE(names, QStringList{"A"});
     }
 
     // The menus show the first shortcut of each command, in "Ctrl+Shift+Alt+" order, rewritten from
@@ -404,8 +439,8 @@ private slots:
     }
 
     // The menu entries and tool-bar buttons that the program does not carry out: each is listed on
-    // purpose (a tool another part brings, or a place Linux does not have), so that a command
-    // added later cannot stay unwired unnoticed.
+    // purpose (a place holder, or a place Linux does not have), so that a command added later
+    // cannot stay unwired unnoticed.
     void entriesNotCarriedOutAreTheListedOnes() {
         CMainFrame* f = MakeFrame();
         QStringList never;
@@ -423,13 +458,8 @@ private slots:
         for (int id : CFrameBars::DefaultButtons())
             if (const CommandRow* row = f->Commands().Find(id); row && (!row->run || !row->enabled))
                 QVERIFY2(never.contains(CCommandTable::PlainLabel(row->label)), qPrintable(row->label));
-        const QStringList expected = {
-            // The tools other parts bring: shortcut creation, checksums, export, joining, printing,
-            // the collection, the command runner and the open-handle finder.
-            "바로 가기", "CRC Checksum 생성", "CRC Checksum 검사", "파일 목록을 텍스트 문서로 만들기",
-            "텍스트 문서 합치기", "인쇄", "인쇄 미리 보기", "인쇄 설정",
-            // The place of the recent files: the entries replace it.
-            "최근에 실행된 파일 목록", "수집하기", "수집함", "터미널 명령 실행", "공유 중인 프로세스 보기"};
+        // The place of the recent files: the entries replace it.
+        const QStringList expected = {"최근에 실행된 파일 목록"};
         QCOMPARE(never, expected);
         // The system folders Linux does not have stay listed and disabled.
         QStringList absent;

@@ -21,12 +21,15 @@
 #include "navigation/ui/CLinkToolBar.h"
 #include "navigation/ui/CPathBar.h"
 #include "platform/AppPaths.h"
+#include "platform/ApplicationDatabase.h"
 #include "platform/AtomicFile.h"
+#include "platform/ExecLine.h"
 #include "platform/Fs.h"
 #include "platform/IPrompt.h"
 #include "platform/Launcher.h"
 #include "platform/PathCodec.h"
 #include "platform/Profile.h"
+#include "platform/Terminal.h"
 #include "platform/Volumes.h"
 #include "settings/COption.h"
 
@@ -307,7 +310,7 @@ void CFrameBars::AddCommands(CCommandTable& t) {
           std::tuple{cmd::Options, "preferences-system", QStyle::SP_FileDialogDetailedView},
           std::tuple{cmd::ViewSearchPane, "system-search", QStyle::SP_FileDialogContentsView}})
         if (CommandRow* r = t.Edit(id); r && !r->icon)
-            r->icon = [name, fallback] { return Themed(name, fallback); };
+            r->icon = [name = name, fallback = fallback] { return Themed(name, fallback); };
 
     // Help: the shortcut page is written from the tables in use, so it never disagrees with the keys.
     row(cmd::HelpShortcuts, "단축키 모음(&K)", "단축키 목록을 봅니다.", Owner::App, [this] {
@@ -603,11 +606,14 @@ bool CFrameBars::HandleKey(QKeyEvent* event) {
 
 // ---- tools ---------------------------------------------------------------------------------
 
-bool CFrameBars::OpenTerminal() {
+QString CFrameBars::TerminalFolder() const {
     CExplorerView* pane = m_frame->GetPane(-1);
-    QString folder = pane ? pane->CurrentFsPath() : QString();
-    if (folder.isEmpty() || !fs::IsDir(folder))
-        folder = QDir::homePath();
+    const QString folder = pane ? pane->CurrentFsPath() : QString();
+    return folder.isEmpty() || !fs::IsDir(folder) ? QDir::homePath() : folder;
+}
+
+bool CFrameBars::OpenTerminal() {
+    const QString folder = TerminalFolder();
     // The folder is the working folder, never a word of a command line.
     if (launcher::ILauncher::Current().Run(launcher::TerminalProgram(), {}, folder))
         return true;

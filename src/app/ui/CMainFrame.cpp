@@ -487,14 +487,13 @@ IListCommandTarget* CMainFrame::FocusedCommandTarget() const {
 void CMainFrame::GoPath(CExplorerView* pane) {
     if (!pane)
         return;
-    const std::optional<QString> text = CGoPathDlg::Ask(this);
-    if (!text)
-        return;
     // Read as the address bar reads a location; a file opens its folder with the file selected. A
-    // path that names nothing changes nothing and is not reported (the history keeps it, to be
-    // corrected); a folder that cannot be listed falls back as any navigation does.
-    const std::optional<CGoPathDlg::Target> target = CGoPathDlg::Resolve(*text, pane->CurrentId());
-    if (!target || !pane->NavigateAndSelect(target->folder, target->selectPath))
-        return;
-    pane->FocusList();
+    // path that names nothing changes nothing and is not reported; a folder that cannot be listed
+    // falls back as any navigation does.
+    const bool opened = CGoPathDlg::Ask(this, [pane](const QString& text) {
+        const std::optional<CGoPathDlg::Target> target = CGoPathDlg::Resolve(text, pane->CurrentId());
+        return target && pane->NavigateAndSelect(target->folder, target->selectPath);
+    });
+    if (opened)
+        pane->FocusList();
 }

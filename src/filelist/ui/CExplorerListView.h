@@ -8,6 +8,8 @@
 #include <QTimer>
 #include <QWidget>
 
+#include <vector>
+
 class CFlatHeaderView;
 class CListDragDrop;
 class CListMenus;
@@ -95,4 +97,11 @@ private:
     bool m_panning = false;
     QPoint m_panOrigin; // global, where the middle button went down
     QPoint m_panStart;  // the scroll values then
+    // The views' scroll positions while a refresh reads the folder again.
+    struct KeptScroll {
+        QAbstractItemView* view;
+        int x;
+        int y;
+    };
+    std::vector<KeptScroll> m_scrollKept;
 };

@@ -3,6 +3,7 @@
 
 #include "CFolderCtrl.h"
 #include "CFolderNodeItem.h"
+#include "collection/CollectionRequest.h"
 #include "controls/ui/MenuEntry.h"
 #include "filelist/NameSortKey.h"
 #include "fileops/CFileOpUndo.h"
@@ -11,6 +12,7 @@
 #include "platform/Fs.h"
 #include "platform/PathCodec.h"
 #include "platform/Volumes.h"
+#include "settings/COption.h"
 #include "tools/ui/CAttrTimeDlg.h"
 
 #include <QFileDialog>
@@ -25,12 +27,26 @@ namespace {
 
 // Commands the tree carries out itself; the rest go to the list.
 constexpr ListCommand kTreeCommands[] = {
-    ListCommand::Delete,        ListCommand::DeleteForGood, ListCommand::CreateShortcut,
-    ListCommand::Properties,    ListCommand::Rename,        ListCommand::Duplicate,
-    ListCommand::CopyName,      ListCommand::CopyPath,      ListCommand::CopyDeveloperPath,
-    ListCommand::Copy,          ListCommand::Cut,           ListCommand::CopyToFolder,
-    ListCommand::MoveToFolder,  ListCommand::Paste,         ListCommand::PasteAsCopy,
-    ListCommand::PasteShortcut, ListCommand::Attributes,
+    ListCommand::Delete,
+    ListCommand::DeleteForGood,
+    ListCommand::CreateShortcut,
+    ListCommand::Properties,
+    ListCommand::Rename,
+    ListCommand::Duplicate,
+    ListCommand::CopyName,
+    ListCommand::CopyPath,
+    ListCommand::CopyDeveloperPath,
+    ListCommand::Copy,
+    ListCommand::Cut,
+    ListCommand::CopyToFolder,
+    ListCommand::MoveToFolder,
+    ListCommand::Paste,
+    ListCommand::PasteAsCopy,
+    ListCommand::PasteShortcut,
+    ListCommand::Collect,
+    ListCommand::CollectionCopyHere,
+    ListCommand::CollectionMoveHere,
+    ListCommand::Attributes,
 };
 
 } // namespace
@@ -62,6 +78,9 @@ bool CFolderTreeCommands::CanExecute(ListCommand command) const {
     case ListCommand::PasteAsCopy:
     case ListCommand::PasteShortcut:
         return fsNode && filecmd::CanPaste();
+    case ListCommand::CollectionCopyHere:
+    case ListCommand::CollectionMoveHere:
+        return fsNode && collection::Count() > 0;
     default:
         return fsNode;
     }
@@ -131,6 +150,11 @@ bool CFolderTreeCommands::Execute(ListCommand command) {
         CAttrTimeDlg dlg({path}, fs::Parent(path), m_tree.window());
         return dlg.exec() == QDialog::Accepted;
     }
+    case ListCommand::Collect:
+        return collection::Collect({path});
+    case ListCommand::CollectionCopyHere:
+    case ListCommand::CollectionMoveHere:
+        return collection::CopyOrMoveHere(path, command == ListCommand::CollectionCopyHere);
     default:
         return false;
     }
@@ -157,10 +181,14 @@ void CFolderTreeCommands::AddFolderCommands(QMenu& menu) {
     add("사본 만들기(&U)", ListCommand::Duplicate);
     add("삭제(&D)", ListCommand::Delete);
     add("이름 바꾸기(&M)...", ListCommand::Rename);
-    menu.addSeparator();
-    // The collection's "수집하기(&F)" and "공유 중인 프로세스 보기(&P)..." of the folder go here, beside
-    // its attributes and properties, once those tools are in.
     add("속성/날짜 바꾸기(&A)...", ListCommand::Attributes);
+    if (COption::Settings().fileCollection) {
+        menu.addSeparator();
+        add("수집하기(&F)", ListCommand::Collect);
+        add("현재 위치로 복사(&F)", ListCommand::CollectionCopyHere);
+        add("현재 위치로 이동(&V)", ListCommand::CollectionMoveHere);
+    }
+    menu.addSeparator();
     add("등록 정보(&R)...", ListCommand::Properties);
 }
 

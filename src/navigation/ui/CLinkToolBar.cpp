@@ -3,9 +3,11 @@
 #include "CLinkCommands.h"
 #include "fileops/FileCommands.h"
 #include "fileops/IFileOperationSink.h"
+#include "platform/Detached.h"
 #include "platform/Fs.h"
 #include "platform/Launcher.h"
 #include "platform/PathCodec.h"
+#include "platform/ProgramLookup.h"
 
 #include <QApplication>
 #include <QContextMenuEvent>
@@ -14,7 +16,6 @@
 #include <QMimeData>
 #include <QPainter>
 #include <QPointer>
-#include <QThreadPool>
 #include <QToolButton>
 
 // The buttons in rows: one row, cut at the bar's end, or as many rows as the width needs.
@@ -156,17 +157,14 @@ void CLinkToolBar::LoadIcons() {
         return;
     }
     QPointer<CLinkToolBar> self(this);
-    QThreadPool::globalInstance()->start([self, generation, wanted] {
+    detached::Run([self, generation, wanted] {
         QList<QPair<int, QImage>> images;
         for (const auto& w : wanted)
             images.append({w.first, CLinkCommands::ReadIconImage(w.second.first, w.second.second)});
-        QMetaObject::invokeMethod(
-            QCoreApplication::instance(),
-            [self, generation, images] {
-                if (self)
-                    self->OnIcons(generation, images);
-            },
-            Qt::QueuedConnection);
+        detached::PostToUi([self, generation, images] {
+            if (self)
+                self->OnIcons(generation, images);
+        });
     });
 }
 

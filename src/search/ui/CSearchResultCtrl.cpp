@@ -1,5 +1,6 @@
 #include "CSearchResultCtrl.h"
 
+#include "collection/CollectionRequest.h"
 #include "filelist/ColumnState.h"
 #include "filelist/SelectByName.h"
 #include "filelist/ui/CFlatHeaderView.h"
@@ -8,10 +9,13 @@
 #include "filelist/ui/ViewStyles.h"
 #include "fileops/FileCommands.h"
 #include "fileops/ui/CPropertiesDlg.h"
+#include "platform/ApplicationDatabase.h"
+#include "platform/DesktopEntry.h"
 #include "platform/Fs.h"
 #include "platform/IPrompt.h"
 #include "platform/Launcher.h"
 #include "platform/PathCodec.h"
+#include "platform/ProgramLookup.h"
 #include "settings/COption.h"
 #include "tools/ui/CParamExecDlg.h"
 
@@ -220,6 +224,17 @@ std::vector<int> CSearchResultCtrl::SelectedRows() const {
         if (mask[size_t(i)])
             rows.push_back(i);
     return rows;
+}
+
+bool CSearchResultCtrl::CollectAll() {
+    QStringList paths;
+    paths.reserve(m_model->Count());
+    for (int row = 0; row < m_model->Count(); ++row)
+        paths << m_model->PathOf(row);
+    QApplication::setOverrideCursor(Qt::WaitCursor);
+    const bool done = collection::Collect(paths, collection::RequestType::AddPaths);
+    QApplication::restoreOverrideCursor();
+    return done;
 }
 
 QStringList CSearchResultCtrl::SelectedPaths() const {
@@ -431,6 +446,7 @@ bool CSearchResultCtrl::CanExecute(ListCommand command) const {
     case ListCommand::SendMail:
     case ListCommand::Properties:
     case ListCommand::SelectNone:
+    case ListCommand::Collect:
         return any;
     case ListCommand::Rename:
         return SelectedRows().size() == 1; // several go to the batch rename dialog, not built here
@@ -451,6 +467,8 @@ bool CSearchResultCtrl::Execute(ListCommand command) {
     if (!CanExecute(command))
         return false;
     switch (command) {
+    case ListCommand::Collect:
+        return collection::Collect(SelectedPaths(), collection::RequestType::AddPaths);
     case ListCommand::Cut:
     case ListCommand::Copy:
         filecmd::SetClipboardFiles(SelectedPaths(), command == ListCommand::Cut ? filecmd::Effect::Move
@@ -601,6 +619,10 @@ void CSearchResultCtrl::ShowItemMenu(const QPoint& globalPos) {
     menu.addSeparator();
     add("삭제(&D)", ListCommand::Delete);
     add("이름 바꾸기(&M)", ListCommand::Rename);
+    if (Options().fileCollection) {
+        menu.addSeparator();
+        add("수집하기(&F)", ListCommand::Collect);
+    }
     menu.addSeparator();
     add("등록 정보(&R)", ListCommand::Properties);
     menu.exec(globalPos);
@@ -615,8 +637,10 @@ void CSearchResultCtrl::ShowBackgroundMenu(const QPoint& globalPos) {
     QAction* clear = menu.addAction(QStringLiteral("검색 결과 목록 지우기(&D)"));
     clear->setEnabled(m_model->Count() > 0);
     connect(clear, &QAction::triggered, this, [this] { Clear(); });
-    // The file collection is not part of the program yet.
-    menu.addAction(QStringLiteral("모두 수집하기(&F)"))->setEnabled(false);
+    // This menu shows when no row is selected: "모두" collects every row of the list.
+    QAction* collectAll = menu.addAction(QStringLiteral("모두 수집하기(&F)"));
+    collectAll->setEnabled(m_model->Count() > 0 && collection::Service());
+    connect(collectAll, &QAction::triggered, this, [this] { CollectAll(); });
     connect(menu.addAction(QStringLiteral("닫기(&C)")), &QAction::triggered, this, [this] {
         Clear();
         emit closeRequested();
@@ -661,6 +685,10 @@ bool CSearchResultCtrl::eventFilter(QObject* watched, QEvent* event) {
             break;
         auto* e = static_cast<QKeyEvent*>(event);
         const Qt::KeyboardModifiers mods = e->modifiers() & ~Qt::KeypadModifier;
+        // Return that ends a name edit comes up here from the edit box once it has passed it
+        // on: it confirms the name and opens nothing.
+        if (QWidget* focus = QApplication::focusWidget(); focus && focus != view && view->isAncestorOf(focus))
+            break;
         if (e->key() == Qt::Key_Return || e->key() == Qt::Key_Enter) {
             if (mods == Qt::NoModifier) {
                 OpenSelection(false);
