@@ -167,7 +167,8 @@ bool CSystemLauncher::RunShown(const QString& program, const QStringList& args, 
         return Run(program, args, workingFolder);
     // Our own child, so that its windows can be told by their process.
     qint64 pid = 0;
-    if (!StartWatched(program, args, workingFolder, QCoreApplication::instance(), [](int) {}, nullptr, &pid))
+    if (!StartWatched(
+            program, args, workingFolder, QCoreApplication::instance(), [](int) {}, nullptr, &pid))
         return false;
     winstate::ApplyWhenShown(pid, showCmd == 1 ? winstate::Minimised : winstate::Maximised);
     return true;

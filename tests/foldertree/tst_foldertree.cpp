@@ -453,6 +453,7 @@ void TestFolderTree::nodeMenuOffersAttributesOfItsFolder() {
     QTRY_VERIFY(!dialogTitle.isEmpty());
     QCOMPARE(tree.SelectedId(), Id("attr/two"));
     QVERIFY(entries.contains(QStringLiteral("등록 정보(&R)...")));
+    QVERIFY(entries.contains(QStringLiteral("공유 중인 프로세스 보기(&P)...")));
 }
 
 // Items dropped onto a node go into its folder with the key rules; a folder dropped onto itself or

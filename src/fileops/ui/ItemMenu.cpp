@@ -1,10 +1,13 @@
 #include "ItemMenu.h"
 
 #include "CPropertiesDlg.h"
+#include "collection/CollectionRequest.h"
 #include "controls/ui/MenuEntry.h"
 #include "fileops/FileCommands.h"
 #include "platform/Fs.h"
 #include "platform/PathCodec.h"
+#include "settings/COption.h"
+#include "tools/ui/CWhoUsesDlg.h"
 
 #include <QMenu>
 
@@ -23,8 +26,15 @@ void Fill(QMenu& menu, const QString& path, QWidget* owner, QObject* context, st
                  [path] { filecmd::Paste(path, filecmd::PasteMode::Normal); });
     AddMenuEntry(menu, QStringLiteral("경로명 복사(&T)"), exists, context,
                  [path] { filecmd::PutText(PathCodec::ShellQuoted(path)); });
-    // The collection's "수집하기(&F)" and "공유 중인 프로세스 보기(&P)..." of the item go here,
-    // beside its properties, once those tools are in.
+    if (COption::Settings().fileCollection) {
+        menu.addSeparator();
+        AddMenuEntry(menu, QStringLiteral("수집하기(&F)"), exists, context,
+                     [path] { collection::Collect({path}); });
+    }
+    AddMenuEntry(menu, QStringLiteral("공유 중인 프로세스 보기(&P)..."), exists, context, [path, owner] {
+        CWhoUsesDlg dlg(path, owner);
+        dlg.exec();
+    });
     menu.addSeparator();
     AddMenuEntry(menu, QStringLiteral("등록 정보(&R)"), exists, context,
                  [path, owner] { CPropertiesDlg::Show({path}, owner); });
