@@ -386,7 +386,8 @@ void TestBars::pathBarClicksAndMenus() {
     QCOMPARE(fs::RemoveDir(P("A/.dot")), 0);
 
     bar.SetRealPath(false);
-    QVERIFY(bar.Layout().text.startsWith(QString("바탕 화면\\내 컴퓨터\\")));
+    QVERIFY(bar.Layout().text.startsWith(QString("바탕 화면 › 내 컴퓨터 › /")));
+    QVERIFY(!bar.Layout().text.contains(u'\\'));
     QTest::mouseClick(&bar, Qt::LeftButton, {}, bar.ComponentRect(0).center());
     QCOMPARE(chosen.last().first().value<ItemIdList>(), ItemIdList::Desktop());
 }
