@@ -6,6 +6,7 @@
 #include "app/ui/CExplorerApp.h"
 #include "app/ui/CMainFrame.h"
 #include "controls/ui/CMessageBoxPrompt.h"
+#include "controls/ui/QtTranslations.h"
 #include "fileops/CFileOpThread.h"
 #include "pictures/CImageLib.h"
 #include "platform/PathCodec.h"
@@ -79,6 +80,7 @@ int main(int argc, char** argv) {
     QApplication::setApplicationVersion(QStringLiteral("1.70"));
     QGuiApplication::setDesktopFileName(QStringLiteral(ORVANE_APP_ID)); // its desktop entry
     QApplication::setQuitOnLastWindowClosed(false);
+    InstallQtTranslations(qapp);
 
     QCommandLineParser parser;
     parser.setApplicationDescription(QStringLiteral("Orvane 파일 관리자"));
