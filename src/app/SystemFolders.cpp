@@ -10,10 +10,10 @@ namespace sysfolder {
 namespace {
 
 const char* const kLabels[kCount] = {
-    "바탕 화면(&T)",   "내 문서(&D)",       "내 컴퓨터(&C)",       "네트워크 환경(&N)", "시스템 설정(&C)",
+    "바탕 화면(&T)",   "내 문서(&D)",       "내 컴퓨터(&C)",       "네트워크 환경(&N)", "시스템 설정(&Y)",
     "휴지통(&E)",      "프로그램(&P)",      "프로그램 공용(&O)",   "윈도우즈(&W)",      "윈도우즈 시스템(&S)",
     "폰트(&F)",        "프로그램 메뉴(&A)", "임시(Temp)(&M)",      "즐겨찾기(&I)",      "인터넷 캐쉬(&H)",
-    "인터넷 쿠키(&C)", "보내기(&N)",        "최근 실행된 문서(&R)"};
+    "인터넷 쿠키(&K)", "보내기(&U)",        "최근 실행된 문서(&R)"};
 
 std::optional<ns::ItemIdList> ExistingFolder(const QStringList& candidates) {
     for (const QString& c : candidates)

@@ -202,7 +202,7 @@ private slots:
         QCOMPARE(ActionOf(f->menuBar(), cmd::CopyName)->text(),
                  QStringLiteral("이름 복사(&N)\tCtrl+Shift+C"));
         QCOMPARE(ActionOf(f->menuBar(), cmd::CopyDeveloperPath)->text(),
-                 QStringLiteral("개발자 경로명 복사(&D)\tShift+Alt+C"));
+                 QStringLiteral("개발자 경로명 복사(&G)\tShift+Alt+C"));
         QCOMPARE(ActionOf(f->menuBar(), cmd::Undo)->text(), QStringLiteral("실행 취소(&U)\tCtrl+Z"));
         QCOMPARE(ActionOf(f->menuBar(), cmd::SelectNone)->text(), QStringLiteral("모두 선택 해제(&L)"));
         QCOMPARE(ActionOf(f->menuBar(), cmd::GoRoot)->text(), QStringLiteral("루트로 이동(&R)\t\\"));

@@ -126,7 +126,7 @@ void CListMenus::ShowBackgroundMenu(const QPoint& globalPos) {
     if (ordinary) {
         menu.addSeparator();
         add(&menu, "붙여넣기(&P)", ListCommand::Paste);
-        add(&menu, "바로 가기 붙여넣기(&S)", ListCommand::PasteShortcut);
+        add(&menu, "바로 가기 붙여넣기(&K)", ListCommand::PasteShortcut);
         menu.addSeparator();
         QMenu* newMenu = menu.addMenu(QStringLiteral("새로 만들기(&W)"));
         add(newMenu, "폴더(&F)", ListCommand::NewFolder);
