@@ -231,9 +231,10 @@ void CSearchDlg::FillLocations() {
     const std::vector<searchloc::Entry> added(
         m_entries.begin() + std::min<size_t>(m_fixedEntries, m_entries.size()), m_entries.end());
     const QString selectedText = m_location->currentIndex() >= 0 ? m_location->currentText() : QString();
-    std::vector<searchloc::Entry> fixed = searchloc::InitialEntries(
-        vol::CVolumeTable::Instance().Volumes(),
-        ns::DesktopPath().isEmpty() ? QDir::homePath() : ns::DesktopPath(), ns::DocumentsPath());
+    std::vector<searchloc::Entry> fixed =
+        searchloc::InitialEntries(vol::CVolumeTable::Instance().Volumes(),
+                                  ns::DesktopPath().isEmpty() ? QDir::homePath() : ns::DesktopPath(),
+                                  ns::DocumentsPath(), QDir::homePath());
     // "찾아보기..." stays the last entry.
     searchloc::Entry browse = fixed.back();
     fixed.pop_back();
