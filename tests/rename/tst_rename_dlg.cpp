@@ -25,6 +25,7 @@
 #include <QSpinBox>
 #include <QTabWidget>
 #include <QTest>
+#include <QTextLayout>
 #include <QTimer>
 #include <QTreeView>
 
@@ -90,6 +91,7 @@ private slots:
     void stopLeavesWhatWasDone();
     void directInput();
     void directInputScrollsTogether();
+    void rowsAreTallEnoughForTheirNames();
 
 private:
     CScriptedPrompt m_prompt;
@@ -619,6 +621,32 @@ void TestRenameDlg::directInputScrollsTogether() {
     edit.reject();
     CRenameEditDlg again(names, names);
     QVERIFY(!again.SyncBox()->isChecked());
+}
+
+// The list's rows hold their names whole: descenders, accents above capitals and Hangul, in the
+// font the list draws with, never cut by the next row or by the header.
+void TestRenameDlg::rowsAreTallEnoughForTheirNames() {
+    const QStringList names{"gjpqy.txt", QStringLiteral("ÀÉÎ.txt"), QStringLiteral("한글파일.txt"),
+                            QStringLiteral("뷁.txt")};
+    CRenameDlg dlg(0, false, PathsIn(QStringLiteral("/data"), names));
+    dlg.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&dlg));
+    QTreeView* list = dlg.List();
+    for (int row = 0; row < names.size(); ++row) {
+        const QModelIndex i = dlg.Model()->index(row, 0);
+        const QRect r = list->visualRect(i);
+        // The height of the name's line as drawn, fallback fonts (Hangul) included.
+        QTextLayout layout(i.data().toString(), list->font());
+        layout.beginLayout();
+        const QTextLine line = layout.createLine();
+        layout.endLayout();
+        const int needed = int(std::ceil(line.height())) + 2; // a pixel free above and below
+        QVERIFY2(
+            r.height() >= needed,
+            qPrintable(
+                QStringLiteral("%1: row %2 px, its line %3 px").arg(names[row]).arg(r.height()).arg(needed)));
+        QVERIFY(r.top() >= 0);
+    }
 }
 
 QTEST_MAIN(TestRenameDlg)
