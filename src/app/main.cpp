@@ -5,6 +5,7 @@
 #include "BuildInfo.h"
 #include "app/ui/CExplorerApp.h"
 #include "app/ui/CMainFrame.h"
+#include "controls/ui/CContextMenuKey.h"
 #include "controls/ui/CMessageBoxPrompt.h"
 #include "controls/ui/QtTranslations.h"
 #include "fileops/CFileOpThread.h"
@@ -81,6 +82,7 @@ int main(int argc, char** argv) {
     QGuiApplication::setDesktopFileName(QStringLiteral(ORVANE_APP_ID)); // its desktop entry
     QApplication::setQuitOnLastWindowClosed(false);
     InstallQtTranslations(qapp);
+    CContextMenuKey::Install(qapp);
 
     QCommandLineParser parser;
     parser.setApplicationDescription(QStringLiteral("Orvane 파일 관리자"));

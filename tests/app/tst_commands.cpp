@@ -6,6 +6,8 @@
 #include "app/ui/CAccelTableDlg.h"
 #include "app/ui/CExplorerView.h"
 #include "app/ui/CMainFrame.h"
+#include "controls/ui/CContextMenuKey.h"
+#include "filelist/CExplorerCtrl.h"
 #include "filelist/ui/CExplorerListView.h"
 #include "foldertree/ui/CFolderCtrl.h"
 #include "navigation/ui/CAddressBar.h"
@@ -324,6 +326,64 @@ private slots:
         QVERIFY(note->text().contains("200"));
         QTest::keyClick(keyEdit, Qt::Key_F10);
         QVERIFY(!assign->isEnabled());
+    }
+
+    // Shift+F10 opens the menu of the focused control, as the Menu key does: the list's item menu
+    // for its selection, the tree's, a text field's; the shortcut editor's key field keeps the
+    // key to assign it.
+    void shiftF10OpensTheContextMenu() {
+        CContextMenuKey::Install(*qApp);
+        QFile f(m_dir.filePath("a.txt"));
+        QVERIFY(f.open(QIODevice::WriteOnly));
+        f.close();
+        CMainFrame* frame = MakeFrame();
+        CExplorerView* pane = frame->GetPane(-1);
+        QTRY_VERIFY(pane->List()->FindRowByPath(m_dir.filePath("a.txt")) >= 0);
+        pane->List()->SelectRow(pane->List()->FindRowByPath(m_dir.filePath("a.txt")));
+        // Each menu that opens: its first entries; it is closed at once.
+        QStringList opened;
+        struct Catcher : QObject {
+            QStringList* out;
+            bool eventFilter(QObject* o, QEvent* e) override {
+                if (auto* menu = qobject_cast<QMenu*>(o); menu && e->type() == QEvent::Show) {
+                    QStringList texts;
+                    for (QAction* a : menu->actions())
+                        if (!a->isSeparator())
+                            texts << a->text();
+                    *out << texts.mid(0, 2).join(u'|');
+                    QMetaObject::invokeMethod(menu, &QMenu::close, Qt::QueuedConnection);
+                }
+                return false;
+            }
+        } catcher;
+        catcher.out = &opened;
+        qApp->installEventFilter(&catcher);
+        const auto press = [&](QWidget* w) {
+            QApplication::setActiveWindow(w->window());
+            w->setFocus();
+            QTRY_VERIFY(w->hasFocus());
+            QTest::keyClick(w, Qt::Key_F10, Qt::ShiftModifier);
+        };
+        press(pane->ListView()->CurrentView());
+        QCOMPARE(opened.value(0), QStringLiteral("열기(&O)|연결 프로그램(&H)..."));
+        if (!pane->FolderCtrl()->isVisible())
+            frame->ExecuteCommand(cmd::ViewFolderPane);
+        QTRY_VERIFY(pane->FolderCtrl()->isVisible());
+        press(pane->FolderCtrl());
+        QVERIFY2(opened.value(1).startsWith(QStringLiteral("잘라내기(&T)")), qPrintable(opened.join(u'/')));
+        press(pane->AddressBar()->lineEdit());
+        QCOMPARE(opened.size(), 3);                                    // the text field's own menu
+        QTest::keyClick(pane->ListView()->CurrentView(), Qt::Key_F10); // F10 alone opens nothing
+        QCOMPARE(opened.size(), 3);
+        qApp->removeEventFilter(&catcher);
+
+        CAccelTableDlg dlg(frame->AccelTable(), frame->menuBar());
+        dlg.show();
+        auto* keyEdit = dlg.findChild<CKeyEdit*>("keyEdit");
+        keyEdit->setFocus();
+        QTRY_VERIFY(keyEdit->hasFocus());
+        QTest::keyClick(keyEdit, Qt::Key_F10, Qt::ShiftModifier);
+        QCOMPARE(keyEdit->text(), QStringLiteral("Shift + F10"));
     }
 
 private:

@@ -653,12 +653,21 @@ QString CFrameBars::WriteShortcutPage() const {
         const CommandRow* row = table.Find(e.command);
         if (!row || row->label.isEmpty())
             continue;
+        // Delete with Shift skips the trash: the command's own prompt speaks of the trash.
+        const bool forGood = e.command == cmd::Delete && (e.flags & accel::Shift);
+        const QString what = forGood
+                                 ? QStringLiteral("선택한 항목을 휴지통으로 옮기지 않고 영구히 삭제합니다. "
+                                                  "(삭제하기 전에 묻습니다.)")
+                                 : row->prompt;
         html += QStringLiteral("<tr><td><kbd>%1</kbd></td><td>%2</td><td>%3</td></tr>\n")
                     .arg(HtmlEscaped(accel::MenuText(e)), HtmlEscaped(CCommandTable::PlainLabel(row->label)),
-                         HtmlEscaped(row->prompt));
+                         HtmlEscaped(what));
     }
-    html += QStringLiteral("<tr><td><kbd>Ctrl+0</kbd> ~ <kbd>Ctrl+9</kbd></td><td>연결 항목</td>"
-                           "<td>그 단축키를 가진 첫 연결 항목을 엽니다.</td></tr>\n</table></body></html>\n");
+    html +=
+        QStringLiteral("<tr><td><kbd>Ctrl+0</kbd> ~ <kbd>Ctrl+9</kbd></td><td>연결 항목</td>"
+                       "<td>그 단축키를 가진 첫 연결 항목을 엽니다.</td></tr>\n"
+                       "<tr><td><kbd>Shift+F10</kbd>, <kbd>Menu</kbd></td><td>바로 가기 메뉴</td>"
+                       "<td>선택한 항목(없으면 목록)의 메뉴를 엽니다.</td></tr>\n</table></body></html>\n");
     const QString folder = AppPaths::CacheDir() + QStringLiteral("/help");
     QDir().mkpath(folder);
     const QString path = folder + QStringLiteral("/shortkey.html");
