@@ -22,6 +22,8 @@ std::optional<ns::ItemIdList> ExistingFolder(const QStringList& candidates) {
     return std::nullopt;
 }
 
+constexpr int kFontsIndex = 10;
+
 } // namespace
 
 QString Label(int i) {
@@ -60,11 +62,8 @@ std::optional<ns::ItemIdList> Folder(int i) {
         return ExistingFolder({QStringLiteral("/usr/bin")});
     case 7:
         return ExistingFolder({QStringLiteral("/usr/share")});
-    case 10: {
-        QStringList c = QStandardPaths::standardLocations(QStandardPaths::FontsLocation);
-        c << QStringLiteral("/usr/share/fonts");
-        return ExistingFolder(c);
-    }
+    case kFontsIndex:
+        return ItemIdList::FromPath(UserFontsPath());
     case 11: {
         QStringList c = QStandardPaths::standardLocations(QStandardPaths::ApplicationsLocation);
         c << QStringLiteral("/usr/share/applications");
@@ -77,6 +76,18 @@ std::optional<ns::ItemIdList> Folder(int i) {
     default:
         return std::nullopt; // 시스템 설정, 윈도우즈, 윈도우즈 시스템, 즐겨찾기, 쿠키, 보내기, 최근 문서
     }
+}
+
+bool Prepare(int i) {
+    if (i != kFontsIndex)
+        return true;
+    const QString path = UserFontsPath();
+    return fs::IsDir(path) || (fs::MakeDirs(path) == 0 && fs::IsDir(path));
+}
+
+QString UserFontsPath() {
+    return fs::Join(fs::Clean(QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation)),
+                    QStringLiteral("fonts"));
 }
 
 } // namespace sysfolder

@@ -14,6 +14,7 @@
 #include "rename/ui/CRenameEditDlg.h"
 #include "rename/ui/CRenamePages.h"
 #include "rename/ui/CRenameRowModel.h"
+#include "rename/ui/CRenameTipDlg.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -92,6 +93,7 @@ private slots:
     void directInput();
     void directInputScrollsTogether();
     void rowsAreTallEnoughForTheirNames();
+    void codeHelpShowsTodaysDate();
 
 private:
     CScriptedPrompt m_prompt;
@@ -647,6 +649,18 @@ void TestRenameDlg::rowsAreTallEnoughForTheirNames() {
                 QStringLiteral("%1: row %2 px, its line %3 px").arg(names[row]).arg(r.height()).arg(needed)));
         QVERIFY(r.top() >= 0);
     }
+}
+
+// "형식 보기" gives today's date and the time now as the examples of /D and /T, as those codes
+// give them.
+void TestRenameDlg::codeHelpShowsTodaysDate() {
+    const QDateTime at(QDate(2031, 11, 5), QTime(14, 7, 9));
+    const QString text = CRenameTipDlg::CodesText(at);
+    QVERIFY2(text.contains(QStringLiteral("/D\t오늘 날짜 (2031년 11월 5일)")), qPrintable(text));
+    QVERIFY(text.contains(QStringLiteral("/T\t현재 시간 (2시 7분 9초)")));
+    const QDate today = QDate::currentDate();
+    QVERIFY(CRenameTipDlg::CodesText().contains(
+        QStringLiteral("(%1년 %2월 %3일)").arg(today.year()).arg(today.month()).arg(today.day())));
 }
 
 QTEST_MAIN(TestRenameDlg)
