@@ -7,6 +7,7 @@
 #include "app/ui/CMainFrame.h"
 #include "controls/ui/CContextMenuKey.h"
 #include "controls/ui/CMessageBoxPrompt.h"
+#include "controls/ui/CWindowBackground.h"
 #include "controls/ui/QtTranslations.h"
 #include "fileops/CFileOpThread.h"
 #include "pictures/CImageLib.h"
@@ -83,6 +84,7 @@ int main(int argc, char** argv) {
     QApplication::setQuitOnLastWindowClosed(false);
     InstallQtTranslations(qapp);
     CContextMenuKey::Install(qapp);
+    CWindowBackground::Install(qapp);
 
     QCommandLineParser parser;
     parser.setApplicationDescription(QStringLiteral("Orvane 파일 관리자"));
