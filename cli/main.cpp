@@ -143,6 +143,32 @@ struct CommandHelp {
 };
 
 const CommandHelp kHelp[] = {
+    {"collection", "read or write the file collection's file (fileclt.qc)",
+     R"~(usage: orvane-tool collection [--null] FILE
+       orvane-tool collection --write FILE [--paths-from LIST] [--] [PATHS...]
+Reads the file collection's file FILE ("fileclt.qc") as the window does, and
+checks that every item still exists, as "유효성 검사" does. With --write, the
+PATHS (and those of LIST) become the collection saved to FILE, which is then
+read back and checked.
+
+Options:
+  --write FILE       save the paths as the collection in FILE
+  --paths-from LIST  also take the paths from LIST, one a line
+  --null             print each item as two NUL-terminated fields (its state,
+                     then its path); the summary goes to standard error
+  --                 the remaining arguments are paths, even when they start
+                     with "--"
+
+Output:
+  without --write, one line per item, STATE<TAB>PATH, STATE being exists or
+  missing; then the summary ("총 N개를 수집되었습니다. (존재하지 않음: M)").
+
+Exit status:
+  0  the file was read (and written) and every item exists
+  1  the file could not be read or written, read back differently, or an item
+     does not exist ("수집된 파일들 중에 N개 파일이 존재하지 않습니다." on
+     standard error)
+  2  usage error)~"},
     {"compare", "compare two folders file by file",
      R"~(usage: orvane-tool compare [--recursive] [--null] LEFT RIGHT
 Compares the files of the folders LEFT and RIGHT as the folder comparison of the

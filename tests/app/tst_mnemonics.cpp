@@ -12,6 +12,12 @@
 #include "app/ui/CTipDlg.h"
 #include "app/ui/CToolBarCustomizeDlg.h"
 #include "app/ui/PictureCommands.h"
+#include "checksum/ui/CCRCCheckDlg.h"
+#include "checksum/ui/CCRCDlg.h"
+#include "collection/ui/CCollectionService.h"
+#include "collection/ui/CFileCltDlg.h"
+#include "collection/ui/CFileCltDropDlg.h"
+#include "collection/ui/CFileCltGroupDlg.h"
 #include "controls/ui/QtTranslations.h"
 #include "filelist/CExplorerCtrl.h"
 #include "filelist/CListCommands.h"
@@ -319,6 +325,19 @@ private slots:
         check(new CConfigurationDlg(COption::Current(), f), QStringLiteral("options"));
         check(new CParamExecDlg(file, f), QStringLiteral("run with parameters"));
         check(new CAttrTimeDlg({file, second}, m_dir.path(), f), QStringLiteral("attributes and dates"));
+        check(new CCRCDlg(f), QStringLiteral("checksum creation"));
+        check(new CCRCCheckDlg(m_dir.path(), f), QStringLiteral("checksum verification"));
+        CCollectionService collection(f);
+        check(new CFileCltDlg(collection, f), QStringLiteral("collection manager"));
+        check(new CFileCltGroupDlg(collection, f), QStringLiteral("collection groups"));
+        check(new CFileCltGroupEditDlg(collection.Groups(), -1, collection, f),
+              QStringLiteral("collection group"));
+        // The collection's drop window is no dialog, but its menu is the program's.
+        CFileCltDropDlg drop(
+            collection, [this] { return m_dir.path(); }, f);
+        QMenu dropMenu;
+        drop.FillMenu(dropMenu);
+        problems << testutil::MenuMnemonicProblems(&dropMenu, QStringLiteral("collection drop window"));
         QVERIFY(NoProblems(problems));
 
         // Every dialog class of the program (a class that other dialogs only derive from aside).

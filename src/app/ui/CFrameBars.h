@@ -59,8 +59,6 @@ public:
     // The bars menu (right click on a band).
     void FillBarsMenu(QMenu* menu);
 
-    // The terminal program: $TERMINAL, else x-terminal-emulator.
-    static QString TerminalProgram();
     // Opens the terminal in the active pane's folder (the home folder for a virtual one).
     bool OpenTerminal();
     // Opens the desktop's file manager on the active folder; refuses Orvane itself.

@@ -7,6 +7,7 @@
 #include "CFrameKeyFilter.h"
 #include "CFrameMenus.h"
 #include "CMainFrame.h"
+#include "CollectionCommands.h"
 #include "CommandIcons.h"
 #include "PictureCommands.h"
 #include "app/CommandIds.h"
@@ -144,9 +145,11 @@ void CFrameCommandRows::Build(CCommandTable& t) {
             CPicConDlg::Run(m_frame.GetPane(-1)->List()->GetSelectedPaths(ns::attr::FileSystem), &m_frame);
         },
         [this] { return m_frame.GetPane(-1)->List()->Status()->SelectedCount() > 0; });
-    later(cmd::ChecksumCreate, "CRC Checksum 생성(&H)...", "선택한 파일의 검사 목록을 만듭니다.",
-          Owner::List);
-    later(cmd::ChecksumVerify, "CRC Checksum 검사(&K)...", "검사 목록으로 파일을 검사합니다.", Owner::List);
+    // Checksums
+    list(cmd::ChecksumCreate, "CRC Checksum 생성(&H)...", "선택한 파일의 검사 목록을 만듭니다.",
+         ListCommand::ChecksumCreate);
+    list(cmd::ChecksumVerify, "CRC Checksum 검사(&K)...", "검사 목록으로 파일을 검사합니다.",
+         ListCommand::ChecksumVerify);
     later(cmd::ExportList, "파일 목록을 텍스트 문서로 만들기(&T)...", "파일 목록을 텍스트 문서로 저장합니다.",
           Owner::List);
     later(cmd::JoinTextFiles, "텍스트 문서 합치기(&J)...", "선택한 텍스트 문서를 하나로 합칩니다.",
@@ -182,8 +185,13 @@ void CFrameCommandRows::Build(CCommandTable& t) {
          ListCommand::MoveToFolder);
     list(cmd::CopyToFolder, "폴더에 복사(&V)...", "선택한 항목을 고른 폴더에 복사합니다.",
          ListCommand::CopyToFolder);
-    later(cmd::Collect, "수집하기(&F)", "선택한 항목을 수집함에 넣습니다.", Owner::List);
-    later(cmd::CollectionWindow, "수집함(&O)", "수집함 창을 보이거나 숨깁니다.");
+    // The file collection: its row commands here, the rest in CollectionCommands.
+    list(cmd::Collect, "수집하기(&F)", "선택한 항목을 수집함에 넣습니다.", ListCommand::Collect);
+    list(cmd::CollectionCopyHere, "현재 위치로 복사(&J)", "수집한 파일 및 폴더를 현재 폴더에 복사합니다.",
+         ListCommand::CollectionCopyHere);
+    list(cmd::CollectionMoveHere, "현재 위치로 이동(&X)", "수집한 파일 및 폴더를 현재 폴더로 옮깁니다.",
+         ListCommand::CollectionMoveHere);
+    collectioncommands::Add(&m_frame, t);
     list(cmd::SelectByName, "이름으로 선택(&R)", "이름 패턴에 맞는 항목을 선택합니다.",
          ListCommand::SelectByName);
     list(cmd::DeselectByName, "이름으로 해제(&Q)", "이름 패턴에 맞는 항목의 선택을 해제합니다.",

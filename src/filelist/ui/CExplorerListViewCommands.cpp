@@ -8,6 +8,7 @@
 #include "CNameDelegate.h"
 #include "CSelNameDlg.h"
 #include "ListToolDialogs.h"
+#include "collection/CollectionRequest.h"
 #include "filelist/SelectByName.h"
 #include "fileops/FileCommands.h"
 #include "fileops/ui/CNewItemDlg.h"
@@ -140,6 +141,15 @@ bool CExplorerListView::CanExecute(ListCommand command) const {
         return c->CanSelectByName();
     case ListCommand::RunWithParameters:
         return c->CanRunWithParameters();
+    case ListCommand::Collect:
+        return !m_ctrl->GetSelectedPaths(ns::attr::FileSystem).isEmpty();
+    case ListCommand::CollectionCopyHere:
+    case ListCommand::CollectionMoveHere:
+        return collection::Count() > 0 && m_ctrl->IsOrdinaryFolder() && m_ctrl->IsFileSystemFolder();
+    case ListCommand::ChecksumCreate:
+        return listtools::CanCreateChecksums(this);
+    case ListCommand::ChecksumVerify:
+        return listtools::CanVerifyChecksums(this);
     }
     return false;
 }
@@ -242,6 +252,16 @@ bool CExplorerListView::Execute(ListCommand command) {
         }
         return m_ctrl->ActivateItem(row, true) != CExplorerCtrl::Activation::Nothing;
     }
+    case ListCommand::Collect:
+        return collection::Collect(m_ctrl->GetSelectedPaths(ns::attr::FileSystem));
+    case ListCommand::CollectionCopyHere:
+    case ListCommand::CollectionMoveHere:
+        return collection::CopyOrMoveHere(m_ctrl->GetCurrentPath(),
+                                          command == ListCommand::CollectionCopyHere);
+    case ListCommand::ChecksumCreate:
+        return listtools::CreateChecksums(this);
+    case ListCommand::ChecksumVerify:
+        return listtools::VerifyChecksums(this);
     }
     return false;
 }

@@ -2,6 +2,9 @@
 
 #include "CExplorerListView.h"
 
+#include "checksum/ChecksumNames.h"
+#include "checksum/ui/CCRCCheckDlg.h"
+#include "checksum/ui/CCRCDlg.h"
 #include "filelist/CExplorerCtrl.h"
 #include "filelist/CListColumns.h"
 #include "filelist/CListCommands.h"
@@ -104,6 +107,64 @@ bool NewItems(CExplorerListView* view) {
         return false;
     CNewItemsDlg dlg(ctrl->GetCurrentPath(), view->window());
     return dlg.exec() == QDialog::Accepted;
+}
+
+namespace {
+
+// The selected file-system files (not folders).
+QStringList SelectedFiles(const CExplorerCtrl* ctrl) {
+    QStringList out;
+    for (int r : ctrl->GetSelectedRows(ns::attr::FileSystem)) {
+        const FileItem* it = ctrl->GetItem(r);
+        if (it && !it->item.IsFolder())
+            if (const QString p = ctrl->ParsingPathOf(r); fs::IsAbsolute(p))
+                out.append(p);
+    }
+    return out;
+}
+
+QStringList SelectedLists(const CExplorerCtrl* ctrl) {
+    QStringList out;
+    for (const QString& p : SelectedFiles(ctrl))
+        if (p.endsWith(QLatin1String(".sfv"), Qt::CaseInsensitive) ||
+            p.endsWith(QLatin1String(".md5"), Qt::CaseInsensitive))
+            out.append(p);
+    return out;
+}
+
+} // namespace
+
+bool CanCreateChecksums(const CExplorerListView* view) {
+    return view->Ctrl()->IsFileSystemFolder() && !SelectedFiles(view->Ctrl()).isEmpty();
+}
+
+bool CreateChecksums(CExplorerListView* view) {
+    const CExplorerCtrl* ctrl = view->Ctrl();
+    const QStringList files = SelectedFiles(ctrl);
+    if (files.isEmpty())
+        return false;
+    CCRCDlg dlg(view->window());
+    for (const QString& f : files)
+        dlg.AddFile(f);
+    dlg.SetOutputPath(checksum::DefaultOutputPath(files, ctrl->GetCurrentPath()));
+    dlg.exec();
+    return true;
+}
+
+bool CanVerifyChecksums(const CExplorerListView* view) {
+    return view->Ctrl()->IsFileSystemFolder() && !SelectedLists(view->Ctrl()).isEmpty();
+}
+
+bool VerifyChecksums(CExplorerListView* view) {
+    const CExplorerCtrl* ctrl = view->Ctrl();
+    const QStringList lists = SelectedLists(ctrl);
+    if (lists.isEmpty())
+        return false;
+    CCRCCheckDlg dlg(ctrl->GetCurrentPath(), view->window());
+    for (const QString& l : lists)
+        dlg.AddChecksumFile(l);
+    dlg.exec();
+    return true;
 }
 
 } // namespace listtools

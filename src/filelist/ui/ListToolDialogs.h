@@ -17,5 +17,12 @@ bool ChangeAttributes(CExplorerListView* view);
 bool CanChangeAttributes(const CExplorerListView* view);
 // In an ordinary file-system folder.
 bool NewItems(CExplorerListView* view);
+// "CRC Checksum 생성": the selected files (folders left out), with the default output name.
+bool CreateChecksums(CExplorerListView* view);
+bool CanCreateChecksums(const CExplorerListView* view);
+// "CRC Checksum 검사": the selected files ending in "sfv" or "md5" (in any case), checked
+// against the folder shown.
+bool VerifyChecksums(CExplorerListView* view);
+bool CanVerifyChecksums(const CExplorerListView* view);
 
 } // namespace listtools
