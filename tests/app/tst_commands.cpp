@@ -14,6 +14,7 @@
 #include "platform/IPrompt.h"
 #include "platform/Volumes.h"
 #include "settings/COption.h"
+#include "util/ShownWindows.h"
 #include "util/TestReset.h"
 
 #include <QApplication>
@@ -342,22 +343,13 @@ private slots:
         pane->List()->SelectRow(pane->List()->FindRowByPath(m_dir.filePath("a.txt")));
         // Each menu that opens: its first entries; it is closed at once.
         QStringList opened;
-        struct Catcher : QObject {
-            QStringList* out;
-            bool eventFilter(QObject* o, QEvent* e) override {
-                if (auto* menu = qobject_cast<QMenu*>(o); menu && e->type() == QEvent::Show) {
-                    QStringList texts;
-                    for (QAction* a : menu->actions())
-                        if (!a->isSeparator())
-                            texts << a->text();
-                    *out << texts.mid(0, 2).join(u'|');
-                    QMetaObject::invokeMethod(menu, &QMenu::close, Qt::QueuedConnection);
-                }
-                return false;
-            }
-        } catcher;
-        catcher.out = &opened;
-        qApp->installEventFilter(&catcher);
+        auto catcher = std::make_unique<testutil::CPopupCatcher>([&](QMenu* menu) {
+            QStringList texts;
+            for (QAction* a : menu->actions())
+                if (!a->isSeparator())
+                    texts << a->text();
+            opened << texts.mid(0, 2).join(u'|');
+        });
         const auto press = [&](QWidget* w) {
             QApplication::setActiveWindow(w->window());
             w->setFocus();
@@ -375,7 +367,7 @@ private slots:
         QCOMPARE(opened.size(), 3);                                    // the text field's own menu
         QTest::keyClick(pane->ListView()->CurrentView(), Qt::Key_F10); // F10 alone opens nothing
         QCOMPARE(opened.size(), 3);
-        qApp->removeEventFilter(&catcher);
+        catcher.reset();
 
         CAccelTableDlg dlg(frame->AccelTable(), frame->menuBar());
         dlg.show();
@@ -387,15 +379,7 @@ private slots:
     }
 
 private:
-    CMainFrame* MakeFrame() {
-        m_frame = std::make_unique<CMainFrame>();
-        m_frame->resize(1000, 700);
-        m_frame->InitialUpdate();
-        m_frame->show();
-        QApplication::setActiveWindow(m_frame.get());
-        [[maybe_unused]] bool active = QTest::qWaitForWindowActive(m_frame.get());
-        return m_frame.get();
-    }
+    CMainFrame* MakeFrame() { return testutil::ShowFrame(m_frame, QSize(1000, 700)); }
 
     CScriptedPrompt m_prompt;
     QTemporaryDir m_dir;

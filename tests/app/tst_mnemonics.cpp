@@ -58,6 +58,7 @@
 #include "tools/ui/CAttrTimeDlg.h"
 #include "tools/ui/CParamExecDlg.h"
 #include "util/MnemonicCheck.h"
+#include "util/ShownWindows.h"
 #include "util/TestFiles.h"
 #include "util/TestReset.h"
 
@@ -92,33 +93,22 @@ bool NoProblems(const QStringList& problems) {
     return problems.isEmpty();
 }
 
-// Looks at every menu that pops up and closes it at once: context menus are built as they open,
-// and each opens in an event loop of its own.
-class CPopupCatcher : public QObject {
+// Opens context menus from the keyboard (so that the selection decides) and collects the
+// problems of each menu that opens.
+class CMenuOpener {
 public:
     QStringList problems;
-    int shown = 0;
     QString label;
-    CPopupCatcher() { qApp->installEventFilter(this); }
-    ~CPopupCatcher() override { qApp->removeEventFilter(this); }
-    bool eventFilter(QObject* watched, QEvent* event) override {
-        if (event->type() == QEvent::Show)
-            if (auto* menu = qobject_cast<QMenu*>(watched)) {
-                ++shown;
-                problems << testutil::MenuMnemonicProblems(menu, label, false);
-                QMetaObject::invokeMethod(menu, &QMenu::close, Qt::QueuedConnection);
-            }
-        return false;
-    }
-    // Sends a context-menu request (from the keyboard, so that the selection decides) to target.
+    testutil::CPopupCatcher catcher{
+        [this](QMenu* menu) { problems << testutil::MenuMnemonicProblems(menu, label, false); }};
     bool Open(const QString& what, QWidget* target, QPoint at = {}) {
         label = what;
-        const int before = shown;
+        const int before = catcher.shown;
         QContextMenuEvent e(QContextMenuEvent::Keyboard, at, target->mapToGlobal(at));
         QApplication::sendEvent(target, &e);
-        if (shown == before)
+        if (catcher.shown == before)
             qWarning().noquote() << what << "showed no menu";
-        return shown > before;
+        return catcher.shown > before;
     }
 };
 
@@ -143,15 +133,7 @@ class TestMnemonics : public QObject {
     QTemporaryDir m_dir;
     std::unique_ptr<CMainFrame> m_frame;
 
-    CMainFrame* MakeFrame() {
-        m_frame = std::make_unique<CMainFrame>();
-        m_frame->resize(1200, 800);
-        m_frame->InitialUpdate();
-        m_frame->show();
-        QApplication::setActiveWindow(m_frame.get());
-        [[maybe_unused]] bool active = QTest::qWaitForWindowActive(m_frame.get());
-        return m_frame.get();
-    }
+    CMainFrame* MakeFrame() { return testutil::ShowFrame(m_frame, QSize(1200, 800)); }
 
 private slots:
     // The program runs with Qt's Korean texts: its standard buttons and choosers are checked as
@@ -220,22 +202,22 @@ private slots:
         CExplorerCtrl* list = pane->List();
         QTRY_VERIFY(list->FindRowByPath(m_dir.filePath(QStringLiteral("a.txt"))) >= 0);
         QWidget* viewport = pane->ListView()->CurrentView()->viewport();
-        CPopupCatcher catcher;
+        CMenuOpener menus;
         list->SelectRow(list->FindRowByPath(m_dir.filePath(QStringLiteral("a.txt"))));
-        QVERIFY(catcher.Open(QStringLiteral("list, a file"), viewport));
+        QVERIFY(menus.Open(QStringLiteral("list, a file"), viewport));
         list->SelectRow(list->FindRowByPath(m_dir.filePath(QStringLiteral("A"))));
-        QVERIFY(catcher.Open(QStringLiteral("list, a folder"), viewport));
+        QVERIFY(menus.Open(QStringLiteral("list, a folder"), viewport));
         list->Commands()->SelectNone();
-        QVERIFY(catcher.Open(QStringLiteral("list, nothing selected"), viewport));
+        QVERIFY(menus.Open(QStringLiteral("list, nothing selected"), viewport));
         CFlatHeaderView* header = pane->ListView()->Header();
-        catcher.label = QStringLiteral("list header");
-        const int before = catcher.shown;
+        menus.label = QStringLiteral("list header");
+        const int before = menus.catcher.shown;
         emit header->customContextMenuRequested(QPoint(5, 5));
-        QVERIFY(catcher.shown > before);
-        QVERIFY(catcher.Open(QStringLiteral("folder tree"), pane->FolderCtrl()->viewport()));
-        QVERIFY(catcher.Open(QStringLiteral("standard bar"), f->Bars()->StandardBand()));
-        QVERIFY(catcher.Open(QStringLiteral("drive bar"), f->Bars()->DriveBand()));
-        QVERIFY(catcher.Open(QStringLiteral("link bar"), f->Bars()->LinkBand()));
+        QVERIFY(menus.catcher.shown > before);
+        QVERIFY(menus.Open(QStringLiteral("folder tree"), pane->FolderCtrl()->viewport()));
+        QVERIFY(menus.Open(QStringLiteral("standard bar"), f->Bars()->StandardBand()));
+        QVERIFY(menus.Open(QStringLiteral("drive bar"), f->Bars()->DriveBand()));
+        QVERIFY(menus.Open(QStringLiteral("link bar"), f->Bars()->LinkBand()));
 
         f->ExecuteCommand(cmd::ViewSearchPane);
         CSearchDlg* search = f->Search()->Pane();
@@ -251,10 +233,10 @@ private slots:
         results->Selection()->select(results->Model()->index(0, 0),
                                      QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
         results->Selection()->setCurrentIndex(results->Model()->index(0, 0), QItemSelectionModel::NoUpdate);
-        QVERIFY(catcher.Open(QStringLiteral("search results, a hit"), hits));
+        QVERIFY(menus.Open(QStringLiteral("search results, a hit"), hits));
         results->Selection()->clearSelection();
-        QVERIFY(catcher.Open(QStringLiteral("search results, nothing selected"), hits));
-        QVERIFY(NoProblems(catcher.problems));
+        QVERIFY(menus.Open(QStringLiteral("search results, nothing selected"), hits));
+        QVERIFY(NoProblems(menus.problems));
     }
 
     // Every dialog the program has, each built as its command builds it; every class of dialog in
