@@ -1,6 +1,7 @@
 #include "FileCommands.h"
 
 #include "CFileOpUndo.h"
+#include "filelist/DisplayFormats.h"
 #include "platform/Fs.h"
 #include "platform/IPrompt.h"
 #include "platform/Launcher.h"
@@ -118,27 +119,7 @@ std::vector<std::pair<QString, QStringList>> ByParent(const QStringList& paths) 
 // ---- names and paths as text -----------------------------------------------------------------
 
 QString ClipboardSeparator(const QString& option) {
-    QString out;
-    for (qsizetype i = 0; i < option.size(); ++i) {
-        QChar c = option[i];
-        if (c == u'\\') {
-            if (i + 1 >= option.size())
-                break; // a backslash at the end stands for nothing
-            const QChar next = option[++i];
-            if (next == u'n')
-                c = u'\n';
-            else if (next == u'r')
-                c = u'\r';
-            else if (next == u't')
-                c = u'\t';
-            else
-                c = next;
-        }
-        out.append(c);
-        if (out.size() >= 31)
-            break;
-    }
-    return out;
+    return fmt::UnescapeSeparator(option).left(31);
 }
 
 QString CurrentSeparator() {

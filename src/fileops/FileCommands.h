@@ -26,8 +26,8 @@ enum class Effect : int {
 
 // ---- names and paths as text ---------------------------------------------------------------
 
-// The separator from the option "Div Clipboard Text": "\n", "\r" and "\t" become their characters,
-// a backslash before any other character is dropped, at most 31 characters are kept.
+// The separator from the option "Div Clipboard Text", unescaped as the list export's
+// (fmt::UnescapeSeparator); at most 31 characters are kept.
 QString ClipboardSeparator(const QString& option);
 // The separator the options say now.
 QString CurrentSeparator();

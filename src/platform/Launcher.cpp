@@ -546,10 +546,25 @@ QString TerminalProgram() {
     return t.isEmpty() ? QStringLiteral("x-terminal-emulator") : t;
 }
 
+QStringList TerminalExecuteFlag(const QString& terminalProgram) {
+    const QString name = fs::FileName(terminalProgram);
+    if (name == QLatin1String("gnome-terminal") || name == QLatin1String("kgx"))
+        return {QStringLiteral("--")};
+    if (name == QLatin1String("xfce4-terminal") || name == QLatin1String("mate-terminal") ||
+        name == QLatin1String("terminator"))
+        return {QStringLiteral("-x")};
+    if (name == QLatin1String("kitty") || name == QLatin1String("foot"))
+        return {};
+    if (name == QLatin1String("wezterm"))
+        return {QStringLiteral("start"), QStringLiteral("--")};
+    // x-terminal-emulator (every Debian terminal behind it), xterm and the common terminals take
+    // the rest of the line after "-e" as the program and its arguments.
+    return {QStringLiteral("-e")};
+}
+
 QStringList InTerminal(const QStringList& argv) {
-    // "-e" and the command as separate words: x-terminal-emulator (every Debian terminal behind it),
-    // xterm and the common terminals take the rest of the line as the program and its arguments.
-    return QStringList{TerminalProgram(), QStringLiteral("-e")} + argv;
+    const QString terminal = TerminalProgram();
+    return QStringList{terminal} + TerminalExecuteFlag(terminal) + argv;
 }
 
 namespace {
@@ -936,6 +951,14 @@ std::optional<QStringList> SplitCommandLine(const QString& line) {
 }
 
 QString ExecLineFor(const QStringList& command) {
+    return ExecLineOf(command) + QStringLiteral(" %f");
+}
+
+QString EscapeValue(const QString& value) {
+    return Escape(value);
+}
+
+QString ExecLineOf(const QStringList& command) {
     QStringList words;
     for (const QString& arg : command) {
         QString w;
@@ -950,7 +973,6 @@ QString ExecLineFor(const QStringList& command) {
         }
         words.append(quote ? u'"' + w + u'"' : w);
     }
-    words.append(QStringLiteral("%f"));
     return words.join(u' ');
 }
 

@@ -38,7 +38,12 @@ bool StartWatched(const QString& program, const QStringList& args, const QString
 QString FindProgram(const QString& program);
 // The user's terminal: $TERMINAL, else "x-terminal-emulator".
 QString TerminalProgram();
-// The argument list that runs argv in the user's terminal ("-e" and the command).
+// The words a terminal takes before the program it should run: "--" for gnome-terminal and kgx,
+// "-x" for xfce4-terminal, mate-terminal and terminator, nothing for kitty and foot, "start --"
+// for wezterm, "-e" for the rest (x-terminal-emulator, xterm, konsole, lxterminal, alacritty …).
+QStringList TerminalExecuteFlag(const QString& terminalProgram);
+// The argument list that runs argv in the user's terminal: the terminal, its execute flag and the
+// command as words of their own.
 QStringList InTerminal(const QStringList& argv);
 
 // Opens an item: an ELF program runs; a script asks "실행", "열기" (its default application) or
@@ -101,9 +106,15 @@ std::optional<Application> CreateUserApplication(const QStringList& command, con
 // backslash outside single quotes takes the next character as it is. Nothing is expanded; no
 // shell ever sees the text. nullopt for an unclosed quote or an empty line.
 std::optional<QStringList> SplitCommandLine(const QString& line);
-// The Exec= value (before the file's own string escapes) that runs command as it is, the file's
-// path added as the last argument.
+// The Exec= value (before the file's own string escapes) that runs command as it is: each word
+// quoted by the Desktop Entry rules where it needs it, every "%" doubled, so that no name can
+// become a field code or a second word.
+QString ExecLineOf(const QStringList& command);
+// The same with the file's path added as the last argument (%f).
 QString ExecLineFor(const QStringList& command);
+// The string escapes of a desktop file value applied (\\ \n \t \r), so that the value stays on its
+// line; the inverse of Unescape.
+QString EscapeValue(const QString& value);
 
 // One group of an ini-style file (".desktop", ".url"): key -> value as written (localised keys
 // kept as they are, e.g. "Name[ko]"); blank lines and comments skipped, the first occurrence of a

@@ -56,7 +56,13 @@
 #include "settings/COption.h"
 #include "settings/ui/CConfigurationDlg.h"
 #include "tools/ui/CAttrTimeDlg.h"
+#include "tools/ui/CDosCmdDlg.h"
 #include "tools/ui/CParamExecDlg.h"
+#include "tools/ui/CPrintPreviewDlg.h"
+#include "tools/ui/CShortcutDlg.h"
+#include "tools/ui/CTextJoinDlg.h"
+#include "tools/ui/CTextOutDlg.h"
+#include "tools/ui/CWhoUsesDlg.h"
 #include "util/MnemonicCheck.h"
 #include "util/ShownWindows.h"
 #include "util/TestFiles.h"
@@ -74,6 +80,7 @@
 #include <QLineEdit>
 #include <QMap>
 #include <QMenuBar>
+#include <QPrinter>
 #include <QPushButton>
 #include <QRegularExpression>
 #include <QSet>
@@ -307,6 +314,16 @@ private slots:
         check(new CConfigurationDlg(COption::Current(), f), QStringLiteral("options"));
         check(new CParamExecDlg(file, f), QStringLiteral("run with parameters"));
         check(new CAttrTimeDlg({file, second}, m_dir.path(), f), QStringLiteral("attributes and dates"));
+        check(new CTextJoinDlg({file, second}, f), QStringLiteral("text join"));
+        check(new CTextOutDlg({file, second}, m_dir.filePath(QStringLiteral("list.txt")), f),
+              QStringLiteral("list export"));
+        check(new CShortcutDlg(m_dir.path(), f), QStringLiteral("new shortcut"));
+        check(new CWhoUsesDlg(file, f), QStringLiteral("who uses"));
+        check(new CDosCmdDlg(m_dir.path(), f), QStringLiteral("terminal command"));
+        QPrinter printer;
+        check(new CPrintPreviewDlg(
+                  &printer, [](QPrinter*) {}, [] {}, f),
+              QStringLiteral("print preview"));
         check(new CCRCDlg(f), QStringLiteral("checksum creation"));
         check(new CCRCCheckDlg(m_dir.path(), f), QStringLiteral("checksum verification"));
         CCollectionService collection(f);

@@ -449,9 +449,12 @@ void TestFolderTree::dropsOntoFolderNodes() {
     QVERIFY(target);
     QVERIFY(target->flags() & Qt::ItemIsDragEnabled); // nodes can be dragged out
     QVERIFY(tree.dragEnabled());
-    tree.scrollToItem(target);
-    const QPoint at = tree.visualItemRect(target).center();
     auto drop = [&](const QStringList& paths, Qt::KeyboardModifiers keys) {
+        // Where the target node stands now (the tree keeps its current node in view as scroll bars
+        // come and go).
+        QCoreApplication::processEvents();
+        tree.scrollToItem(target);
+        const QPoint at = tree.visualItemRect(target).center();
         std::unique_ptr<QMimeData> data(filecmd::MakeMimeData(paths, filecmd::Effect::Copy));
         const Qt::DropActions all = Qt::CopyAction | Qt::MoveAction | Qt::LinkAction;
         QDragEnterEvent enter(at, all, data.get(), Qt::LeftButton, keys);
@@ -460,8 +463,8 @@ void TestFolderTree::dropsOntoFolderNodes() {
         QApplication::sendEvent(tree.viewport(), &move);
         if (!move.isAccepted())
             return Qt::IgnoreAction;
+        // As the window system delivers it: the drop's action is its default for the keys.
         QDropEvent dropped(QPointF(at), all, data.get(), Qt::LeftButton, keys);
-        dropped.setDropAction(move.dropAction());
         QApplication::sendEvent(tree.viewport(), &dropped);
         return move.dropAction();
     };
@@ -469,6 +472,12 @@ void TestFolderTree::dropsOntoFolderNodes() {
     QVERIFY(QTest::qWaitFor([] { return CFileOpThread::RunningCount() == 0; }, 20000));
     QVERIFY(fs::Exists(m_dir.filePath("drop/target/file.txt")));
     QVERIFY(fs::Exists(m_dir.filePath("drop/file.txt")));
+    // Without keys, within one device: moved.
+    QCOMPARE(fs::CreateFileExclusive(m_dir.filePath("drop/moved.txt"), "m"), 0);
+    QCOMPARE(drop({m_dir.filePath("drop/moved.txt")}, {}), Qt::MoveAction);
+    QVERIFY(QTest::qWaitFor([] { return CFileOpThread::RunningCount() == 0; }, 20000));
+    QVERIFY(fs::Exists(m_dir.filePath("drop/target/moved.txt")));
+    QVERIFY(!fs::Exists(m_dir.filePath("drop/moved.txt")));
     QCOMPARE(drop({m_dir.filePath("drop/target")}, Qt::ShiftModifier), Qt::IgnoreAction);
     QCOMPARE(drop({m_dir.filePath("drop")}, Qt::ControlModifier), Qt::IgnoreAction);
 }

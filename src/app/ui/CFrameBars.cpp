@@ -597,11 +597,14 @@ bool CFrameBars::HandleKey(QKeyEvent* event) {
 
 // ---- tools ---------------------------------------------------------------------------------
 
-bool CFrameBars::OpenTerminal() {
+QString CFrameBars::TerminalFolder() const {
     CExplorerView* pane = m_frame->GetPane(-1);
-    QString folder = pane ? pane->CurrentFsPath() : QString();
-    if (folder.isEmpty() || !fs::IsDir(folder))
-        folder = QDir::homePath();
+    const QString folder = pane ? pane->CurrentFsPath() : QString();
+    return folder.isEmpty() || !fs::IsDir(folder) ? QDir::homePath() : folder;
+}
+
+bool CFrameBars::OpenTerminal() {
+    const QString folder = TerminalFolder();
     // The folder is the working folder, never a word of a command line.
     if (launcher::ILauncher::Current().Run(launcher::TerminalProgram(), {}, folder))
         return true;

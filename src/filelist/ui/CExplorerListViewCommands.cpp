@@ -130,6 +130,14 @@ bool CExplorerListView::CanExecute(ListCommand command) const {
         return c->CanNewItem();
     case ListCommand::Attributes:
         return listtools::CanChangeAttributes(this);
+    case ListCommand::ExportList:
+        return listtools::CanExportList(this);
+    case ListCommand::JoinTextFiles:
+        return listtools::CanJoinTextFiles(this);
+    case ListCommand::WhoUses:
+        return listtools::CanWhoUses(this);
+    case ListCommand::NewShortcut:
+        return c->CanNewItem();
     case ListCommand::Properties:
         return c->CanShowProperties();
     case ListCommand::SelectAll:
@@ -205,6 +213,14 @@ bool CExplorerListView::Execute(ListCommand command) {
         return listtools::NewItems(this);
     case ListCommand::Attributes:
         return listtools::ChangeAttributes(this);
+    case ListCommand::ExportList:
+        return listtools::ExportList(this);
+    case ListCommand::JoinTextFiles:
+        return listtools::JoinTextFiles(this);
+    case ListCommand::WhoUses:
+        return listtools::WhoUses(this);
+    case ListCommand::NewShortcut:
+        return listtools::NewShortcut(this);
     case ListCommand::Properties:
         ShowProperties();
         return true;

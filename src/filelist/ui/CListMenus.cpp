@@ -153,6 +153,7 @@ void CListMenus::ShowBackgroundMenu(const QPoint& globalPos) {
         QMenu* newMenu = menu.addMenu(QStringLiteral("새로 만들기(&W)"));
         add(newMenu, "폴더(&F)", ListCommand::NewFolder);
         add(newMenu, "텍스트 파일(&T)", ListCommand::NewTextFile);
+        add(newMenu, "바로 가기(&S)...", ListCommand::NewShortcut);
     }
     menu.addSeparator();
     add(&menu, "등록 정보(&R)", ListCommand::Properties);

@@ -12,6 +12,10 @@
 #include "platform/Fs.h"
 #include "rename/ui/CRenameDlg.h"
 #include "tools/ui/CAttrTimeDlg.h"
+#include "tools/ui/CShortcutDlg.h"
+#include "tools/ui/CTextJoinDlg.h"
+#include "tools/ui/CTextOutDlg.h"
+#include "tools/ui/CWhoUsesDlg.h"
 
 #include <QApplication>
 
@@ -57,10 +61,11 @@ bool BatchRename(CExplorerListView* view, bool foldersOnly) {
             if (const FileItem* it = ctrl->GetItem(i); it && (it->item.attributes & ns::attr::FileSystem))
                 rows.push_back(i);
     }
+    // Files and folders alike, as a single rename takes either; with Shift the folders alone.
     std::vector<int> kept;
     for (int r : rows) {
         const FileItem* it = ctrl->GetItem(r);
-        if (it && it->item.IsFolder() == foldersOnly)
+        if (it && (!foldersOnly || it->item.IsFolder()))
             kept.push_back(r);
     }
     const QStringList paths = PathsOf(ctrl, kept);
@@ -111,18 +116,16 @@ bool NewItems(CExplorerListView* view) {
 
 namespace {
 
-// The selected file-system files (not folders).
+// The selected file-system files, folders left out.
 QStringList SelectedFiles(const CExplorerCtrl* ctrl) {
-    QStringList out;
-    for (int r : ctrl->GetSelectedRows(ns::attr::FileSystem)) {
-        const FileItem* it = ctrl->GetItem(r);
-        if (it && !it->item.IsFolder())
-            if (const QString p = ctrl->ParsingPathOf(r); fs::IsAbsolute(p))
-                out.append(p);
-    }
-    return out;
+    std::vector<int> files;
+    for (int r : ctrl->GetSelectedRows(ns::attr::FileSystem))
+        if (const FileItem* it = ctrl->GetItem(r); it && !it->item.IsFolder())
+            files.push_back(r);
+    return PathsOf(ctrl, files);
 }
 
+// The selected ".sfv" and ".md5" lists.
 QStringList SelectedLists(const CExplorerCtrl* ctrl) {
     QStringList out;
     for (const QString& p : SelectedFiles(ctrl))
@@ -132,7 +135,21 @@ QStringList SelectedLists(const CExplorerCtrl* ctrl) {
     return out;
 }
 
+// The file-system path of the row at the selection mark, when it is a file.
+QString MarkFile(const CExplorerCtrl* ctrl) {
+    const QModelIndex mark = ctrl->SelectionModel()->currentIndex();
+    if (!mark.isValid() || !ctrl->SelectionModel()->isSelected(mark))
+        return {};
+    const FileItem* it = ctrl->GetItem(mark.row());
+    if (!it || !(it->item.attributes & ns::attr::FileSystem) || it->item.IsFolder())
+        return {};
+    const QString path = ctrl->ParsingPathOf(mark.row());
+    return fs::IsAbsolute(path) ? path : QString();
+}
+
 } // namespace
+
+// ---- the checksum tools ----------------------------------------------------------------------
 
 bool CanCreateChecksums(const CExplorerListView* view) {
     return view->Ctrl()->IsFileSystemFolder() && !SelectedFiles(view->Ctrl()).isEmpty();
@@ -165,6 +182,60 @@ bool VerifyChecksums(CExplorerListView* view) {
         dlg.AddChecksumFile(l);
     dlg.exec();
     return true;
+}
+
+// ---- the text tools and the shortcut dialog ------------------------------------------------
+
+bool CanExportList(const CExplorerListView* view) {
+    const CExplorerCtrl* ctrl = view->Ctrl();
+    return ctrl->IsFileSystemFolder() && !FsRows(ctrl).empty();
+}
+
+bool ExportList(CExplorerListView* view) {
+    const CExplorerCtrl* ctrl = view->Ctrl();
+    const QStringList paths = PathsOf(ctrl, FsRows(ctrl));
+    if (paths.isEmpty())
+        return false;
+    // Proposed: a file named after the folder, in the folder.
+    const QString folder = ctrl->GetCurrentPath();
+    const QString base = fs::FileName(folder).isEmpty() ? QStringLiteral("목록") : fs::FileName(folder);
+    CTextOutDlg dlg(paths, fs::Join(folder, base + QStringLiteral(".txt")), view->window());
+    return dlg.exec() == QDialog::Accepted;
+}
+
+bool CanJoinTextFiles(const CExplorerListView* view) {
+    const CExplorerCtrl* ctrl = view->Ctrl();
+    return ctrl->IsFileSystemFolder() && !SelectedFiles(ctrl).isEmpty();
+}
+
+bool JoinTextFiles(CExplorerListView* view) {
+    const QStringList files = SelectedFiles(view->Ctrl());
+    if (files.isEmpty())
+        return false;
+    CTextJoinDlg dlg(files, view->window());
+    dlg.exec();
+    return true;
+}
+
+bool CanWhoUses(const CExplorerListView* view) {
+    return !MarkFile(view->Ctrl()).isEmpty();
+}
+
+bool WhoUses(CExplorerListView* view) {
+    const QString file = MarkFile(view->Ctrl());
+    if (file.isEmpty())
+        return false;
+    CWhoUsesDlg dlg(file, view->window());
+    dlg.exec();
+    return true;
+}
+
+bool NewShortcut(CExplorerListView* view) {
+    const CExplorerCtrl* ctrl = view->Ctrl();
+    if (!ctrl->IsOrdinaryFolder())
+        return false;
+    CShortcutDlg dlg(ctrl->GetCurrentPath(), view->window());
+    return dlg.exec() == QDialog::Accepted;
 }
 
 } // namespace listtools

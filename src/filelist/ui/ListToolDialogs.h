@@ -8,7 +8,7 @@ class CExplorerListView;
 namespace listtools {
 
 // The rename command when it is not the in-place rename of one row: the file-system rows of the
-// selection (all rows when none is selected), files only, or folders only (Shift held). With more
+// selection (all rows when none is selected), files and folders, or folders only (Shift held). With more
 // than one the batch rename dialog opens; with one, that row's name editing starts.
 bool BatchRename(CExplorerListView* view, bool foldersOnly);
 bool CanBatchRename(const CExplorerListView* view);
@@ -24,5 +24,18 @@ bool CanCreateChecksums(const CExplorerListView* view);
 // against the folder shown.
 bool VerifyChecksums(CExplorerListView* view);
 bool CanVerifyChecksums(const CExplorerListView* view);
+
+// The text tools and the shortcut dialog.
+// The selected file-system rows' paths (all rows when none is selected) into a text file.
+bool ExportList(CExplorerListView* view);
+bool CanExportList(const CExplorerListView* view);
+// The selected files (folders left out) joined into one text file.
+bool JoinTextFiles(CExplorerListView* view);
+bool CanJoinTextFiles(const CExplorerListView* view);
+// The processes holding the file at the selection mark open.
+bool WhoUses(CExplorerListView* view);
+bool CanWhoUses(const CExplorerListView* view);
+// A new shortcut in the current (ordinary) folder.
+bool NewShortcut(CExplorerListView* view);
 
 } // namespace listtools

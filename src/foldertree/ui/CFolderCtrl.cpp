@@ -357,9 +357,10 @@ void CFolderCtrl::showEvent(QShowEvent* event) {
 }
 
 void CFolderCtrl::resizeEvent(QResizeEvent* event) {
-    // A selected node that was in view stays in view, whole, when the tree changes size: at start-up
-    // the docks get their sizes after the tree chose its node, and a narrower tree can bring a
-    // horizontal scroll bar over the bottom row. Done once the scroll bars have settled.
+    // A selected node that was in view stays in view, whole, when the tree or its viewport changes
+    // size (this runs for both): at start-up the docks get their sizes after the tree chose its
+    // node, and a horizontal scroll bar that comes with a long name covers the bottom row. Done once
+    // the scroll bars have settled.
     QTreeWidgetItem* node = currentItem();
     const bool wasShown = node && isVisible() && viewport()->rect().intersects(visualItemRect(node));
     QTreeWidget::resizeEvent(event);
@@ -871,8 +872,8 @@ void CFolderCtrl::dropEvent(QDropEvent* event) {
         event->ignore();
         return;
     }
-    if (event->dropAction() == Qt::CopyAction || event->dropAction() == Qt::LinkAction)
-        effect = filecmd::EffectOf(event->dropAction());
+    // The effect is the one the drag's rules give for the keys at the drop: the event's own
+    // action is only the window system's default for them (a copy without any).
     // We carry the items ourselves: the source must not remove them after a "move".
     event->setDropAction(Qt::CopyAction);
     event->accept();
