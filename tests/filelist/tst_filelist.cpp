@@ -5,6 +5,7 @@
 // and the trash as a folder.
 #include "filelist/CExplorerCtrl.h"
 #include "filelist/CIconWorker.h"
+#include "platform/ExecLine.h"
 #include "platform/Fs.h"
 #include "platform/IPrompt.h"
 #include "platform/Launcher.h"

@@ -9,10 +9,13 @@
 #include "filelist/ui/ViewStyles.h"
 #include "fileops/FileCommands.h"
 #include "fileops/ui/CPropertiesDlg.h"
+#include "platform/ApplicationDatabase.h"
+#include "platform/DesktopEntry.h"
 #include "platform/Fs.h"
 #include "platform/IPrompt.h"
 #include "platform/Launcher.h"
 #include "platform/PathCodec.h"
+#include "platform/ProgramLookup.h"
 #include "settings/COption.h"
 #include "tools/ui/CParamExecDlg.h"
 
