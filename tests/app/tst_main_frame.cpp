@@ -888,7 +888,7 @@ void TestMainFrame::commandLabelsNameWhatLinuxHas() {
     // The terminal commands keep their mnemonics.
     QVERIFY(labels.contains(QStringLiteral("터미널 열기(&M)")));
     QVERIFY(labels.contains(QStringLiteral("터미널 명령 실행(&O)...")));
-    QCOMPARE(sysfolder::Label(4), QStringLiteral("시스템 설정(&C)"));
+    QCOMPARE(sysfolder::Label(4), QStringLiteral("시스템 설정(&Y)"));
     QCOMPARE(sysfolder::Label(11), QStringLiteral("프로그램 메뉴(&A)"));
 }
 

@@ -422,7 +422,7 @@ private slots:
         QCOMPARE(entries.first(), QStringLiteral("열기(&O)"));
         QVERIFY(entries.contains(QStringLiteral("등록 정보(&R)")));
         QVERIFY(entries.contains(QStringLiteral("수집하기(&F)")));
-        QVERIFY(entries.contains(QStringLiteral("공유 중인 프로세스 보기(&P)...")));
+        QVERIFY(entries.contains(QStringLiteral("공유 중인 프로세스 보기(&W)...")));
         QVERIFY(!entries.contains(QStringLiteral("아이콘 정렬(&I)")));
         QCOMPARE(QApplication::clipboard()->text(), fs::Join(m_tmp.path(), "special"));
 

@@ -31,7 +31,7 @@ void Fill(QMenu& menu, const QString& path, QWidget* owner, QObject* context, st
         AddMenuEntry(menu, QStringLiteral("수집하기(&F)"), exists, context,
                      [path] { collection::Collect({path}); });
     }
-    AddMenuEntry(menu, QStringLiteral("공유 중인 프로세스 보기(&P)..."), exists, context, [path, owner] {
+    AddMenuEntry(menu, QStringLiteral("공유 중인 프로세스 보기(&W)..."), exists, context, [path, owner] {
         CWhoUsesDlg dlg(path, owner);
         dlg.exec();
     });
