@@ -614,6 +614,18 @@ bool CListCommands::SendMail() {
 
 // ---- dropping ------------------------------------------------------------------------------------
 
+QString CListCommands::FolderOfSpecialRow(int row) const {
+    if (row < 0 || row >= m_list.Model()->Count())
+        return {};
+    const FileItem& r = m_list.Model()->Row(row);
+    if (r.kind == rowkind::ParentFolder && m_list.IsFileSystemFolder())
+        return fs::Parent(m_list.GetCurrentPath());
+    if (r.IsDrive())
+        if (const vol::Volume* v = vol::CVolumeTable::Instance().InSlot(r.DriveSlot()))
+            return v->mountPoint;
+    return {};
+}
+
 QString CListCommands::DropFolderOfRow(int row, bool* onRow) const {
     if (onRow)
         *onRow = false;

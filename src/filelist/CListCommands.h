@@ -100,6 +100,9 @@ public:
     void SelectAfterOperation(const QString& folder, const QStringList& paths);
     // The folder a drop onto this row goes into (a folder row, the parent row), or with no such
     // row the folder shown when items can be dropped there; "" for none. onRow tells which.
+    // The folder a special row stands for: the parent row the folder above the one shown, a drive
+    // row that drive's mount point; "" for other rows and for a parent that is no file-system folder.
+    QString FolderOfSpecialRow(int row) const;
     QString DropFolderOfRow(int row, bool* onRow = nullptr) const;
     // What a drop with these keys would do (filecmd effects) onto targetFolder.
     filecmd::Effect DropEffectFor(const QStringList& sources, const QString& targetFolder,

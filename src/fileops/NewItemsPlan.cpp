@@ -19,9 +19,11 @@ QString PlanErrorText(PlanError error) {
         return QStringLiteral("성능상 새폴더의 개수를 1 ~ 1000로 지정해야 합니다.");
     case PlanError::BadFormat:
         return QStringLiteral("포멧 형식이 잘못되어 있습니다.");
-    case PlanError::TooLong:
-        return QStringLiteral("새로 만들 항목의 이름을 %1바이트 이하로 설정해 주시기 바랍니다.")
+    case PlanError::NameTooLong:
+        return QStringLiteral("새로 만들 항목을 %1바이트 이하로 설정해 주시기 바랍니다.")
             .arg(kMaxRenameNameBytes);
+    case PlanError::PathTooLong:
+        return QStringLiteral("새로 만들 항목을 %1바이트 이하로 설정해 주시기 바랍니다.").arg(PATH_MAX - 1);
     }
     return QString();
 }
@@ -57,7 +59,7 @@ Plan PlanNewItems(const QString& folder, const Params& params, const QDateTime& 
         const RenameExpansion x =
             ExpandRenameFormat(QString(), params.format, qint64(counter), now, QString(), env);
         if (!x.ok) {
-            plan.error = x.text == RenameLengthErrorText() ? PlanError::TooLong : PlanError::BadFormat;
+            plan.error = x.text == RenameLengthErrorText() ? PlanError::NameTooLong : PlanError::BadFormat;
             plan.names.clear();
             return plan;
         }
@@ -69,9 +71,9 @@ Plan PlanNewItems(const QString& folder, const Params& params, const QDateTime& 
             plan.names.clear();
             return plan;
         }
-        if (PathCodec::Encode(name).size() > kMaxRenameNameBytes ||
-            folderBytes + 1 + PathCodec::Encode(name).size() >= PATH_MAX) {
-            plan.error = PlanError::TooLong;
+        const qint64 nameBytes = PathCodec::Encode(name).size();
+        if (nameBytes > kMaxRenameNameBytes || folderBytes + 1 + nameBytes >= PATH_MAX) {
+            plan.error = nameBytes > kMaxRenameNameBytes ? PlanError::NameTooLong : PlanError::PathTooLong;
             plan.names.clear();
             return plan;
         }

@@ -32,7 +32,8 @@ enum class PlanError {
     EndBeforeStart, // checked in both modes
     CountRange,     // not 1 to 1000 items
     BadFormat,      // the format does not expand to a name (an error text, "/", "." ...)
-    TooLong,        // a name longer than 255 bytes, or a path longer than Linux takes
+    NameTooLong,    // a name longer than 255 bytes
+    PathTooLong,    // a path longer than Linux takes (4095 bytes)
 };
 // The message of an error ("" for None).
 QString PlanErrorText(PlanError error);

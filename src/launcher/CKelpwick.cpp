@@ -4,6 +4,7 @@
 #include "OrvaneStarter.h"
 
 #include <QSocketNotifier>
+#include <QTimer>
 
 #include <cerrno>
 #include <cstdio>
@@ -37,6 +38,28 @@ bool CKelpwick::InstallHook() {
     m_notifier = std::make_unique<QSocketNotifier>(m_fds[0], QSocketNotifier::Read);
     connect(m_notifier.get(), &QSocketNotifier::activated, this, &CKelpwick::OnHookMessage);
     return true;
+}
+
+bool CKelpwick::HookBusy() const {
+    return !m_installed && ::InstallHookBusy() != 0;
+}
+
+void CKelpwick::RetryHook(int intervalMs) {
+    if (m_installed || m_retry)
+        return;
+    // X tells nobody when a grab is let go: asking again now and then is the only way to learn it.
+    m_retry = new QTimer(this);
+    m_retry->setInterval(intervalMs);
+    connect(m_retry, &QTimer::timeout, this, [this] {
+        if (!InstallHook())
+            return;
+        m_retry->stop();
+        m_retry->deleteLater();
+        m_retry = nullptr;
+        std::fprintf(stderr, "Kelpwick: Super+Q를 잡았습니다.\n");
+        emit hookInstalled();
+    });
+    m_retry->start();
 }
 
 void CKelpwick::OnHookMessage() {

@@ -102,18 +102,36 @@ int main(int argc, char** argv) {
     };
 
     CKelpwick kelpwick(showMessage);
+    QPointer<QMessageBox> hookBox;
     if (!kelpwick.InstallHook()) {
         std::fprintf(stderr, "Kelpwick: Error! Unable to install hook\n");
-        if (gui) {
-            QMessageBox box(QMessageBox::NoIcon, QStringLiteral("Error!"),
-                            QStringLiteral("Unable to install hook"), QMessageBox::Ok);
-            box.exec();
+        if (!kelpwick.HookBusy()) {
+            // No display that lets a key be grabbed (none at all, or Wayland): nothing to wait for.
+            if (gui) {
+                QMessageBox box(QMessageBox::NoIcon, QStringLiteral("Error!"),
+                                QStringLiteral("Unable to install hook"), QMessageBox::Ok);
+                box.exec();
+            }
+            return 1;
         }
-        return 1;
+        // Another program holds Super+Q: Kelpwick stays, says so once, and takes the key as soon
+        // as it is free.
+        std::fprintf(stderr, "Kelpwick: Super+Q가 풀리기를 기다립니다.\n");
+        if (gui) {
+            hookBox = new QMessageBox(QMessageBox::NoIcon, QStringLiteral("Error!"),
+                                      QStringLiteral("Unable to install hook"), QMessageBox::Ok);
+            hookBox->setInformativeText(QStringLiteral(
+                "Super+Q를 다른 프로그램(창 관리자 등)이 쓰고 있습니다. Kelpwick은 그대로 실행되며, "
+                "그 키가 풀리면 곧바로 잡습니다."));
+            hookBox->setAttribute(Qt::WA_DeleteOnClose);
+            hookBox->show();
+        }
+        kelpwick.RetryHook(2000);
     }
     QObject::connect(&kelpwick, &CKelpwick::displayLost, app.get(), &QCoreApplication::quit);
     instance.Listen();
     const int code = QCoreApplication::exec();
     delete openBox;
+    delete hookBox;
     return code;
 }

@@ -1,5 +1,7 @@
 #include "LinkItems.h"
 
+#include "platform/Volumes.h"
+
 #include "platform/AtomicFile.h"
 #include "platform/DesktopEntry.h"
 #include "platform/ExecLine.h"
@@ -162,8 +164,13 @@ QString VirtualTreePath(const ns::ItemIdList& id) {
     QStringList names;
     ns::ItemIdList at = id;
     while (at.HasParent()) {
-        names.prepend(DisplayNameOf(at));
-        at = at.Parent();
+        const ns::ItemIdList parent = at.Parent();
+        // 내 컴퓨터 names its volumes by their long texts, as the tree path must for Resolve.
+        const vol::Volume* volume = at.IsFs() && parent.IsVirtual() && parent.root() == ns::Root::Computer
+                                        ? vol::CVolumeTable::Instance().VolumeOf(at.path())
+                                        : nullptr;
+        names.prepend(volume && volume->mountPoint == at.path() ? volume->LongText() : DisplayNameOf(at));
+        at = parent;
     }
     names.prepend(ns::VirtualDisplayName(ns::Root::Desktop));
     return names.join(u'\\');
@@ -227,8 +234,21 @@ PathChoice ChoosePath(const ns::ItemIdList& id, bool linkRealPath) {
     PathChoice c;
     c.virtualForm = VirtualTreePath(id);
     if (id.IsFs()) {
+        // A file-system item: its path, or (asked) its tree path from the desktop. Only a tree
+        // path that leads back to the very item is offered: names with "\\" in them, or a ":"
+        // anywhere in it, keep the path; so does a network volume, whose folders are not read here.
         c.stored = id.path();
         c.virtualForm = c.stored;
+        if (linkRealPath)
+            return c;
+        const vol::Volume* volume = vol::CVolumeTable::Instance().VolumeOf(id.path());
+        if (volume && volume->type == vol::DriveType::Network)
+            return c;
+        const QString tree = VirtualTreePath(id);
+        if (tree.contains(u':') || tree.compare(c.stored, Qt::CaseInsensitive) == 0 || Resolve(tree) != id)
+            return c;
+        c.virtualForm = tree;
+        c.ask = true;
         return c;
     }
     if (id.root() == ns::Root::Documents) {

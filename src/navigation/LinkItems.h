@@ -20,7 +20,7 @@ struct LinkItem {
     int iconIndex = -1;
     QString parameter;
     QString startup;
-    int showCmd = 0; // 0 normal, 1 minimised, 2 maximised (no meaning on X11, kept for the file)
+    int showCmd = 0; // 0 normal, 1 minimised, 2 maximised (a program's first window, where the WM allows)
     int hotKey = -1; // the digit of Ctrl+digit (0-9), -1 none
 
     bool operator==(const LinkItem&) const = default;

@@ -36,12 +36,46 @@ QString GVariantString(const QString& text) {
     return out + u'\'';
 }
 
+QString JsString(const QString& text) {
+    QString out = QStringLiteral("\"");
+    for (QChar c : text) {
+        if (c == u'"' || c == u'\\')
+            out += u'\\';
+        if (c.unicode() < 0x20 || c.unicode() == 0x2028 || c.unicode() == 0x2029 || c.unicode() == 0x7f)
+            out += QStringLiteral("\\u%1").arg(c.unicode(), 4, 16, QLatin1Char('0'));
+        else
+            out += c;
+    }
+    return out + u'"';
+}
+
+QString PlasmaScript(const QString& uri, Style style) {
+    // Plasma's fill modes: 0 scaled, 3 tiled, 6 centred.
+    const int fill = style == Tiled ? 3 : style == Stretched ? 0 : 6;
+    return QStringLiteral("var all = desktops();"
+                          "for (var i = 0; i < all.length; i++) {"
+                          " var d = all[i];"
+                          " d.wallpaperPlugin = \"org.kde.image\";"
+                          " d.currentConfigGroup = [\"Wallpaper\", \"org.kde.image\", \"General\"];"
+                          " d.writeConfig(\"Image\", %1);"
+                          " d.writeConfig(\"FillMode\", %2);"
+                          "}")
+        .arg(JsString(uri), QString::number(fill)); // one pass: the URI's "%2C" stays as it is
+}
+
+Tools InstalledTools() {
+    auto has = [](const char* name) {
+        return !QStandardPaths::findExecutable(QLatin1String(name)).isEmpty();
+    };
+    return {has("feh"), has("nitrogen"), has("dbus-send")};
+}
+
 QString FileUri(const QString& path) {
     return QString::fromLatin1(QUrl::fromLocalFile(QString::fromUtf8(PathCodec::Encode(path))).toEncoded());
 }
 
-std::vector<Command> CommandsFor(const QString& desktop, const QString& picture, Style style, bool haveFeh,
-                                 const QStringList& xfceProperties) {
+std::vector<Command> CommandsFor(const QString& desktop, const QString& picture, Style style,
+                                 const Tools& tools, const QStringList& xfceProperties) {
     const QString uri = GVariantString(FileUri(picture));
     if (Has(desktop, {"GNOME", "Unity", "Budgie", "Pantheon", "ubuntu"})) {
         const QString schema = QStringLiteral("org.gnome.desktop.background");
@@ -71,15 +105,28 @@ std::vector<Command> CommandsFor(const QString& desktop, const QString& picture,
         }
         return out;
     }
-    if (haveFeh) {
+    if (Has(desktop, {"KDE"}) && tools.dbusSend) {
+        // The script is one argument of the call, never a command line.
+        return {{"dbus-send",
+                 {"--session", "--type=method_call", "--dest=org.kde.plasmashell", "/PlasmaShell",
+                  "org.kde.PlasmaShell.evaluateScript",
+                  QStringLiteral("string:") + PlasmaScript(FileUri(picture), style)}}};
+    }
+    if (tools.feh) {
         const char* how = style == Tiled ? "--bg-tile" : style == Stretched ? "--bg-scale" : "--bg-center";
         return {{"feh", {how, picture}}};
+    }
+    if (tools.nitrogen) {
+        const char* how = style == Tiled       ? "--set-tiled"
+                          : style == Stretched ? "--set-scaled"
+                                               : "--set-centered";
+        return {{"nitrogen", {how, "--save", picture}}};
     }
     return {};
 }
 
-QString Unavailable(const QString& desktop, bool haveFeh) {
-    if (!CommandsFor(desktop, QStringLiteral("/x"), Centred, haveFeh, {QStringLiteral("/p/last-image")})
+QString Unavailable(const QString& desktop, const Tools& tools) {
+    if (!CommandsFor(desktop, QStringLiteral("/x"), Centred, tools, {QStringLiteral("/p/last-image")})
              .empty())
         return {};
     return QStringLiteral("바탕 화면의 배경을 설정할 수 없습니다. 이 데스크톱(%1)의 배경 설정 방법을 알지 "
@@ -89,8 +136,8 @@ QString Unavailable(const QString& desktop, bool haveFeh) {
 
 bool Set(const QString& picture, Style style, QString* why) {
     const QString desktop = qEnvironmentVariable("XDG_CURRENT_DESKTOP");
-    const bool feh = !QStandardPaths::findExecutable(QStringLiteral("feh")).isEmpty();
-    if (const QString no = Unavailable(desktop, feh); !no.isEmpty()) {
+    const Tools tools = InstalledTools();
+    if (const QString no = Unavailable(desktop, tools); !no.isEmpty()) {
         if (why)
             *why = no;
         return false;
@@ -125,7 +172,7 @@ bool Set(const QString& picture, Style style, QString* why) {
                     xfce << line.trimmed();
     }
     bool ok = true;
-    for (const Command& c : CommandsFor(desktop, copy, style, feh, xfce)) {
+    for (const Command& c : CommandsFor(desktop, copy, style, tools, xfce)) {
         QProcess p;
         p.start(c.program, c.arguments);
         ok = p.waitForFinished(5000) && p.exitStatus() == QProcess::NormalExit && p.exitCode() == 0 && ok;

@@ -17,14 +17,28 @@ struct Command {
     bool operator==(const Command&) const = default;
 };
 
+// The setters installed besides the desktop's own tools.
+struct Tools {
+    bool feh = false;
+    bool nitrogen = false;
+    bool dbusSend = false; // to reach the Plasma shell
+};
+Tools InstalledTools();
+
 // The desktop's way, chosen by XDG_CURRENT_DESKTOP (a ":"-separated list, any case): GNOME,
 // Unity, Budgie and Pantheon through the GNOME schema (picture-uri and picture-uri-dark), Cinnamon
 // and MATE through their own schemas, Xfce through xfconf-query on every monitor property given
-// (xfceProperties, "…/last-image"), else feh when installed. Empty when none applies.
-std::vector<Command> CommandsFor(const QString& desktop, const QString& picture, Style style, bool haveFeh,
-                                 const QStringList& xfceProperties = {});
+// (xfceProperties, "…/last-image"), KDE through the Plasma shell's scripting call (dbus-send), else
+// feh or nitrogen when installed. Empty when none applies.
+std::vector<Command> CommandsFor(const QString& desktop, const QString& picture, Style style,
+                                 const Tools& tools, const QStringList& xfceProperties = {});
 // Why the command cannot be used here ("" when it can).
-QString Unavailable(const QString& desktop, bool haveFeh);
+QString Unavailable(const QString& desktop, const Tools& tools);
+// The Plasma shell's script that puts the picture (a file URI) on every desktop.
+QString PlasmaScript(const QString& uri, Style style);
+// A text as a JavaScript string literal: in double quotes, with quotes, backslashes, control and
+// line-separator characters escaped.
+QString JsString(const QString& text);
 // A text as a GVariant string literal: in single quotes, with ' and \ escaped.
 QString GVariantString(const QString& text);
 // file:// URI of a path (percent-encoded bytes).

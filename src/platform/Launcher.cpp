@@ -8,8 +8,10 @@
 #include "ProcessStart.h"
 #include "ProgramLookup.h"
 #include "Terminal.h"
+#include "WindowState.h"
 #include "XdgFolders.h"
 
+#include <QCoreApplication>
 #include <QUrl>
 
 #include <unistd.h>
@@ -159,6 +161,19 @@ bool CSystemLauncher::Run(const QString& program, const QStringList& args, const
     return StartDetached(program, args, workingFolder);
 }
 
+bool CSystemLauncher::RunShown(const QString& program, const QStringList& args, const QString& workingFolder,
+                               int showCmd) {
+    if (showCmd != 1 && showCmd != 2)
+        return Run(program, args, workingFolder);
+    // Our own child, so that its windows can be told by their process.
+    qint64 pid = 0;
+    if (!StartWatched(
+            program, args, workingFolder, QCoreApplication::instance(), [](int) {}, nullptr, &pid))
+        return false;
+    winstate::ApplyWhenShown(pid, showCmd == 1 ? winstate::Minimised : winstate::Maximised);
+    return true;
+}
+
 bool CSystemLauncher::OpenUrl(const QString& url) {
     return launcher::OpenUrl(url);
 }
@@ -170,6 +185,12 @@ bool CRecordingLauncher::Open(const QString& path, const QString& workingFolder)
 
 bool CRecordingLauncher::Run(const QString& program, const QStringList& args, const QString& workingFolder) {
     calls.append({QStringLiteral("run"), program, args, workingFolder});
+    return succeed;
+}
+
+bool CRecordingLauncher::RunShown(const QString& program, const QStringList& args,
+                                  const QString& workingFolder, int showCmd) {
+    calls.append({QStringLiteral("run"), program, args, workingFolder, showCmd});
     return succeed;
 }
 

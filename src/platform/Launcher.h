@@ -51,6 +51,12 @@ public:
     virtual bool Open(const QString& path, const QString& workingFolder) = 0;
     // Runs a program with arguments (no shell).
     virtual bool Run(const QString& program, const QStringList& args, const QString& workingFolder) = 0;
+    // The same, its first window shown minimised (showCmd 1) or maximised (2) where the window
+    // manager allows; any other value is Run.
+    virtual bool RunShown(const QString& program, const QStringList& args, const QString& workingFolder,
+                          int /*showCmd*/) {
+        return Run(program, args, workingFolder);
+    }
     virtual bool OpenUrl(const QString& url) = 0;
 
     // The launcher in use (the real one unless a test installed another).
@@ -63,6 +69,8 @@ class CSystemLauncher : public ILauncher {
 public:
     bool Open(const QString& path, const QString& workingFolder) override;
     bool Run(const QString& program, const QStringList& args, const QString& workingFolder) override;
+    bool RunShown(const QString& program, const QStringList& args, const QString& workingFolder,
+                  int showCmd) override;
     bool OpenUrl(const QString& url) override;
 };
 
@@ -74,9 +82,12 @@ public:
         QString target;
         QStringList args;
         QString workingFolder;
+        int showCmd = 0;
     };
     QList<Call> calls;
     bool succeed = true;
+    bool RunShown(const QString& program, const QStringList& args, const QString& workingFolder,
+                  int showCmd) override;
     bool Open(const QString& path, const QString& workingFolder) override;
     bool Run(const QString& program, const QStringList& args, const QString& workingFolder) override;
     bool OpenUrl(const QString& url) override;

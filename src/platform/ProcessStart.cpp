@@ -101,7 +101,7 @@ bool StartDetached(const QString& program, const QStringList& args, const QStrin
 }
 
 bool StartWatched(const QString& program, const QStringList& args, const QString& workingFolder,
-                  QObject* context, std::function<void(int)> finished, int* error) {
+                  QObject* context, std::function<void(int)> finished, int* error, qint64* pidOut) {
     int err = 0;
     const QString file = FindProgram(program);
     pid_t pid = -1;
@@ -115,6 +115,8 @@ bool StartWatched(const QString& program, const QStringList& args, const QString
         return false;
     }
     new CChildWatch(pid, context, std::move(finished));
+    if (pidOut)
+        *pidOut = pid;
     return true;
 }
 

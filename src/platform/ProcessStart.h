@@ -22,6 +22,7 @@ bool StartDetached(const QString& program, const QStringList& args, const QStrin
 // code (-1 when a signal ended it) on context's thread once it has ended; never called when context
 // is gone first. Returns false (error: errno) when it could not be started.
 bool StartWatched(const QString& program, const QStringList& args, const QString& workingFolder,
-                  QObject* context, std::function<void(int exitCode)> finished, int* error = nullptr);
+                  QObject* context, std::function<void(int exitCode)> finished, int* error = nullptr,
+                  qint64* pid = nullptr);
 
 } // namespace launcher

@@ -3,14 +3,21 @@
 // "단축키 설정".
 #include "app/AccelTable.h"
 #include "app/CommandIds.h"
+#include "app/SystemFolders.h"
 #include "app/ui/CAccelTableDlg.h"
+#include "app/ui/CCommandTable.h"
 #include "app/ui/CExplorerView.h"
+#include "app/ui/CFrameBars.h"
 #include "app/ui/CMainFrame.h"
 #include "controls/ui/CContextMenuKey.h"
 #include "filelist/CExplorerCtrl.h"
+#include "filelist/CFileListModel.h"
+#include "filelist/CListColumns.h"
 #include "filelist/ui/CExplorerListView.h"
+#include "filelist/ui/CFlatHeaderView.h"
 #include "foldertree/ui/CFolderCtrl.h"
 #include "navigation/ui/CAddressBar.h"
+#include "platform/Fs.h"
 #include "platform/IPrompt.h"
 #include "platform/Volumes.h"
 #include "settings/COption.h"
@@ -361,6 +368,110 @@ private slots:
         QVERIFY(note->text().contains("200"));
         QTest::keyClick(keyEdit, Qt::Key_F10);
         QVERIFY(!assign->isEnabled());
+    }
+
+    // The View menu's sort and column rows show the active list's state as the menu opens and act
+    // on that list: choosing the column already sorted turns the direction round; the directions
+    // re-sort the same column; a column switch hides and shows the column (never the name).
+    void viewMenuSortsAndShowsColumns() {
+        testutil::ResetColumnStates();
+        for (const auto& [name, size] : {std::pair{"b.txt", 30}, {"a.dat", 10}, {"c.log", 20}}) {
+            QFile f(m_dir.filePath(QString::fromLatin1(name)));
+            QVERIFY(f.open(QIODevice::WriteOnly));
+            f.write(QByteArray(size, 'x'));
+        }
+        CMainFrame* f = MakeFrame();
+        CExplorerCtrl* list = f->GetPane(-1)->List();
+        QTRY_VERIFY(list->Loaded() && list->FindRowByPath(m_dir.filePath("c.log")) >= 0);
+        auto names = [list] {
+            QStringList out;
+            for (int r = 0; r < list->Model()->rowCount(); ++r)
+                out << fs::FileName(list->ParsingPathOf(r));
+            return out;
+        };
+        auto choose = [f](int id) {
+            QAction* a = ActionOf(f->menuBar(), id);
+            QVERIFY2(a, qPrintable(QString::number(id)));
+            ShowMenus(f->menuBar());
+            QVERIFY2(a->isEnabled(), qPrintable(a->text()));
+            a->trigger();
+        };
+        auto checked = [f](int id) {
+            ShowMenus(f->menuBar());
+            return ActionOf(f->menuBar(), id)->isChecked();
+        };
+        const int byName = cmd::ViewSortFirst, byType = cmd::ViewSortFirst + 1,
+                  bySize = cmd::ViewSortFirst + 2;
+        QVERIFY(checked(byName) && !checked(bySize) && checked(cmd::ViewSortAscending));
+        QCOMPARE(ActionOf(f->menuBar(), bySize)->text().section(u'\t', 0, 0), QStringLiteral("크기순(&Z)"));
+        QCOMPARE(ActionOf(f->menuBar(), byType)->text().section(u'\t', 0, 0), QStringLiteral("종류별(&T)"));
+
+        choose(bySize);
+        QCOMPARE(names(), (QStringList{"A", "a.dat", "c.log", "b.txt"}));
+        QVERIFY(checked(bySize) && !checked(byName) && checked(cmd::ViewSortAscending));
+        choose(bySize); // the same column again: descending
+        QCOMPARE(names(), (QStringList{"b.txt", "c.log", "a.dat", "A"}));
+        QVERIFY(checked(cmd::ViewSortDescending) && !checked(cmd::ViewSortAscending));
+        choose(cmd::ViewSortAscending);
+        QCOMPARE(names(), (QStringList{"A", "a.dat", "c.log", "b.txt"}));
+        QCOMPARE(list->Columns()->SortColumn(), 1);
+        choose(byName);
+        choose(cmd::ViewSortDescending);
+        QCOMPARE(names(), (QStringList{"c.log", "b.txt", "a.dat", "A"}));
+
+        // Columns: the name always shows and cannot be chosen; the size column goes and comes back.
+        ShowMenus(f->menuBar());
+        QAction* nameColumn = ActionOf(f->menuBar(), cmd::ViewColumnFirst);
+        QVERIFY(nameColumn->isChecked() && !nameColumn->isEnabled());
+        QVERIFY(checked(cmd::ViewColumnFirst + 1));
+        choose(cmd::ViewColumnFirst + 1);
+        QTRY_VERIFY(!list->Columns()->IsColumnVisible(1));
+        QTRY_VERIFY(f->GetPane(-1)->ListView()->Header()->isSectionHidden(1));
+        QVERIFY(!checked(cmd::ViewColumnFirst + 1));
+        choose(cmd::ViewColumnFirst + 1);
+        QTRY_VERIFY(list->Columns()->IsColumnVisible(1));
+
+        // In a virtual folder only the name sort applies; columns are the folder's own.
+        QVERIFY(list->NavigateToPath(QStringLiteral("::{20D04FE0-3AEA-1069-A2D8-08002B30309D}")));
+        QTRY_VERIFY(list->Loaded());
+        ShowMenus(f->menuBar());
+        QVERIFY(ActionOf(f->menuBar(), byName)->isEnabled());
+        QVERIFY(!ActionOf(f->menuBar(), bySize)->isEnabled());
+        QVERIFY(!ActionOf(f->menuBar(), cmd::ViewColumnFirst + 1)->isEnabled());
+    }
+
+    // The menu entries and tool-bar buttons that the program does not carry out: each is listed on
+    // purpose (a place holder, or a place Linux does not have), so that a command added later
+    // cannot stay unwired unnoticed.
+    void entriesNotCarriedOutAreTheListedOnes() {
+        CMainFrame* f = MakeFrame();
+        QStringList never;
+        auto note = [&](QAction* a) {
+            bool ok = false;
+            const int id = a->data().toInt(&ok);
+            const CommandRow* row = ok ? f->Commands().Find(id) : nullptr;
+            const QString label = row ? CCommandTable::PlainLabel(row->label) : QString();
+            if (row && (!row->run || !row->enabled) && !never.contains(label))
+                never << label;
+        };
+        for (QAction* top : f->menuBar()->actions())
+            Walk(top->menu(), note);
+        // Every button the standard band can hold (the customising dialog offers them all).
+        for (int id : CFrameBars::DefaultButtons())
+            if (const CommandRow* row = f->Commands().Find(id); row && (!row->run || !row->enabled))
+                QVERIFY2(never.contains(CCommandTable::PlainLabel(row->label)), qPrintable(row->label));
+        // The place of the recent files: the entries replace it.
+        const QStringList expected = {"최근에 실행된 파일 목록"};
+        QCOMPARE(never, expected);
+        // The system folders Linux does not have stay listed and disabled.
+        QStringList absent;
+        for (int i = 0; i < sysfolder::kCount; ++i)
+            if (!sysfolder::Folder(i)) {
+                absent << CCommandTable::PlainLabel(sysfolder::Label(i));
+                QVERIFY(!f->IsCommandEnabled(sysfolder::CommandId(i)));
+            }
+        QCOMPARE(absent, (QStringList{"시스템 설정", "윈도우즈", "윈도우즈 시스템", "즐겨찾기", "인터넷 쿠키",
+                                      "보내기", "최근 실행된 문서"}));
     }
 
     // Shift+F10 opens the menu of the focused control, as the Menu key does: the list's item menu

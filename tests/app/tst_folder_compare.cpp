@@ -247,17 +247,23 @@ void TestFolderCompare::whenOffered() {
     QVERIFY(done.wait(30000));
     QCOMPARE(m_prompt.asked.size(), 1); // two empty folders are the same
     QTRY_VERIFY(f->IsCommandEnabled(cmd::CompareFolders));
-    // A virtual folder in either pane.
+    // A virtual folder in either pane lists nothing: the command says there is no difference.
     f->GetPane(1)->Navigate(ItemIdList::Virtual(ns::Root::Computer));
-    QVERIFY(!f->IsCommandEnabled(cmd::CompareFolders));
-    f->GetPane(1)->Navigate(ItemIdList::FromPath(Dir("R")));
     QVERIFY(f->IsCommandEnabled(cmd::CompareFolders));
-    // Single mode: nothing to compare with; the command does nothing.
-    f->SetSplitMode(0);
-    QVERIFY(!f->IsCommandEnabled(cmd::CompareFolders));
+    m_prompt.asked.clear();
     f->ExecuteCommand(cmd::CompareFolders);
     QVERIFY(!CFolderCompareRunner::Running(*f));
-    QCOMPARE(m_prompt.asked.size(), 1);
+    QCOMPARE(m_prompt.asked, QStringList{QStringLiteral("원본과 대상이 동일합니다.")});
+    f->GetPane(1)->Navigate(ItemIdList::FromPath(Dir("R")));
+    QVERIFY(f->IsCommandEnabled(cmd::CompareFolders));
+    // Single mode: nothing to compare with; the command says that two panes are needed.
+    f->SetSplitMode(0);
+    QVERIFY(f->IsCommandEnabled(cmd::CompareFolders));
+    m_prompt.asked.clear();
+    f->ExecuteCommand(cmd::CompareFolders);
+    QVERIFY(!CFolderCompareRunner::Running(*f));
+    QCOMPARE(m_prompt.asked,
+             QStringList{QStringLiteral("폴더 비교 기능은 수직이나 수평으로 분할된 창에서만 지원합니다.")});
 }
 
 void TestFolderCompare::stoppedMarksNothing() {

@@ -7,11 +7,14 @@
 #include "app/ui/CExplorerView.h"
 #include "app/ui/CInfoPanel.h"
 #include "app/ui/CMainFrame.h"
+#include "app/ui/CPaneBars.h"
 #include "filelist/CExplorerCtrl.h"
 #include "filelist/ui/CExplorerListView.h"
 #include "fileops/CFileOpThread.h"
 #include "foldertree/ui/CFolderCtrl.h"
 #include "navigation/ui/CAddressBar.h"
+#include "navigation/ui/CPathBar.h"
+#include "navigation/ui/CPathBar.h"
 #include "platform/Fs.h"
 #include "platform/IPrompt.h"
 #include "platform/Volumes.h"
@@ -26,6 +29,7 @@
 #include <QLineEdit>
 #include <QMenuBar>
 #include <QSplitter>
+#include <QStatusBar>
 #include <QStatusTipEvent>
 #include <QTemporaryDir>
 #include <QToolBar>
@@ -54,6 +58,9 @@ private slots:
     void tabCyclesThroughThePanes();
     void switchDrive();
     void oneFolderBarAndCommanderStyle();
+    void oneFolderBarSwitchedWhileSplit();
+    void statusBarVisibilityIsKeptAcrossRuns();
+    void menuAndBarOptionsTakeEffect();
     void panelMargins_data();
     void panelMargins();
     void statusBarShowsThePaneTextAgain();
@@ -595,6 +602,83 @@ void TestMainFrame::oneFolderBarAndCommanderStyle() {
     QVERIFY(f->FolderBar(0)->isVisible());
     QVERIFY(f->GetFolderPane(0));
     QCOMPARE(f->GetFolderPane(0)->SelectedId(), f->GetPane(0)->CurrentId());
+}
+
+// Switching "One FolderBar" on while split hides folder pane #2 (both panes use pane #1's tree);
+// switching it off shows pane #2's own again.
+void TestMainFrame::oneFolderBarSwitchedWhileSplit() {
+    CSetting& s = COption::Current().Setting();
+    s.folderBar2 = 1;
+    CMainFrame* f = MakeFrame();
+    f->SetSplitMode(1);
+    QVERIFY(f->FolderBar(1)->isVisible());
+    QVERIFY(f->GetFolderPane(1) != f->GetFolderPane(0));
+    s.oneFolderBar = 1;
+    COption::Current().Apply(3, false);
+    QVERIFY(!f->FolderBar(1)->isVisible());
+    QCOMPARE(f->GetFolderPane(1), f->GetFolderPane(0));
+    f->ActivatePane(1);
+    QVERIFY(f->IsCommandChecked(cmd::ViewFolderPane)); // the shared pane is the one shown
+    s.oneFolderBar = 0;
+    COption::Current().Apply(3, false);
+    QVERIFY(f->FolderBar(1)->isVisible());
+    QVERIFY(f->GetFolderPane(1) && f->GetFolderPane(1) != f->GetFolderPane(0));
+}
+
+// The status bar hidden in one run is hidden in the next, as the tool bars are.
+void TestMainFrame::statusBarVisibilityIsKeptAcrossRuns() {
+    for (bool shown : {false, true}) {
+        CMainFrame* f = MakeFrame();
+        if (f->IsCommandChecked(cmd::ViewStatusBar) != shown)
+            f->ExecuteCommand(cmd::ViewStatusBar);
+        QCOMPARE(f->statusBar()->isVisible(), shown);
+        f->SaveLayout();
+        m_frame.reset();
+        f = MakeFrame();
+        QCOMPARE(f->statusBar()->isVisible(), shown);
+        QCOMPARE(f->IsCommandChecked(cmd::ViewStatusBar), shown);
+        m_frame.reset();
+    }
+}
+
+// "Animation Menu" animates the menus, "Standard Menu" leaves the commands' pictures out of them,
+// and "Custom Font" reaches the address bar and the path bar when the options are applied.
+void TestMainFrame::menuAndBarOptionsTakeEffect() {
+    CSetting& s = COption::Current().Setting();
+    CMainFrame* f = MakeFrame();
+    QAction* copy = nullptr;
+    for (QAction* top : f->menuBar()->actions())
+        for (QAction* a : top->menu()->actions())
+            if (a->data().toInt() == cmd::Copy)
+                copy = a;
+    QVERIFY(copy && !copy->icon().isNull());
+    QVERIFY(copy->isIconVisibleInMenu());
+    QVERIFY(!QApplication::isEffectEnabled(Qt::UI_AnimateMenu));
+    s.animationMenu = 1;
+    s.standardMenu = 1;
+    COption::Current().Apply(3, false);
+    QVERIFY(QApplication::isEffectEnabled(Qt::UI_AnimateMenu));
+    QVERIFY(!copy->isIconVisibleInMenu());
+    s.animationMenu = 0;
+    s.standardMenu = 0;
+    COption::Current().Apply(3, false);
+    QVERIFY(!QApplication::isEffectEnabled(Qt::UI_AnimateMenu));
+    QVERIFY(copy->isIconVisibleInMenu());
+
+    CExplorerView* pane = f->GetPane(0);
+    pane->SetBarVisible(CExplorerView::PathBarId, true);
+    const int pathHeight = pane->PaneBars()->PathBar()->height();
+    s.customFont = 1;
+    s.customFontName = QStringLiteral("Sans,24,1,0,0,0");
+    COption::Current().Apply(2, false);
+    QCOMPARE(pane->AddressBar()->font().pointSize(), 24);
+    QVERIFY(pane->AddressBar()->font().bold());
+    QCOMPARE(pane->PaneBars()->PathBar()->font().pointSize(), 24);
+    QTRY_VERIFY(pane->PaneBars()->PathBar()->height() > pathHeight); // laid out for the new font
+    s.customFont = 0;
+    COption::Current().Apply(2, false);
+    QCOMPARE(pane->AddressBar()->font(), QApplication::font(pane->AddressBar()));
+    pane->SetBarVisible(CExplorerView::PathBarId, false);
 }
 
 void TestMainFrame::panelMargins_data() {

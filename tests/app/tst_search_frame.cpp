@@ -102,7 +102,22 @@ private slots:
         CMainFrame* f = MakeFrame();
         f->ExecuteCommand(cmd::ViewSearchPane);
         QVERIFY(!f->WorkBar()->isVisible());
+        // While the search runs the search pane is locked: neither resized nor moved.
+        QDockWidget* searchBar = f->SearchBar();
+        const QDockWidget::DockWidgetFeatures features = searchBar->features();
+        bool lockedWhileRunning = false;
+        connect(f->Search()->Pane(), &CSearchDlg::searchStarting, this, [&] {
+            QTimer::singleShot(0, this, [&] {
+                lockedWhileRunning = f->Search()->IsSearchPaneLocked() &&
+                                     searchBar->features() == QDockWidget::NoDockWidgetFeatures &&
+                                     searchBar->minimumWidth() == searchBar->maximumWidth();
+            });
+        });
         QVERIFY(Search("needle"));
+        QTRY_VERIFY(!f->Search()->IsSearchPaneLocked());
+        QVERIFY(lockedWhileRunning);
+        QCOMPARE(searchBar->features(), features);
+        QVERIFY(searchBar->minimumWidth() < searchBar->maximumWidth());
         QVERIFY(f->WorkBar()->isVisible());
         CSearchResultCtrl* results = f->Search()->Results();
         QCOMPARE(results->Model()->Count(), 2);
@@ -156,7 +171,7 @@ private slots:
         QCOMPARE(f->GetPane(-1)->CurrentFsPath(), fs::Join(m_root, "docs"));
     }
 
-    // "경로 이동": a file opens its folder with the file selected; a missing path says so.
+    // "경로 이동": a file opens its folder with the file selected; a missing path does nothing.
     void goPath() {
         CMainFrame* f = MakeFrame();
         QVERIFY(f->IsCommandEnabled(cmd::GoPath));
@@ -179,7 +194,7 @@ private slots:
         answer(fs::Join(m_root, "missing"));
         f->ExecuteCommand(cmd::GoPath);
         QCOMPARE(f->GetPane(-1)->CurrentFsPath(), m_root);
-        QVERIFY(m_prompt.asked.value(0).startsWith(QStringLiteral("{") + fs::Join(m_root, "missing") + "}"));
+        QVERIFY(m_prompt.asked.isEmpty()); // a path that names nothing changes nothing, silently
         // Only the paths that opened are remembered.
         const QString section = QStringLiteral("Settings\\GoPath");
         QCOMPARE(Profile::Instance().GetString(section, "Path00"), m_root);

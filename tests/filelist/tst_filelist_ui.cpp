@@ -6,9 +6,12 @@
 #include "settings/COption.h"
 #include "util/TestReset.h"
 
+#include <QApplication>
 #include <QHeaderView>
 #include <QListView>
+#include <QMouseEvent>
 #include <QScrollBar>
+#include <QSignalSpy>
 #include <QTableView>
 #include <QTemporaryDir>
 #include <QTest>
@@ -23,6 +26,10 @@ private slots:
     void enterOpensFolderBackspaceGoesUp();
     void hiddenColumnHidesSection();
     void displayOptions();
+    void fullRowSelectHighlightsTheWholeRow();
+    void paneBackgroundPicture();
+    void singleClickModeSelectsTheRowUnderThePointer();
+    void middleButtonPansTheList();
     void homeAndEndMoveToFirstAndLastRow_data();
     void homeAndEndMoveToFirstAndLastRow();
     void endShowsTheLastThumbnailWhole();
@@ -125,6 +132,112 @@ void TestFileListUi::displayOptions() {
     o.gridLines = 0;
     COption::Current().Apply(2);
     QVERIFY(!view.DetailView()->showGrid());
+}
+
+// Without "FullRowSelect" a selected row shows only its name highlighted; with it, every cell.
+void TestFileListUi::fullRowSelectHighlightsTheWholeRow() {
+    for (bool full : {false, true}) {
+        COption::Current().Setting().fullRowSelect = full;
+        CExplorerListView view;
+        view.resize(600, 300);
+        view.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&view));
+        QVERIFY(view.Ctrl()->Navigate(ns::ItemIdList::FromPath(m_tmp.path())));
+        const int row = view.Ctrl()->FindRowByPath(m_tmp.path() + "/b.txt");
+        view.Ctrl()->SelectRow(row);
+        QTableView* table = view.DetailView();
+        table->clearFocus(); // no focus frame over the cells
+        const QImage shot = table->viewport()->grab().toImage();
+        const QColor highlight = table->palette().color(QPalette::Active, QPalette::Highlight);
+        auto shownSelected = [&](int column) {
+            const QRect cell = table->visualRect(view.Ctrl()->Model()->index(row, column));
+            // A point near the cell's right end, clear of text and icons.
+            const QColor c = shot.pixelColor(cell.right() - 2, cell.center().y());
+            return qAbs(c.red() - highlight.red()) + qAbs(c.green() - highlight.green()) +
+                       qAbs(c.blue() - highlight.blue()) <
+                   60;
+        };
+        QVERIFY2(shownSelected(0), full ? "full" : "name only");
+        QCOMPARE(shownSelected(2), full);
+    }
+}
+
+// "Custom Folder #1" with "Background #1": the picture lies behind the rows of pane #1's list
+// (not of pane #2's); without the custom pane, or with an unreadable file, the plain colour.
+void TestFileListUi::paneBackgroundPicture() {
+    QImage picture(8, 8, QImage::Format_RGB32);
+    picture.fill(QColor(250, 10, 10));
+    const QString file = m_tmp.path() + "/back.png";
+    QVERIFY(picture.save(file));
+    CSetting& o = COption::Current().Setting();
+    o.customFolder1 = o.customFolder2 = 1;
+    o.background1 = file;
+    CExplorerListView first(0), second(1);
+    first.resize(400, 300);
+    first.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&first));
+    QTRY_VERIFY(!first.DetailView()->palette().brush(QPalette::Base).textureImage().isNull());
+    QVERIFY(second.DetailView()->palette().brush(QPalette::Base).textureImage().isNull());
+    QVERIFY(first.IconView()->palette().brush(QPalette::Base).textureImage().isNull() == false);
+    QVERIFY(first.Ctrl()->Navigate(ns::ItemIdList::FromPath(m_tmp.path())));
+    const QImage shot = first.DetailView()->viewport()->grab().toImage();
+    QCOMPARE(shot.pixelColor(shot.width() - 3, shot.height() - 3), QColor(250, 10, 10));
+
+    o.customFolder1 = 0;
+    COption::Current().Apply(2);
+    QVERIFY(first.DetailView()->palette().brush(QPalette::Base).textureImage().isNull());
+    o.customFolder1 = 1;
+    o.background1 = m_tmp.path() + "/missing.png";
+    QSignalSpy loaded(&first, &CExplorerListView::backgroundLoaded);
+    COption::Current().Apply(2);
+    QVERIFY(loaded.wait());
+    QVERIFY(first.DetailView()->palette().brush(QPalette::Base).textureImage().isNull());
+}
+
+// With "Mouse" 0 (single-click opening) the row the pointer rests on becomes the selection.
+void TestFileListUi::singleClickModeSelectsTheRowUnderThePointer() {
+    COption::Current().Setting().mouse = 0;
+    CExplorerListView view;
+    view.resize(600, 300);
+    view.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&view));
+    QVERIFY(view.Ctrl()->Navigate(ns::ItemIdList::FromPath(m_tmp.path())));
+    const int row = view.Ctrl()->FindRowByPath(m_tmp.path() + "/b.txt");
+    QWidget* viewport = view.DetailView()->viewport();
+    QTest::mouseMove(viewport, view.DetailView()->visualRect(view.Ctrl()->Model()->index(row, 0)).center());
+    QTRY_COMPARE(view.Ctrl()->GetSelectedPaths(), QStringList{m_tmp.path() + "/b.txt"});
+}
+
+// The middle button held down drags the rows along: the view scrolls as the pointer moves.
+void TestFileListUi::middleButtonPansTheList() {
+    const QString folder = m_tmp.path() + "/pan";
+    if (!fs::LStat(folder)) {
+        QCOMPARE(fs::MakeDir(folder), 0);
+        for (int i = 0; i < 200; ++i)
+            QCOMPARE(fs::CreateFileExclusive(folder + QStringLiteral("/p%1.txt").arg(i, 3, 10, QChar(u'0'))),
+                     0);
+    }
+    CExplorerListView view;
+    view.resize(400, 200);
+    view.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&view));
+    QVERIFY(view.Ctrl()->Navigate(ns::ItemIdList::FromPath(folder)));
+    QTableView* table = view.DetailView();
+    QWidget* viewport = table->viewport();
+    QScrollBar* bar = table->verticalScrollBar();
+    QTRY_VERIFY(bar->maximum() > 0); // laid out
+    QCOMPARE(bar->value(), 0);
+    const QPoint from(viewport->width() / 2, viewport->height() - 10);
+    QTest::mousePress(viewport, Qt::MiddleButton, {}, from);
+    QMouseEvent move(QEvent::MouseMove, QPointF(from - QPoint(0, 120)),
+                     viewport->mapToGlobal(QPointF(from - QPoint(0, 120))), Qt::NoButton, Qt::MiddleButton,
+                     {});
+    QApplication::sendEvent(viewport, &move);
+    QVERIFY(bar->value() > 0);
+    const int panned = bar->value();
+    QTest::mouseRelease(viewport, Qt::MiddleButton, {}, from - QPoint(0, 120));
+    QCOMPARE(bar->value(), panned);
+    QVERIFY(view.Ctrl()->GetSelectedPaths().isEmpty()); // panning selects nothing
 }
 
 void TestFileListUi::homeAndEndMoveToFirstAndLastRow_data() {

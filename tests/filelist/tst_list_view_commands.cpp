@@ -18,6 +18,7 @@
 #include <QClipboard>
 #include <QContextMenuEvent>
 #include <QLineEdit>
+#include <QMenu>
 #include <QMimeData>
 #include <QScopeGuard>
 #include <QScrollBar>
@@ -56,6 +57,40 @@ Qt::DropAction Drop(QWidget* viewport, const QPoint& at, QMimeData* data, Qt::Ke
     QDropEvent drop(QPointF(at), Qt::CopyAction | Qt::MoveAction | Qt::LinkAction, data, Qt::NoButton, keys);
     QApplication::sendEvent(viewport, &drop);
     return action;
+}
+
+// The entries of the popup menu that the list shows for a right click at a viewport point (or with
+// the menu key when keyboard): texts with their enabled state, sub-menus as "parent/child". When
+// choose names an entry, that one is triggered.
+QStringList MenuAt(QAbstractItemView* view, const QPoint& at, const QString& choose = {},
+                   bool keyboard = false) {
+    QStringList texts;
+    QTimer::singleShot(50, view, [&] {
+        QMenu* popup = qobject_cast<QMenu*>(QApplication::activePopupWidget());
+        if (!popup)
+            return;
+        QAction* chosen = nullptr;
+        std::function<void(QMenu*, const QString&)> walk = [&](QMenu* m, const QString& prefix) {
+            for (QAction* a : m->actions()) {
+                if (a->isSeparator())
+                    continue;
+                const QString text = prefix + a->text();
+                texts << text + (a->isEnabled() ? "" : " (x)");
+                if (a->menu())
+                    walk(a->menu(), text + "/");
+                else if (text == choose)
+                    chosen = a;
+            }
+        };
+        walk(popup, {});
+        popup->close();
+        if (chosen)
+            chosen->trigger();
+    });
+    QContextMenuEvent event(keyboard ? QContextMenuEvent::Keyboard : QContextMenuEvent::Mouse, at,
+                            view->viewport()->mapToGlobal(at));
+    QApplication::sendEvent(view->viewport(), &event);
+    return texts;
 }
 
 } // namespace
@@ -356,6 +391,74 @@ private slots:
         };
         QVERIFY(entries("photo.png").contains(QStringLiteral("연결 프로그램(&H)...")));
         QVERIFY(!entries("sub").contains(QStringLiteral("연결 프로그램(&H)...")));
+    }
+
+    // A right click on the "[..]" row opens the item menu of the folder above, on a drive row that
+    // of the drive's root (not the background menu); its entries act on that folder.
+    void specialRowsOpenTheirFolderMenu() {
+        const QString folder = Folder("special/inner");
+        CSetting& o = COption::Current().Setting();
+        o.parentFolder = 1;
+        o.showDrive = 1;
+        CExplorerListView view;
+        view.resize(600, 400);
+        view.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&view));
+        QVERIFY(view.Ctrl()->Navigate(ns::ItemIdList::FromPath(folder)));
+        QTableView* table = view.DetailView();
+        auto pointOf = [&](int row) {
+            return table->visualRect(view.Ctrl()->Model()->index(row, 0)).center();
+        };
+        int parentRow = -1, driveRow = -1;
+        for (int r = 0; r < view.Ctrl()->Model()->rowCount(); ++r) {
+            const FileItem& item = view.Ctrl()->Model()->Row(r);
+            if (item.kind == rowkind::ParentFolder)
+                parentRow = r;
+            else if (item.IsDrive() && item.DriveSlot() == 0)
+                driveRow = r;
+        }
+        QVERIFY(parentRow >= 0 && driveRow >= 0);
+        const QStringList entries = MenuAt(table, pointOf(parentRow), QStringLiteral("경로명 복사(&T)"));
+        QCOMPARE(entries.first(), QStringLiteral("열기(&O)"));
+        QVERIFY(entries.contains(QStringLiteral("등록 정보(&R)")));
+        QVERIFY(entries.contains(QStringLiteral("수집하기(&F)")));
+        QVERIFY(entries.contains(QStringLiteral("공유 중인 프로세스 보기(&W)...")));
+        QVERIFY(!entries.contains(QStringLiteral("아이콘 정렬(&I)")));
+        QCOMPARE(QApplication::clipboard()->text(), fs::Join(m_tmp.path(), "special"));
+
+        MenuAt(table, pointOf(driveRow), QStringLiteral("경로명 복사(&T)"));
+        QCOMPARE(QApplication::clipboard()->text(), vol::CVolumeTable::Instance().InSlot(0)->mountPoint);
+        // Its "열기" enters the drive.
+        MenuAt(table, pointOf(driveRow), QStringLiteral("열기(&O)"));
+        QTRY_COMPARE(view.Ctrl()->GetCurrentPath(), vol::CVolumeTable::Instance().InSlot(0)->mountPoint);
+    }
+
+    // The background menu: its "새로 만들기" holds the batch entry and the shortcut entry; its
+    // "아이콘 정렬" turns the direction of the column already sorted round.
+    void backgroundMenuNewItemsAndSort() {
+        const QString folder = Folder("background");
+        QCOMPARE(fs::CreateFileExclusive(folder + "/big.txt", "1234567"), 0);
+        QCOMPARE(fs::CreateFileExclusive(folder + "/small.txt", "1"), 0);
+        CExplorerListView view;
+        view.resize(600, 400);
+        view.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&view));
+        QVERIFY(view.Ctrl()->Navigate(ns::ItemIdList::FromPath(folder)));
+        QTableView* table = view.DetailView();
+        const QPoint empty(table->viewport()->width() / 2, table->viewport()->height() - 5);
+        const QStringList entries = MenuAt(table, empty);
+        QVERIFY2(entries.contains(QStringLiteral("새로 만들기(&W)/일괄적 새로 만들기(&R)...")),
+                 qPrintable(entries.join('|')));
+        QVERIFY(entries.contains(QStringLiteral("새로 만들기(&W)/바로 가기(&S)...")));
+        QVERIFY(entries.contains(QStringLiteral("아이콘 정렬(&I)/크기순(&Z)")));
+        CListColumns* columns = view.Ctrl()->Columns();
+        MenuAt(table, empty, QStringLiteral("아이콘 정렬(&I)/크기순(&Z)"));
+        QCOMPARE(columns->SortColumn(), 1);
+        QVERIFY(columns->SortAscending());
+        MenuAt(table, empty, QStringLiteral("아이콘 정렬(&I)/크기순(&Z)"));
+        QCOMPARE(columns->SortColumn(), 1);
+        QVERIFY(!columns->SortAscending());
+        QCOMPARE(fs::FileName(view.Ctrl()->ParsingPathOf(0)), QStringLiteral("big.txt"));
     }
 
     void commandStates() {

@@ -73,11 +73,11 @@ void TestNewItems::plan_data() {
     QTest::newRow("out of the folder") << Count("../x", 1, 1) << int(PlanError::BadFormat) << QStringList{};
     QTest::newRow("dot dot") << Count("..", 1, 1) << int(PlanError::BadFormat) << QStringList{};
     QTest::newRow("today") << Count("/D", 1, 1) << ok << QStringList{QStringLiteral("2024년 3월 9일")};
-    QTest::newRow("256 bytes") << Count(QString(255, u'x') + "/1", 1, 1) << int(PlanError::TooLong)
+    QTest::newRow("256 bytes") << Count(QString(255, u'x') + "/1", 1, 1) << int(PlanError::NameTooLong)
                                << QStringList{};
     QTest::newRow("85 syllables fit")
         << Count(QString(85, QChar(0xD55C)), 1, 1) << ok << QStringList{QString(85, QChar(0xD55C))};
-    QTest::newRow("86 syllables") << Count(QString(86, QChar(0xD55C)), 1, 1) << int(PlanError::TooLong)
+    QTest::newRow("86 syllables") << Count(QString(86, QChar(0xD55C)), 1, 1) << int(PlanError::NameTooLong)
                                   << QStringList{};
     QTest::newRow("big numbers do not wrap")
         << Count("/1", 999999999, 3, 999999999) << ok << QStringList{"999999999", "1999999998", "2999999997"};
@@ -92,6 +92,9 @@ void TestNewItems::plan() {
     QCOMPARE(p.names, names);
     if (error != int(PlanError::None))
         QVERIFY(!PlanErrorText(p.error).isEmpty());
+    if (p.error == PlanError::NameTooLong)
+        QCOMPARE(PlanErrorText(p.error),
+                 QStringLiteral("새로 만들 항목을 255바이트 이하로 설정해 주시기 바랍니다."));
 }
 
 void TestNewItems::numbersFromFields_data() {

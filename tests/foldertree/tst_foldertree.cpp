@@ -16,12 +16,16 @@
 #include "util/TestFiles.h"
 #include "util/TestReset.h"
 
+#include <QApplication>
 #include <QClipboard>
+#include <QContextMenuEvent>
 #include <QCursor>
+#include <QDialog>
 #include <QDir>
 #include <QDragMoveEvent>
 #include <QFile>
 #include <QGuiApplication>
+#include <QMenu>
 #include <QMimeData>
 #include <QScrollBar>
 #include <QSignalSpy>
@@ -53,6 +57,7 @@ private slots:
     void followsOutsideChangesUnderLoadedNodesOnly();
     void siblings();
     void folderBarCommands();
+    void nodeMenuOffersAttributesOfItsFolder();
     void copiedNameIsTheRealNameNotItsDisplayForm();
     void dropsOntoFolderNodes();
     void selectedNodeIsNeverUnderTheScrollBar();
@@ -411,6 +416,50 @@ void TestFolderTree::folderBarCommands() {
     QVERIFY(!tree.Commands()->CanExecute(ListCommand::Delete));
     QVERIFY(!tree.Commands()->CanExecute(ListCommand::Cut));
     QVERIFY(tree.Commands()->CanExecute(ListCommand::CopyPath));
+}
+
+// A right click on a node opens the menu of that node's folder (selecting it); its
+// "속성/날짜 바꾸기" opens the attribute changer for that one folder.
+void TestFolderTree::nodeMenuOffersAttributesOfItsFolder() {
+    QVERIFY(QDir(m_dir.path()).mkpath("attr/one"));
+    QVERIFY(QDir(m_dir.path()).mkpath("attr/two"));
+    CFolderCtrl tree;
+    tree.resize(300, 400);
+    tree.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&tree));
+    tree.Build(Id("attr/one"));
+    QTreeWidgetItem* two = tree.FindNode(Id("attr/two"), true);
+    QVERIFY(two);
+    tree.scrollToItem(two);
+    QStringList entries;
+    QString dialogTitle;
+    QTimer::singleShot(50, &tree, [&] {
+        auto* popup = qobject_cast<QMenu*>(QApplication::activePopupWidget());
+        QVERIFY(popup);
+        QAction* attributes = nullptr;
+        for (QAction* a : popup->actions()) {
+            entries << a->text();
+            if (a->text() == QStringLiteral("속성/날짜 바꾸기(&A)..."))
+                attributes = a;
+        }
+        popup->close();
+        QVERIFY(attributes && attributes->isEnabled());
+        QTimer::singleShot(50, &tree, [&] {
+            QWidget* dialog = QApplication::activeModalWidget();
+            if (dialog && dialog->inherits("CAttrTimeDlg")) {
+                dialogTitle = dialog->windowTitle();
+                static_cast<QDialog*>(dialog)->reject();
+            }
+        });
+        attributes->trigger();
+    });
+    const QPoint at = tree.visualItemRect(two).center();
+    QContextMenuEvent event(QContextMenuEvent::Mouse, at, tree.viewport()->mapToGlobal(at));
+    QApplication::sendEvent(tree.viewport(), &event);
+    QTRY_VERIFY(!dialogTitle.isEmpty());
+    QCOMPARE(tree.SelectedId(), Id("attr/two"));
+    QVERIFY(entries.contains(QStringLiteral("등록 정보(&R)...")));
+    QVERIFY(entries.contains(QStringLiteral("공유 중인 프로세스 보기(&W)...")));
 }
 
 // Items dropped onto a node go into its folder with the key rules; a folder dropped onto itself or

@@ -211,8 +211,8 @@ private slots:
     void unusableProfilePathStartsNothingAndSaysSo();
     void secondLauncherExitsAtOnce();
     void terminationRemovesTheHook();
-    void hookFailureIsReported_data();
     void hookFailureIsReported();
+    void waitsForTheKeyWhileAnotherClientHoldsIt();
     void withoutDisplayTheFailureGoesToStandardError();
     void launcherEndsWhenTheDisplayGoes(); // last: it ends the X server
 
@@ -529,28 +529,11 @@ void tst_kelpwick_x11::terminationRemovesTheHook() {
 
 // The hook cannot be had: "Unable to install hook" in a box titled "Error!", and Kelpwick ends
 // with a failure once it is answered.
-void tst_kelpwick_x11::hookFailureIsReported_data() {
-    QTest::addColumn<bool>("grabTaken");
-    QTest::addColumn<QString>("sessionType");
-    QTest::newRow("Super+Q already grabbed by another client") << true << QString();
-    QTest::newRow("Wayland session") << false << QStringLiteral("wayland");
-}
-
+// Where no key can be grabbed at all (a Wayland session) the launcher says so and ends.
 void tst_kelpwick_x11::hookFailureIsReported() {
-    QFETCH(bool, grabTaken);
-    QFETCH(QString, sessionType);
-
-    if (grabTaken)
-        QVERIFY(m_client.GrabSuperQ());
-    auto release = qScopeGuard([&] {
-        if (grabTaken)
-            m_client.UngrabSuperQ();
-    });
     QProcessEnvironment env = Environment();
-    if (!sessionType.isEmpty()) {
-        env.insert(QStringLiteral("XDG_SESSION_TYPE"), sessionType);
-        env.insert(QStringLiteral("WAYLAND_DISPLAY"), QStringLiteral("wayland-0"));
-    }
+    env.insert(QStringLiteral("XDG_SESSION_TYPE"), QStringLiteral("wayland"));
+    env.insert(QStringLiteral("WAYLAND_DISPLAY"), QStringLiteral("wayland-0"));
     m_kelpwick = StartKelpwick(QString(), env);
     QString box;
     QTRY_VERIFY_WITH_TIMEOUT(!(box = FindWindow(QStringLiteral("Error!"))).isEmpty() ||
@@ -564,6 +547,41 @@ void tst_kelpwick_x11::hookFailureIsReported() {
     QCOMPARE(m_kelpwick->exitStatus(), QProcess::NormalExit);
     QVERIFY2(m_kelpwick->exitCode() == HookFailedStatus, err.constData());
     QVERIFY2(err.contains("Unable to install hook"), err.constData());
+}
+
+// While another client holds Super+Q the launcher stays, says why once, and takes the key as soon
+// as that client lets it go: the hot key then starts Orvane.
+void tst_kelpwick_x11::waitsForTheKeyWhileAnotherClientHoldsIt() {
+    QVERIFY(m_client.GrabSuperQ());
+    bool held = true;
+    auto release = qScopeGuard([&] {
+        if (held)
+            m_client.UngrabSuperQ();
+    });
+    m_kelpwick = StartKelpwick();
+    QString box;
+    QTRY_VERIFY_WITH_TIMEOUT(!(box = FindWindow(QStringLiteral("Error!"))).isEmpty() ||
+                                 m_kelpwick->state() == QProcess::NotRunning,
+                             Slow);
+    QVERIFY(!box.isEmpty());
+    QVERIFY(WaitReady(*m_kelpwick)); // resident: it answers a second launcher
+    QVERIFY(CloseWindow(box));
+    Press(); // the other client has the key
+    QVERIFY(m_client.WaitForPress(KeyQ));
+    QCOMPARE(m_kelpwick->state(), QProcess::Running);
+    QVERIFY(Starts(m_marker).isEmpty());
+
+    m_client.UngrabSuperQ();
+    held = false;
+    QByteArray err;
+    QTRY_VERIFY_WITH_TIMEOUT((err += m_kelpwick->readAllStandardError()).contains("Super+Q를 잡았습니다"),
+                             Slow);
+    QCOMPARE(err.count("Unable to install hook"), 1);
+    QCOMPARE(err.count("이미 쓰고 있습니다"), 1); // the reason once, however often it asked again
+    QVERIFY(FindWindow(QStringLiteral("Error!")).isEmpty());
+    Press();
+    QTRY_COMPARE_WITH_TIMEOUT(Starts(m_marker).size(), 1, Slow);
+    QVERIFY(StopKelpwick(m_kelpwick));
 }
 
 void tst_kelpwick_x11::withoutDisplayTheFailureGoesToStandardError() {

@@ -6,8 +6,10 @@
 // and customised buttons, the terminal and the keyboard-shortcut page.
 #include "app/AccelTable.h"
 #include "app/CommandIds.h"
+#include "app/ui/CCommandTable.h"
 #include "app/ui/CExplorerView.h"
 #include "app/ui/CFrameBars.h"
+#include "app/ui/CHelpPages.h"
 #include "app/ui/CInfoPanel.h"
 #include "app/ui/CMainFrame.h"
 #include "app/ui/CPaneBars.h"
@@ -22,6 +24,7 @@
 #include "navigation/ui/CDriveInfo.h"
 #include "navigation/ui/CDriveInfoDlg.h"
 #include "navigation/ui/CDriveToolBar.h"
+#include "navigation/ui/CGoPathDlg.h"
 #include "navigation/ui/CLinkCommands.h"
 #include "navigation/ui/CLinkListDlg.h"
 #include "navigation/ui/CLinkToolBar.h"
@@ -38,17 +41,25 @@
 
 #include <QAbstractItemView>
 #include <QApplication>
+#include <QClipboard>
+#include <QContextMenuEvent>
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMenu>
+#include <QMenuBar>
 #include <QMimeData>
 #include <QProgressBar>
+#include <QRegularExpression>
 #include <QStatusBar>
 #include <QTemporaryDir>
+#include <QTimer>
 
 #include <QToolButton>
 #include <QTreeWidget>
+#include <QUrl>
 #include <QtTest>
 #include <sys/statvfs.h>
 
@@ -87,6 +98,38 @@ QPoint CentreOf(CLinkToolBar* bar, int position) {
 
 bool g_ownNamespace = false;
 
+// Opens every menu of the frame as the user does, so that each writes its state.
+void ShowMenusOf(CMainFrame* f) {
+    for (QAction* top : f->menuBar()->actions())
+        emit top->menu()->aboutToShow();
+}
+
+// The texts of the popup menu a right click (with keys) at pos of target opens; choose names an
+// entry to trigger.
+QStringList RightClickMenu(QWidget* target, const QPoint& pos, Qt::KeyboardModifiers keys,
+                           const QString& choose = {}) {
+    QStringList texts;
+    QTimer::singleShot(50, target, [&] {
+        auto* popup = qobject_cast<QMenu*>(QApplication::activePopupWidget());
+        if (!popup)
+            return;
+        QAction* chosen = nullptr;
+        for (QAction* a : popup->actions()) {
+            if (a->isSeparator())
+                continue;
+            texts << a->text();
+            if (a->text() == choose)
+                chosen = a;
+        }
+        popup->close();
+        if (chosen)
+            chosen->trigger();
+    });
+    QContextMenuEvent event(QContextMenuEvent::Mouse, pos, target->mapToGlobal(pos), keys);
+    QApplication::sendEvent(target, &event);
+    return texts;
+}
+
 } // namespace
 
 class TestBars : public QObject {
@@ -117,6 +160,8 @@ private slots:
     void customIconsComeFromAWorker();
     void addressBarTreeDownToTheFolder();
     void linkBarWrapsOntoRows();
+    void ctrlRightClickOpensTheItemMenu();
+    void manualPagesAndTheirLinks();
 
 private:
     CMainFrame* MakeFrame();
@@ -158,6 +203,89 @@ void TestBars::cleanup() {
     QDir().mkpath(m_dir.path());
 }
 
+// Ctrl with a right click on a link-item or drive button opens that item's menu (its "열기" opens
+// it); without Ctrl the bars' menu opens.
+void TestBars::ctrlRightClickOpensTheItemMenu() {
+    COption::Current().Links() = {Item("A", P("A")), Item("B", P("B"))};
+    CMainFrame* f = MakeFrame();
+    CLinkToolBar* links = f->Bars()->LinkBand();
+    const QStringList plain = RightClickMenu(links, CentreOf(links, 1), {});
+    QVERIFY(!plain.contains(QStringLiteral("열기(&O)")));
+    QVERIFY(!plain.isEmpty());
+    QVERIFY(RightClickMenu(links, CentreOf(links, 1), Qt::ControlModifier, QStringLiteral("경로명 복사(&T)"))
+                .contains(QStringLiteral("등록 정보(&R)")));
+    QCOMPARE(QApplication::clipboard()->text(), P("B"));
+    RightClickMenu(links, CentreOf(links, 1), Qt::ControlModifier, QStringLiteral("열기(&O)"));
+    QTRY_COMPARE(f->GetPane(-1)->CurrentPath(), P("B"));
+
+    CDriveToolBar* drives = f->Bars()->DriveBand();
+    QAction* first = drives->ActionOfSlot(0);
+    QVERIFY(first);
+    QWidget* button = drives->widgetForAction(first);
+    const QPoint at = button->mapTo(drives, button->rect().center());
+    QVERIFY(!RightClickMenu(drives, at, {}).contains(QStringLiteral("열기(&O)")));
+    RightClickMenu(drives, at, Qt::ControlModifier, QStringLiteral("경로명 복사(&T)"));
+    QCOMPARE(QApplication::clipboard()->text(), vol::CVolumeTable::Instance().InSlot(0)->mountPoint);
+    RightClickMenu(drives, at, Qt::ControlModifier, QStringLiteral("열기(&O)"));
+    QTRY_COMPARE(f->GetPane(-1)->CurrentPath(), vol::CVolumeTable::Instance().InSlot(0)->mountPoint);
+}
+
+// "내용" and "찾아보기" open the manual's contents and its index; every link between its pages
+// leads to a page and a place that are there; the menu page lists every menu entry with its key;
+// F1 in a dialog opens that dialog's part of the dialog page.
+void TestBars::manualPagesAndTheirLinks() {
+    CMainFrame* f = MakeFrame();
+    f->Help()->sourceFolder = QStringLiteral(ORVANE_SOURCE_DIR "/data/help");
+    auto opened = [this] {
+        const QUrl url(m_launcher.calls.last().target);
+        return url.fileName() + (url.hasFragment() ? u'#' + url.fragment() : QString());
+    };
+    f->ExecuteCommand(cmd::HelpContents);
+    QCOMPARE(opened(), QString("index.html"));
+    f->ExecuteCommand(cmd::HelpIndex);
+    QCOMPARE(opened(), QString("keywords.html"));
+    const QString folder = QFileInfo(QUrl(m_launcher.calls.last().target).toLocalFile()).path();
+
+    auto read = [&](const QString& name) {
+        QFile file(folder + u'/' + name);
+        return file.open(QIODevice::ReadOnly) ? QString::fromUtf8(file.readAll()) : QString();
+    };
+    const QStringList pages = QDir(folder).entryList({"*.html"});
+    QVERIFY(pages.contains("menus.html") && pages.contains("shortkey.html") && pages.size() >= 9);
+    static const QRegularExpression href(QStringLiteral("href=\"([^\"]+)\""));
+    int links = 0;
+    for (const QString& page : pages) {
+        const QString html = read(page);
+        for (auto m = href.globalMatch(html); m.hasNext();) {
+            const QString link = m.next().captured(1);
+            const QString file = link.section(u'#', 0, 0).isEmpty() ? page : link.section(u'#', 0, 0);
+            QVERIFY2(pages.contains(file) || file == "help.css", qPrintable(page + ": " + link));
+            if (link.contains(u'#'))
+                QVERIFY2(read(file).contains("id=\"" + link.section(u'#', 1) + "\""),
+                         qPrintable(page + ": " + link));
+            ++links;
+        }
+    }
+    QVERIFY(links > 100);
+
+    const QString menus = read("menus.html");
+    ShowMenusOf(f);
+    for (const QAction* top : f->menuBar()->actions())
+        QVERIFY2(menus.contains(CCommandTable::PlainLabel(top->text()).toHtmlEscaped()),
+                 qPrintable(top->text()));
+    QVERIFY(menus.contains("<td>복사</td><td><kbd>Ctrl+C</kbd></td>"));
+    QVERIFY(menus.contains("아이콘 정렬 ▸ 크기순"));
+    QVERIFY(menus.contains("폴더 비교하기"));
+
+    CGoPathDlg dialog(f);
+    dialog.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&dialog));
+    QTest::keyClick(dialog.Combo(), Qt::Key_F1);
+    QCOMPARE(opened(), QString("dialogs.html#CGoPathDlg"));
+    QVERIFY(read("dialogs.html").contains("id=\"CGoPathDlg\""));
+    QVERIFY(dialog.isVisible()); // the key only opened the page
+}
+
 CMainFrame* TestBars::MakeFrame() {
     m_frame = std::make_unique<CMainFrame>();
     m_frame->resize(1200, 800);
@@ -183,7 +311,11 @@ void TestBars::dropFolderOnTheBarAddsALink() {
     const QPoint end(bar->width() - 20, bar->height() / 2);
     QCOMPARE(CLinkToolBar::HintFor(bar->TargetAt(end), false, COption::Current().Links()),
              QString("연결 항목을 맨 뒤에 추가합니다."));
+    // The folder's path or its tree path: the question, answered "예" (its path).
+    m_prompt.answers << IPrompt::AnswerYes;
     DropOn(bar, end, {P("A/sub")});
+    QCOMPARE(m_prompt.asked.size(), 1);
+    QVERIFY(m_prompt.asked[0].startsWith(QStringLiteral("실제 경로로 설정하시겠습니까?")));
     QCOMPARE(edits, 1);
     QCOMPARE(COption::Current().Links().size(), 3);
     QCOMPARE(COption::Current().Links().last().path, P("A/sub"));
@@ -199,8 +331,10 @@ void TestBars::dropFolderOnTheBarAddsALink() {
     const QPoint between = second->mapTo(bar, QPoint(1, second->height() / 2));
     QCOMPARE(CLinkToolBar::HintFor(bar->TargetAt(between), false, COption::Current().Links()),
              QString("2번 째에 연결 항목을 삽입합니다."));
-    DropOn(bar, between, {P("A/sub/deep")});
-    QCOMPARE(COption::Current().Links().at(1).path, P("A/sub/deep"));
+    DropOn(bar, between, {P("A/sub/deep")}); // "아니요": its tree path, which leads back to it
+    QCOMPARE(links::Resolve(COption::Current().Links().at(1).path),
+             std::optional(ItemIdList::FromPath(P("A/sub/deep"))));
+    QVERIFY(!links::IsRealPath(COption::Current().Links().at(1).path));
 }
 
 // Files dropped on a folder's link are copied there (Ctrl) by the file-operation engine; without
@@ -300,6 +434,7 @@ void TestBars::openingAGoneFolderSaysSo() {
     QCOMPARE(fs::CreateFileExclusive(P("tool.sh"), "#!/bin/sh\n", 0755), 0);
     COption::Current().Links()[1].parameter = "--one 'two words'";
     COption::Current().Links()[1].startup = P("B");
+    COption::Current().Links()[1].showCmd = 2; // "최대화"
     CMainFrame* f = MakeFrame();
     f->ExecuteCommand(cmd::LinkItemFirst);
     QCOMPARE(
@@ -313,6 +448,24 @@ void TestBars::openingAGoneFolderSaysSo() {
     QCOMPARE(m_launcher.calls[0].target, P("tool.sh"));
     QCOMPARE(m_launcher.calls[0].args, (QStringList{"--one", "two words"}));
     QCOMPARE(m_launcher.calls[0].workingFolder, P("B"));
+    QCOMPARE(m_launcher.calls[0].showCmd, 2);
+
+    // A file its application would not open: the programs that open it are offered.
+    QCOMPARE(fs::CreateFileExclusive(P("B/note.odd"), "x"), 0);
+    COption::Current().Links().append(Item("note", P("B/note.odd")));
+    QStringList offered;
+    f->Bars()->Links().openWith = [&](const QString& path, QWidget*) {
+        offered << path;
+        return true;
+    };
+    m_launcher.succeed = false;
+    m_prompt.asked.clear();
+    f->ExecuteCommand(cmd::LinkItemFirst + 2);
+    QCOMPARE(offered, QStringList{P("B/note.odd")});
+    QVERIFY(m_prompt.asked.isEmpty()); // opened with the program chosen
+    f->Bars()->Links().openWith = [](const QString&, QWidget*) { return false; };
+    f->ExecuteCommand(cmd::LinkItemFirst + 2);
+    QCOMPARE(m_prompt.asked.size(), 1); // none chosen: the access message
 }
 
 void TestBars::listDialogEditsACopy() {
@@ -654,6 +807,15 @@ void TestBars::hyperlinksInTheContentsArea() {
     QCOMPARE(windows[0]->Text(), QString("A"));
     QCOMPARE(windows[0]->toolTip(), QString("경로: \"%1\"\r\n단축키: Ctrl+4").arg(P("A")));
     QVERIFY(windows[1]->isVisible());
+    QVERIFY(pane->InfoPanel()->LinksCaptionShown()); // under "연결 항목:"
+    // While an item is selected the panel tells of it: the links and their caption are hidden.
+    CExplorerCtrl* list = pane->List();
+    QTRY_VERIFY(list->FindRowByPath(P("A")) >= 0);
+    list->SelectRow(list->FindRowByPath(P("A")));
+    QTRY_VERIFY(!windows[1]->isVisible());
+    QVERIFY(!pane->InfoPanel()->LinksCaptionShown());
+    list->SelectionModel()->clearSelection();
+    QTRY_VERIFY(windows[1]->isVisible());
     QTest::mouseClick(windows[1], Qt::LeftButton, {}, windows[1]->rect().center());
     QTRY_COMPARE(pane->CurrentPath(), P("B"));
     // The list changes: the hyperlinks follow.

@@ -101,6 +101,7 @@ void TestBarsX11::dragAFolderOntoTheLinkBarThenCtrl1() {
         item.hotKey = 1;
         return true;
     };
+    m_prompt.answers << IPrompt::AnswerYes; // the folder by its path, not its tree path
     QAbstractItemView* view = pane->ListView()->CurrentView();
     CExplorerCtrl* list = pane->List();
     QTRY_VERIFY(list->FindRowByPath(P("A")) >= 0);

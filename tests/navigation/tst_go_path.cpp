@@ -4,6 +4,7 @@
 #include "navigation/ui/CGoPathDlg.h"
 #include "platform/Fs.h"
 #include "platform/Profile.h"
+#include "platform/Volumes.h"
 #include "settings/TextHistory.h"
 
 #include "util/TestFiles.h"
@@ -187,6 +188,27 @@ private slots:
         }
         QCOMPARE(target->folder.path(), expected(folder));
         QCOMPARE(target->selectPath, expected(select));
+    }
+    // "x:" is read as the address bar reads it: the first drive whose short text starts with x.
+    void driveLetterIsTheFirstDriveStartingWithIt() {
+        const vol::Volume* drive = nullptr;
+        for (const vol::Volume& v : vol::CVolumeTable::Instance().Volumes())
+            if (!v.ShortText().isEmpty() && v.ShortText()[0].isLetter()) {
+                drive = &v;
+                break;
+            }
+        if (!drive)
+            QSKIP("no drive here whose short text starts with a letter");
+        const QString typed = drive->ShortText().left(1).toUpper() + u':';
+        QString first;
+        for (const vol::Volume& v : vol::CVolumeTable::Instance().Volumes())
+            if (first.isEmpty() && v.ShortText().startsWith(typed[0], Qt::CaseInsensitive))
+                first = v.mountPoint;
+        const auto target = CGoPathDlg::Resolve(typed, ns::ItemIdList::FromPath(QDir::homePath()));
+        QVERIFY(target);
+        QCOMPARE(target->folder.path(), first);
+        QVERIFY(
+            !CGoPathDlg::Resolve(QStringLiteral("\\\\10.0.0.1"), ns::ItemIdList::FromPath(QDir::homePath())));
     }
 };
 

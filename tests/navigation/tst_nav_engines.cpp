@@ -216,11 +216,18 @@ void TestNavEngines::linkCapAndHotKeys() {
 }
 
 void TestNavEngines::linkPathForms() {
-    // File-system items are stored by their path without a question; the virtual folders by their
-    // tree path; 내 문서 asks unless "Link Real Path" is on.
+    // A file-system folder asks whether to keep its path or its tree path (one that leads back to
+    // it) unless "Link Real Path" is on; the virtual folders are stored by their tree path; 내 문서
+    // asks too.
     const auto fsChoice = links::ChoosePath(ItemIdList::FromPath("/usr/share"), false);
     QCOMPARE(fsChoice.stored, QString("/usr/share"));
-    QVERIFY(!fsChoice.ask);
+    QVERIFY(fsChoice.ask);
+    QVERIFY(fsChoice.virtualForm.startsWith("바탕 화면\\내 컴퓨터\\"));
+    QVERIFY(fsChoice.virtualForm.endsWith("\\usr\\share"));
+    QCOMPARE(links::Resolve(fsChoice.virtualForm), std::optional(ItemIdList::FromPath("/usr/share")));
+    QVERIFY(!links::ChoosePath(ItemIdList::FromPath("/usr/share"), true).ask);
+    // A name with a backslash cannot stand in a tree path: the path is kept without a question.
+    QVERIFY(!links::ChoosePath(ItemIdList::FromPath("/usr/a\\b"), false).ask);
     const auto computer = links::ChoosePath(ItemIdList::Virtual(ns::Root::Computer), false);
     QCOMPARE(computer.stored, QString("바탕 화면\\내 컴퓨터"));
     QVERIFY(!computer.ask);

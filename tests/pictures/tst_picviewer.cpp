@@ -231,7 +231,7 @@ void TestPicViewer::dockingAndItsRefusals() {
 void TestPicViewer::wallpaperCommands() {
     using wallpaper::Command;
     const QString pic = "/home/u/it's a \\ test.png";
-    const auto gnome = wallpaper::CommandsFor("ubuntu:GNOME", pic, wallpaper::Tiled, false);
+    const auto gnome = wallpaper::CommandsFor("ubuntu:GNOME", pic, wallpaper::Tiled, {});
     QCOMPARE(gnome.size(), size_t(3));
     QCOMPARE(gnome[0].program, QString("gsettings"));
     QCOMPARE(gnome[0].arguments, (QStringList{"set", "org.gnome.desktop.background", "picture-uri",
@@ -239,22 +239,37 @@ void TestPicViewer::wallpaperCommands() {
     QCOMPARE(gnome[1].arguments[2], QString("picture-uri-dark"));
     QCOMPARE(gnome[2].arguments,
              (QStringList{"set", "org.gnome.desktop.background", "picture-options", "wallpaper"}));
-    QCOMPARE(wallpaper::CommandsFor("MATE", pic, wallpaper::Stretched, false)[1].arguments.last(),
+    QCOMPARE(wallpaper::CommandsFor("MATE", pic, wallpaper::Stretched, {})[1].arguments.last(),
              QString("stretched"));
-    QCOMPARE(wallpaper::CommandsFor("MATE", pic, wallpaper::Centred, false)[0].arguments.last(),
+    QCOMPARE(wallpaper::CommandsFor("MATE", pic, wallpaper::Centred, {})[0].arguments.last(),
              QString("'/home/u/it\\'s a \\\\ test.png'"));
-    const auto xfce = wallpaper::CommandsFor("XFCE", pic, wallpaper::Tiled, false,
+    const auto xfce = wallpaper::CommandsFor("XFCE", pic, wallpaper::Tiled, {},
                                              {"/backdrop/screen0/monitor0/workspace0/last-image"});
     QCOMPARE(xfce.size(), size_t(2));
     QCOMPARE(xfce[0].arguments.last(), pic); // an argument, not a shell word
     QCOMPARE(xfce[1].arguments,
              (QStringList{"-c", "xfce4-desktop", "-p", "/backdrop/screen0/monitor0/workspace0/image-style",
                           "-s", "2"}));
-    QCOMPARE(wallpaper::CommandsFor("", pic, wallpaper::Centred, true),
+    QCOMPARE(wallpaper::CommandsFor("", pic, wallpaper::Centred, {.feh = true}),
              (std::vector<Command>{{"feh", {"--bg-center", pic}}}));
-    QVERIFY(wallpaper::CommandsFor("", pic, wallpaper::Centred, false).empty());
-    QVERIFY(wallpaper::Unavailable("", false).startsWith("바탕 화면의 배경을 설정할 수 없습니다."));
-    QVERIFY(wallpaper::Unavailable("GNOME", false).isEmpty());
+    QVERIFY(wallpaper::CommandsFor("", pic, wallpaper::Centred, {}).empty());
+    QCOMPARE(wallpaper::CommandsFor("", pic, wallpaper::Stretched, {.nitrogen = true}),
+             (std::vector<Command>{{"nitrogen", {"--set-scaled", "--save", pic}}}));
+    // KDE: the Plasma shell's script, the picture's URI a quoted string of it.
+    const auto kde = wallpaper::CommandsFor("KDE", "/p/a\",b.png", wallpaper::Tiled, {.dbusSend = true});
+    QCOMPARE(kde.size(), size_t(1));
+    QCOMPARE(kde[0].program, QString("dbus-send"));
+    QCOMPARE(kde[0].arguments.mid(0, 5),
+             (QStringList{"--session", "--type=method_call", "--dest=org.kde.plasmashell", "/PlasmaShell",
+                          "org.kde.PlasmaShell.evaluateScript"}));
+    QVERIFY(kde[0].arguments[5].startsWith("string:var all = desktops();"));
+    QVERIFY(kde[0].arguments[5].contains("d.writeConfig(\"Image\", \"file:///p/a%22,b.png\");"));
+    QVERIFY(kde[0].arguments[5].contains("d.writeConfig(\"FillMode\", 3);"));
+    QCOMPARE(wallpaper::JsString("a\"b\\c\n\u2028"), QString("\"a\\\"b\\\\c\\u000a\\u2028\""));
+    QVERIFY(wallpaper::CommandsFor("KDE", pic, wallpaper::Tiled, {}).empty()); // no way to reach it
+    QVERIFY(wallpaper::Unavailable("", {}).startsWith("바탕 화면의 배경을 설정할 수 없습니다."));
+    QVERIFY(wallpaper::Unavailable("GNOME", {}).isEmpty());
+    QVERIFY(wallpaper::Unavailable("KDE", {.dbusSend = true}).isEmpty());
 }
 
 QTEST_MAIN(TestPicViewer)

@@ -7,11 +7,13 @@
 #include "settings/CSetting.h"
 
 #include <QDialogButtonBox>
+#include <QDir>
 #include <QGridLayout>
 #include <QGuiApplication>
 #include <QHeaderView>
 #include <QLabel>
 #include <QPushButton>
+#include <QStandardPaths>
 #include <QSysInfo>
 #include <QTreeWidget>
 #include <QUrl>
@@ -81,6 +83,21 @@ QString CAboutDlg::SupportMailbox() {
                                          QStringLiteral("orvane-bugs@localhost"));
 }
 
+QStringList CAboutDlg::SystemInfoTool() {
+    // KDE's, GNOME's settings page of the system, Xfce's, then the stand-alone tools.
+    const QList<QStringList> tools = {{"kinfocenter"},
+                                      {"gnome-control-center", "info-overview"},
+                                      {"xfce4-about"},
+                                      {"hardinfo2"},
+                                      {"hardinfo"}};
+    for (const QStringList& t : tools) {
+        const QString program = QStandardPaths::findExecutable(t.first());
+        if (!program.isEmpty())
+            return QStringList{program} + t.mid(1);
+    }
+    return {};
+}
+
 void CAboutDlg::SendBugReport() {
     QUrl url;
     url.setScheme(QStringLiteral("mailto"));
@@ -126,6 +143,12 @@ CAboutDlg::CAboutDlg(QWidget* parent) : QDialog(parent) {
 
     auto* buttons = new QDialogButtonBox;
     auto* ok = buttons->addButton(QStringLiteral("확인"), QDialogButtonBox::AcceptRole);
+    if (const QStringList tool = SystemInfoTool(); !tool.isEmpty()) {
+        auto* info = buttons->addButton(QStringLiteral("시스템 정보(&S)..."), QDialogButtonBox::ActionRole);
+        info->setObjectName(QStringLiteral("systemInfo"));
+        connect(info, &QPushButton::clicked, this,
+                [tool] { launcher::ILauncher::Current().Run(tool.first(), tool.mid(1), QDir::homePath()); });
+    }
     auto* bug = buttons->addButton(QStringLiteral("버그 신고(&B)..."), QDialogButtonBox::ActionRole);
     ok->setDefault(true);
     connect(ok, &QPushButton::clicked, this, &QDialog::accept);

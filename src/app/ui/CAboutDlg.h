@@ -24,4 +24,7 @@ public:
     // The support mailbox ("Settings"/"Support Mailbox" in the profile).
     static QString SupportMailbox();
     static void SendBugReport();
+    // The desktop's own system information tool (program and arguments), the first one installed
+    // of the known ones; empty when none is (the button is then left out).
+    static QStringList SystemInfoTool();
 };

@@ -49,6 +49,9 @@ QAction* CCommandTable::AddTo(QMenu* menu, int id) const {
     a->setStatusTip(row->prompt);
     a->setCheckable(row->checkable);
     a->setEnabled(row->enabled != nullptr);
+    // The tool-bar picture beside the label (left out while "Standard Menu" asks for plain menus).
+    if (row->icon && !row->checkable)
+        a->setIcon(row->icon());
     QObject::connect(a, &QAction::triggered, menu, [this, id] { Run(id); });
     return a;
 }

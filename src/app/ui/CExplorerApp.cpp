@@ -1,15 +1,17 @@
 #include "CExplorerApp.h"
+
 #include "BuildInfo.h"
 
 #include "CAboutDlg.h"
+#include "CHelpPages.h"
 #include "CMainFrame.h"
 #include "CTipDlg.h"
 #include "app/WindowPlacement.h"
+#include "filelist/CThumbWorker.h"
 #include "fileops/CFileOpSink.h"
 #include "fileops/CFileOpThread.h"
 #include "fileops/CFileOpUndo.h"
 #include "fileops/ui/CFileOpWindows.h"
-#include "filelist/CThumbWorker.h"
 #include "pictures/CImageLib.h"
 #include "pictures/CPicLoader.h"
 #include "platform/AppPaths.h"
@@ -228,7 +230,7 @@ void CExplorerApp::Shutdown() {
     if (m_runningOps && m_runningOps() > 0 && m_cancelOps)
         m_cancelOps();
     CFileOpUndo::Instance().RemoveFolder();
-    CThumbWorker::Instance().Shutdown(); // and its cache files, with "Save Chache"
+    CThumbWorker::Instance().Shutdown();                            // and its cache files, with "Save Chache"
     for (CPicLoader* loader : m_frame->findChildren<CPicLoader*>()) // the picture viewer's
         loader->Stop();
     if (m_ownsImageLib)
@@ -473,6 +475,8 @@ void CExplorerApp::ShowOptions() {
 }
 
 void CExplorerApp::OpenHelp(const QString& page) {
+    if (m_frame && m_frame->Help()->Open(page))
+        return;
     const QString path = AppPaths::DataDir() + QStringLiteral("/help/") + page;
     if (QFileInfo::exists(path))
         launcher::OpenUrl(QUrl::fromLocalFile(path).toString());

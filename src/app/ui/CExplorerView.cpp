@@ -111,6 +111,7 @@ void CExplorerView::SetFolderCtrl(CFolderCtrl* tree, bool follow) {
 
 void CExplorerView::ApplyOptions() {
     m_panel->SetStyle(Options().contents);
+    m_address->ApplyFont();
     m_paneBars->ApplyOptions();
     Relayout();
     UpdatePanel();

@@ -11,6 +11,7 @@
 #include "app/AccelTable.h"
 #include "app/CommandIds.h"
 #include "filelist/CExplorerCtrl.h"
+#include "filelist/ui/COpenWithDlg.h"
 #include "foldertree/ui/CFolderCtrl.h"
 #include "navigation/LinkItems.h"
 #include "navigation/ui/CDriveDlg.h"
@@ -80,6 +81,9 @@ CFrameBars::CFrameBars(CMainFrame* frame) : QObject(frame), m_frame(frame) {
                     node->setExpanded(true);
         pane->FocusList();
         return true;
+    };
+    m_links->openWith = [this](const QString& path, QWidget* parent) {
+        return COpenWithDlg::Run(path, parent ? parent : m_frame);
     };
     m_locked = Profile::Instance().GetInt(kFrameWnd, QStringLiteral("MainCoolBar"), 0) != 0;
     const QString stored = Profile::Instance().GetString(kFrameWnd, QStringLiteral("MainToolBar"));
@@ -582,7 +586,9 @@ void CFrameBars::FillBarsMenu(QMenu* menu) {
 }
 
 bool CFrameBars::eventFilter(QObject* watched, QEvent* event) {
-    if (event->type() == QEvent::ContextMenu && qobject_cast<QToolBar*>(watched)) {
+    // The drive and link bands answer a right click themselves: with Ctrl over a button, that
+    // item's menu; otherwise they ask for this same menu.
+    if (event->type() == QEvent::ContextMenu && watched == m_standard) {
         QMenu menu(m_frame);
         FillBarsMenu(&menu);
         menu.exec(static_cast<QContextMenuEvent*>(event)->globalPos());

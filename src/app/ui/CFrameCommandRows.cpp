@@ -6,6 +6,7 @@
 #include "CFrameBars.h"
 #include "CFrameKeyFilter.h"
 #include "CFrameMenus.h"
+#include "CHelpPages.h"
 #include "CListPrinting.h"
 #include "CMainFrame.h"
 #include "CollectionCommands.h"
@@ -17,6 +18,7 @@
 #include "compare/ui/CFolderCompareRunner.h"
 #include "filelist/CExplorerCtrl.h"
 #include "filelist/CListStatus.h"
+#include "filelist/SortMenuEntries.h"
 #include "filelist/ui/CExplorerListView.h"
 #include "fileops/CFileOpUndo.h"
 #include "fileops/ui/TrashUi.h"
@@ -460,8 +462,8 @@ void CFrameCommandRows::Build(CCommandTable& t) {
         });
     own(
         cmd::CompareFolders, "폴더 비교하기(&F)", "두 창의 폴더를 비교합니다.", Owner::Frame,
-        [this] { CFolderCompareRunner::Start(&m_frame); },
-        [this] { return CFolderCompareRunner::CanStart(m_frame); });
+        [this] { CFolderCompareRunner::StartOrSayWhy(&m_frame); },
+        [this] { return CFolderCompareRunner::CanAsk(m_frame); });
     own(cmd::NextPane, "다음 창(&N)", "다른 창으로 옮겨 갑니다.", Owner::Frame, [this] {
         if (m_frame.IsSplit())
             m_frame.ActivatePane(-2, true);
@@ -510,4 +512,80 @@ void CFrameCommandRows::Build(CCommandTable& t) {
     picturecommands::Add(&m_frame, t);
     // The bars, drives, link items and the tools that go with them.
     m_frame.m_bars->AddCommands(t);
+    AddSortRows(t);
+    AddHelpRows(t);
+}
+
+// ---- the manual -------------------------------------------------------------------------------
+
+void CFrameCommandRows::AddHelpRows(CCommandTable& t) {
+    // "내용" the table of contents, "찾아보기" the index of words, "단축키 모음" the keys in force.
+    const std::pair<int, const char*> pages[] = {{cmd::HelpContents, "index.html"},
+                                                 {cmd::HelpIndex, "keywords.html"},
+                                                 {cmd::HelpShortcuts, "shortkey.html"}};
+    for (const auto& [id, page] : pages)
+        if (CommandRow* r = t.Edit(id))
+            r->run = [this, page = QString::fromLatin1(page)] { m_frame.Help()->Open(page); };
+}
+
+// ---- sorting and columns of the active list --------------------------------------------------
+
+void CFrameCommandRows::AddSortRows(CCommandTable& t) {
+    auto columnsOf = [this]() -> CListColumns* {
+        CExplorerView* p = m_frame.GetPane(-1);
+        return p ? p->List()->Columns() : nullptr;
+    };
+    auto setOf = [this] {
+        CExplorerView* p = m_frame.GetPane(-1);
+        return p ? p->List()->Model()->ColumnSet() : columns::Set::Virtual;
+    };
+    auto add = [&](int id, const sortmenu::Entry& e, std::function<void(CListColumns*)> run,
+                   std::function<bool(CListColumns*)> enabled, std::function<bool(CListColumns*)> checked) {
+        CommandRow r;
+        r.id = id;
+        r.label = QString::fromUtf8(e.label);
+        r.prompt = QString::fromUtf8(e.prompt);
+        r.owner = Owner::Pane;
+        r.checkable = true;
+        r.run = [columnsOf, run] {
+            if (CListColumns* c = columnsOf())
+                run(c);
+        };
+        r.enabled = [columnsOf, enabled] {
+            CListColumns* c = columnsOf();
+            return c && enabled(c);
+        };
+        r.checked = [columnsOf, checked] {
+            CListColumns* c = columnsOf();
+            return c && checked(c);
+        };
+        t.Add(std::move(r));
+    };
+    const auto sorts = sortmenu::SortEntries();
+    for (size_t i = 0; i < sorts.size(); ++i) {
+        const int column = sorts[i].column;
+        // The column already sorted turns round, as a click on its header does.
+        add(
+            cmd::ViewSortFirst + int(i), sorts[i], [column](CListColumns* c) { c->SortByClick(column); },
+            [setOf, column](CListColumns*) { return sortmenu::CanSortBy(setOf(), column); },
+            [column](CListColumns* c) { return c->SortColumn() == column; });
+    }
+    const auto directions = sortmenu::DirectionEntries();
+    for (size_t i = 0; i < directions.size(); ++i) {
+        const bool ascending = i == 0;
+        add(
+            ascending ? cmd::ViewSortAscending : cmd::ViewSortDescending, directions[i],
+            [ascending](CListColumns* c) { c->SortBy(c->SortColumn(), ascending); },
+            [](CListColumns*) { return true; },
+            [ascending](CListColumns* c) { return c->SortAscending() == ascending; });
+    }
+    const auto shown = sortmenu::ColumnEntries();
+    for (size_t i = 0; i < shown.size(); ++i) {
+        const int column = shown[i].column;
+        // The name column always shows: checked, never chosen.
+        add(
+            cmd::ViewColumnFirst + int(i), shown[i], [column](CListColumns* c) { c->ToggleColumn(column); },
+            [setOf, column](CListColumns*) { return sortmenu::CanToggleColumn(setOf(), column); },
+            [column](CListColumns* c) { return c->IsColumnVisible(column); });
+    }
 }

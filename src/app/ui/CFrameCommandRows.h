@@ -16,5 +16,10 @@ public:
     void Build(CCommandTable& table);
 
 private:
+    // The View menu's sort and column rows, acting on the active pane's list.
+    void AddSortRows(CCommandTable& table);
+    // The help entries open the manual's pages.
+    void AddHelpRows(CCommandTable& table);
+
     CMainFrame& m_frame;
 };

@@ -155,9 +155,17 @@ void CFrameMenus::BuildMenus() {
                0,
                cmd::ViewLockBars,
                cmd::ViewCustomize});
-    add(view, {cmd::ViewFolderPane, cmd::ViewSearchPane, cmd::ViewWorkPane, cmd::ViewStatusBar, 0,
-               cmd::ViewLargeIcons, cmd::ViewSmallIcons, cmd::ViewList, cmd::ViewDetails, cmd::ViewThumbnails,
-               0, cmd::ViewRefresh, 0});
+    add(view,
+        {cmd::ViewFolderPane, cmd::ViewSearchPane, cmd::ViewWorkPane, cmd::ViewStatusBar, 0,
+         cmd::ViewLargeIcons, cmd::ViewSmallIcons, cmd::ViewList, cmd::ViewDetails, cmd::ViewThumbnails, 0});
+    QMenu* sort = view->addMenu(QStringLiteral("아이콘 정렬(&I)"));
+    for (int i = 0; i < 5; ++i)
+        AddCommand(sort, cmd::ViewSortFirst + i);
+    add(sort, {0, cmd::ViewSortAscending, cmd::ViewSortDescending});
+    QMenu* shown = view->addMenu(QStringLiteral("열 표시(&C)"));
+    for (int i = 0; i < 5; ++i)
+        AddCommand(shown, cmd::ViewColumnFirst + i);
+    add(view, {0, cmd::ViewRefresh, 0});
     picturecommands::AddToMenu(&m_frame, view);
 
     // Go

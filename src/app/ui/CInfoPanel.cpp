@@ -97,13 +97,20 @@ void CInfoPanel::RebuildLinks() {
 }
 
 void CInfoPanel::PlaceLinks() {
-    // From the foot of the column upwards; those that do not fit below the texts are left out.
+    // From the foot of the column upwards, under their caption "연결 항목:"; those that do not fit
+    // below the texts are left out. While items are selected the panel tells of them instead.
+    const bool shown = m_texts.mode == infopanel::FolderMode;
+    const int caption = QFontMetrics(m_bold).height() + 4;
     int y = height() - 8;
+    m_linksTop = -1;
     for (auto it = m_links.rbegin(); it != m_links.rend(); ++it) {
         CLinkWnd* w = *it;
         y -= w->height() + 2;
         w->setGeometry(10, y, std::min(w->sizeHint().width(), kStandardWidth - 20), w->height());
-        w->setVisible(y > 140);
+        const bool fits = shown && y - caption > 140;
+        w->setVisible(fits);
+        if (fits)
+            m_linksTop = y;
     }
 }
 
@@ -123,6 +130,7 @@ void CInfoPanel::SetStyle(int style) {
 void CInfoPanel::SetContents(const infopanel::Texts& texts, const QIcon& icon) {
     m_texts = texts;
     m_icon = icon;
+    PlaceLinks();
     update();
 }
 
@@ -153,6 +161,17 @@ void CInfoPanel::PaintStandard(QPainter& p) {
         y += DrawWrapped(p, QRect(column.left(), y, column.width(), height() - y), m_texts.lines[i], f);
         y += i == 0 ? 8 : 2;
     }
+    if (m_linksTop >= 0) {
+        p.setFont(m_bold);
+        p.setPen(pal.color(QPalette::WindowText));
+        const int h = QFontMetrics(m_bold).height();
+        p.drawText(QRect(column.left(), m_linksTop - h - 4, column.width(), h),
+                   Qt::AlignLeft | Qt::AlignVCenter, LinksCaption());
+    }
+}
+
+QString CInfoPanel::LinksCaption() {
+    return QStringLiteral("연결 항목:");
 }
 
 void CInfoPanel::PaintBasic(QPainter& p) {

@@ -23,6 +23,9 @@ public:
     int PanelStyle() const { return m_style; }
     void SetContents(const infopanel::Texts& texts, const QIcon& icon);
     const infopanel::Texts& Contents() const { return m_texts; }
+    // The caption over the link items, drawn while the folder itself is described.
+    static QString LinksCaption();
+    bool LinksCaptionShown() const { return m_linksTop >= 0; }
 
     // The list margins the panel needs: left 200 (standard) or top 36 (basic).
     static constexpr int kStandardWidth = 200;
@@ -42,6 +45,7 @@ private:
     std::vector<CLinkWnd*> m_links;
     int m_style = Standard;
     infopanel::Texts m_texts;
+    int m_linksTop = -1; // the top of the first link shown, -1 when none is
     QIcon m_icon;
     QFont m_normal, m_bold, m_title;
 };

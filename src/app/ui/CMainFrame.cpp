@@ -6,6 +6,8 @@
 #include "CFrameCommandRows.h"
 #include "CFrameKeyFilter.h"
 #include "CFrameMenus.h"
+#include "CHelpPages.h"
+#include "CPaneBars.h"
 #include "CPaneLayout.h"
 #include "app/CRecentFileListEx.h"
 #include "app/CommandIds.h"
@@ -21,6 +23,7 @@
 #include "fileops/ui/TrashUi.h"
 #include "foldertree/ui/CFolderCtrl.h"
 #include "navigation/ui/CAddressBar.h"
+#include "navigation/ui/CDriveToolBar.h"
 #include "navigation/ui/CGoPathDlg.h"
 #include "platform/Fs.h"
 #include "platform/IPrompt.h"
@@ -36,6 +39,7 @@
 #include <QDir>
 #include <QDockWidget>
 #include <QLabel>
+#include <QMenu>
 #include <QMenuBar>
 #include <QPainter>
 #include <QSplitter>
@@ -50,6 +54,8 @@ namespace {
 CMainFrame* g_frame = nullptr;
 
 const QString kBarState = QStringLiteral("BarState");
+// Whether the status bar shows, beside the bar layout (which does not hold the status bar).
+const QString kStatusBarKey = QStringLiteral("StatusBar");
 // The version of the bar layout saved under "BarState": a layout saved before the drive and link
 // bands existed would put every band on one row, so such a layout is not restored.
 constexpr int kBarLayoutVersion = 2;
@@ -75,6 +81,7 @@ CMainFrame::CMainFrame(QWidget* parent) : QMainWindow(parent) {
     m_crossPane = new CCrossPaneCommands(*this);
     m_keys = new CFrameKeyFilter(*this);
     m_bars = new CFrameBars(this);
+    m_help = new CHelpPages(*this);
     m_rows = std::make_unique<CFrameCommandRows>(*this);
     m_rows->Build(m_commands);
     m_menus = new CFrameMenus(*this);
@@ -96,6 +103,9 @@ CMainFrame::CMainFrame(QWidget* parent) : QMainWindow(parent) {
     m_layout->Splitter()->addWidget(m_panes[0]);
 
     connect(qApp, &QApplication::focusChanged, this, [this](QWidget*, QWidget* now) { OnFocusChanged(now); });
+    connect(&COption::Current(), &COption::advancedApplied, this, &CMainFrame::ApplyOneFolderBar);
+    ApplyMenuOptions();
+    connect(&COption::Current(), &COption::optionsApplied, this, [] { ApplyMenuOptions(); });
     resize(1024, 700);
 }
 
@@ -129,6 +139,13 @@ CExplorerView* CMainFrame::CreatePane(int index) {
                 if (pane == GetPane(-1))
                     SetStatusTexts(text, size);
             });
+    // A right click on the pane's own drive bar (without Ctrl on a button) shows the bars menu, as
+    // on the band.
+    connect(pane->PaneBars()->DriveBar(), &CDriveToolBar::menuRequested, this, [this](const QPoint& at) {
+        QMenu menu(this);
+        m_bars->FillBarsMenu(&menu);
+        menu.exec(at);
+    });
     connect(pane->List(), &CExplorerCtrl::itemOpened, this, [](const QString& path) {
         if (CExplorerApp* app = CExplorerApp::Instance())
             app->AddToRecentFiles(path);
@@ -152,6 +169,7 @@ void CMainFrame::InitialUpdate() {
     if (!state.isEmpty())
         restoreState(state, kBarLayoutVersion); // a layout of other bars than these is not taken
     m_bars->AfterRestore();
+    statusBar()->setVisible(Profile::Instance().GetInt(kBarState, kStatusBarKey, 1) != 0);
     m_layout->FolderBar(0)->setVisible(o.folderBar1 != 0);
     m_layout->FolderBar(1)->hide();
     m_layout->SearchBar()->hide();
@@ -373,6 +391,39 @@ void CMainFrame::SaveLayout() {
         if (m_panes[i])
             m_panes[i]->SaveState();
     Profile::Instance().SetBinary(kBarState, QStringLiteral("Bar"), saveState(kBarLayoutVersion));
+    Profile::Instance().SetInt(kBarState, kStatusBarKey, statusBar()->isHidden() ? 0 : 1);
+}
+
+void CMainFrame::ApplyMenuOptions() {
+    const CSetting& s = Options();
+    if (s.animationMenu) {
+        QApplication::setEffectEnabled(Qt::UI_General, true);
+        QApplication::setEffectEnabled(Qt::UI_AnimateMenu, true);
+    } else {
+        QApplication::setEffectEnabled(Qt::UI_AnimateMenu, false);
+        QApplication::setEffectEnabled(Qt::UI_FadeMenu, false);
+    }
+    QApplication::setAttribute(Qt::AA_DontShowIconsInMenus, s.standardMenu != 0);
+}
+
+void CMainFrame::ApplyOneFolderBar() {
+    const CSetting& s = Options();
+    if (IsSplit()) {
+        QDockWidget* second = m_layout->FolderBar(1);
+        if (s.oneFolderBar) {
+            // Remember it for when the shared pane is given up again.
+            if (second->isVisible())
+                Options().folderBar2 = 1;
+            second->hide();
+            if (s.commanderStyle)
+                m_layout->DestroyTree(1);
+        } else if (s.folderBar2) {
+            m_layout->EnsureTree(1);
+            second->show();
+        }
+    }
+    LinkPane(0);
+    LinkPane(1);
 }
 
 // ---- command routing -----------------------------------------------------------------------
@@ -436,15 +487,12 @@ IListCommandTarget* CMainFrame::FocusedCommandTarget() const {
 void CMainFrame::GoPath(CExplorerView* pane) {
     if (!pane)
         return;
+    // Read as the address bar reads a location; a file opens its folder with the file selected. A
+    // path that names nothing changes nothing and is not reported; a folder that cannot be listed
+    // falls back as any navigation does.
     const bool opened = CGoPathDlg::Ask(this, [pane](const QString& text) {
-        // Read as the address bar reads a location; a file opens its folder with the file selected.
         const std::optional<CGoPathDlg::Target> target = CGoPathDlg::Resolve(text, pane->CurrentId());
-        if (!target || !pane->NavigateAndSelect(target->folder, target->selectPath)) {
-            if (!text.trimmed().isEmpty())
-                CExplorerView::TellInaccessible(PathCodec::DisplayForm(text));
-            return false;
-        }
-        return true;
+        return target && pane->NavigateAndSelect(target->folder, target->selectPath);
     });
     if (opened)
         pane->FocusList();

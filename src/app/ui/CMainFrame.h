@@ -21,6 +21,8 @@ class CFrameBars;
 class CFrameCommandRows;
 class CFrameKeyFilter;
 class CFrameMenus;
+class CHelpPages;
+class CHelpPages;
 class CFolderCtrl;
 class CSearchBars;
 class IListCommandTarget;
@@ -108,12 +110,20 @@ public:
     // Step 4 of closing: folder-bar visibility, the panes' last folders and view styles, the bar
     // layout.
     void SaveLayout();
+    // "One FolderBar" as the options now say: while split, folder pane #2 is hidden when the one
+    // folder pane serves both panes, and shown again by "FolderBar #2" when it does not.
+    void ApplyOneFolderBar();
+    // "Animation Menu" and "Standard Menu" for every menu of the program: menus open animated or
+    // at once, with the commands' pictures or plain.
+    static void ApplyMenuOptions();
 
     // What the status bar shows: a passing hint while there is one, else the active list's texts.
     QString ShownStatusText() const;
 
     // The menu bar and the tool bar (owned by the frame).
     CFrameMenus* Menus() const { return m_menus; }
+    // The manual (owned by the frame).
+    CHelpPages* Help() const { return m_help; }
 
 signals:
     void minimizeToTrayRequested();
@@ -156,6 +166,7 @@ private:
     CCommandTable m_commands;
     std::unique_ptr<CFrameCommandRows> m_rows; // what the rows' functions call into
     CFrameMenus* m_menus = nullptr;
+    CHelpPages* m_help = nullptr;
     CFrameBars* m_bars = nullptr;
     CSearchBars* m_search = nullptr;
     QLabel* m_statusText = nullptr;

@@ -49,6 +49,7 @@ bool CPaneBars::DriveBarVisible() const {
 void CPaneBars::ApplyOptions() {
     const CSetting& o = COption::Settings();
     m_drive->SetShortText(o.driveBarShortText != 0);
+    m_path->ApplyFont();
     if ((o.pathBarRealPath != 0) != m_path->RealPath())
         m_path->SetRealPath(o.pathBarRealPath != 0);
 }

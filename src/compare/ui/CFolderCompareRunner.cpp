@@ -24,6 +24,29 @@ bool CFolderCompareRunner::CanStart(const CMainFrame& frame) {
     return true;
 }
 
+bool CFolderCompareRunner::CanAsk(const CMainFrame& frame) {
+    return frame.GetPane(-1) && !Running(frame);
+}
+
+QString CFolderCompareRunner::NeedsTwoPanesText() {
+    return QStringLiteral("폴더 비교 기능은 수직이나 수평으로 분할된 창에서만 지원합니다.");
+}
+
+CFolderCompareRunner* CFolderCompareRunner::StartOrSayWhy(CMainFrame* frame) {
+    if (!frame || !CanAsk(*frame))
+        return nullptr;
+    if (!frame->IsSplit()) {
+        IPrompt::Current().Ask(NeedsTwoPanesText(), IPrompt::Ok, IPrompt::Error);
+        return nullptr;
+    }
+    if (!CanStart(*frame)) {
+        // A pane without a file-system folder lists nothing: nothing differs.
+        IPrompt::Current().Ask(foldercompare::IdenticalText(), IPrompt::Ok, IPrompt::NoIcon);
+        return nullptr;
+    }
+    return Start(frame);
+}
+
 CFolderCompareRunner* CFolderCompareRunner::Running(const CMainFrame& frame) {
     for (CFolderCompareRunner* r :
          frame.findChildren<CFolderCompareRunner*>(QString(), Qt::FindDirectChildrenOnly))

@@ -31,6 +31,13 @@ public:
     static bool CanStart(const CMainFrame& frame);
     // Starts the comparison; null when CanStart is false.
     static CFolderCompareRunner* Start(CMainFrame* frame);
+    // The command as the user gives it: in a single pane it says that two panes are needed, and
+    // with a pane that shows no file-system folder that there is nothing to tell apart ("원본과
+    // 대상이 동일합니다."), instead of doing nothing; otherwise it starts. Null when not started.
+    static CFolderCompareRunner* StartOrSayWhy(CMainFrame* frame);
+    // Whether the command can be given at all: a pane, and no comparison running.
+    static bool CanAsk(const CMainFrame& frame);
+    static QString NeedsTwoPanesText();
     // The comparison running for frame, or null.
     static CFolderCompareRunner* Running(const CMainFrame& frame);
 

@@ -6,6 +6,7 @@
 #include "CThumbnailPainter.h"
 #include "ViewStyles.h"
 #include "filelist/DisplayFormats.h"
+#include "platform/Fs.h"
 #include "settings/COption.h"
 
 #include <QApplication>
@@ -14,10 +15,14 @@
 #include <QIcon>
 #include <QKeyEvent>
 #include <QListView>
+#include <QMouseEvent>
+#include <QPointer>
 #include <QScrollBar>
 #include <QStackedWidget>
 #include <QStyle>
 #include <QTableView>
+#include <QThreadPool>
+#include <QTimer>
 #include <QVBoxLayout>
 
 // The icon theme of the desktop; a bare session (no theme set) gets the stock one when it is
@@ -144,9 +149,15 @@ CExplorerListView::CExplorerListView(int paneIndex, QWidget* parent)
     layout->addWidget(m_stack);
     setFocusProxy(m_table);
 
+    // With single-click opening ("Mouse" 0) a row the pointer rests on is selected.
+    m_hoverTimer.setSingleShot(true);
+    m_hoverTimer.setInterval(kHoverSelectMs);
+    connect(&m_hoverTimer, &QTimer::timeout, this, &CExplorerListView::SelectHoveredRow);
     for (QAbstractItemView* view :
          {static_cast<QAbstractItemView*>(m_table), static_cast<QAbstractItemView*>(m_list)}) {
         view->installEventFilter(this);
+        view->viewport()->installEventFilter(this);
+        view->viewport()->setMouseTracking(true);
         connect(view, &QAbstractItemView::doubleClicked, this,
                 [this](const QModelIndex& i) { OnActivated(i, false); });
         connect(view, &QAbstractItemView::clicked, this,
@@ -276,8 +287,42 @@ void CExplorerListView::ApplyDisplayOptions() {
         if (text.isValid())
             pal.setColor(QPalette::Text, text);
     }
+    // Its background picture ("Background #n"): drawn tiled behind the rows, which then have no
+    // background of their own.
+    const QString picture =
+        custom ? (m_ctrl->PaneIndex() == 0 ? o.background1 : o.background2).trimmed() : QString();
+    if (picture != m_backgroundPath) {
+        m_backgroundPath = picture;
+        m_background = QImage();
+        if (!picture.isEmpty())
+            LoadBackground(picture);
+    }
+    if (!m_background.isNull())
+        pal.setBrush(QPalette::Base, QBrush(QPixmap::fromImage(m_background)));
     m_table->setPalette(pal);
     m_list->setPalette(pal);
+}
+
+void CExplorerListView::LoadBackground(const QString& picture) {
+    // The picture may lie on a folder that does not answer: it is read on a pool thread, and the
+    // list takes it when it comes (if the option still names it).
+    QPointer<CExplorerListView> self(this);
+    QThreadPool::globalInstance()->start([self, picture] {
+        QImage image;
+        QByteArray data;
+        if (fs::ReadFile(picture, data, qint64(64) << 20) == 0)
+            image.loadFromData(data);
+        QMetaObject::invokeMethod(
+            qApp,
+            [self, picture, image] {
+                if (!self || self->m_backgroundPath != picture)
+                    return;
+                self->m_background = image;
+                self->ApplyDisplayOptions();
+                emit self->backgroundLoaded();
+            },
+            Qt::QueuedConnection);
+    });
 }
 
 void CExplorerListView::OnActivated(const QModelIndex& index, bool singleClick) {
@@ -312,7 +357,86 @@ void CExplorerListView::ActivateSelection(bool withParameters) {
     }
 }
 
+void CExplorerListView::SelectHoveredRow() {
+    QAbstractItemView* view = CurrentView();
+    if (COption::Settings().mouse != 0 || m_hoverRow < 0 || QApplication::mouseButtons() != Qt::NoButton)
+        return;
+    // The pointer has not moved since (a move restarts the wait, leaving stops it); the rows may
+    // have changed under it.
+    const QModelIndex at = view->indexAt(m_hoverPos);
+    if (!at.isValid() || at.row() != m_hoverRow || m_ctrl->Generation() != m_hoverGeneration)
+        return;
+    if (QApplication::keyboardModifiers() & (Qt::ControlModifier | Qt::ShiftModifier))
+        return;
+    m_ctrl->SelectRow(m_hoverRow);
+}
+
+bool CExplorerListView::ViewportEvent(QAbstractItemView* view, QEvent* event) {
+    switch (event->type()) {
+    case QEvent::MouseButtonPress: {
+        auto* e = static_cast<QMouseEvent*>(event);
+        m_hoverTimer.stop();
+        if (e->button() != Qt::MiddleButton)
+            return false;
+        // The middle button pans: the rows follow the pointer until it is let go.
+        m_panning = true;
+        m_panOrigin = e->globalPosition().toPoint();
+        m_panStart = QPoint(view->horizontalScrollBar()->value(), view->verticalScrollBar()->value());
+        view->viewport()->setCursor(Qt::ClosedHandCursor);
+        return true;
+    }
+    case QEvent::MouseMove: {
+        auto* e = static_cast<QMouseEvent*>(event);
+        if (m_panning) {
+            const QPoint delta = e->globalPosition().toPoint() - m_panOrigin;
+            // A view that scrolls by rows moves one row per row height of pointer travel.
+            const int rowHeight = view->verticalScrollMode() == QAbstractItemView::ScrollPerItem
+                                      ? std::max(1, view->sizeHintForRow(0))
+                                      : 1;
+            const int columnWidth = view->horizontalScrollMode() == QAbstractItemView::ScrollPerItem
+                                        ? std::max(1, view->sizeHintForColumn(0))
+                                        : 1;
+            view->horizontalScrollBar()->setValue(m_panStart.x() - delta.x() / columnWidth);
+            view->verticalScrollBar()->setValue(m_panStart.y() - delta.y() / rowHeight);
+            return true;
+        }
+        if (COption::Settings().mouse == 0 && e->buttons() == Qt::NoButton) {
+            m_hoverPos = e->position().toPoint();
+            const QModelIndex at = view->indexAt(m_hoverPos);
+            const int row = at.isValid() ? at.row() : -1;
+            if (row != m_hoverRow || !m_hoverTimer.isActive()) {
+                m_hoverRow = row;
+                m_hoverGeneration = m_ctrl->Generation();
+                if (row >= 0 && !m_ctrl->SelectionModel()->isRowSelected(row, {}))
+                    m_hoverTimer.start();
+                else
+                    m_hoverTimer.stop();
+            }
+        }
+        return false;
+    }
+    case QEvent::MouseButtonRelease:
+        if (m_panning && static_cast<QMouseEvent*>(event)->button() == Qt::MiddleButton) {
+            m_panning = false;
+            if (!m_ctrl->IsReading())
+                view->viewport()->unsetCursor();
+            return true;
+        }
+        return false;
+    case QEvent::Leave:
+        m_hoverTimer.stop();
+        m_hoverRow = -1;
+        return false;
+    default:
+        return false;
+    }
+}
+
 bool CExplorerListView::eventFilter(QObject* watched, QEvent* event) {
+    for (QAbstractItemView* view :
+         {static_cast<QAbstractItemView*>(m_table), static_cast<QAbstractItemView*>(m_list)})
+        if (watched == view->viewport())
+            return ViewportEvent(view, event) || QWidget::eventFilter(watched, event);
     // The system colours changed: the lists take the new window colours (unless the pane has its own).
     if (event->type() == QEvent::ApplicationPaletteChange && watched == m_table)
         QTimer::singleShot(0, this, &CExplorerListView::ApplyDisplayOptions);

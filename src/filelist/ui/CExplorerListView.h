@@ -3,7 +3,9 @@
 #include "filelist/CExplorerCtrl.h"
 #include "filelist/ListCommand.h"
 
+#include <QImage>
 #include <QPoint>
+#include <QTimer>
 #include <QWidget>
 
 #include <vector>
@@ -56,6 +58,10 @@ public:
     int DropHighlightRow() const;
     bool IsDragSource() const;
 
+signals:
+    // The background picture of the options has been read (or found unreadable).
+    void backgroundLoaded();
+
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
@@ -66,6 +72,10 @@ private:
     void InstallCommandSupport();
     void DetachCommandSupport();
     void ShowProperties();
+    void LoadBackground(const QString& picture);
+    // Middle-button panning and hover selection on a view's viewport; true when it took the event.
+    bool ViewportEvent(QAbstractItemView* view, QEvent* event);
+    void SelectHoveredRow();
 
     CExplorerCtrl* m_ctrl = nullptr;
     QStackedWidget* m_stack = nullptr;
@@ -76,6 +86,17 @@ private:
     bool m_applyingColumns = false;
     CListDragDrop* m_dragDrop = nullptr;
     CListMenus* m_menus = nullptr;
+    QString m_backgroundPath; // the picture asked for, "" for none
+    QImage m_background;      // as read; null until then, or when it cannot be read
+    // How long the pointer rests on a row before single-click mode selects it.
+    static constexpr int kHoverSelectMs = 400;
+    QTimer m_hoverTimer;
+    int m_hoverRow = -1;
+    QPoint m_hoverPos; // in the viewport, where the pointer last moved
+    int m_hoverGeneration = 0;
+    bool m_panning = false;
+    QPoint m_panOrigin; // global, where the middle button went down
+    QPoint m_panStart;  // the scroll values then
     // The views' scroll positions while a refresh reads the folder again.
     struct KeptScroll {
         QAbstractItemView* view;

@@ -2,6 +2,7 @@
 
 #include "CExplorerListView.h"
 #include "fileops/FileCommands.h"
+#include "fileops/ui/DropMenu.h"
 #include "settings/COption.h"
 
 #include <QAbstractItemView>
@@ -95,19 +96,9 @@ void CListDragDrop::SetDropRow(int row) {
 }
 
 filecmd::Effect CListDragDrop::AskDropEffect(const QPoint& globalPos, const QString& folder) {
-    QMenu menu(&m_view);
-    QAction* copy = menu.addAction(QStringLiteral("여기에 복사(&C)"));
-    QAction* move = menu.addAction(QStringLiteral("여기로 이동(&M)"));
-    QAction* link = menu.addAction(QStringLiteral("여기에 바로 가기 만들기(&S)"));
     // Into the folder shown, a move by the list's own drag changes nothing.
-    move->setEnabled(!(m_dragging && folder == m_ctrl->GetCurrentPath()));
-    menu.addSeparator();
-    menu.addAction(QStringLiteral("취소"));
-    QAction* chosen = menu.exec(globalPos);
-    return chosen == copy   ? filecmd::Effect::Copy
-           : chosen == move ? filecmd::Effect::Move
-           : chosen == link ? filecmd::Effect::Link
-                            : filecmd::Effect::None;
+    return dropmenu::Ask(&m_view, globalPos, !(m_dragging && folder == m_ctrl->GetCurrentPath()),
+                         m_dropEffect);
 }
 
 void CListDragDrop::ArmAutoScroll(QAbstractItemView* view, const QPoint& pos) {
@@ -179,13 +170,16 @@ bool CListDragDrop::eventFilter(QObject* watched, QEvent* event) {
     case QEvent::MouseButtonPress: {
         auto* e = static_cast<QMouseEvent*>(event);
         m_pressPos = e->position().toPoint();
-        m_pressOnRow = e->button() == Qt::LeftButton && view->indexAt(m_pressPos).isValid() &&
+        // A drag starts with the left button, or with the right one (its drop then asks).
+        m_pressButton = e->button();
+        m_pressOnRow = (e->button() == Qt::LeftButton || e->button() == Qt::RightButton) &&
+                       view->indexAt(m_pressPos).isValid() &&
                        m_ctrl->GetItem(view->indexAt(m_pressPos).row());
         return false;
     }
     case QEvent::MouseMove: {
         auto* e = static_cast<QMouseEvent*>(event);
-        if (!m_pressOnRow || !(e->buttons() & Qt::LeftButton))
+        if (!m_pressOnRow || !(e->buttons() & m_pressButton))
             return false;
         const int type = Options().dragType;
         const QPoint d = e->position().toPoint() - m_pressPos;
@@ -219,6 +213,7 @@ bool CListDragDrop::eventFilter(QObject* watched, QEvent* event) {
         const filecmd::Effect effect =
             EffectAt(e->mimeData(), e->position().toPoint(), e->modifiers(), m_rightDrag, &row);
         SetDropRow(effect == filecmd::Effect::None ? -1 : row);
+        m_dropEffect = effect;
         ArmAutoScroll(view, e->position().toPoint());
         const Qt::DropAction action = filecmd::DropActionOf(effect);
         if (action == Qt::IgnoreAction || !(e->possibleActions() & action)) {

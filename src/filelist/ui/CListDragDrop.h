@@ -50,6 +50,8 @@ private:
     CExplorerCtrl* m_ctrl;
     QPoint m_pressPos;
     bool m_pressOnRow = false;
+    Qt::MouseButton m_pressButton = Qt::NoButton;
+    filecmd::Effect m_dropEffect = filecmd::Effect::None; // what the keys chose at the last move
     bool m_dragging = false;
     bool m_rightDrag = false; // the drag over us is made with the right button
     int m_dropRow = -1;

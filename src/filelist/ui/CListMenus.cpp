@@ -6,12 +6,18 @@
 #include "ViewStyles.h"
 #include "collection/CollectionRequest.h"
 #include "controls/ui/MenuEntry.h"
+#include "filelist/CListCommands.h"
+#include "filelist/SortMenuEntries.h"
 #include "fileops/FileCommands.h"
+#include "fileops/ui/ItemMenu.h"
 #include "settings/COption.h"
 
 #include <QAbstractItemView>
+#include <QApplication>
 #include <QContextMenuEvent>
+#include <QGuiApplication>
 #include <QMenu>
+#include <QMouseEvent>
 
 CListMenus::CListMenus(CExplorerListView& view) : QObject(&view), m_view(view), m_ctrl(view.Ctrl()) {}
 
@@ -25,13 +31,39 @@ void CListMenus::Attach(QAbstractItemView* view) {
 }
 
 bool CListMenus::eventFilter(QObject* watched, QEvent* event) {
-    if (event->type() != QEvent::ContextMenu)
+    const QEvent::Type type = event->type();
+    if (type != QEvent::ContextMenu && type != QEvent::MouseButtonPress && type != QEvent::MouseButtonRelease)
         return false;
     auto* view = qobject_cast<QAbstractItemView*>(watched->parent());
     if (!view || view->viewport() != watched)
         return false;
-    auto* e = static_cast<QContextMenuEvent*>(event);
-    ShowContextMenu(view, e->pos(), e->reason() != QContextMenuEvent::Mouse);
+    if (type == QEvent::ContextMenu) {
+        auto* e = static_cast<QContextMenuEvent*>(event);
+        // The window system asks for the menu as the right button goes down, but over a row that
+        // press may begin a drag: the menu then waits for the button to come up where it went down.
+        if (e->reason() == QContextMenuEvent::Mouse && (QGuiApplication::mouseButtons() & Qt::RightButton) &&
+            COption::Settings().dragType != 0 && view->indexAt(e->pos()).isValid()) {
+            m_pendingView = view;
+            m_pendingPos = e->pos();
+            return true;
+        }
+        m_pendingView = nullptr;
+        ShowContextMenu(view, e->pos(), e->reason() != QContextMenuEvent::Mouse);
+        return true;
+    }
+    auto* mouse = static_cast<QMouseEvent*>(event);
+    if (type == QEvent::MouseButtonPress) {
+        if (mouse->button() != Qt::RightButton)
+            m_pendingView = nullptr;
+        return false;
+    }
+    if (mouse->button() != Qt::RightButton || m_pendingView != view)
+        return false;
+    m_pendingView = nullptr;
+    // A drag that began took the release with it; a release far from the press is no click.
+    if ((mouse->position().toPoint() - m_pendingPos).manhattanLength() > QApplication::startDragDistance())
+        return false;
+    ShowContextMenu(view, m_pendingPos, false);
     return true;
 }
 
@@ -51,10 +83,30 @@ void CListMenus::ShowContextMenu(QAbstractItemView* view, const QPoint& viewport
         else
             global = view->mapToGlobal(QPoint(0, 0));
     }
-    if (!m_ctrl->GetSelectedRows().empty())
+    if (!m_ctrl->GetSelectedRows().empty()) {
         ShowItemMenu(global);
+        return;
+    }
+    // Only a special row chosen: the "[..]" row stands for the folder above, a drive row for its
+    // drive; each gets the item menu of that folder.
+    const QModelIndex mark = m_ctrl->SelectionModel()->currentIndex();
+    const int special =
+        mark.isValid() && m_ctrl->SelectionModel()->isRowSelected(mark.row(), {}) ? mark.row() : -1;
+    const FileItem* row = special >= 0 ? &m_ctrl->Model()->Row(special) : nullptr;
+    if (row && (row->kind == rowkind::ParentFolder || row->IsDrive()))
+        ShowSpecialRowMenu(special, global);
     else
         ShowBackgroundMenu(global);
+}
+
+void CListMenus::ShowSpecialRowMenu(int row, const QPoint& globalPos) {
+    QMenu menu(&m_view);
+    const int generation = m_ctrl->Generation();
+    itemmenu::Fill(menu, m_ctrl->Commands()->FolderOfSpecialRow(row), &m_view, this, [this, row, generation] {
+        if (m_ctrl->Generation() == generation)
+            m_ctrl->ActivateItem(row);
+    });
+    menu.exec(globalPos);
 }
 
 void CListMenus::ShowItemMenu(const QPoint& globalPos) {
@@ -104,28 +156,7 @@ void CListMenus::ShowBackgroundMenu(const QPoint& globalPos) {
     QMenu* view = menu.addMenu(QStringLiteral("보기(&V)"));
     viewstyles::AddMenuEntries(view, m_ctrl->Columns()->ViewStyle(), true, this,
                                [this](int style) { m_ctrl->Columns()->SetViewStyle(style); });
-    QMenu* sort = menu.addMenu(QStringLiteral("아이콘 정렬(&I)"));
-    const auto& cols = m_ctrl->Model()->Columns();
-    for (int c = 0; c < int(cols.size()); ++c) {
-        if (!m_ctrl->Columns()->IsColumnVisible(c))
-            continue;
-        QAction* a = sort->addAction(cols[size_t(c)].header);
-        a->setCheckable(true);
-        a->setChecked(m_ctrl->Columns()->SortColumn() == c);
-        connect(a, &QAction::triggered, this,
-                [this, c] { m_ctrl->Columns()->SortBy(c, m_ctrl->Columns()->SortAscending()); });
-    }
-    sort->addSeparator();
-    QAction* up = sort->addAction(QStringLiteral("오름 차순(&A)"));
-    up->setCheckable(true);
-    up->setChecked(m_ctrl->Columns()->SortAscending());
-    connect(up, &QAction::triggered, this,
-            [this] { m_ctrl->Columns()->SortBy(m_ctrl->Columns()->SortColumn(), true); });
-    QAction* down = sort->addAction(QStringLiteral("내림 차순(&S)"));
-    down->setCheckable(true);
-    down->setChecked(!m_ctrl->Columns()->SortAscending());
-    connect(down, &QAction::triggered, this,
-            [this] { m_ctrl->Columns()->SortBy(m_ctrl->Columns()->SortColumn(), false); });
+    AddSortEntries(menu.addMenu(QStringLiteral("아이콘 정렬(&I)")));
     connect(menu.addAction(QStringLiteral("새로 고침(&E)")), &QAction::triggered, this,
             [this] { m_ctrl->Refresh(); });
     auto add = [&](QMenu* into, const char* text, ListCommand c) { AddCommand(*into, text, c); };
@@ -154,19 +185,60 @@ void CListMenus::ShowBackgroundMenu(const QPoint& globalPos) {
         add(newMenu, "폴더(&F)", ListCommand::NewFolder);
         add(newMenu, "텍스트 파일(&T)", ListCommand::NewTextFile);
         add(newMenu, "바로 가기(&S)...", ListCommand::NewShortcut);
+        add(newMenu, "일괄적 새로 만들기(&R)...", ListCommand::NewBatch);
     }
     menu.addSeparator();
     add(&menu, "등록 정보(&R)", ListCommand::Properties);
     menu.exec(globalPos);
 }
 
+void CListMenus::AddSortEntries(QMenu* sort) {
+    CListColumns* columns = m_ctrl->Columns();
+    const columns::Set set = m_ctrl->Model()->ColumnSet();
+    auto check = [&](QAction* a, bool on) {
+        a->setCheckable(true);
+        a->setChecked(on);
+    };
+    if (set == columns::Set::Ordinary) {
+        // Choosing the column already sorted turns its direction round, as a header click does.
+        for (const sortmenu::Entry& e : sortmenu::SortEntries()) {
+            const int c = e.column;
+            QAction* a = AddMenuEntry(*sort, QString::fromUtf8(e.label), true, this,
+                                      [columns, c] { columns->SortByClick(c); });
+            check(a, columns->SortColumn() == c);
+        }
+    } else {
+        // Other folders have columns of their own: one entry per column shown, by its header.
+        const auto& cols = m_ctrl->Model()->Columns();
+        for (int c = 0; c < int(cols.size()); ++c) {
+            if (!columns->IsColumnVisible(c))
+                continue;
+            QAction* a = AddMenuEntry(*sort, cols[size_t(c)].header, true, this,
+                                      [columns, c] { columns->SortByClick(c); });
+            check(a, columns->SortColumn() == c);
+        }
+    }
+    sort->addSeparator();
+    const auto directions = sortmenu::DirectionEntries();
+    for (size_t i = 0; i < directions.size(); ++i) {
+        const bool ascending = i == 0;
+        QAction* a =
+            AddMenuEntry(*sort, QString::fromUtf8(directions[i].label), true, this,
+                         [columns, ascending] { columns->SortBy(columns->SortColumn(), ascending); });
+        check(a, columns->SortAscending() == ascending);
+    }
+}
+
 void CListMenus::ShowHeaderMenu(const QPoint& pos) {
-    static const char* const ordinary[] = {"이름(&N)", "크기(&S)", "종류(&T)", "수정한 날짜(&D)", "속성(&A)"};
     QMenu menu(&m_view);
     const auto& cols = m_ctrl->Model()->Columns();
-    const bool isOrdinary = m_ctrl->Model()->ColumnSet() == columns::Set::Ordinary;
+    const columns::Set set = m_ctrl->Model()->ColumnSet();
+    const auto entries = sortmenu::ColumnEntries();
     for (int c = 0; c < int(cols.size()); ++c) {
-        QAction* a = menu.addAction(isOrdinary ? QString::fromUtf8(ordinary[c]) : cols[size_t(c)].header);
+        const QString text = set == columns::Set::Ordinary && c < int(entries.size())
+                                 ? QString::fromUtf8(entries[size_t(c)].label)
+                                 : cols[size_t(c)].header;
+        QAction* a = menu.addAction(text);
         a->setCheckable(true);
         a->setChecked(m_ctrl->Columns()->IsColumnVisible(c));
         a->setEnabled(c != 0); // the name column always shows

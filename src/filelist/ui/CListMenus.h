@@ -2,12 +2,13 @@
 
 #include "filelist/ListCommand.h"
 
+#include <QAbstractItemView>
 #include <QObject>
 #include <QPoint>
+#include <QPointer>
 
 class CExplorerCtrl;
 class CExplorerListView;
-class QAbstractItemView;
 class QMenu;
 
 // The context menus of a file list: the item menu (open, restore, cut, copy, paste into the
@@ -33,9 +34,16 @@ protected:
 private:
     void ShowItemMenu(const QPoint& globalPos);
     void ShowBackgroundMenu(const QPoint& globalPos);
+    // The item menu of the folder a "[..]" or drive row stands for.
+    void ShowSpecialRowMenu(int row, const QPoint& globalPos);
+    // The "아이콘 정렬" entries: the sort columns, checked as the list is sorted, and the directions.
+    void AddSortEntries(QMenu* sort);
     // An entry for a list command, enabled as the list says.
     void AddCommand(QMenu& menu, const char* text, ListCommand c);
 
     CExplorerListView& m_view;
     CExplorerCtrl* m_ctrl;
+    // A menu asked for by a right press over a row, shown when the button comes up there.
+    QPointer<QAbstractItemView> m_pendingView;
+    QPoint m_pendingPos;
 };

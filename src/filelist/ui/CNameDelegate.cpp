@@ -5,6 +5,7 @@
 #include "RowOverlay.h"
 #include "platform/IPrompt.h"
 #include "platform/PathCodec.h"
+#include "settings/COption.h"
 
 #include <QApplication>
 #include <QGuiApplication>
@@ -12,6 +13,7 @@
 #include <QListView>
 #include <QPainter>
 #include <QPointer>
+#include <QTableView>
 #include <QTextLayout>
 #include <QTimer>
 
@@ -22,6 +24,16 @@ CNameDelegate::CNameDelegate(CExplorerListView* owner) : QStyledItemDelegate(own
 void CNameDelegate::paint(QPainter* painter, const QStyleOptionViewItem& option,
                           const QModelIndex& index) const {
     QStyleOptionViewItem opt = option;
+    // Without "FullRowSelect" a selected row of the detail view shows its name highlighted, not
+    // the whole row.
+    // The table has already filled a selected cell's row panel: the list's own background
+    // (colour or picture) goes back under the cell.
+    if (m_owner && index.column() != 0 &&
+        option.widget == static_cast<const QWidget*>(m_owner->DetailView()) &&
+        !COption::Settings().fullRowSelect && (opt.state & QStyle::State_Selected)) {
+        opt.state &= ~(QStyle::State_Selected | QStyle::State_HasFocus);
+        painter->fillRect(opt.rect, opt.palette.brush(QPalette::Base));
+    }
     if (m_owner && index.row() == m_owner->DropHighlightRow())
         opt.state |= QStyle::State_Selected;
     if (m_owner && m_owner->ThumbnailPainter()->Paint(painter, opt, index))

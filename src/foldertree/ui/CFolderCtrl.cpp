@@ -9,6 +9,7 @@
 #include "filelist/CExplorerCtrl.h"
 #include "filelist/DisplayFormats.h"
 #include "fileops/FileCommands.h"
+#include "fileops/ui/DropMenu.h"
 #include "platform/CSHChangeNotify.h"
 #include "platform/Detached.h"
 #include "platform/Fs.h"
@@ -33,6 +34,7 @@
 #include <QTimer>
 
 #include <cerrno>
+#include <utility>
 
 namespace {
 
@@ -845,11 +847,14 @@ void CFolderCtrl::dragEnterEvent(QDragEnterEvent* event) {
         return;
     }
     QTreeWidget::dragEnterEvent(event); // starts auto-scroll and auto-expand
+    m_rightDrag = event->buttons() & Qt::RightButton;
     event->accept();
 }
 
 void CFolderCtrl::dragMoveEvent(QDragMoveEvent* event) {
     QTreeWidget::dragMoveEvent(event); // auto-scroll and the expand timer
+    // The button is up by the time of the drop: a drag made with the right one is known here.
+    m_rightDrag = m_rightDrag || (event->buttons() & Qt::RightButton);
     filecmd::Effect effect = filecmd::Effect::None;
     QStringList paths;
     const QString folder = m_commands->DropTargetOf(itemAt(event->position().toPoint()), event->mimeData(),
@@ -877,5 +882,11 @@ void CFolderCtrl::dropEvent(QDropEvent* event) {
     // We carry the items ourselves: the source must not remove them after a "move".
     event->setDropAction(Qt::CopyAction);
     event->accept();
+    if (std::exchange(m_rightDrag, false) || (event->buttons() & Qt::RightButton)) {
+        // A drag with the right button: the user chooses what the drop does.
+        effect = dropmenu::Ask(this, viewport()->mapToGlobal(event->position().toPoint()), true, effect);
+        if (effect == filecmd::Effect::None)
+            return;
+    }
     m_commands->Drop(paths, folder, effect);
 }

@@ -146,5 +146,6 @@ private:
     std::vector<std::function<void()>> m_deferred;
     QSet<ns::ItemIdList> m_openWhenRead; // nodes the user opened before their folders answered
     bool m_dragging = false;
+    bool m_rightDrag = false; // the drag over the tree is made with the right button
     CFolderTreeCommands* m_commands = nullptr;
 };

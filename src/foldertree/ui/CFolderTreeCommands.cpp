@@ -14,6 +14,7 @@
 #include "platform/Volumes.h"
 #include "settings/COption.h"
 #include "tools/ui/CAttrTimeDlg.h"
+#include "tools/ui/CWhoUsesDlg.h"
 
 #include <QFileDialog>
 #include <QGuiApplication>
@@ -47,6 +48,7 @@ constexpr ListCommand kTreeCommands[] = {
     ListCommand::CollectionCopyHere,
     ListCommand::CollectionMoveHere,
     ListCommand::Attributes,
+    ListCommand::WhoUses,
 };
 
 } // namespace
@@ -146,6 +148,11 @@ bool CFolderTreeCommands::Execute(ListCommand command) {
     case ListCommand::Properties:
         CPropertiesDlg::Show({path}, m_tree.window());
         return true;
+    case ListCommand::WhoUses: {
+        CWhoUsesDlg dlg(path, m_tree.window());
+        dlg.exec();
+        return true;
+    }
     case ListCommand::Attributes: {
         CAttrTimeDlg dlg({path}, fs::Parent(path), m_tree.window());
         return dlg.exec() == QDialog::Accepted;
@@ -189,6 +196,7 @@ void CFolderTreeCommands::AddFolderCommands(QMenu& menu) {
         add("현재 위치로 이동(&X)", ListCommand::CollectionMoveHere);
     }
     menu.addSeparator();
+    add("공유 중인 프로세스 보기(&W)...", ListCommand::WhoUses);
     add("등록 정보(&R)...", ListCommand::Properties);
 }
 

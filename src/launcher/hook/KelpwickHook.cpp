@@ -14,6 +14,7 @@
 #undef explicit
 
 #include <algorithm>
+#include <atomic>
 #include <cerrno>
 #include <cstdio>
 #include <cstdlib>
@@ -34,7 +35,12 @@ constexpr xcb_keysym_t KeysymUpperQ = 0x0051;
 constexpr xcb_keysym_t KeysymSuperL = 0xffeb;
 constexpr xcb_keysym_t KeysymNumLock = 0xff7f;
 
+// The reason last written: a launcher that tries again and again while the key is taken says it once.
+std::atomic<const char*> g_lastReport{nullptr};
+
 void Report(const char* text) {
+    if (g_lastReport.exchange(text) == text)
+        return;
     std::fprintf(stderr, "Kelpwick: %s\n", text);
 }
 
@@ -49,7 +55,8 @@ struct HookState {
     int32_t events = 0;
 };
 HookState g_state;
-std::mutex g_installMutex; // InstallHook and RemoveHook against each other
+std::mutex g_installMutex;      // InstallHook and RemoveHook against each other
+bool g_lastFailureBusy = false; // under g_installMutex
 
 void Post(int32_t message, uint32_t keycode, uint32_t state) {
     const KelpwickPost post{message, keycode, state};
@@ -107,6 +114,7 @@ public:
         }
         if (!Grab()) {
             Report("Super+Q를 다른 프로그램(창 관리자 등)이 이미 쓰고 있습니다.");
+            m_busy = true;
             return false;
         }
         m_stopFd = ::eventfd(0, EFD_CLOEXEC | EFD_NONBLOCK);
@@ -116,6 +124,9 @@ public:
     void Start() {
         m_thread = std::thread([this] { Run(); });
     }
+
+    // Open failed only because another client holds the key.
+    bool Busy() const { return m_busy; }
 
     void Stop() {
         if (!m_thread.joinable())
@@ -355,6 +366,7 @@ private:
     bool m_grabActive = false; // a kept press holds the keyboard grab until its release
     bool m_leftAtGrab = false;
     xcb_keycode_t m_grabKey = 0;
+    bool m_busy = false;
 };
 
 } // namespace
@@ -364,12 +376,21 @@ extern "C" int InstallHook(int targetFd) {
     if (g_state.hook || targetFd < 0)
         return 0;
     auto grab = std::make_unique<CKeyGrab>();
-    if (!grab->Open())
+    g_lastFailureBusy = false;
+    if (!grab->Open()) {
+        g_lastFailureBusy = grab->Busy();
         return 0;
+    }
+    g_lastReport = nullptr; // a later failure is news again
     g_state.target = targetFd;
     g_state.hook = grab.release();
     g_state.hook->Start();
     return 1;
+}
+
+extern "C" int InstallHookBusy(void) {
+    std::lock_guard lock(g_installMutex);
+    return g_lastFailureBusy ? 1 : 0;
 }
 
 extern "C" int RemoveHook(void) {

@@ -38,6 +38,9 @@ typedef struct KelpwickPost {
 // the reason to standard error; the caller shows "Unable to install hook". Fails too while a hook
 // is installed.
 KELPWICK_EXPORT int InstallHook(int targetFd);
+// Whether the last InstallHook failed only because another client holds Super+Q (so a later
+// InstallHook may succeed once that client lets it go): non-zero then, 0 otherwise.
+KELPWICK_EXPORT int InstallHookBusy(void);
 // Removes the hook: stops the event thread, releases the grabs and closes the connection.
 // Returns non-zero when a hook was installed.
 KELPWICK_EXPORT int RemoveHook(void);

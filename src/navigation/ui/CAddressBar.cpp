@@ -10,6 +10,7 @@
 #include "platform/Volumes.h"
 #include "platform/namespace/NsFolder.h"
 #include "settings/COption.h"
+#include "settings/CustomFont.h"
 
 #include <QAbstractItemView>
 #include <QApplication>
@@ -66,6 +67,15 @@ QIcon IconOf(const ns::ItemIdList& id, bool volume, bool network) {
 
 } // namespace
 
+void CAddressBar::ApplyFont() {
+    const CSetting& o = COption::Settings();
+    QFont f = QApplication::font(this);
+    if (o.customFont && !o.customFontName.trimmed().isEmpty())
+        f = CustomFont::Read(o.customFontName).ToFont();
+    setFont(f);
+    updateGeometry();
+}
+
 CAddressBar::CAddressBar(QWidget* parent) : QComboBox(parent) {
     setObjectName(QStringLiteral("AddressBar"));
     setEditable(true);
@@ -75,6 +85,7 @@ CAddressBar::CAddressBar(QWidget* parent) : QComboBox(parent) {
     setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
     setMinimumContentsLength(8);
     lineEdit()->setClearButtonEnabled(false);
+    ApplyFont();
 
     // The combo box's own completer fills in the rest of a matching entry as the user types, and
     // its line edit picks an entry that matches the text when editing ends; either would take the

@@ -27,6 +27,9 @@ public:
     explicit CAddressBar(QWidget* parent = nullptr);
     ~CAddressBar() override;
 
+    // The font of the options ("Custom Font"), or the default one.
+    void ApplyFont();
+
     // Shows folder (after the pane entered it).
     void SetFolder(const ns::ItemIdList& folder, const QString& displayName);
     const ns::ItemIdList& Folder() const { return m_folder; }

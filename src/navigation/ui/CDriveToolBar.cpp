@@ -1,5 +1,6 @@
 #include "CDriveToolBar.h"
 
+#include "fileops/ui/ItemMenu.h"
 #include "navigation/DriveTexts.h"
 #include "platform/PathCodec.h"
 #include "platform/Volumes.h"
@@ -7,7 +8,10 @@
 #include <QAction>
 #include <QApplication>
 #include <QContextMenuEvent>
+#include <QMenu>
+#include <QPointer>
 #include <QStyle>
+#include <QToolButton>
 
 namespace {
 
@@ -85,6 +89,22 @@ QAction* CDriveToolBar::ActionOfSlot(int slot) const {
 }
 
 void CDriveToolBar::contextMenuEvent(QContextMenuEvent* event) {
-    emit menuRequested(event->globalPos());
     event->accept();
+    // With Ctrl, the item menu of the drive under the pointer; its button shows pressed meanwhile.
+    QAction* action = (event->modifiers() & Qt::ControlModifier) ? actionAt(event->pos()) : nullptr;
+    const vol::Volume* volume =
+        action ? vol::CVolumeTable::Instance().InSlot(action->data().toInt()) : nullptr;
+    if (!volume) {
+        emit menuRequested(event->globalPos());
+        return;
+    }
+    const int slot = action->data().toInt();
+    QPointer<QToolButton> button = qobject_cast<QToolButton*>(widgetForAction(action));
+    if (button)
+        button->setDown(true);
+    QMenu menu(this);
+    itemmenu::Fill(menu, volume->mountPoint, this, this, [this, slot] { emit driveChosen(slot); });
+    menu.exec(event->globalPos());
+    if (button)
+        button->setDown(false);
 }

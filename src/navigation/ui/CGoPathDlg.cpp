@@ -1,7 +1,9 @@
 #include "CGoPathDlg.h"
 
 #include "CAddressBar.h"
+#include "navigation/AddressInput.h"
 #include "platform/Fs.h"
+#include "platform/Volumes.h"
 #include "settings/TextHistory.h"
 
 #include <QComboBox>
@@ -77,16 +79,19 @@ bool CGoPathDlg::Ask(QWidget* parent, const std::function<bool(const QString&)>&
 }
 
 std::optional<CGoPathDlg::Target> CGoPathDlg::Resolve(const QString& text, const ns::ItemIdList& base) {
-    const std::optional<ns::ItemIdList> id = CAddressBar::Parse(text, base);
-    if (!id)
+    // Read as the address bar reads a location ("x:" is the first drive whose short text starts
+    // with x, a network share opens its mount, "\\" is the root); what names nothing is nothing.
+    address::Context context;
+    context.current = base;
+    context.volumes = vol::CVolumeTable::Instance().Volumes();
+    const address::Outcome o = address::Resolve(text, context);
+    switch (o.action) {
+    case address::Action::Navigate:
+        return Target{o.folder, {}};
+    case address::Action::OpenItem:
+        // A file: its folder, with the file selected.
+        return Target{ns::ItemIdList::FromPath(fs::Parent(o.path)), o.path};
+    default:
         return std::nullopt;
-    if (!id->IsFs())
-        return Target{*id, {}};
-    const QString path = id->path();
-    const std::optional<fs::Stat> st = fs::StatFollow(path);
-    if (!st)
-        return std::nullopt;
-    if (st->kind == fs::Kind::Dir)
-        return Target{*id, {}};
-    return Target{ns::ItemIdList::FromPath(fs::Parent(path)), path};
+    }
 }

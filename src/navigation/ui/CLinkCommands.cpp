@@ -2,6 +2,7 @@
 
 #include "CLinkItemDlg.h"
 #include "CLinkListDlg.h"
+#include "fileops/ui/ItemMenu.h"
 #include "platform/ExecLine.h"
 #include "platform/Fs.h"
 #include "platform/IPrompt.h"
@@ -47,7 +48,7 @@ QString CLinkCommands::InaccessibleText(const QString& path) {
         .arg(PathCodec::DisplayForm(path));
 }
 
-void CLinkCommands::Open(int position, QWidget*) {
+void CLinkCommands::Open(int position, QWidget* parent) {
     const QList<LinkItem>& items = Items();
     if (position < 0 || position >= items.size())
         return;
@@ -82,12 +83,34 @@ void CLinkCommands::Open(int position, QWidget*) {
         // The parameter is split as the user wrote it (quotes group words); no shell sees it.
         const auto args = item.parameter.isEmpty() ? std::optional<QStringList>(QStringList())
                                                    : launcher::SplitCommandLine(item.parameter);
-        ok = args && run.Run(path, *args, folder);
+        // "프로그램": its first window minimised or maximised, where the window manager allows.
+        ok = args && run.RunShown(path, *args, folder, item.showCmd);
     } else {
         ok = run.Open(path, folder);
+        // Its application would not open it: the user may choose another.
+        if (!ok && openWith)
+            ok = openWith(path, parent);
     }
     if (!ok)
         fail();
+}
+
+QString CLinkCommands::TargetPath(int position) const {
+    const QList<LinkItem>& items = Items();
+    if (position < 0 || position >= items.size())
+        return {};
+    const std::optional<ns::ItemIdList> id =
+        links::Resolve(items[position].path, m_option.Setting().hidden == 0);
+    return id && id->IsFs() ? id->path() : QString();
+}
+
+void CLinkCommands::ShowItemMenu(int position, const QPoint& globalPos, QWidget* parent) {
+    if (position < 0 || position >= Items().size())
+        return;
+    QMenu menu(parent);
+    itemmenu::Fill(menu, TargetPath(position), parent, this,
+                   [this, position, parent] { Open(position, parent); });
+    menu.exec(globalPos);
 }
 
 bool CLinkCommands::OpenHotKey(int digit) {

@@ -28,6 +28,9 @@ public:
     std::function<bool(LinkItem& item, QWidget* parent)> editItem;
     // The list dialog; tests replace it.
     std::function<void(QWidget* parent)> editList;
+    // Offers the programs that open a file ("연결 프로그램") when its own application would not
+    // open it; true when one did. Unset: nothing is offered.
+    std::function<bool(const QString& path, QWidget* parent)> openWith;
 
     // Opens item i: a folder in the active pane, anything else through the launcher (a program
     // runs with its parameter in its startup folder, a file in its application). Positions out of
@@ -42,6 +45,11 @@ public:
     // items (nothing changes) or could not be saved (the list is kept for the run).
     bool Replace(const QList<LinkItem>& items);
     void EditList(QWidget* parent);
+
+    // The item menu of item i's target at globalPos (Ctrl with a right click on its button).
+    void ShowItemMenu(int position, const QPoint& globalPos, QWidget* parent);
+    // The file-system path of item i's target; "" for a virtual place or one that cannot be found.
+    QString TargetPath(int position) const;
 
     // One entry per item (icon, name, "\tCtrl+&d"), each opening its item.
     void FillMenu(QMenu* menu, QWidget* parent);

@@ -172,7 +172,10 @@ void CLinkItemDlg::ChooseTarget() {
     const ns::ItemIdList id = ns::ItemIdList::FromPath(dlg.selectedFiles().first());
     m_name->setText(links::DisplayNameOf(id));
     const links::PathChoice c = links::ChoosePath(id, COption::Settings().linkRealPath != 0);
-    m_path->setText(c.stored);
+    const bool real =
+        !c.ask || IPrompt::Current().Ask(links::AskRealPathText(c.stored, c.virtualForm), IPrompt::YesNo,
+                                         IPrompt::Question) == IPrompt::AnswerYes;
+    m_path->setText(real ? c.stored : c.virtualForm);
 }
 
 void CLinkItemDlg::ChooseStartup() {

@@ -15,6 +15,7 @@
 #include <QDragEnterEvent>
 #include <QMimeData>
 #include <QPainter>
+#include <QPointer>
 #include <QToolButton>
 
 // The buttons in rows: one row, cut at the bar's end, or as many rows as the width needs.
@@ -321,8 +322,23 @@ void CLinkToolBar::dropEvent(QDropEvent* event) {
 }
 
 void CLinkToolBar::contextMenuEvent(QContextMenuEvent* event) {
-    emit menuRequested(event->globalPos());
     event->accept();
+    // With Ctrl, a button's own item menu; the button shows pressed while it is open.
+    if (event->modifiers() & Qt::ControlModifier) {
+        const QPoint at = m_strip->mapFrom(this, event->pos());
+        for (int i = 0; i < int(m_strip->buttons.size()); ++i) {
+            QToolButton* b = m_strip->buttons[size_t(i)];
+            if (!b->isVisible() || !b->geometry().contains(at))
+                continue;
+            b->setDown(true);
+            QPointer<QToolButton> button(b);
+            m_links.ShowItemMenu(i, event->globalPos(), this);
+            if (button)
+                button->setDown(false);
+            return;
+        }
+    }
+    emit menuRequested(event->globalPos());
 }
 
 void CLinkToolBar::resizeEvent(QResizeEvent* event) {

@@ -16,6 +16,8 @@ public:
 
     void SetLocation(const ns::ItemIdList& folder);
     void SetRealPath(bool on);
+    // The font of the options ("Custom Font"), else the menu font; and its underlined twin.
+    void ApplyFont();
     bool RealPath() const { return m_realPath; }
     const pathbar::Layout& Layout() const { return m_layout; }
     const ns::ItemIdList& Location() const { return m_folder; }
@@ -43,7 +45,6 @@ protected:
     void changeEvent(QEvent* event) override;
 
 private:
-    void ApplyFont();
     void PopupSubFolders(int component, const QPoint& globalPos);
     ns::ItemIdList m_folder;
     pathbar::Layout m_layout;

@@ -56,8 +56,7 @@ QSize CPicViewer::MinimumFor(bool lock, QSize image, QSize screen) {
 }
 
 QString CPicViewer::WallpaperUnavailable() {
-    return wallpaper::Unavailable(qEnvironmentVariable("XDG_CURRENT_DESKTOP"),
-                                  !QStandardPaths::findExecutable(QStringLiteral("feh")).isEmpty());
+    return wallpaper::Unavailable(qEnvironmentVariable("XDG_CURRENT_DESKTOP"), wallpaper::InstalledTools());
 }
 
 CPicViewer::CPicViewer(Host host)

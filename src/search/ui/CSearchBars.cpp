@@ -43,12 +43,36 @@ CSearchDlg* CSearchBars::EnsurePane() {
         EnsureResults();
         if (!m_workBar->isVisible())
             m_workBar->show();
+        LockSearchPane(true);
     });
+    connect(m_pane, &CSearchDlg::searchFinished, this, [this] { LockSearchPane(false); });
     QWidget* old = m_searchBar->widget();
     m_searchBar->setWidget(m_pane);
     if (old)
         old->deleteLater();
     return m_pane;
+}
+
+void CSearchBars::LockSearchPane(bool locked) {
+    // While a search runs the pane keeps its size and place: the edges and the title stop answering.
+    if (locked == m_locked)
+        return;
+    m_locked = locked;
+    if (locked) {
+        m_features = m_searchBar->features();
+        m_minimum = m_searchBar->minimumSize();
+        m_maximum = m_searchBar->maximumSize();
+        m_searchBar->setFeatures(QDockWidget::NoDockWidgetFeatures);
+        m_searchBar->setFixedSize(m_searchBar->size());
+    } else {
+        m_searchBar->setMinimumSize(m_minimum);
+        m_searchBar->setMaximumSize(m_maximum);
+        m_searchBar->setFeatures(m_features);
+    }
+}
+
+bool CSearchBars::IsSearchPaneLocked() const {
+    return m_locked;
 }
 
 bool CSearchBars::IsSearchPaneShown() const {

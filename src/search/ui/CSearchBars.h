@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QDockWidget>
 #include <QObject>
 #include <QPointer>
 #include <QStringList>
@@ -8,7 +9,6 @@
 
 class CSearchDlg;
 class CSearchResultCtrl;
-class QDockWidget;
 
 // The main window's two search docks: "검색창" holds the search pane (CSearchDlg), "작업창" the
 // results (CSearchResultCtrl). Both are made on first use and live as long as their docks. The
@@ -34,6 +34,8 @@ public:
     // "작업창": hidden when shown (cleared with "Clear Search Result"); else shown.
     void ToggleWorkPane();
     bool IsSearchPaneShown() const;
+    // While a search runs the search pane can be neither resized nor moved.
+    bool IsSearchPaneLocked() const;
     bool IsWorkPaneShown() const;
 
     CSearchDlg* Pane() const;
@@ -42,9 +44,14 @@ public:
     CSearchResultCtrl* EnsureResults();
 
 private:
+    void LockSearchPane(bool locked);
+
     QDockWidget* m_searchBar;
     QDockWidget* m_workBar;
     Host m_host;
     QPointer<CSearchDlg> m_pane;
     QPointer<CSearchResultCtrl> m_results;
+    bool m_locked = false;
+    QDockWidget::DockWidgetFeatures m_features; // as they were before a search locked them
+    QSize m_minimum, m_maximum;
 };

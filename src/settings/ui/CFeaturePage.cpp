@@ -24,6 +24,9 @@ CFeaturePage::CFeaturePage(QWidget* parent) : COptionPage(3, parent) {
         BindCheck(QStringLiteral("표준 메뉴 스타일 사용하기"), "Standard Menu", &CSetting::standardMenu);
     QCheckBox* favoriteNoIcon = BindCheck(QStringLiteral("즐겨 찾기 메뉴에서 아이콘 사용 안함(성능 향상)"),
                                           "Favorite Menu No Icon", &CSetting::favoriteMenuNoIcon);
+    // Kept for the file, but there is nothing for it to act on here.
+    favoriteNoIcon->setEnabled(false);
+    favoriteNoIcon->setToolTip(QStringLiteral("이 시스템에는 즐겨 찾기 메뉴가 없어 이 설정은 쓰이지 않습니다."));
     // Bound by hand: an emptied field is stored as the default separator.
     m_separator = new QLineEdit(this);
     m_separator->setObjectName(QStringLiteral("Div Clipboard Text"));

@@ -87,5 +87,5 @@ void CThumbnailPage::FillFormats() {
         m_formats->addItem(QStringLiteral("%1 (*.%2)").arg(name, CImageLib::FormatExtension(i)));
         ++readable;
     }
-    m_count->setText(QStringLiteral("%1여 종").arg(readable));
+    m_count->setText(QStringLiteral("%1 여종").arg(readable));
 }

@@ -724,7 +724,7 @@ private slots:
         dlg.ShowPage(Dlg::ThumbnailPage);
         auto* page = static_cast<CThumbnailPage*>(dlg.Page(Dlg::ThumbnailPage));
         QListWidget* list = page->FormatList();
-        QCOMPARE(page->FormatCountLabel()->text(), QString("%1여 종").arg(list->count()));
+        QCOMPARE(page->FormatCountLabel()->text(), QString("%1 여종").arg(list->count()));
         const QRegularExpression entry("^.+ \\(\\*\\.[^ )]+\\)$");
         for (int i = 0; i < list->count(); ++i)
             QVERIFY2(entry.match(list->item(i)->text()).hasMatch(), qPrintable(list->item(i)->text()));
