@@ -5,14 +5,16 @@
 #include "CMainFrame.h"
 #include "CTipDlg.h"
 #include "app/WindowPlacement.h"
+#include "filelist/CThumbWorker.h"
+#include "filelist/ColumnState.h"
 #include "fileops/CFileOpSink.h"
 #include "fileops/CFileOpThread.h"
 #include "fileops/CFileOpUndo.h"
 #include "fileops/ui/CFileOpWindows.h"
-#include "filelist/CThumbWorker.h"
 #include "pictures/CImageLib.h"
 #include "pictures/CPicLoader.h"
 #include "platform/AppPaths.h"
+#include "platform/AtomicFile.h"
 #include "platform/CSHChangeNotify.h"
 #include "platform/Fs.h"
 #include "platform/IPrompt.h"
@@ -238,6 +240,10 @@ void CExplorerApp::Shutdown() {
     m_single->Release();
     m_recent.Save(Profile::Instance());
     Profile::Instance().Sync();
+    CColumnStateStore::Instance().Sync();
+    // Settings that could not be saved (a full disk, a name that is not a regular file) are named
+    // once; their old files are as they were.
+    atomicfile::ReportSaveFailures();
 }
 
 bool CExplorerApp::EnableSingleInstance(bool on) {
