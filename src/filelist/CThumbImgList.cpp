@@ -61,10 +61,12 @@ std::uint64_t CThumbImgList::ToFileTimeTicks(std::int64_t sec, std::int32_t nsec
     const std::int64_t minSec = -std::int64_t(kEpochDelta / 10000000ull);
     if (sec < minSec)
         return 0;
-    const std::uint64_t since1601 = std::uint64_t(sec - minSec);
+    // Unsigned from here: a time near the 64-bit limit (tmpfs stores one) must not overflow.
+    const std::uint64_t since1601 = std::uint64_t(sec) + std::uint64_t(-minSec);
     if (since1601 > (~0ull - 9999999ull) / 10000000ull)
         return ~0ull;
-    return since1601 * 10000000ull + std::uint64_t(nsec) / 100u;
+    const std::uint64_t ticks = nsec > 0 && nsec < 1000000000 ? std::uint64_t(nsec) / 100u : 0u;
+    return since1601 * 10000000ull + ticks;
 }
 
 QSize CThumbImgList::Size() const {

@@ -149,8 +149,17 @@ struct FailureLog {
 };
 
 FailureLog& Log() {
-    static FailureLog log;
-    return log;
+    static FailureLog* log = new FailureLog; // never destroyed: a profile may save at exit
+    return *log;
+}
+
+// A file saved again is news again when a later save of it fails.
+bool Saved(const QString& path) {
+    FailureLog& log = Log();
+    std::lock_guard guard(log.lock);
+    log.told.remove(path);
+    log.pending.remove(path);
+    return true;
 }
 
 } // namespace
@@ -191,25 +200,28 @@ bool WriteTo(QIODevice& device, const QByteArray& data) {
 
 bool WriteFile(const QString& path, const QByteArray& data, int* error) {
     return Replace(
-        path, [&data](int fd) { return WriteAll(fd, data.constData(), data.size()); }, error);
+               path, [&data](int fd) { return WriteAll(fd, data.constData(), data.size()); }, error) &&
+           Saved(path);
 }
 
 bool WriteFile(const QString& path, const std::function<bool(QIODevice&)>& fill, int* error) {
     return Replace(
-        path,
-        [&fill](int fd) {
-            QFile file;
-            if (!file.open(fd, QIODevice::WriteOnly | QIODevice::Unbuffered, QFileDevice::DontCloseHandle))
-                return EIO;
-            errno = 0;
-            const bool ok = fill(file) && file.error() == QFileDevice::NoError;
-            const int err = errno;
-            file.close();
-            if (ok)
-                return 0;
-            return err == ENOSPC || err == EDQUOT || err == EIO || err == EFBIG ? err : EIO;
-        },
-        error);
+               path,
+               [&fill](int fd) {
+                   QFile file;
+                   if (!file.open(fd, QIODevice::WriteOnly | QIODevice::Unbuffered,
+                                  QFileDevice::DontCloseHandle))
+                       return EIO;
+                   errno = 0;
+                   const bool ok = fill(file) && file.error() == QFileDevice::NoError;
+                   const int err = errno;
+                   file.close();
+                   if (ok)
+                       return 0;
+                   return err == ENOSPC || err == EDQUOT || err == EIO || err == EFBIG ? err : EIO;
+               },
+               error) &&
+           Saved(path);
 }
 
 bool KeepAsBackup(const QString& path) {
@@ -272,6 +284,8 @@ bool ReportSaveFailures() {
 QString ErrorText(int error) {
     if (error == NotRegularFile)
         return QStringLiteral("일반 파일이 아니어서 바꾸지 않았습니다.");
+    if (error == RefusedValue)
+        return QStringLiteral("줄 바꿈처럼 파일에 쓸 수 없는 값이 있어 저장하지 않았습니다.");
     return fs::ErrorText(error);
 }
 

@@ -22,8 +22,10 @@ namespace atomicfile {
 
 enum class ReadResult { Ok, Missing, NotRegular, TooLarge, Failed };
 
-// The error code of a write refused because the name is not a regular file (beside errno values).
+// Error codes beside the errno values: a write refused because the name is not a regular file,
+// and a save refused because a value cannot be written in the file's syntax.
 constexpr int NotRegularFile = 0x10000;
+constexpr int RefusedValue = 0x10001;
 
 // Reads the whole file into out (cleared on anything but Ok). error, when given, receives the
 // errno value of a failure.
@@ -47,8 +49,8 @@ bool WriteTo(QIODevice& device, const QByteArray& data);
 bool KeepAsBackup(const QString& path);
 
 // Settings files that could not be saved. Writers of settings note each failure; the window tells
-// the user once per file and run (ReportSaveFailures), and a window that reports a failure in
-// words of its own takes it with TakeSaveFailure. Thread-safe.
+// the user once (ReportSaveFailures) until the file is written again, and a window that reports a
+// failure in words of its own takes it with TakeSaveFailure. Thread-safe.
 struct SaveFailure {
     QString path;
     int error = 0;
@@ -60,7 +62,7 @@ int TakeSaveFailure(const QString& path);
 QList<SaveFailure> TakeSaveFailures();
 // Shows one message for the failures not told yet (through IPrompt). True when it showed one.
 bool ReportSaveFailures();
-// The text of a write error: fs::ErrorText, and a text of its own for NotRegularFile.
+// The text of a write error: fs::ErrorText, and texts of their own for the two codes above.
 QString ErrorText(int error);
 
 } // namespace atomicfile
