@@ -150,6 +150,10 @@ void CColumnStateStore::Sync() {
     m_profile->Sync();
 }
 
+void CColumnStateStore::SetReadOnly(bool on) {
+    m_profile->SetReadOnly(on);
+}
+
 QString CColumnStateStore::FilePath() const {
     return m_profile->FilePath();
 }

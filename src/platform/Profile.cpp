@@ -221,6 +221,8 @@ bool Profile::Fail(int error) {
 }
 
 bool Profile::Sync() {
+    if (m_readOnly)
+        return true;
     QByteArray bytes;
     if (!ReadCopy(bytes))
         return Fail(EIO);

@@ -46,6 +46,9 @@ public:
     // failure is noted for atomicfile::ReportSaveFailures); the file is then as it was.
     bool Sync();
     QString FilePath() const;
+    // Keeps every change in memory only: Sync writes nothing (for tools that promise not to
+    // touch the user's settings).
+    void SetReadOnly(bool on) { m_readOnly = on; }
 
     // "Settings\Rename" -> "Settings/Rename".
     static QString GroupName(const QString& section);
@@ -71,6 +74,7 @@ private:
     QString m_path;
     qint64 m_maxBytes;
     bool m_writable = true;                // false when the name is something the profile must not replace
+    bool m_readOnly = false;
     QByteArray m_onDisk;                   // the file's bytes as last read or written
     QSet<QString> m_touched;               // keys and groups set or removed since the last save
     std::unique_ptr<QTemporaryDir> m_work; // the private copy's folder (0700)
