@@ -52,6 +52,19 @@ bench_time() {
     printf '%.4f' "$best"
 }
 
+# bench_make_once DIR: runs the Python script given on standard input with DIR as its argument,
+# once: DIR is made afresh and marked complete when the script succeeds; later runs reuse it.
+bench_make_once() {
+    local dir=$1
+    if [ -f "$dir/.complete" ]; then
+        cat > /dev/null
+        return 0
+    fi
+    rm -rf "$dir"
+    mkdir -p "$dir"
+    python3 - "$dir" && touch "$dir/.complete"
+}
+
 # bench_line CASE ORVANE_SECONDS TOOL TOOL_SECONDS
 results=()
 bench_line() {

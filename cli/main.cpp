@@ -143,6 +143,32 @@ struct CommandHelp {
 };
 
 const CommandHelp kHelp[] = {
+    {"collection", "read or write the file collection's file (fileclt.qc)",
+     R"~(usage: orvane-tool collection [--null] FILE
+       orvane-tool collection --write FILE [--paths-from LIST] [--] [PATHS...]
+Reads the file collection's file FILE ("fileclt.qc") as the window does, and
+checks that every item still exists, as "유효성 검사" does. With --write, the
+PATHS (and those of LIST) become the collection saved to FILE, which is then
+read back and checked.
+
+Options:
+  --write FILE       save the paths as the collection in FILE
+  --paths-from LIST  also take the paths from LIST, one a line
+  --null             print each item as two NUL-terminated fields (its state,
+                     then its path); the summary goes to standard error
+  --                 the remaining arguments are paths, even when they start
+                     with "--"
+
+Output:
+  without --write, one line per item, STATE<TAB>PATH, STATE being exists or
+  missing; then the summary ("총 N개를 수집되었습니다. (존재하지 않음: M)").
+
+Exit status:
+  0  the file was read (and written) and every item exists
+  1  the file could not be read or written, read back differently, or an item
+     does not exist ("수집된 파일들 중에 N개 파일이 존재하지 않습니다." on
+     standard error)
+  2  usage error)~"},
     {"compare", "compare two folders file by file",
      R"~(usage: orvane-tool compare [--recursive] [--null] LEFT RIGHT
 Compares the files of the folders LEFT and RIGHT as the folder comparison of the
@@ -435,6 +461,59 @@ Exit status:
   0  every list was read and every entry matched
   1  an entry did not match or could not be read, a list could not be read,
      or there was nothing to verify
+  2  usage error)~"},
+    {"export", "write the names of items into a text file, as the list export does",
+     R"~(usage: orvane-tool export [--in FOLDER] [--details] [--separator TEXT] [--folders]
+                          [--paths] [--no-extension] [--one-line] [--force]
+                          --output FILE [ITEMS...]
+Writes the names of ITEMS (and of the items of FOLDER, by name) into FILE as the
+list export of the window does: UTF-8, one item a line ended by CR LF. An
+existing FILE is replaced only with --force.
+
+Options:
+  --in FOLDER       the items of FOLDER, as the list hands them over
+  --details         add the size, type and date texts in columns
+  --separator TEXT  separate the details by TEXT instead (\t a tab, \n a line
+                    feed, \r a carriage return; other backslashes are dropped)
+  --folders         folders too (by default files only)
+  --paths           full paths instead of names
+  --no-extension    names without their extension
+  --one-line        all on one line, a blank after each item
+  --force           replace an existing FILE
+
+Exit status:
+  0  the file was written
+  1  it could not be written (the reason is on standard error)
+  2  usage error)~"},
+    {"join", "join text files into one, as the text joiner does",
+     R"~(usage: orvane-tool join [--unicode] [--force] --output FILE SOURCES...
+Joins the text files SOURCES, in order, into FILE as the text joiner of the
+window does: as 8-bit text, or with --unicode as UTF-16 with a byte-order mark,
+line ends written CR LF. A source that cannot be read is skipped and counted as
+failed; FILE may not be one of the sources. An existing FILE is replaced only
+with --force.
+
+Options:
+  --unicode  write UTF-16 (UNICODE) instead of 8-bit text (ANSI)
+  --force    replace an existing FILE
+
+Output:
+  the summary ("모두 완료되었습니다. (성공: N, 실패: N)")
+
+Exit status:
+  0  every source was joined
+  1  a source failed, or FILE could not be written
+  2  usage error)~"},
+    {"whouses", "list the processes that hold a file open",
+     R"~(usage: orvane-tool whouses FILE
+Lists the processes that hold FILE open, as the open-handle finder of the window
+does: one line per open descriptor, and one for a process that only maps the
+file, "PID<TAB>PROGRAM". Processes that cannot be looked at (other users') are
+counted on standard error.
+
+Exit status:
+  0  a process holds FILE
+  1  none does, or FILE does not exist
   2  usage error)~"},
 };
 

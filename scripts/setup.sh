@@ -5,10 +5,11 @@
 #       installs what is needed, builds, and starts Orvane. Without a display it says so; with
 #       --virtual it runs on a virtual display (Xvfb) and saves a screenshot of the main window.
 #       --kelpwick also starts Kelpwick (left Super+Q starts this build's Orvane) in the background.
-#   scripts/setup.sh test [--asan]
+#   scripts/setup.sh test [--asan | --clang]
 #       installs what is needed, builds, and runs the whole test suite (ctest's summary last).
 #       With --asan the build and the suite use the address and undefined-behaviour sanitizers
-#       (the "asan" preset, in build/asan).
+#       (the "asan" preset, in build/asan); with --clang the program is built with clang instead
+#       of GCC (the "clang" preset, in build/clang).
 set -euo pipefail
 here=$(cd "$(dirname "$0")/.." && pwd)
 cd "$here"
@@ -88,22 +89,34 @@ run)
     ;;
 test)
     install_deps
-    if [ "${1:-}" = --asan ]; then
+    case "${1:-}" in
+    --asan)
         cmake --preset asan >/dev/null
         cmake --build --preset asan
         dir=build/asan
         # A leak or undefined behaviour fails the test that shows it.
         export ASAN_OPTIONS=${ASAN_OPTIONS:-detect_leaks=1:abort_on_error=0}
         export UBSAN_OPTIONS=${UBSAN_OPTIONS:-print_stacktrace=1:halt_on_error=1}
-    else
+        ;;
+    --clang)
+        cmake --preset clang >/dev/null
+        cmake --build --preset clang
+        dir=build/clang
+        ;;
+    "")
         build
         dir=build
-    fi
+        ;;
+    *)
+        echo "usage: scripts/setup.sh test [--asan | --clang]" >&2
+        exit 2
+        ;;
+    esac
     # A virtual display for the few tests that need a real window system.
     xvfb-run -a -s "-screen 0 1280x800x24" ctest --test-dir "$dir" --output-on-failure -j2
     ;;
 *)
-    echo "usage: scripts/setup.sh run [--virtual [--screenshot FILE]] [--kelpwick] [FOLDER] | scripts/setup.sh test [--asan]" >&2
+    echo "usage: scripts/setup.sh run [--virtual [--screenshot FILE]] [--kelpwick] [FOLDER] | scripts/setup.sh test [--asan | --clang]" >&2
     exit 2
     ;;
 esac

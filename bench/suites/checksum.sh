@@ -4,6 +4,8 @@
 #                    replace the list the previous run wrote)
 #   checksum.md5     an MD5 file over the files   vs md5sum
 #   checksum.verify  verifying that SFV file      vs rhash -c
+#   checksum.dialog_sfv, checksum.dialog_verify  the same through the dialogs' workers, offscreen
+#                    (bench/dialog_run.cpp, built with -DORVANE_BUILD_BENCH=ON) vs rhash --sfv, rhash -c
 # Sourced by bench/compare.sh, which provides bench_time, bench_line, $BENCH_DATA, $ORVANE_TOOL.
 
 checksum_rhash_check() { (cd "$1" && rhash -c "$2"); }
@@ -42,5 +44,20 @@ suite_checksum() {
     if command -v rhash > /dev/null; then
         t_tool=$(bench_time checksum_rhash_check "$dir" all.sfv)
         bench_line checksum.verify "$t_own" rhash "$t_tool"
+    fi
+
+    local dialogs="$(dirname "$ORVANE_TOOL")/orvane-dialog-run" dsfv="$dir/dialog.sfv"
+    if [ ! -x "$dialogs" ]; then
+        echo "checksum: $dialogs is missing (configure with -DORVANE_BUILD_BENCH=ON); skipping the dialogs" >&2
+    elif command -v rhash > /dev/null; then
+        t_own=$(bench_time "$dialogs" sfv "$dsfv" "$dir"/f*.bin)
+        t_tool=$(bench_time rhash --sfv "$dir"/f*.bin)
+        bench_line checksum.dialog_sfv "$t_own" rhash "$t_tool"
+        if ! "$dialogs" verify "$dir" "$dsfv" > /dev/null; then
+            echo "checksum: the verify dialog failed on the creation dialog's SFV file" >&2
+        fi
+        t_own=$(bench_time "$dialogs" verify "$dir" "$dsfv")
+        t_tool=$(bench_time checksum_rhash_check "$dir" dialog.sfv)
+        bench_line checksum.dialog_verify "$t_own" rhash "$t_tool"
     fi
 }

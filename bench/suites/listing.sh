@@ -4,11 +4,7 @@
 # Sourced by compare.sh (bench_time, bench_line, $BENCH_DATA, $BENCH_RUNS, $ORVANE_TOOL).
 
 listing_make_data() {
-    local dir=$1
-    [ -f "$dir/.complete" ] && return 0
-    rm -rf "$dir"
-    mkdir -p "$dir"
-    python3 - "$dir" <<'PY'
+    bench_make_once "$1" <<'PY'
 import os, random, sys
 d = sys.argv[1]
 random.seed(20240101)
@@ -27,7 +23,6 @@ for i in range(100_000):
 for i in range(200):
     os.mkdir(os.path.join(d, f"폴더 {i:03d}"))
 PY
-    touch "$dir/.complete"
 }
 
 # Best of BENCH_RUNS for one line of `orvane-tool list --timing` stderr ("first S", "list S",

@@ -40,6 +40,9 @@ struct Output {
     bool opened = false;
     bool failed = false;
     int lines = 0;
+    // An MD5 list with a name that only md5sum's own form can carry is written in that form
+    // throughout: md5sum -c reads a list in one form or the other, never both mixed.
+    bool md5sumForm = false;
 };
 
 // The outputs of a run and, for every item, the index of its output.
@@ -47,6 +50,9 @@ struct Plan {
     std::vector<Output> outputs;
     std::vector<std::size_t> outputOf;
 };
+
+QByteArray NameBytes(const QString& item);
+void ChooseMd5Forms(Plan& plan, const CreateRequest& request);
 
 Plan MakePlan(const CreateRequest& request) {
     Plan plan;
@@ -57,6 +63,7 @@ Plan MakePlan(const CreateRequest& request) {
         for (std::size_t i = 0; i < plan.outputOf.size(); ++i)
             plan.outputs.back().items.push_back(i);
         plan.outputs.back().pending = plan.outputOf.size();
+        ChooseMd5Forms(plan, request);
         return plan;
     }
     QHash<QString, std::size_t> byName;
@@ -73,11 +80,21 @@ Plan MakePlan(const CreateRequest& request) {
         ++o.pending;
         plan.outputOf[i] = *it;
     }
+    ChooseMd5Forms(plan, request);
     return plan;
 }
 
 QByteArray NameBytes(const QString& item) {
     return PathCodec::Encode(LastComponent(item));
+}
+
+void ChooseMd5Forms(Plan& plan, const CreateRequest& request) {
+    if (request.type != ChecksumType::Md5)
+        return;
+    for (Output& o : plan.outputs)
+        o.md5sumForm = std::any_of(o.items.begin(), o.items.end(), [&](std::size_t i) {
+            return CChecksumCreator::NeedsMd5sumForm(NameBytes(request.items[qsizetype(i)]));
+        });
 }
 
 } // namespace
@@ -90,13 +107,21 @@ QByteArray CChecksumCreator::SfvLine(const QByteArray& name, const QByteArray& c
     return name + ' ' + crcHex.toUpper() + "\r\n";
 }
 
-QByteArray CChecksumCreator::Md5Line(const QByteArray& name, const QByteArray& md5Hex) {
-    if (!name.contains('\n') && !name.contains('\r'))
+QByteArray CChecksumCreator::Md5Line(const QByteArray& name, const QByteArray& md5Hex, bool md5sumForm) {
+    if (!md5sumForm)
         return md5Hex.toUpper() + ' ' + name + "\r\n";
-    // md5sum's escaped form, so that the line break stays inside the name.
+    // md5sum's own form: two characters between digest and name, and a name holding a backslash or
+    // a line break escaped, with "\" before the digest, so that the line break stays inside it.
+    if (!name.contains('\\') && !name.contains('\n') && !name.contains('\r'))
+        return md5Hex.toUpper() + "  " + name + "\r\n";
     QByteArray escaped = name;
     escaped.replace('\\', "\\\\").replace('\n', "\\n").replace('\r', "\\r");
-    return '\\' + md5Hex.toUpper() + ' ' + escaped + "\r\n";
+    return '\\' + md5Hex.toUpper() + "  " + escaped + "\r\n";
+}
+
+bool CChecksumCreator::NeedsMd5sumForm(const QByteArray& name) {
+    return name.startsWith(' ') || name.startsWith('*') || name.contains('\\') || name.contains('\n') ||
+           name.contains('\r');
 }
 
 bool CChecksumCreator::SfvCanHold(const QByteArray& name) {
@@ -200,7 +225,7 @@ CreateResult CChecksumCreator::Run(const CreateRequest& request, const std::stop
         } else if (!o.failed) {
             const QByteArray name = NameBytes(request.items[qsizetype(i)]);
             if (digest.status == HashStatus::Ok) {
-                o.file.Append(sfv ? SfvLine(name, digest.hex) : Md5Line(name, digest.hex));
+                o.file.Append(sfv ? SfvLine(name, digest.hex) : Md5Line(name, digest.hex, o.md5sumForm));
                 ++o.lines;
             } else {
                 ++result.readFailures;

@@ -41,8 +41,6 @@ QString CChecksumVerifier::ResolvePath(const QString& baseFolder, const Checksum
 
     // Readings of the name in the order they are tried; the first that exists wins.
     std::vector<QByteArray> names{entry.name};
-    if (entry.hashFirst && (entry.name.startsWith(' ') || entry.name.startsWith('*')))
-        names.push_back(entry.name.mid(1));
     if (entry.legacyText) {
         for (std::size_t i = 0, n = names.size(); i < n; ++i) {
             bool legacy = false;

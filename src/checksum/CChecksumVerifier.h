@@ -31,9 +31,8 @@ struct VerifyResult {
 // Names are resolved against the base folder (not the list's own folder). A name that is absolute
 // or has a ".." component is never read: it could make a list from elsewhere read any file on the
 // machine; it counts as a read failure. When the name as written does not exist, these readings
-// are tried in turn: without md5sum's leading " " or "*" (its "hash  name" and "hash *name"
-// forms, in MD5 lists and in CRC-32 lists of that layout), the UTF-8 form of a CP949 name, and "\"
-// as the folder separator of lists made on Windows.
+// are tried in turn: the UTF-8 form of a CP949 name, and "\" as the folder separator of lists made
+// on Windows.
 //
 // Run() blocks: call it on a worker. Two entries are hashed at once; progress(n, rows) is called on
 // the calling thread after each entry, and the stop token is honoured within a file.

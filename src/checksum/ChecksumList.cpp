@@ -59,6 +59,32 @@ bool Md5EscapedShaped(QByteArrayView line) {
     return line.size() > 34 && line[0] == '\\' && line[33] == ' ' && IsHex(line.sliced(1, 32));
 }
 
+// The name after a checksum that ends at sep (the space after it): md5sum's own form puts a " "
+// (text) or "*" (binary) between the two, so "hash  name" and "hash *name" name "name", never a
+// file whose name starts with that character; a single space ("hash name") is followed by the
+// name itself.
+QByteArrayView NameAfter(QByteArrayView line, qsizetype sep) {
+    qsizetype start = sep + 1;
+    if (line.size() > start + 1 && (line[start] == ' ' || line[start] == '*'))
+        ++start;
+    return start < line.size() ? line.sliced(start) : QByteArrayView();
+}
+
+// The BSD form that md5sum --tag and other tools write: "MD5 (name) = hash".
+bool BsdMd5(QByteArrayView line, QByteArrayView* name, QByteArrayView* hex) {
+    constexpr qsizetype kTail = 4 + 32; // ") = " and the digest
+    if (line.size() < 5 + kTail || !line.startsWith("MD5 (") || line.sliced(line.size() - kTail, 4) != ") = ")
+        return false;
+    const QByteArrayView digest = line.last(32);
+    if (!IsHex(digest))
+        return false;
+    if (name)
+        *name = line.sliced(5, line.size() - 5 - kTail);
+    if (hex)
+        *hex = digest;
+    return true;
+}
+
 QByteArray UnescapeMd5Name(QByteArrayView name) {
     QByteArray out;
     out.reserve(name.size());
@@ -136,6 +162,11 @@ ParsedChecksumList ParseChecksumList(const QByteArray& bytes) {
         if (examined++ == 21)
             return false;
         nonBlank += line.isEmpty() ? 0 : 1;
+        if (BsdMd5(line, nullptr, nullptr)) {
+            ++md5Shaped;
+            ++md5Hex;
+            return true;
+        }
         if (SfvShaped(line)) {
             ++sfvShaped;
             sfvHex += IsHex(line.last(8)) ? 1 : 0;
@@ -189,15 +220,19 @@ ParsedChecksumList ParseChecksumList(const QByteArray& bytes) {
         ChecksumEntry e;
         e.md5 = parsed.md5;
         e.hashFirst = parsed.md5 || parsed.crcFirst;
-        if (parsed.md5 && Md5EscapedShaped(line)) {
+        QByteArrayView bsdName, bsdHex;
+        if (parsed.md5 && BsdMd5(line, &bsdName, &bsdHex)) {
+            e.expected = bsdHex.toByteArray();
+            e.name = bsdName.toByteArray();
+        } else if (parsed.md5 && Md5EscapedShaped(line)) {
             e.expected = line.sliced(1, 32).toByteArray();
-            e.name = UnescapeMd5Name(line.sliced(34));
+            e.name = UnescapeMd5Name(NameAfter(line, 33));
         } else if (parsed.md5) {
             e.expected = line.first(std::min<qsizetype>(32, line.size())).toByteArray();
-            e.name = line.size() > 33 ? line.sliced(33).toByteArray() : QByteArray();
+            e.name = line.size() > 33 ? NameAfter(line, 32).toByteArray() : QByteArray();
         } else if (parsed.crcFirst) {
             e.expected = line.first(8).toByteArray();
-            e.name = line.size() > 9 ? line.sliced(9).toByteArray() : QByteArray();
+            e.name = line.size() > 9 ? NameAfter(line, 8).toByteArray() : QByteArray();
         } else {
             const qsizetype len = line.size() + 1;
             e.name = line.first(std::max<qsizetype>(0, len - 10)).toByteArray();

@@ -18,9 +18,11 @@
 // not a checksum list and gives no entries. Otherwise every line of at least 7 characters that is
 // not a comment gives an entry:
 //   SFV: the name is everything before that space, the checksum the last 8 characters;
-//   MD5: the checksum is the first 32 characters, the name everything after the 33rd (md5sum's
-//        escaped form, "\" before the digest, has its name unescaped);
-//   CRC first: the checksum is the first 8 characters, the name everything after the 9th.
+//   MD5: the checksum is the first 32 characters, the name everything after the 33rd; in md5sum's
+//        own form, "hash  name" or "hash *name", everything after the 34th (its escaped form,
+//        "\" before the digest, has its name unescaped); the BSD form "MD5 (name) = hash" too;
+//   CRC first: the checksum is the first 8 characters, the name everything after the 9th (the
+//        10th after md5sum's " " or "*").
 // Lines are whole up to kMaxListLineBytes (longer ones name no file and are counted, not read);
 // CR LF and LF read the same; a last line without a line feed is read like the others. Names stay
 // the bytes they were (a name is found on disk as written, whatever its encoding), and are decoded
@@ -39,8 +41,7 @@ struct ChecksumEntry {
     QString displayName;     // decoded for display
     QByteArray expected;     // the checksum as written (compared ignoring case)
     bool md5 = false;        // the entry comes from an MD5 list
-    bool hashFirst = false;  // the checksum stands before the name (MD5, CRC first): md5sum's
-                             // " " or "*" may lead the name
+    bool hashFirst = false;  // the checksum stands before the name (MD5, CRC first)
     bool legacyText = false; // the line was not UTF-8 and was decoded as CP949
 };
 

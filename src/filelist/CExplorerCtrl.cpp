@@ -450,7 +450,7 @@ bool CExplorerCtrl::NavigateImpl(const ns::ItemIdList& id, bool fromHistory, boo
         SaveLeaveState();
     else
         m_columns->SaveColumns();
-    m_read.emplace();
+    m_read = Reading{}; // not emplace(): clang cannot default-construct a nested record there
     m_read->fromHistory = fromHistory;
     m_read->nearest = nearest;
     const ListingWait wait = g_listingWait;

@@ -37,18 +37,14 @@ CListOpener::Opened CListOpener::OpenShortcut(const FileItem& row) {
             return !url.isEmpty() && launcher::ILauncher::Current().OpenUrl(url) ? Opened::Shortcut
                                                                                  : Opened::Nothing;
         }
-        if (type == QLatin1String("Application")) {
-            launcher::Application app;
-            app.desktopFile = path;
-            app.exec = launcher::Unescape(entry.value(QStringLiteral("Exec")));
-            app.name = launcher::Unescape(entry.value(QStringLiteral("Name")));
-            QStringList args = launcher::ExpandExec(app.exec, QString(), app);
-            if (args.isEmpty())
-                return Opened::Nothing;
-            const QString program = args.takeFirst();
-            return launcher::ILauncher::Current().Run(program, args, m_list.GetCurrentPath())
-                       ? Opened::Shortcut
-                       : Opened::Nothing;
+        // An application entry runs only when it may (executable, or one of the desktop's own);
+        // any other is opened as the text it is.
+        if (type == QLatin1String("Application") && launcher::IsTrustedDesktopEntry(path)) {
+            QString error;
+            if (launcher::RunDesktopEntry(path, m_list.GetCurrentPath(), &error))
+                return Opened::Shortcut;
+            IPrompt::Current().Ask(error, IPrompt::Ok, IPrompt::Error);
+            return Opened::Nothing;
         }
         return OpenPath(path, true) ? Opened::Item : Opened::Nothing;
     }

@@ -217,4 +217,23 @@ CustomFont ParseCustomFontName(const QString& text) {
     return CustomFont::Read(text);
 }
 
+QString UnescapeSeparator(const QString& text) {
+    QString out;
+    out.reserve(text.size());
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        const QChar c = text.at(i);
+        if (c != u'\\') {
+            out += c;
+            continue;
+        }
+        const QChar next = i + 1 < text.size() ? text.at(i + 1) : QChar();
+        if (next == u'n' || next == u'r' || next == u't') {
+            out += next == u'n' ? u'\n' : next == u'r' ? u'\r' : u'\t';
+            ++i;
+        }
+        // any other backslash stands for nothing; what follows it is read on its own
+    }
+    return out;
+}
+
 } // namespace fmt

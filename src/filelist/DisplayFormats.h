@@ -68,6 +68,12 @@ private:
     mutable QHash<std::int64_t, QString> m_cache; // by minute since the epoch
 };
 
+// A separator typed by the user (the list export's, the copy-name commands' "Div Clipboard Text"):
+// "\n", "\r" and "\t" become a line feed, a carriage return and a tab; every other backslash is
+// dropped, and the character after it is read on its own ("\x" gives "x", "\\t" a tab, a text
+// of backslashes only nothing at all).
+QString UnescapeSeparator(const QString& text);
+
 // The font of "Custom Font Name" as the lists apply it (see CustomFont::Read).
 using CustomFont = ::CustomFont;
 CustomFont ParseCustomFontName(const QString& text);

@@ -1,8 +1,10 @@
 #include "FileCommands.h"
 
 #include "CFileOpUndo.h"
+#include "filelist/DisplayFormats.h"
 #include "platform/Fs.h"
 #include "platform/IPrompt.h"
+#include "platform/Launcher.h"
 #include "platform/PathCodec.h"
 #include "platform/fileop/UniqueName.h"
 #include "settings/COption.h"
@@ -12,8 +14,6 @@
 #include <QHash>
 #include <QHostInfo>
 #include <QMimeData>
-#include <QProcess>
-#include <QStandardPaths>
 
 #include <algorithm>
 #include <cerrno>
@@ -31,30 +31,6 @@ const QString kKdeCut = QStringLiteral("application/x-kde-cutselection");
 // Our own record of the effect, for what the common formats cannot say (a link, a copy from the
 // tree): the 4-byte number, little-endian.
 const QString kEffect = QStringLiteral("application/x-orvane-drop-effect");
-
-// Unreserved characters and "/" stay; every other byte of the path is percent-encoded, so any
-// name (spaces, "%", "#", line feeds, bytes that are not UTF-8) survives the trip.
-void AppendFileUri(QByteArray& out, const QString& path) {
-    static const char hex[] = "0123456789ABCDEF";
-    const QByteArray bytes = PathCodec::Encode(path);
-    const qsizetype start = out.size();
-    out.resize(start + 7 + 3 * bytes.size()); // the longest it can get; cut back below
-    char* w = out.data() + start;
-    for (const char* r = "file://"; *r;)
-        *w++ = *r++;
-    for (const char ch : bytes) {
-        const auto c = static_cast<unsigned char>(ch);
-        if ((c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '-' ||
-            c == '.' || c == '_' || c == '~' || c == '/') {
-            *w++ = char(c);
-        } else {
-            *w++ = '%';
-            *w++ = hex[c >> 4];
-            *w++ = hex[c & 15];
-        }
-    }
-    out.truncate(w - out.constData());
-}
 
 // Mime data that hands out its bytes as they are. QMimeData itself parses a text/uri-list into a
 // list of QUrl on setData, which costs about 4 ms per 1,000 items and loses nothing we need.
@@ -143,27 +119,7 @@ std::vector<std::pair<QString, QStringList>> ByParent(const QStringList& paths) 
 // ---- names and paths as text -----------------------------------------------------------------
 
 QString ClipboardSeparator(const QString& option) {
-    QString out;
-    for (qsizetype i = 0; i < option.size(); ++i) {
-        QChar c = option[i];
-        if (c == u'\\') {
-            if (i + 1 >= option.size())
-                break; // a backslash at the end stands for nothing
-            const QChar next = option[++i];
-            if (next == u'n')
-                c = u'\n';
-            else if (next == u'r')
-                c = u'\r';
-            else if (next == u't')
-                c = u'\t';
-            else
-                c = next;
-        }
-        out.append(c);
-        if (out.size() >= 31)
-            break;
-    }
-    return out;
+    return fmt::UnescapeSeparator(option).left(31);
 }
 
 QString CurrentSeparator() {
@@ -191,7 +147,8 @@ QMimeData* MakeMimeData(const QStringList& paths, Effect effect) {
     gnome.reserve(paths.size() * 64);
     for (const QString& p : paths) {
         const qsizetype start = uris.size();
-        AppendFileUri(uris, p);
+        // Any name (spaces, "%", "#", line feeds, bytes that are not UTF-8) survives the trip.
+        PathCodec::AppendFileUrl(uris, p);
         gnome += '\n';
         gnome.append(uris.constData() + start, uris.size() - start);
         uris += "\r\n";
@@ -458,30 +415,25 @@ bool SendMail(const QStringList& files, QObject* parent) {
                                IPrompt::Error);
         return false;
     }
-    const QString program = QStandardPaths::findExecutable(QStringLiteral("xdg-email"));
-    if (program.isEmpty()) {
+    const QString program = launcher::FindProgram(QStringLiteral("xdg-email"));
+    // "--utf8": the names go on as the bytes they are. Otherwise xdg-email converts them from the
+    // locale's character set first, which loses a name that is not UTF-8; it then makes the
+    // mail's attach= URL of each name's own bytes. The launcher hands every word over byte for
+    // byte (a QProcess would make such a name's bytes into U+FFFD).
+    QStringList args{QStringLiteral("--utf8")};
+    for (const QString& f : files)
+        args << QStringLiteral("--attach") << f;
+    const bool started =
+        !program.isEmpty() && launcher::StartWatched(program, args, QString(), parent, [](int code) {
+            if (code != 0)
+                IPrompt::Current().Ask(QStringLiteral("[메일 보내기]로 메시지를 보내지 못했습니다."),
+                                       IPrompt::Ok, IPrompt::Error);
+        });
+    if (!started) {
         IPrompt::Current().Ask(QStringLiteral("메일 시스템 지원 프로그램을 로드할 수 없습니다."), IPrompt::Ok,
                                IPrompt::Error);
         return false;
     }
-    QStringList args;
-    for (const QString& f : files)
-        args << QStringLiteral("--attach") << f;
-    auto* process = new QProcess(parent);
-    QObject::connect(process, &QProcess::finished, parent, [process](int code, QProcess::ExitStatus status) {
-        process->deleteLater();
-        if (status != QProcess::NormalExit || code != 0)
-            IPrompt::Current().Ask(QStringLiteral("[메일 보내기]로 메시지를 보내지 못했습니다."), IPrompt::Ok,
-                                   IPrompt::Error);
-    });
-    QObject::connect(process, &QProcess::errorOccurred, parent, [process](QProcess::ProcessError e) {
-        if (e != QProcess::FailedToStart)
-            return;
-        process->deleteLater();
-        IPrompt::Current().Ask(QStringLiteral("메일 시스템 지원 프로그램을 로드할 수 없습니다."), IPrompt::Ok,
-                               IPrompt::Error);
-    });
-    process->start(program, args);
     return true;
 }
 

@@ -26,8 +26,8 @@ enum class Effect : int {
 
 // ---- names and paths as text ---------------------------------------------------------------
 
-// The separator from the option "Div Clipboard Text": "\n", "\r" and "\t" become their characters,
-// a backslash before any other character is dropped, at most 31 characters are kept.
+// The separator from the option "Div Clipboard Text", unescaped as the list export's
+// (fmt::UnescapeSeparator); at most 31 characters are kept.
 QString ClipboardSeparator(const QString& option);
 // The separator the options say now.
 QString CurrentSeparator();
@@ -53,7 +53,7 @@ int RenameInPlace(const QString& path, const QString& newName, QString* why = nu
 
 // A new mail with files attached, through xdg-email (an argument list, no shell). Says so through
 // the prompt when there is no file, when xdg-email is missing, or when it reports a failure.
-// Returns false when nothing was started. The process is owned by parent.
+// Returns false when nothing was started. Its end is awaited as long as parent lives.
 bool SendMail(const QStringList& files, QObject* parent);
 
 // ---- the file clipboard --------------------------------------------------------------------

@@ -1,10 +1,12 @@
 #include "ItemProperties.h"
 
 #include "filelist/DisplayFormats.h"
+#include "platform/Detached.h"
 #include "platform/PathCodec.h"
 #include "platform/Volumes.h"
 
 #include <QFile>
+#include <QPointer>
 
 #include <cerrno>
 #include <chrono>
@@ -367,8 +369,6 @@ Totals CountTree(const QStringList& paths, std::stop_token stop, const ProgressF
 CPropertiesWorker::CPropertiesWorker(QObject* parent) : QObject(parent) {
     qRegisterMetaType<props::Totals>();
     qRegisterMetaType<props::VolumeFacts>();
-    // Emitted on the worker thread, so this arrives queued on the UI thread.
-    connect(this, &CPropertiesWorker::finished, this, [this] { m_running = false; });
 }
 
 CPropertiesWorker::~CPropertiesWorker() {
@@ -378,11 +378,23 @@ CPropertiesWorker::~CPropertiesWorker() {
 void CPropertiesWorker::Start(const QStringList& paths, const QString& volumePath, bool count) {
     Stop();
     m_running = true;
-    m_thread = std::jthread([this, paths, volumePath, count](std::stop_token stop) {
+    m_stop = std::stop_source();
+    const quint64 run = ++m_run;
+    QPointer<CPropertiesWorker> self(this);
+    // What the thread tells arrives on the UI thread, for this run of a worker that still exists.
+    auto tell = [self, run](std::function<void(CPropertiesWorker&)> f) {
+        detached::PostToUi([self, run, f = std::move(f)] {
+            if (self && self->m_run == run && self->m_running)
+                f(*self);
+        });
+    };
+    detached::Run([tell, paths, volumePath, count, stop = m_stop.get_token()] {
         const std::optional<VolumeFacts> volume = ReadVolume(volumePath);
         if (stop.stop_requested())
             return;
-        emit volumeRead(volume.value_or(VolumeFacts{}), volume.has_value());
+        tell([v = volume.value_or(VolumeFacts{}), known = volume.has_value()](CPropertiesWorker& w) {
+            emit w.volumeRead(v, known);
+        });
         Totals totals;
         if (count) {
             // A tenth of a second between reports keeps the labels moving without flooding the
@@ -394,19 +406,19 @@ void CPropertiesWorker::Start(const QStringList& paths, const QString& volumePat
                 if (now - last < std::chrono::milliseconds(100) || stop.stop_requested())
                     return;
                 last = now;
-                emit progress(t);
+                tell([t](CPropertiesWorker& w) { emit w.progress(t); });
             });
         }
         if (!stop.stop_requested())
-            emit finished(totals);
+            tell([totals](CPropertiesWorker& w) {
+                w.m_running = false;
+                emit w.finished(totals);
+            });
     });
 }
 
 void CPropertiesWorker::Stop() {
-    if (m_thread.joinable()) {
-        m_thread.request_stop();
-        m_thread.join();
-    }
+    m_stop.request_stop();
     m_running = false;
 }
 

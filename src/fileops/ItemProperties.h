@@ -12,7 +12,6 @@
 #include <memory>
 #include <optional>
 #include <stop_token>
-#include <thread>
 
 // The facts the properties dialog shows: what one item is (read with a single statx), the
 // volume it lies on, and the totals of a set of items with everything below their folders.
@@ -93,8 +92,9 @@ Totals CountTree(const QStringList& paths, std::stop_token stop, const ProgressF
 
 // The slow half of one properties dialog: reads the volume of 'volumePath', then (when asked)
 // counts the items on its own thread. Lives on the UI thread; its signals arrive there queued.
-// progress comes at most every 100 ms; finished once at the end, not after Stop(). Destroying it
-// stops and joins the thread.
+// progress comes at most every 100 ms; finished once at the end, not after Stop(). The thread is
+// never joined: Stop() and destroying the object leave it to end by itself (a count stuck on a
+// mount that stopped answering keeps only its thread), and nothing it reports arrives after that.
 class CPropertiesWorker : public QObject {
     Q_OBJECT
 public:
@@ -102,7 +102,7 @@ public:
     ~CPropertiesWorker() override;
 
     void Start(const QStringList& paths, const QString& volumePath, bool count);
-    // Asks the thread to stop and waits for it (it checks between entries).
+    // Asks the thread to stop (it checks between entries); nothing more arrives from this run.
     void Stop();
     bool IsRunning() const { return m_running; }
 
@@ -112,7 +112,8 @@ signals:
     void finished(const props::Totals& totals);
 
 private:
-    std::jthread m_thread;
+    std::stop_source m_stop; // of the run in progress
+    quint64 m_run = 0;       // reports of older runs are dropped
     bool m_running = false;
 };
 

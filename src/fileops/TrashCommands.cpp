@@ -7,6 +7,9 @@
 #include <QLocale>
 #include <QSet>
 
+#include <atomic>
+#include <memory>
+
 namespace trashcmd {
 
 namespace {
@@ -85,33 +88,51 @@ QString EmptyQuestion(const trash::Totals& totals) {
 }
 
 EmptyOutcome EmptyTrash(IPrompt& prompt, const Runner& run) {
-    trash::Totals totals;
-    bool stopped = false;
-    run(QStringLiteral("휴지통의 크기를 세는 중..."), 0,
-        [&](const Step& step) { totals = trash::Count([&] { return !(stopped = stopped || !step(0)); }); });
-    if (stopped)
+    // What the work writes is shared with it: a runner may leave work that does not end behind
+    // (a trash on a volume that stopped answering meanwhile), and then the command is stopped.
+    struct State {
+        std::atomic<bool> stopped{false};
+        std::atomic<bool> ended{false};
+        trash::Totals totals;
+        trash::Result result = trash::Result::Ok;
+    };
+    auto state = std::make_shared<State>();
+    auto keepGoing = [state](const Step& step, qint64 done) {
+        if (!step(done))
+            state->stopped = true;
+        return !state->stopped.load();
+    };
+    run(QStringLiteral("휴지통의 크기를 세는 중..."), 0, [state, keepGoing](const Step& step) {
+        state->totals = trash::Count([&] { return keepGoing(step, 0); });
+        state->ended = true;
+    });
+    if (!state->ended || state->stopped)
         return EmptyOutcome::Stopped;
+    const trash::Totals totals = state->totals;
     if (totals.items == 0 && totals.bytes == 0) {
         prompt.Ask(QStringLiteral("휴지통이 비워져 있습니다."), IPrompt::Ok, IPrompt::Information);
         return EmptyOutcome::WasEmpty;
     }
     if (prompt.Ask(EmptyQuestion(totals), IPrompt::YesNo, IPrompt::Question) != IPrompt::AnswerYes)
         return EmptyOutcome::Declined;
-    trash::Result result = trash::Result::Ok;
     const QStringList dirs = trash::TrashDirs();
-    run(QStringLiteral("휴지통을 비우는 중..."), totals.items, [&](const Step& step) {
-        result = trash::EmptyAll([&](qint64 done) { return !(stopped = stopped || !step(done)); });
+    state->ended = false;
+    run(QStringLiteral("휴지통을 비우는 중..."), totals.items, [state, keepGoing](const Step& step) {
+        state->result = trash::EmptyAll([&](qint64 done) { return keepGoing(step, done); });
+        state->ended = true;
     });
     // Every pane showing a trash, or a folder of one, reads it again.
     QStringList changed;
     for (const QString& dir : dirs)
         changed << fs::Join(dir, QStringLiteral("files")) << dir;
     AnnounceAll(changed);
-    if (result != trash::Result::Ok) {
+    if (!state->ended)
+        return EmptyOutcome::Stopped;
+    if (state->result != trash::Result::Ok) {
         prompt.Ask(QStringLiteral("휴지통의 일부 항목을 지우지 못했습니다."), IPrompt::Ok, IPrompt::Error);
         return EmptyOutcome::Failed;
     }
-    if (stopped)
+    if (state->stopped)
         return EmptyOutcome::Stopped;
     prompt.Ask(QStringLiteral("휴지통을 모두 비웠습니다."), IPrompt::Ok, IPrompt::Information);
     return EmptyOutcome::Emptied;

@@ -19,19 +19,26 @@ bool Node::IsHidden() const {
 }
 
 int RunWithin(std::function<int(std::vector<Node>&)> list, std::vector<Node>& out,
-              std::chrono::milliseconds limit) {
+              std::chrono::milliseconds limit, LateResult late) {
     struct Shared {
         std::mutex lock;
         std::condition_variable done;
         bool finished = false;
+        bool abandoned = false; // the caller has stopped waiting
         int rc = 0;
         std::vector<Node> nodes;
     };
     auto shared = std::make_shared<Shared>();
-    std::thread([shared, list = std::move(list)] {
+    std::thread([shared, list = std::move(list), late = std::move(late)] {
         std::vector<Node> nodes;
         const int rc = list(nodes);
-        std::lock_guard<std::mutex> l(shared->lock);
+        std::unique_lock<std::mutex> l(shared->lock);
+        if (shared->abandoned) {
+            l.unlock();
+            if (late)
+                late(rc, std::move(nodes));
+            return;
+        }
         shared->rc = rc;
         shared->nodes = std::move(nodes);
         shared->finished = true;
@@ -39,6 +46,7 @@ int RunWithin(std::function<int(std::vector<Node>&)> list, std::vector<Node>& ou
     }).detach();
     std::unique_lock<std::mutex> l(shared->lock);
     if (!shared->done.wait_for(l, limit, [&] { return shared->finished; })) {
+        shared->abandoned = true;
         out.clear();
         return ETIMEDOUT; // the worker ends when the folder answers; nobody waits for it
     }
@@ -47,12 +55,12 @@ int RunWithin(std::function<int(std::vector<Node>&)> list, std::vector<Node>& ou
 }
 
 int ListSubFoldersWithin(const ns::ItemIdList& folder, bool includeHidden, std::vector<Node>& out,
-                         std::chrono::milliseconds limit) {
+                         std::chrono::milliseconds limit, LateResult late) {
     if (!folder.IsFs())
         return ListSubFolders(folder, includeHidden, out); // made by the program itself
     return RunWithin([folder, includeHidden](
                          std::vector<Node>& nodes) { return ListSubFolders(folder, includeHidden, nodes); },
-                     out, limit);
+                     out, limit, std::move(late));
 }
 
 int ListSubFolders(const ns::ItemIdList& folder, bool includeHidden, std::vector<Node>& out) {

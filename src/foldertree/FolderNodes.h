@@ -33,14 +33,20 @@ int ListSubFolders(const ns::ItemIdList& folder, bool includeHidden, std::vector
 // As ListSubFolders, for the window's thread: a file-system folder is listed on a worker and
 // waited for at most limit. A folder that has not answered by then (a hung network mount, or a
 // mount point among its entries that does not answer) gives ETIMEDOUT; its reading is left to
-// end on its own and its result is dropped. Virtual folders are listed at once.
+// end on its own, and its result then goes to late (on the worker's thread) when one is given,
+// else nowhere. Virtual folders are listed at once.
+using LateResult = std::function<void(int rc, std::vector<Node> nodes)>;
 int ListSubFoldersWithin(const ns::ItemIdList& folder, bool includeHidden, std::vector<Node>& out,
-                         std::chrono::milliseconds limit);
+                         std::chrono::milliseconds limit, LateResult late = {});
 // The waiting part, for any listing: list runs on a worker of its own.
 int RunWithin(std::function<int(std::vector<Node>&)> list, std::vector<Node>& out,
-              std::chrono::milliseconds limit);
-// How long the window waits for a folder's sub-folders.
+              std::chrono::milliseconds limit, LateResult late = {});
+// How long the window waits for a folder's sub-folders where it needs them at once (a menu of
+// them, the next sibling).
 constexpr std::chrono::milliseconds kListWait{1500};
+// How long the tree waits for a node's sub-folders before the node fills in later, when they come:
+// what the window may wait at most.
+constexpr std::chrono::milliseconds kExpandWait{100};
 
 // The identifiers from the desktop (first) down to id (last).
 std::vector<ns::ItemIdList> ChainFromDesktop(const ns::ItemIdList& id);

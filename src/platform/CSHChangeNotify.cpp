@@ -1,5 +1,6 @@
 #include "CSHChangeNotify.h"
 
+#include "Detached.h"
 #include "Fs.h"
 #include "PathCodec.h"
 #include "Trash.h"
@@ -9,7 +10,10 @@
 #include <QThread>
 
 #include <cerrno>
+#include <condition_variable>
 #include <fcntl.h>
+#include <memory>
+#include <mutex>
 #include <sys/inotify.h>
 #include <unistd.h>
 
@@ -23,6 +27,9 @@ constexpr std::uint32_t kMask = IN_CREATE | IN_DELETE | IN_MOVED_FROM | IN_MOVED
 // How often the free space of the volumes shown is looked at again; statvfs of a local volume
 // is cheap, and a network volume is read off the window's thread by the volume table.
 constexpr int kFreeSpaceMs = 5000;
+
+// How long the window waits for the kernel to add a watch (it looks the folder's path up).
+constexpr int kAddWatchWaitMs = 50;
 
 // One activation of the notifier reads at most this much, so that a storm cannot keep the
 // window's thread inside the reader; the rest waits for the next turn of the event loop.
@@ -66,6 +73,7 @@ bool CSHChangeNotify::Start() {
     m_fd = ::inotify_init1(IN_NONBLOCK | IN_CLOEXEC);
     if (m_fd < 0)
         return false;
+    ++m_fdGeneration;
     m_notifier = new QSocketNotifier(m_fd, QSocketNotifier::Read, this);
     connect(m_notifier, &QSocketNotifier::activated, this, &CSHChangeNotify::ReadInotify);
     m_freeSpace.start();
@@ -95,6 +103,43 @@ void CSHChangeNotify::Stop() {
     m_trashFolders.clear();
 }
 
+int CSHChangeNotify::AddWatch(const QString& key) {
+    // inotify_add_watch looks the path up, which waits for as long as a mount in it does not
+    // answer: it runs on a thread of its own, and the window waits for it only a moment. A
+    // watch the kernel gives after that is taken away again (the folder is not watched).
+    struct Call {
+        std::mutex lock;
+        std::condition_variable done;
+        bool finished = false;
+        bool abandoned = false;
+        int wd = -1;
+    };
+    auto call = std::make_shared<Call>();
+    QPointer<CSHChangeNotify> self(this);
+    const int fd = m_fd;
+    const quint64 generation = m_fdGeneration;
+    detached::Run([call, self, fd, generation, path = PathCodec::Encode(key)] {
+        const int wd = ::inotify_add_watch(fd, path.constData(), kMask);
+        std::lock_guard<std::mutex> lock(call->lock);
+        call->wd = wd;
+        call->finished = true;
+        call->done.notify_all();
+        if (call->abandoned && wd >= 0)
+            detached::PostToUi([self, generation, wd] {
+                if (self && self->m_fd >= 0 && self->m_fdGeneration == generation &&
+                    !self->m_wdRefs.contains(wd))
+                    ::inotify_rm_watch(self->m_fd, wd);
+            });
+    });
+    std::unique_lock<std::mutex> lock(call->lock);
+    if (!call->done.wait_for(lock, std::chrono::milliseconds(kAddWatchWaitMs),
+                             [&] { return call->finished; })) {
+        call->abandoned = true;
+        return -1;
+    }
+    return call->wd;
+}
+
 bool CSHChangeNotify::Watch(const QString& folder) {
     if (!fs::IsAbsolute(folder) || !Start())
         return false;
@@ -104,7 +149,7 @@ bool CSHChangeNotify::Watch(const QString& folder) {
         ++it->count;
         return true;
     }
-    const int wd = ::inotify_add_watch(m_fd, PathCodec::Encode(key).constData(), kMask);
+    const int wd = AddWatch(key);
     if (wd < 0)
         return false;
     if (it == m_keys.end())

@@ -41,7 +41,8 @@ public:
     bool IsRunning() const { return m_fd >= 0; }
 
     // Counted watch of a folder (not recursive); false when the kernel refuses it (no such
-    // folder, no watches left): that folder then gets no automatic updates.
+    // folder, no watches left) or does not answer at once (a mount that stopped answering):
+    // that folder then gets no automatic updates.
     bool Watch(const QString& folder);
     void Unwatch(const QString& folder);
     bool IsWatched(const QString& folder) const;
@@ -69,12 +70,15 @@ private:
     void Queue(change::Event event);
     void Deliver();
     void DropWatch(int wd);
+    // inotify_add_watch, waited for a moment at most; -1 when refused or not answered in time.
+    int AddWatch(const QString& key);
 
     struct Key {
         int wd = -1; // -1: the kernel dropped it (folder gone); added again by the next Watch
         int count = 0;
     };
     int m_fd = -1;
+    quint64 m_fdGeneration = 0; // counts the descriptors opened, so late answers find their own
     QSocketNotifier* m_notifier = nullptr;
     QHash<QString, Key> m_keys;        // folder path as asked -> its watch and count
     QHash<int, QStringList> m_wdPaths; // watch -> the folders' current paths

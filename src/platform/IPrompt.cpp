@@ -26,3 +26,14 @@ IPrompt::Answer CScriptedPrompt::Ask(const QString& text, Buttons buttons, Icon,
         return AnswerNo;
     }
 }
+
+int IPrompt::Choose(const QString&, const QStringList& labels, Icon) {
+    return int(labels.size()) - 1;
+}
+
+int CScriptedPrompt::Choose(const QString& text, const QStringList& labels, Icon) {
+    asked.append(text);
+    if (!choices.isEmpty())
+        return choices.takeFirst();
+    return int(labels.size()) - 1;
+}

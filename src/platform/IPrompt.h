@@ -17,6 +17,9 @@ public:
     // stayOnTop asks for an application-modal box that stays above other windows.
     virtual Answer Ask(const QString& text, Buttons buttons, Icon icon, bool stayOnTop = false) = 0;
     void Tell(const QString& text, Icon icon = Information) { Ask(text, Ok, icon); }
+    // Shows text with one button per label, the last one the cancel button (Esc, closing the
+    // box); returns the index of the button pressed. The base answers the last (cancel).
+    virtual int Choose(const QString& text, const QStringList& labels, Icon icon);
 
     // The prompt in use. Never null once the program is running (a default answers Cancel/No and
     // records the text, so engine code is safe without a window).
@@ -28,6 +31,8 @@ public:
 class CScriptedPrompt : public IPrompt {
 public:
     QList<Answer> answers; // taken from the front; when empty, Cancel/No
-    QStringList asked;
+    QList<int> choices;    // for Choose, taken from the front; when empty, the last (cancel)
+    QStringList asked;     // the texts of Ask and Choose, in order
     Answer Ask(const QString& text, Buttons buttons, Icon icon, bool stayOnTop = false) override;
+    int Choose(const QString& text, const QStringList& labels, Icon icon) override;
 };

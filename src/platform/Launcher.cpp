@@ -2,12 +2,15 @@
 
 #include "AtomicFile.h"
 #include "Fs.h"
+#include "IPrompt.h"
 #include "PathCodec.h"
 
 #include <QDir>
 #include <QHash>
 #include <QMimeDatabase>
 #include <QSet>
+#include <QSocketNotifier>
+#include <QTimer>
 #include <QUrl>
 
 #include <algorithm>
@@ -17,6 +20,7 @@
 #include <sys/stat.h>
 #include <sys/syscall.h>
 #include <sys/wait.h>
+#include <thread>
 #include <unistd.h>
 
 extern char** environ;
@@ -26,6 +30,7 @@ namespace launcher {
 namespace {
 
 ILauncher* g_launcher = nullptr;
+bool g_runScriptsWithoutAsking = false;
 
 // A .desktop file is a few kilobytes; anything much larger is not one.
 constexpr qint64 kMaxDesktopFile = 1 << 20;
@@ -129,6 +134,9 @@ std::optional<Application> ReadApplication(const QString& file, const QString& i
     app.icon = Unescape(entry.value(QStringLiteral("Icon")));
     app.mimeTypes = SplitList(Unescape(entry.value(QStringLiteral("MimeType"))));
     app.noDisplay = entry.value(QStringLiteral("NoDisplay")) == QLatin1String("true");
+    app.terminal = entry.value(QStringLiteral("Terminal")) == QLatin1String("true");
+    if (const QString dir = Unescape(entry.value(QStringLiteral("Path"))); fs::IsAbsolute(dir))
+        app.workingFolder = dir;
     if (app.exec.isEmpty())
         return std::nullopt;
     if (app.name.isEmpty())
@@ -300,6 +308,59 @@ bool IsFileCode(QChar c) {
     return c == u'f' || c == u'F' || c == u'u' || c == u'U';
 }
 
+bool HasFileCode(const ExecWord& w) {
+    return std::any_of(w.codes.begin(), w.codes.end(), [](const auto& c) { return IsFileCode(c.second); });
+}
+
+// The command interpreters that take their script as a word after "-c".
+bool IsShell(const QString& word) {
+    static const QSet<QString> shells = {
+        QStringLiteral("sh"),    QStringLiteral("bash"),  QStringLiteral("dash"), QStringLiteral("zsh"),
+        QStringLiteral("ksh"),   QStringLiteral("ksh93"), QStringLiteral("mksh"), QStringLiteral("lksh"),
+        QStringLiteral("pdksh"), QStringLiteral("ash"),   QStringLiteral("yash"), QStringLiteral("posh"),
+        QStringLiteral("rbash"), QStringLiteral("csh"),   QStringLiteral("tcsh"), QStringLiteral("fish")};
+    const qsizetype slash = word.lastIndexOf(u'/');
+    return shells.contains(slash < 0 ? word : word.mid(slash + 1));
+}
+
+// The index of the first word that hands a file code to a shell as its script ("sh -c %f", also
+// behind "env", "busybox" or a terminal's "-e"), or -1. The name would be read as commands: "$(touch x).txt".
+// A file code after the script is only an argument of it ("sh -c 'cat \"$1\"' sh %f") and passes.
+qsizetype ShellScriptFileCode(const QList<ExecWord>& words) {
+    for (qsizetype k = 0; k < words.size(); ++k) {
+        if (!words[k].codes.isEmpty() || !IsShell(words[k].text))
+            continue;
+        bool command = false; // "-c" seen: the first operand is the script
+        qsizetype i = k + 1;
+        for (; i < words.size(); ++i) {
+            const ExecWord& w = words[i];
+            if (HasFileCode(w))
+                break; // the script itself (refused below), or a file run as a script
+            const QString& t = w.text;
+            if (t == QLatin1String("--")) {
+                ++i;
+                break;
+            }
+            if (t.size() < 2 || (t.at(0) != u'-' && t.at(0) != u'+'))
+                break; // the first operand
+            if (t.startsWith(QLatin1String("--"))) {
+                if (t == QLatin1String("--rcfile") || t == QLatin1String("--init-file"))
+                    ++i; // takes the next word
+                else if (t == QLatin1String("--command"))
+                    command = true; // fish
+                continue;
+            }
+            if (t.at(0) == u'-' && t.mid(1).contains(u'c'))
+                command = true;
+            if (t.endsWith(u'o') || t.endsWith(u'O'))
+                ++i; // "-o errexit", "+O extglob": the option's name follows
+        }
+        if (command && i < words.size() && HasFileCode(words[i]))
+            return i;
+    }
+    return -1;
+}
+
 // ExpandExec for a file path (isUrl false) or a URL of another scheme.
 QStringList Expand(const QString& exec, const QString& target, bool isUrl, const Application& app,
                    QString* error) {
@@ -312,7 +373,16 @@ QStringList Expand(const QString& exec, const QString& target, bool isUrl, const
         return {};
     }
     const bool noFile = target.isEmpty();
-    const QString url = isUrl || noFile ? target : QUrl::fromLocalFile(target).toString(QUrl::FullyEncoded);
+    // The URL of the path's own bytes: a name that is not UTF-8 must name the same file.
+    const QString url = isUrl || noFile ? target : PathCodec::FileUrl(target);
+    if (ShellScriptFileCode(*words) >= 0) {
+        if (error)
+            *error =
+                QStringLiteral("%1의 실행 줄(Exec=)이 파일 이름을 셸 명령으로 실행하게 되어 있어 안전하게 "
+                               "실행할 수 없습니다.\n\n%2")
+                    .arg(title, exec);
+        return {};
+    }
     QStringList out;
     bool fileUsed = false;
     for (const ExecWord& w : *words) {
@@ -441,37 +511,71 @@ QHash<QString, QString> ReadFileGroup(const QString& path, QLatin1String group) 
     return ReadGroup(text, group);
 }
 
-bool StartDetached(const QString& program, const QStringList& args, const QString& workingFolder,
-                   int* error) {
-    auto fail = [error](int err) {
-        if (error)
-            *error = err;
-        return false;
-    };
+QString FindProgram(const QString& program) {
     if (program.isEmpty())
-        return fail(ENOENT);
-    QByteArray file = PathCodec::Encode(program);
-    if (!file.contains('/')) {
-        // PATH is searched here: the child may only make async-signal-safe calls.
-        QByteArray found;
-        QByteArray pathVar = qgetenv("PATH");
-        if (pathVar.isEmpty())
-            pathVar = "/usr/local/bin:/usr/bin:/bin";
-        for (QByteArray dir : pathVar.split(':')) {
-            if (dir.isEmpty())
-                dir = ".";
-            const QByteArray candidate = dir + '/' + file;
-            struct stat st;
-            if (::stat(candidate.constData(), &st) == 0 && S_ISREG(st.st_mode) &&
-                ::access(candidate.constData(), X_OK) == 0) {
-                found = candidate;
-                break;
-            }
-        }
-        if (found.isEmpty())
-            return fail(ENOENT);
-        file = found;
+        return {};
+    if (program.contains(u'/')) {
+        if (fs::IsAbsolute(program))
+            return program;
+        // Made absolute here, against our own folder: the program runs in another one.
+        char* cwd = ::getcwd(nullptr, 0);
+        if (!cwd)
+            return {};
+        const QString dir = PathCodec::Decode(QByteArray(cwd));
+        ::free(cwd);
+        return fs::Join(dir, program);
     }
+    QByteArray pathVar = qgetenv("PATH");
+    if (pathVar.isEmpty())
+        pathVar = "/usr/local/bin:/usr/bin:/bin";
+    const QByteArray name = PathCodec::Encode(program);
+    for (const QByteArray& dir : pathVar.split(':')) {
+        if (!dir.startsWith('/'))
+            continue; // "" and "." mean our own folder, which the program will not run in
+        const QByteArray candidate = dir + '/' + name;
+        struct stat st;
+        if (::stat(candidate.constData(), &st) == 0 && S_ISREG(st.st_mode) &&
+            ::access(candidate.constData(), X_OK) == 0)
+            return PathCodec::Decode(candidate);
+    }
+    return {};
+}
+
+QString TerminalProgram() {
+    const QString t = qEnvironmentVariable("TERMINAL");
+    return t.isEmpty() ? QStringLiteral("x-terminal-emulator") : t;
+}
+
+QStringList TerminalExecuteFlag(const QString& terminalProgram) {
+    const QString name = fs::FileName(terminalProgram);
+    if (name == QLatin1String("gnome-terminal") || name == QLatin1String("kgx"))
+        return {QStringLiteral("--")};
+    if (name == QLatin1String("xfce4-terminal") || name == QLatin1String("mate-terminal") ||
+        name == QLatin1String("terminator"))
+        return {QStringLiteral("-x")};
+    if (name == QLatin1String("kitty") || name == QLatin1String("foot"))
+        return {};
+    if (name == QLatin1String("wezterm"))
+        return {QStringLiteral("start"), QStringLiteral("--")};
+    // x-terminal-emulator (every Debian terminal behind it), xterm and the common terminals take
+    // the rest of the line after "-e" as the program and its arguments.
+    return {QStringLiteral("-e")};
+}
+
+QStringList InTerminal(const QStringList& argv) {
+    const QString terminal = TerminalProgram();
+    return QStringList{terminal} + TerminalExecuteFlag(terminal) + argv;
+}
+
+namespace {
+
+// Starts file with argv (argv[0] included) in dir: fork, then exec in the child with our signal
+// mask and dispositions undone and none of our descriptors. detach: the program is started by a
+// short-lived middle child, so that it is re-parented to init and never becomes our zombie; the
+// result is 0. Otherwise the program is our child and its pid is returned. -1 and *err on failure
+// (a failed chdir or exec is reported by the child through a pipe that a successful exec closes).
+pid_t Spawn(const QByteArray& file, const QStringList& args, const QString& program,
+            const QString& workingFolder, bool detach, int* err) {
     std::vector<QByteArray> store;
     store.reserve(std::size_t(args.size()) + 1);
     store.push_back(PathCodec::Encode(program));
@@ -483,23 +587,27 @@ bool StartDetached(const QString& program, const QStringList& args, const QStrin
     argv.push_back(nullptr);
     const QByteArray dir = workingFolder.isEmpty() ? QByteArray() : PathCodec::Encode(workingFolder);
 
-    // The grandchild reports a failed chdir or exec through this pipe; a successful exec closes it.
     int pipeFds[2];
-    if (::pipe2(pipeFds, O_CLOEXEC) != 0)
-        return fail(errno);
+    if (::pipe2(pipeFds, O_CLOEXEC) != 0) {
+        *err = errno;
+        return -1;
+    }
     const pid_t pid = ::fork();
     if (pid < 0) {
-        const int err = errno;
+        *err = errno;
         ::close(pipeFds[0]);
         ::close(pipeFds[1]);
-        return fail(err);
+        return -1;
     }
     if (pid == 0) {
+        // Only async-signal-safe calls from here on.
         ::close(pipeFds[0]);
         ::setsid();
-        const pid_t grandchild = ::fork();
-        if (grandchild != 0)
-            ::_exit(grandchild < 0 ? 1 : 0); // the program is re-parented to init: not our zombie
+        if (detach) {
+            const pid_t grandchild = ::fork();
+            if (grandchild != 0)
+                ::_exit(grandchild < 0 ? 1 : 0);
+        }
         sigset_t none;
         sigemptyset(&none);
         ::sigprocmask(SIG_SETMASK, &none, nullptr);
@@ -510,47 +618,150 @@ bool StartDetached(const QString& program, const QStringList& args, const QStrin
         // None of our descriptors (sockets, inotify, files) goes to the program.
         ::syscall(SYS_close_range, 3u, ~0u, 4u /* CLOSE_RANGE_CLOEXEC */);
 #endif
-        int err = 0;
+        int e = 0;
         if (!dir.isEmpty() && ::chdir(dir.constData()) != 0)
-            err = errno;
+            e = errno;
         else {
             ::execve(file.constData(), argv.data(), environ);
-            err = errno;
+            e = errno;
         }
-        [[maybe_unused]] const ssize_t n = ::write(pipeFds[1], &err, sizeof err);
+        [[maybe_unused]] const ssize_t n = ::write(pipeFds[1], &e, sizeof e);
         ::_exit(127);
     }
     ::close(pipeFds[1]);
     int status = 0;
-    while (::waitpid(pid, &status, 0) < 0 && errno == EINTR) {
-    }
+    if (detach)
+        while (::waitpid(pid, &status, 0) < 0 && errno == EINTR) {
+        }
     int childErr = 0;
     ssize_t n;
     do {
         n = ::read(pipeFds[0], &childErr, sizeof childErr);
     } while (n < 0 && errno == EINTR);
     ::close(pipeFds[0]);
-    if (n == ssize_t(sizeof childErr))
-        return fail(childErr ? childErr : ENOEXEC);
-    if (!WIFEXITED(status) || WEXITSTATUS(status) != 0)
-        return fail(EAGAIN);
+    if (n == ssize_t(sizeof childErr)) {
+        if (!detach)
+            while (::waitpid(pid, &status, 0) < 0 && errno == EINTR) {
+            }
+        *err = childErr ? childErr : ENOEXEC;
+        return -1;
+    }
+    if (detach && (!WIFEXITED(status) || WEXITSTATUS(status) != 0)) {
+        *err = EAGAIN;
+        return -1;
+    }
+    return detach ? 0 : pid;
+}
+
+// Waits for one child of ours without blocking the thread: a pidfd becomes readable when the
+// child ends (where the kernel has no pidfd, a timer looks now and then). Reaps the child even
+// when its context goes first.
+class CChildWatch : public QObject {
+public:
+    CChildWatch(pid_t pid, QObject* context, std::function<void(int)> finished)
+        : QObject(context), m_pid(pid), m_finished(std::move(finished)) {
+        m_pidFd = int(::syscall(SYS_pidfd_open, pid, 0));
+        if (m_pidFd >= 0) {
+            auto* n = new QSocketNotifier(m_pidFd, QSocketNotifier::Read, this);
+            connect(n, &QSocketNotifier::activated, this, [this] { Reap(false); });
+        } else {
+            auto* t = new QTimer(this);
+            connect(t, &QTimer::timeout, this, [this] { Reap(true); });
+            t->start(200);
+        }
+    }
+    ~CChildWatch() override {
+        if (m_pidFd >= 0)
+            ::close(m_pidFd);
+        if (m_pid > 0) {
+            // Nobody waits for the answer any more; the child is still reaped, off this thread.
+            const pid_t pid = m_pid;
+            std::thread([pid] {
+                int status;
+                while (::waitpid(pid, &status, 0) < 0 && errno == EINTR) {
+                }
+            }).detach();
+        }
+    }
+
+private:
+    void Reap(bool poll) {
+        if (m_pid <= 0)
+            return; // reaped already (the notifier may fire again while the answer is shown)
+        int status = 0;
+        pid_t r;
+        do {
+            r = ::waitpid(m_pid, &status, poll ? WNOHANG : 0);
+        } while (r < 0 && errno == EINTR);
+        if (r == 0)
+            return; // still running
+        m_pid = -1;
+        const int code = r > 0 && WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+        auto finished = std::move(m_finished);
+        deleteLater();
+        if (finished)
+            finished(code);
+    }
+
+    pid_t m_pid;
+    int m_pidFd = -1;
+    std::function<void(int)> m_finished;
+};
+
+} // namespace
+
+bool StartDetached(const QString& program, const QStringList& args, const QString& workingFolder,
+                   int* error) {
+    int err = 0;
+    const QString file = FindProgram(program);
+    if (file.isEmpty())
+        err = ENOENT;
+    else if (Spawn(PathCodec::Encode(file), args, program, workingFolder, true, &err) == 0)
+        return true;
+    if (error)
+        *error = err;
+    return false;
+}
+
+bool StartWatched(const QString& program, const QStringList& args, const QString& workingFolder,
+                  QObject* context, std::function<void(int)> finished, int* error) {
+    int err = 0;
+    const QString file = FindProgram(program);
+    pid_t pid = -1;
+    if (file.isEmpty())
+        err = ENOENT;
+    else
+        pid = Spawn(PathCodec::Encode(file), args, program, workingFolder, false, &err);
+    if (pid <= 0) {
+        if (error)
+            *error = err;
+        return false;
+    }
+    new CChildWatch(pid, context, std::move(finished));
     return true;
 }
 
-bool IsProgramFile(const QString& path) {
+ProgramKind ProgramKindOf(const QString& path) {
     const auto st = fs::StatFollow(path);
     if (!st || st->kind != fs::Kind::File)
-        return false;
+        return ProgramKind::None;
     if (::access(PathCodec::Encode(path).constData(), X_OK) != 0)
-        return false;
-    const int fd = fs::Open(path, O_RDONLY | O_NOCTTY);
+        return ProgramKind::None;
+    const int fd = fs::Open(path, O_RDONLY | O_NOCTTY | O_NONBLOCK);
     if (fd < 0)
-        return false;
+        return ProgramKind::None;
     char head[4] = {};
     const ssize_t n = ::read(fd, head, sizeof head);
     ::close(fd);
-    return (n >= 2 && head[0] == '#' && head[1] == '!') ||
-           (n == 4 && head[0] == 0x7f && head[1] == 'E' && head[2] == 'L' && head[3] == 'F');
+    if (n == 4 && head[0] == 0x7f && head[1] == 'E' && head[2] == 'L' && head[3] == 'F')
+        return ProgramKind::Binary;
+    if (n >= 2 && head[0] == '#' && head[1] == '!')
+        return ProgramKind::Script;
+    return ProgramKind::None;
+}
+
+bool IsProgramFile(const QString& path) {
+    return ProgramKindOf(path) != ProgramKind::None;
 }
 
 QString MimeTypeOfFile(const QString& path) {
@@ -740,6 +951,14 @@ std::optional<QStringList> SplitCommandLine(const QString& line) {
 }
 
 QString ExecLineFor(const QStringList& command) {
+    return ExecLineOf(command) + QStringLiteral(" %f");
+}
+
+QString EscapeValue(const QString& value) {
+    return Escape(value);
+}
+
+QString ExecLineOf(const QStringList& command) {
     QStringList words;
     for (const QString& arg : command) {
         QString w;
@@ -754,7 +973,6 @@ QString ExecLineFor(const QStringList& command) {
         }
         words.append(quote ? u'"' + w + u'"' : w);
     }
-    words.append(QStringLiteral("%f"));
     return words.join(u' ');
 }
 
@@ -804,27 +1022,104 @@ QStringList ExpandExec(const QString& exec, const QString& path, const Applicati
     return Expand(exec, path, false, app, error);
 }
 
-bool OpenWith(const Application& app, const QString& path, const QString& workingFolder, QString* error) {
-    QStringList args = ExpandExec(app.exec, path, app, error);
-    if (args.isEmpty())
-        return false;
-    const QString program = args.takeFirst();
-    if (!ILauncher::Current().Run(program, args,
-                                  workingFolder.isEmpty() ? fs::Parent(path) : workingFolder)) {
+namespace {
+
+// Runs an application's expanded Exec= words, in the terminal when its entry says so.
+bool Launch(const Application& app, QStringList argv, const QString& workingFolder, QString* error) {
+    const QString shown = ProgramText(argv.first());
+    if (app.terminal)
+        argv = InTerminal(argv);
+    const QString program = argv.takeFirst();
+    if (!ILauncher::Current().Run(program, argv,
+                                  app.workingFolder.isEmpty() ? workingFolder : app.workingFolder)) {
         if (error)
-            *error = QStringLiteral("'%1'을(를) 실행할 수 없습니다.").arg(ProgramText(program));
+            *error = app.terminal
+                         ? QStringLiteral("'%1'을(를) 실행할 터미널 프로그램('%2')을 실행할 수 없습니다.")
+                               .arg(shown, program)
+                         : QStringLiteral("'%1'을(를) 실행할 수 없습니다.").arg(shown);
         return false;
     }
     return true;
 }
 
+bool IsDesktopEntryName(const QString& path) {
+    return fs::FileName(path).endsWith(QLatin1String(".desktop"));
+}
+
+// Opens a file in its default application (a desktop entry in the one for plain text: whatever
+// claims desktop entries themselves might run them).
+bool OpenAsDocument(const QString& path, const QString& dir) {
+    const auto app = IsDesktopEntryName(path) ? DefaultApplicationFor(QStringLiteral("text/plain"))
+                                              : DefaultApplicationForFile(path);
+    return app && OpenWith(*app, path, dir);
+}
+
+} // namespace
+
+bool OpenWith(const Application& app, const QString& path, const QString& workingFolder, QString* error) {
+    const QStringList args = ExpandExec(app.exec, path, app, error);
+    if (args.isEmpty())
+        return false;
+    return Launch(app, args, workingFolder.isEmpty() ? fs::Parent(path) : workingFolder, error);
+}
+
+bool IsTrustedDesktopEntry(const QString& path) {
+    const auto st = fs::StatFollow(path);
+    if (!st || st->kind != fs::Kind::File)
+        return false;
+    if ((st->mode & 0111) && ::access(PathCodec::Encode(path).constData(), X_OK) == 0)
+        return true;
+    const QString clean = fs::Clean(path);
+    for (const QString& dir : ApplicationDirs())
+        if (clean != dir && fs::IsSameOrBelow(clean, dir))
+            return true;
+    return false;
+}
+
+bool RunDesktopEntry(const QString& path, const QString& workingFolder, QString* error) {
+    auto fail = [error](const QString& text) {
+        if (error)
+            *error = text;
+        return false;
+    };
+    const QString shown = PathCodec::DisplayForm(fs::FileName(path));
+    if (!IsTrustedDesktopEntry(path))
+        return fail(QStringLiteral("'%1' 파일은 실행 권한이 없어 실행하지 않습니다.").arg(shown));
+    bool hidden = false;
+    const std::optional<Application> app = ReadApplication(path, fs::FileName(path), &hidden);
+    if (!app)
+        return fail(QStringLiteral("'%1' 파일은 실행할 수 있는 프로그램 항목이 아닙니다.").arg(shown));
+    const QStringList args = ExpandExec(app->exec, QString(), *app, error);
+    return !args.isEmpty() && Launch(*app, args, workingFolder, error);
+}
+
+void SetRunScriptsWithoutAsking(bool on) {
+    g_runScriptsWithoutAsking = on;
+}
+
 bool OpenItem(const QString& path, const QString& workingFolder) {
     const QString dir = workingFolder.isEmpty() ? fs::Parent(path) : workingFolder;
-    if (IsProgramFile(path))
+    switch (ProgramKindOf(path)) {
+    case ProgramKind::Binary:
         return StartDetached(path, {}, dir);
-    if (const auto app = DefaultApplicationForFile(path))
-        return OpenWith(*app, path, dir);
-    return false; // no application for the type: the caller offers "open with"
+    case ProgramKind::Script:
+        if (!g_runScriptsWithoutAsking) {
+            // A script runs whatever it says: the user says whether to run it or to read it.
+            const int choice = IPrompt::Current().Choose(
+                QStringLiteral("'%1'은(는) 실행할 수 있는 스크립트입니다.\n\n실행하시겠습니까, 아니면 내용을 "
+                               "여시겠습니까?")
+                    .arg(PathCodec::DisplayForm(fs::FileName(path))),
+                {QStringLiteral("실행"), QStringLiteral("열기"), QStringLiteral("취소")}, IPrompt::Question);
+            if (choice == 1)
+                return OpenAsDocument(path, dir);
+            if (choice != 0)
+                return true; // nothing to do, and nothing more to offer
+        }
+        return StartDetached(path, {}, dir);
+    case ProgramKind::None:
+        break;
+    }
+    return OpenAsDocument(path, dir); // false: no application for the type, the caller offers "open with"
 }
 
 bool OpenUrl(const QString& text) {

@@ -279,3 +279,31 @@ QString PathCodec::ShellQuoted(const QString& text) {
     }
     return out;
 }
+
+void PathCodec::AppendFileUrl(QByteArray& out, const QString& path) {
+    static const char hex[] = "0123456789ABCDEF";
+    const QByteArray bytes = Encode(path);
+    const qsizetype start = out.size();
+    out.resize(start + 7 + 3 * bytes.size()); // the longest it can get; cut back below
+    char* w = out.data() + start;
+    for (const char* r = "file://"; *r;)
+        *w++ = *r++;
+    for (const char ch : bytes) {
+        const auto c = static_cast<unsigned char>(ch);
+        if ((c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '-' ||
+            c == '.' || c == '_' || c == '~' || c == '/') {
+            *w++ = char(c);
+        } else {
+            *w++ = '%';
+            *w++ = hex[c >> 4];
+            *w++ = hex[c & 15];
+        }
+    }
+    out.truncate(w - out.constData());
+}
+
+QString PathCodec::FileUrl(const QString& path) {
+    QByteArray out;
+    AppendFileUrl(out, path);
+    return QString::fromLatin1(out);
+}

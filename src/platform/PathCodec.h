@@ -37,4 +37,11 @@ public:
     // otherwise its printable runs in single quotes and the rest as $'\ooo' octal bytes
     // ("caf\xE9.txt" gives 'caf'$'\351''.txt'), as "ls --quoting-style=shell-escape" writes.
     static QString ShellQuoted(const QString& text);
+
+    // The file:// URL of an absolute path, made from the path's own bytes: every byte but the
+    // unreserved letters, digits, "-._~" and "/" is percent-encoded, so that a name that is not
+    // UTF-8 ("caf\xE9.txt" gives "file:///caf%E9.txt") names the same file when read back.
+    static QString FileUrl(const QString& path);
+    // The same appended to out (lists of many URLs are built in one buffer).
+    static void AppendFileUrl(QByteArray& out, const QString& path);
 };

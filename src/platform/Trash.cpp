@@ -1,5 +1,6 @@
 #include "Trash.h"
 
+#include "Detached.h"
 #include "PathCodec.h"
 #include "fileop/CFileOperation.h"
 #include "fileop/UniqueName.h"
@@ -411,7 +412,12 @@ QStringList TrashDirs() {
     const QString home = HomeTrashDir();
     if (fs::IsDir(home))
         out.append(home);
-    for (const QString& mp : MountPoints()) {
+    // A volume that does not answer (a mount whose server stopped) is left out: its trash can be
+    // neither counted nor emptied, and asking would wait for as long as the server is gone.
+    QStringList mounts = MountPoints();
+    for (const QString& mp : detached::Unanswering(mounts, detached::kMountAnswerBound))
+        mounts.removeAll(mp);
+    for (const QString& mp : mounts) {
         for (const QString& dir : {SharedTrashOf(mp, false), OwnTrashOf(mp, false)})
             if (!dir.isEmpty() && !out.contains(dir))
                 out.append(dir);

@@ -1,5 +1,6 @@
 #include "Volumes.h"
 
+#include "Detached.h"
 #include "Fs.h"
 #include "PathCodec.h"
 
@@ -7,7 +8,6 @@
 #include <QDateTime>
 #include <QPointer>
 #include <QSocketNotifier>
-#include <QThreadPool>
 
 #include <algorithm>
 #include <fcntl.h>
@@ -350,7 +350,12 @@ Space CVolumeTable::SpaceOf(int slot) {
     const bool stale = c.readAtMs < 0 || now - c.readAtMs > 2000;
     if (!stale)
         return c.space;
-    if (!v->IsNetwork()) {
+    // A file system served by a program (FUSE: sshfs, gvfs, an archive mount) can stop answering
+    // as a network one can: neither is asked on the window's thread.
+    const bool mayHang = v->IsNetwork() || v->fsType == QLatin1String("fuse") ||
+                         v->fsType == QLatin1String("fuseblk") ||
+                         v->fsType.startsWith(QLatin1String("fuse."));
+    if (!mayHang) {
         c.space = ReadSpace(v->mountPoint);
         c.readAtMs = now;
         return c.space;
@@ -360,23 +365,20 @@ Space CVolumeTable::SpaceOf(int slot) {
         const QString mp = v->mountPoint;
         const std::uint64_t dev = v->dev;
         QPointer<CVolumeTable> self(this);
-        QThreadPool::globalInstance()->start([self, mp, dev, slot] {
+        detached::Run([self, mp, dev, slot] {
             const Space space = ReadSpace(mp);
-            QMetaObject::invokeMethod(
-                QCoreApplication::instance(),
-                [self, mp, dev, slot, space] {
-                    if (!self)
-                        return;
-                    Cached& cached = self->m_space[size_t(slot)];
-                    cached.pending = false;
-                    const Volume* now = self->InSlot(slot);
-                    if (!now || now->mountPoint != mp || now->dev != dev)
-                        return; // the slot changed meanwhile: the answer is for another volume
-                    cached.space = space;
-                    cached.readAtMs = QDateTime::currentMSecsSinceEpoch();
-                    emit self->spaceChanged(slot);
-                },
-                Qt::QueuedConnection);
+            detached::PostToUi([self, mp, dev, slot, space] {
+                if (!self)
+                    return;
+                Cached& cached = self->m_space[size_t(slot)];
+                cached.pending = false;
+                const Volume* now = self->InSlot(slot);
+                if (!now || now->mountPoint != mp || now->dev != dev)
+                    return; // the slot changed meanwhile: the answer is for another volume
+                cached.space = space;
+                cached.readAtMs = QDateTime::currentMSecsSinceEpoch();
+                emit self->spaceChanged(slot);
+            });
         });
     }
     return c.space;

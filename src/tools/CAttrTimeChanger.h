@@ -10,6 +10,7 @@
 
 #include <cstdint>
 #include <functional>
+#include <memory>
 #include <optional>
 #include <stop_token>
 #include <vector>
@@ -24,7 +25,17 @@
 // are always left. Times are set with utimensat; the creation time cannot be set on Linux.
 // Symlinks are changed themselves, never their targets, and never walked into.
 //
+// Folders others can write to may swap a name for a symbolic link at any moment: every item is
+// reached through its folder's open descriptor, opened without following a link and checked to
+// be the very item that was listed (device and inode) before anything of it changes, and every
+// change goes to that descriptor, never to the name again. A ".hidden" list is read only when it
+// is a plain file, through the same descriptors.
+//
 // Plain class; runs on the dialog's worker (or a test). Not shared between threads.
+namespace fileop::detail {
+class Fd;
+}
+
 class CAttrTimeChanger {
 public:
     // The attribute bits, with the program's old numbers ("ARHS" text order: A R H S).
@@ -78,10 +89,13 @@ private:
         bool existed = false;
         bool dirty = false;
         std::uint32_t mode = 0644;
-        int error = 0;          // reading failed (not a plain missing file)
-        std::vector<int> users; // top-level items whose own hidden state changed in it
+        int error = 0;                           // reading failed (not a plain missing file)
+        std::vector<int> users;                  // top-level items whose own hidden state changed in it
+        std::shared_ptr<fileop::detail::Fd> dir; // a walked folder, open: its list is replaced through it
     };
-    HiddenList& ListOf(const QString& folder);
+    // The list of a folder, read on first use through dirFd (kept, duplicated) or, without one,
+    // through the folder opened by its path.
+    HiddenList& ListOf(const QString& folder, int dirFd = -1);
     bool IsListedHidden(const QString& path);
     // Writes the folder's changed list whole (temporary file, renamed over the old one).
     int FlushHidden(const QString& folder);
@@ -89,15 +103,17 @@ private:
     // What to change on one path: everything, or all but setting read-only (which a folder gets
     // after its walk, so that its own ".hidden" can still be written), or only that.
     enum class Part { All, BeforeWalk, AfterWalk };
-    // Changes one path; 0 or the first errno. user: the top-level item it belongs to, when it is one.
-    int ChangeOne(const QString& path, const fs::Stat& st, const Params& p, Part part, int user = -1);
-    int SetReadOnly(const QString& path, const fs::Stat& st, bool on);
-    int SetHidden(const QString& path, bool hidden, int user);
+    // Changes the entry name of the open folder dirFd (path names it in lists and reports), which
+    // was listed as st; 0 or the first errno. user: the top-level item it belongs to, when it is one.
+    int ChangeOne(int dirFd, const QByteArray& name, const QString& path, const fs::Stat& st, const Params& p,
+                  Part part, int user = -1);
+    int SetHidden(int dirFd, const QString& path, bool hidden, int user);
     // Changes an item (and walks it when it is a folder to go into); false when any change failed.
-    bool Handle(const QString& path, const fs::Stat& st, int level, const Params& p, std::stop_token stop,
-                int user, bool* stopped);
-    // Walks the entries of folder at level (1 = the item's own entries).
-    bool Walk(const QString& folder, int level, const Params& p, std::stop_token stop, bool* stopped);
+    bool Handle(int dirFd, const QByteArray& name, const QString& path, const fs::Stat& st, int level,
+                const Params& p, std::stop_token stop, int user, bool* stopped);
+    // Walks the entries of the open folder dirFd (named folder) at level (1 = the item's own entries).
+    bool Walk(int dirFd, const QString& folder, int level, const Params& p, std::stop_token stop,
+              bool* stopped);
     void NoteFailure(const QString& path, int error);
     static bool Passes(const fs::Stat& st, int kind);
     static bool AnyChange(const Params& p);

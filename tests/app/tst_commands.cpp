@@ -163,10 +163,9 @@ private slots:
         }
         // Later commands: listed, disabled, their keys do nothing.
         f->keyCommandHook = nullptr;
-        QAction* print = ActionOf(f->menuBar(), cmd::Print);
-        QVERIFY(print && !print->isEnabled());
-        QVERIFY(!f->IsCommandEnabled(cmd::Print));
-        QTest::keyClick(list, Qt::Key_P, Qt::ControlModifier);
+        QVERIFY(table.Find(cmd::ViewFavourites) && !table.Find(cmd::ViewFavourites)->run);
+        QVERIFY(!f->IsCommandEnabled(cmd::ViewFavourites));
+        QTest::keyClick(list, Qt::Key_I, Qt::ControlModifier);
         QVERIFY(m_prompt.asked.isEmpty());
     }
 

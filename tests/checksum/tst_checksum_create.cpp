@@ -440,8 +440,9 @@ void TestChecksumCreate::lineBreaksInNamesNeverSplitALine() {
     CreateResult r = CChecksumCreator::Run(Request(items, ChecksumType::Md5, md5));
     QCOMPARE(r.Failures(), 0);
     const QByteArray abc = "900150983CD24FB0D6963F7D28E17F72";
-    QCOMPARE(Read(md5), abc + " a.txt\r\n\\" + abc + " two\\nlines.txt\r\n\\" + abc + " cr\\r.txt\r\n" + abc +
-                            " ;x.txt\r\n" + abc + " back\\slash.txt\r\n");
+    // md5sum's own form throughout, as some names need it.
+    QCOMPARE(Read(md5), abc + "  a.txt\r\n\\" + abc + "  two\\nlines.txt\r\n\\" + abc + "  cr\\r.txt\r\n" +
+                            abc + "  ;x.txt\r\n\\" + abc + "  back\\\\slash.txt\r\n");
     const std::vector<ChecksumListFile> lists = LoadChecksumLists({md5});
     QCOMPARE(lists.front().list.entries.size(), std::size_t(5));
     QCOMPARE(lists.front().list.entries[1].name, QByteArray("two\nlines.txt"));
@@ -450,6 +451,26 @@ void TestChecksumCreate::lineBreaksInNamesNeverSplitALine() {
         const QString own = m_w + QStringLiteral("/nl.md5");
         QCOMPARE(CChecksumCreator::Run(Request({A(), nl, back}, ChecksumType::Md5, own)).Failures(), 0);
         const auto run = checksumtest::RunTool(QStringLiteral("md5sum"), {"-c", "--strict", "nl.md5"}, m_w);
+        QVERIFY2(run.exitCode == 0 && run.out.count(": OK") == 3, run.out.constData());
+    }
+
+    // Names starting with a blank or "*": md5sum's "hash  name" form, where the two characters
+    // after the digest are not part of the name. The twins without the mark hold other contents,
+    // so a reading that dropped the mark would report a mismatch.
+    const QString lead = m_w + QStringLiteral("/ b.txt");
+    const QString star = m_w + QStringLiteral("/*c.txt");
+    QVERIFY(Write(lead, "abc") && Write(star, "abc"));
+    QVERIFY(Write(m_w + QStringLiteral("/b.txt"), "other") && Write(m_w + QStringLiteral("/c.txt"), "other"));
+    const QString marks = m_w + QStringLiteral("/marks.md5");
+    QCOMPARE(CChecksumCreator::Run(Request({A(), lead, star}, ChecksumType::Md5, marks)).Failures(), 0);
+    QCOMPARE(Read(marks), abc + "  a.txt\r\n" + abc + "   b.txt\r\n" + abc + "  *c.txt\r\n");
+    const std::vector<ChecksumListFile> read = LoadChecksumLists({marks});
+    QCOMPARE(read.front().list.entries[1].name, QByteArray(" b.txt"));
+    QCOMPARE(read.front().list.entries[2].name, QByteArray("*c.txt"));
+    QCOMPARE(CChecksumVerifier::Run(m_w, read).Successes(), 3);
+    if (checksumtest::HasTool(QStringLiteral("md5sum"))) {
+        const auto run =
+            checksumtest::RunTool(QStringLiteral("md5sum"), {"-c", "--strict", "marks.md5"}, m_w);
         QVERIFY2(run.exitCode == 0 && run.out.count(": OK") == 3, run.out.constData());
     }
 

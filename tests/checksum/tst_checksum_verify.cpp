@@ -102,7 +102,7 @@ void TestChecksumVerify::parse_data() {
     QTest::newRow("md5 majority") << QByteArray(h + " a.txt\n" + h + " b.txt\nc.txt 352441C2\n") << true << 3
                                   << QByteArray("a.txt") << h;
     QTest::newRow("md5sum name shaped like sfv")
-        << QByteArray(h + "  my file.txt\n") << true << 1 << QByteArray(" my file.txt") << h;
+        << QByteArray(h + "  my file.txt\n") << true << 1 << QByteArray("my file.txt") << h;
     QTest::newRow("space in name kept") << QByteArray("my file.txt 352441C2\n") << false << 1
                                         << QByteArray("my file.txt") << QByteArray("352441C2");
     QTest::newRow("6 characters skipped") << QByteArray("abcdef\na.txt 352441C2\n") << false << 1
@@ -110,8 +110,14 @@ void TestChecksumVerify::parse_data() {
     QTest::newRow("7 characters kept")
         << QByteArray("abcdefg\na.txt 352441C2\n") << false << 2 << QByteArray() << QByteArray("abcdefg");
     QTest::newRow("md5sum two spaces")
-        << QByteArray(h + "  a.txt\n") << true << 1 << QByteArray(" a.txt") << h;
-    QTest::newRow("md5sum asterisk") << QByteArray(h + " *a.txt\n") << true << 1 << QByteArray("*a.txt") << h;
+        << QByteArray(h + "  a.txt\n") << true << 1 << QByteArray("a.txt") << h;
+    QTest::newRow("md5sum asterisk") << QByteArray(h + " *a.txt\n") << true << 1 << QByteArray("a.txt") << h;
+    QTest::newRow("md5sum name with a leading blank")
+        << QByteArray(h + "   a.txt\n") << true << 1 << QByteArray(" a.txt") << h;
+    QTest::newRow("md5sum name with a leading asterisk")
+        << QByteArray(h + "  *a.txt\n") << true << 1 << QByteArray("*a.txt") << h;
+    QTest::newRow("bsd form") << QByteArray("MD5 (my (1).txt) = " + h + "\nMD5 (b.txt) = " + h) << true << 2
+                              << QByteArray("my (1).txt") << h;
     QTest::newRow("long line whole") << QByteArray(QByteArray(300, 'n') + " 352441C2\n") << false << 1
                                      << QByteArray(300, 'n') << QByteArray("352441C2");
     QTest::newRow("first 21 lines decide")
@@ -128,14 +134,14 @@ void TestChecksumVerify::parse_data() {
                                            << false << 1 << QByteArray("a.txt") << QByteArray("352441C2");
     QTest::newRow("comments only") << QByteArray("; one\n;two") << false << 0 << QByteArray() << QByteArray();
     QTest::newRow("crc first, md5sum layout") << QByteArray("352441c2  a.txt\ncbf43926  b.txt\n") << false
-                                              << 2 << QByteArray(" a.txt") << QByteArray("352441c2");
+                                              << 2 << QByteArray("a.txt") << QByteArray("352441c2");
     QTest::newRow("crc first, name shaped like sfv")
-        << QByteArray("352441c2  photo 2023.jpg\n") << false << 1 << QByteArray(" photo 2023.jpg")
+        << QByteArray("352441c2  photo 2023.jpg\n") << false << 1 << QByteArray("photo 2023.jpg")
         << QByteArray("352441c2");
     QTest::newRow("sfv name starting with hex") << QByteArray("deadbeef 1.txt 352441C2\n") << false << 1
                                                 << QByteArray("deadbeef 1.txt") << QByteArray("352441C2");
     QTest::newRow("md5sum escaped line")
-        << QByteArray("\\" + h + "  a\\nb\\\\c\n") << true << 1 << QByteArray(" a\nb\\c") << h;
+        << QByteArray("\\" + h + "  a\\nb\\\\c\n") << true << 1 << QByteArray("a\nb\\c") << h;
     QTest::newRow("blank lines cost nothing")
         << QByteArray(100000, '\n') << false << 0 << QByteArray() << QByteArray();
     QTest::newRow("empty") << QByteArray() << false << 0 << QByteArray() << QByteArray();
@@ -205,12 +211,17 @@ void TestChecksumVerify::verify_data() {
     QTest::newRow("md5 no final line feed") << QByteArray(h + " a.txt") << EntryResult::Match << "a.txt";
     QTest::newRow("md5 mismatch") << QByteArray("d41d8cd98f00b204e9800998ecf8427e a.txt\n")
                                   << EntryResult::Mismatch << "a.txt";
-    QTest::newRow("md5sum text form") << QByteArray(h + "  a.txt\n") << EntryResult::Match << " a.txt";
-    QTest::newRow("md5sum binary form") << QByteArray(h + " *a.txt\n") << EntryResult::Match << "*a.txt";
+    QTest::newRow("md5sum text form") << QByteArray(h + "  a.txt\n") << EntryResult::Match << "a.txt";
+    QTest::newRow("md5sum binary form") << QByteArray(h + " *a.txt\n") << EntryResult::Match << "a.txt";
     QTest::newRow("md5sum space in name")
-        << QByteArray(h + "  my file.txt\n") << EntryResult::Match << " my file.txt";
+        << QByteArray(h + "  my file.txt\n") << EntryResult::Match << "my file.txt";
+    // The name after md5sum's two characters is the name: " a.txt" does not exist, and a.txt
+    // (which would match) is not read in its place.
+    QTest::newRow("md5sum leading blank kept")
+        << QByteArray(h + "   a.txt\n") << EntryResult::Unreadable << " a.txt";
     QTest::newRow("md5sum binary parent")
-        << QByteArray(h + " *../outside.txt\n") << EntryResult::Unreadable << "*../outside.txt";
+        << QByteArray(h + " *../outside.txt\n") << EntryResult::Unreadable << "../outside.txt";
+    QTest::newRow("bsd form") << QByteArray("MD5 (a.txt) = " + h + "\n") << EntryResult::Match << "a.txt";
     QTest::newRow("cp949 list, utf-8 name on disk")
         << QByteArray("\xB0\xA1.txt 352441C2\n") << EntryResult::Match << QStringLiteral("가.txt");
     QTest::newRow("cp949 list, cp949 name on disk")

@@ -216,13 +216,13 @@ void TestOrvaneTool::pathArgumentsAreByteExact() {
     if (command == "sfv" || command == "md5") {
         const Result r = Tool(QList<QByteArray>{command.toLatin1(), "--output", "\xE9.list"} + names, m_root);
         QVERIFY2(r.code == 0, r.out + r.err);
-        const QByteArray expected = command == "sfv"
-                                        ? kSfvHeader + latin + " 352441C2\r\n" + nfc + " 352441C2\r\n" + nfd +
-                                              " CBF43926\r\n" + slash + " 352441C2\r\n"
-                                        : "900150983CD24FB0D6963F7D28E17F72 " + latin +
-                                              "\r\n900150983CD24FB0D6963F7D28E17F72 " + nfc +
-                                              "\r\n25F9E794323B453885F5181F1B624D0B " + nfd +
-                                              "\r\n900150983CD24FB0D6963F7D28E17F72 " + slash + "\r\n";
+        const QByteArray expected =
+            command == "sfv" ? kSfvHeader + latin + " 352441C2\r\n" + nfc + " 352441C2\r\n" + nfd +
+                                   " CBF43926\r\n" + slash + " 352441C2\r\n"
+                             : // the backslash makes it md5sum's own form, escaped
+                "900150983CD24FB0D6963F7D28E17F72  " + latin + "\r\n900150983CD24FB0D6963F7D28E17F72  " +
+                    nfc + "\r\n25F9E794323B453885F5181F1B624D0B  " + nfd +
+                    "\r\n\\900150983CD24FB0D6963F7D28E17F72  back\\\\slash.txt\r\n";
         QCOMPARE(ReadRaw(Path("\xE9.list")), expected);
     } else if (command == "verify") {
         // A list with a name that is not UTF-8 itself, holding such names.
@@ -275,6 +275,13 @@ void TestOrvaneTool::exitStatusSaysWhenSomethingWasNotDone_data() {
         << QList<QByteArray>{"verify", missing} << 1 << QStringLiteral("체크섬 파일을 읽을 수 없습니다.");
     QTest::newRow("rename a missing item")
         << QList<QByteArray>{"rename", "--format", "x", "--apply", missing} << 1 << QString();
+    QTest::newRow("collection holding a missing item")
+        << QList<QByteArray>{"collection", "--write", "@/c.qc", "@/a.txt", missing} << 1
+        << QStringLiteral("1개 파일이 존재하지 않습니다.");
+    QTest::newRow("collection written and read back")
+        << QList<QByteArray>{"collection", "--write", "@/c.qc", "@/a.txt", "@/full"} << 0 << QString();
+    QTest::newRow("collection of a missing file")
+        << QList<QByteArray>{"collection", missing} << 1 << QStringLiteral("수집함 파일을 읽을 수 없습니다.");
     // A damaged picture is named with its reason, and the count of failures said.
     QTest::newRow("convert a damaged picture")
         << QList<QByteArray>{"convert", "--format", "png", "@/pic.bmp", "@/damaged.bmp"} << 1

@@ -79,6 +79,7 @@ private slots:
     void desktopHasNoParentRow();
     void findRowByPathIsExact();
     void activation();
+    void desktopEntriesRunOnlyWhenTheyMay();
     void openWithCommandLine_data();
     void openWithCommandLine();
     void workerResultsFollowTheirRow();
@@ -450,6 +451,34 @@ void TestFileList::activation() {
     QVERIFY(lastSlot >= 0);
     QCOMPARE(list.ActivateItem(list.Model()->Count() - 1), CExplorerCtrl::Activation::EnteredDrive);
     QCOMPARE(list.GetCurrentPath(), vol::CVolumeTable::Instance().InSlot(lastSlot)->mountPoint);
+}
+
+void TestFileList::desktopEntriesRunOnlyWhenTheyMay() {
+    const QString dir = m_tmp.path() + "/entries";
+    const QByteArray head = "[Desktop Entry]\nType=Application\nName=X\n";
+    QVERIFY(Write(dir + "/download.desktop", head + "Exec=touch pwned\n"));
+    QVERIFY(WriteRaw(PathCodec::Encode(dir + "/tool.desktop"), head + "Exec=tool --go\n", 0755));
+    QVERIFY(WriteRaw(PathCodec::Encode(dir + "/shell.desktop"), head + "Exec=/bin/sh -c %f\n", 0755));
+    CExplorerCtrl list;
+    QVERIFY(list.Navigate(ns::ItemIdList::FromPath(dir)));
+    // Not executable (a downloaded file): opened as a document, its Exec= never runs.
+    QCOMPARE(list.ActivateItem(RowOf(list, "download.desktop")), CExplorerCtrl::Activation::OpenedItem);
+    QCOMPARE(m_launcher->calls.size(), 1);
+    QCOMPARE(m_launcher->calls[0].kind, QStringLiteral("open"));
+    QCOMPARE(m_launcher->calls[0].target, dir + "/download.desktop");
+    // Executable: its program runs, in the list's folder.
+    QCOMPARE(list.ActivateItem(RowOf(list, "tool.desktop")), CExplorerCtrl::Activation::OpenedShortcut);
+    QCOMPARE(m_launcher->calls.size(), 2);
+    QCOMPARE(m_launcher->calls[1].kind, QStringLiteral("run"));
+    QCOMPARE(m_launcher->calls[1].target, QStringLiteral("tool"));
+    QCOMPARE(m_launcher->calls[1].args, QStringList{"--go"});
+    QCOMPARE(m_launcher->calls[1].workingFolder, dir);
+    // A shell given the file code as its script is refused, and says why.
+    QVERIFY(m_prompt.asked.isEmpty());
+    QCOMPARE(list.ActivateItem(RowOf(list, "shell.desktop")), CExplorerCtrl::Activation::Nothing);
+    QCOMPARE(m_launcher->calls.size(), 2);
+    QCOMPARE(m_prompt.asked.size(), 1);
+    QVERIFY(m_prompt.asked[0].contains("셸"));
 }
 
 void TestFileList::openWithCommandLine_data() {

@@ -142,7 +142,9 @@ private slots:
         QTest::newRow("tab") << "\\t"
                              << "\t";
         QTest::newRow("other escapes") << "\\x, \\\\"
-                                       << "x, \\";
+                                       << "x, ";
+        QTest::newRow("escaped backslash before t") << "\\\\t"
+                                                    << "\t";
         QTest::newRow("trailing backslash") << "ab\\"
                                             << "ab";
         QTest::newRow("capped") << QString(40, u'-') << QString(31, u'-');
@@ -500,8 +502,36 @@ private slots:
         QVERIFY(list.Commands()->SendMail());
         QTRY_COMPARE(m_prompt.asked.size(), 3);
         QCOMPARE(m_prompt.asked.value(2), QStringLiteral("[메일 보내기]로 메시지를 보내지 못했습니다."));
-        QCOMPARE(Read(log), "--attach\n" + fs::Join(folder, "x.txt").toUtf8() + "\n");
+        QCOMPARE(Read(log), "--utf8\n--attach\n" + fs::Join(folder, "x.txt").toUtf8() + "\n");
         qputenv("PATH", oldPath);
+    }
+
+    void mailKeepsTheBytesOfNamesThatAreNotUtf8() {
+        // The real xdg-email, with the hook it offers in place of a mail program: it receives the
+        // mailto: URL that a mail program would.
+        if (!fs::Exists("/usr/bin/xdg-email"))
+            QSKIP("xdg-email is not installed (scripts/deps.txt: xdg-utils)");
+        const QString folder = MakeFolder("mail-bytes");
+        const QByteArray latin1 = "caf\xE9.txt"; // Latin-1, not UTF-8
+        QVERIFY(testutil::WriteRaw(PathCodec::Encode(folder) + "/" + latin1, "x"));
+        const QString bin = MakeFolder("mail-hook");
+        const QString log = fs::Join(m_dir.path(), "mailto.log");
+        QVERIFY(Write(fs::Join(bin, "xdg-email-hook.sh"),
+                      "#!/bin/sh\nprintf '%s' \"$1\" > '" + log.toUtf8() + "'\n"));
+        fs::SetMode(fs::Join(bin, "xdg-email-hook.sh"), 0755);
+        const QByteArray oldPath = qgetenv("PATH");
+        qputenv("PATH", PathCodec::Encode(bin) + ":/usr/bin:/bin");
+        CExplorerCtrl list;
+        QVERIFY(list.Navigate(ns::ItemIdList::FromPath(folder)));
+        SelectNames(list, {PathCodec::Decode(latin1)});
+        QVERIFY(list.Commands()->SendMail());
+        QTRY_VERIFY(Read(log).startsWith("mailto:"));
+        qputenv("PATH", oldPath);
+        const QByteArray mailto = Read(log);
+        QVERIFY2(mailto.contains("attach=") && mailto.endsWith("caf%E9.txt"), mailto.constData());
+        QVERIFY(!mailto.contains("%EF%BF%BD")); // no U+FFFD
+        QVERIFY(m_prompt.asked.isEmpty());
+        fs::Unlink(fs::Join(folder, PathCodec::Decode(latin1))); // QTemporaryDir cannot remove it
     }
 
     // ---- dropping ----------------------------------------------------------------------------

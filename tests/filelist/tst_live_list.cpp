@@ -73,6 +73,7 @@ private slots:
     void ownCopyAndItsEchoGiveOneRow();
     void shownFolderDeletedMovesToNearestAncestor();
     void shownFolderRenamedIsFollowed();
+    void shownFolderRemovedAndMadeAgainIsWatchedAgain();
     void listTypeFoldersOnlyIgnoresFiles();
     void noRefreshDropsEverythingUntilRefresh();
     void refreshSortPlacesNewRows();
@@ -207,6 +208,33 @@ void TestLiveList::shownFolderRenamedIsFollowed() {
     QTRY_COMPARE(list.GetCurrentPath(), fs::Join(m_dir, "new"));
     QCOMPARE(RowNames(list), QStringList{"inside"});
     QTRY_COMPARE(RowNames(parent), QStringList{"new"});
+}
+
+void TestLiveList::shownFolderRemovedAndMadeAgainIsWatchedAgain() {
+    const QString out = fs::Join(m_dir, "out");
+    QCOMPARE(fs::MakeDir(out), 0);
+    QVERIFY(Touch(fs::Join(out, "old")));
+    CExplorerCtrl list;
+    QVERIFY(list.Navigate(ns::ItemIdList::FromPath(out)));
+    // As a build script does it: the folder goes and comes back before the list hears of it.
+    QCOMPARE(QProcess::execute("sh", {"-c", "rm -rf \"$1\" && mkdir \"$1\"", "sh", out}), 0);
+    QTRY_COMPARE(RowNames(list), QStringList{});
+    QCOMPARE(list.GetCurrentPath(), out);
+    QTRY_VERIFY(CSHChangeNotify::Instance().IsWatched(out));
+    QVERIFY(Touch(fs::Join(out, "new")));
+    QTRY_COMPARE(RowNames(list), QStringList{"new"});
+
+    // Refresh renews a watch the kernel dropped as well (here with "No Refresh" on, so that the
+    // list itself does not react to the folder going).
+    Options().noRefresh = 1;
+    QCOMPARE(QProcess::execute("sh", {"-c", "rm -rf \"$1\" && mkdir \"$1\"", "sh", out}), 0);
+    QTRY_VERIFY(!CSHChangeNotify::Instance().IsWatched(out));
+    QVERIFY(list.Refresh());
+    QTRY_COMPARE(RowNames(list), QStringList{});
+    QVERIFY(CSHChangeNotify::Instance().IsWatched(out));
+    Options().noRefresh = 0;
+    QVERIFY(Touch(fs::Join(out, "again")));
+    QTRY_COMPARE(RowNames(list), QStringList{"again"});
 }
 
 void TestLiveList::listTypeFoldersOnlyIgnoresFiles() {

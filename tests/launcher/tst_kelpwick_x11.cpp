@@ -30,6 +30,17 @@ namespace {
 constexpr xcb_keysym_t KeyQ = 'q';
 constexpr xcb_keysym_t KeyX = 'x';
 constexpr int Slow = 15000; // the longest a step may take on a busy machine
+// Kelpwick's own status when its hook cannot be installed.
+constexpr int HookFailedStatus = 1;
+// The status a sanitizer report ends a Kelpwick run with (in sanitizer builds): not one that
+// Kelpwick gives itself, so that a run expected to fail cannot hide a report.
+constexpr int SanitizerStatus = 86;
+
+// Adds NAME=value to a sanitizer's colon-separated option list in env.
+void AddSanitizerOption(QProcessEnvironment& env, const QString& variable, const QString& option) {
+    const QString old = env.value(variable);
+    env.insert(variable, old.isEmpty() ? option : old + u':' + option);
+}
 
 // A plain X client with one focused window that records the keys it receives.
 class CTestClient {
@@ -281,6 +292,12 @@ QProcessEnvironment tst_kelpwick_x11::Environment() const {
     env.insert(QStringLiteral("PATH"), QFile::decodeName(m_root) + QStringLiteral("/bin:/usr/bin:/bin"));
     env.insert(QStringLiteral("ORVANE_HOME"), QFile::decodeName(m_root) + QStringLiteral("/home"));
     env.insert(QStringLiteral("XDG_RUNTIME_DIR"), QFile::decodeName(m_root) + QStringLiteral("/runtime"));
+    for (const char* variable : {"ASAN_OPTIONS", "LSAN_OPTIONS", "UBSAN_OPTIONS"})
+        AddSanitizerOption(env, QString::fromLatin1(variable),
+                           QStringLiteral("exitcode=%1").arg(SanitizerStatus));
+    // The system's D-Bus library, which Qt loads on X11, keeps a buffer to the end.
+    AddSanitizerOption(env, QStringLiteral("LSAN_OPTIONS"),
+                       QStringLiteral("suppressions=" LSAN_X11_SUPPRESSIONS));
     return env;
 }
 
@@ -543,9 +560,9 @@ void tst_kelpwick_x11::hookFailureIsReported() {
     QCOMPARE(m_kelpwick->state(), QProcess::Running); // waits for the user
     QVERIFY(CloseWindow(box));
     QVERIFY(m_kelpwick->waitForFinished(Slow));
-    QCOMPARE(m_kelpwick->exitStatus(), QProcess::NormalExit);
-    QVERIFY(m_kelpwick->exitCode() != 0);
     const QByteArray err = m_kelpwick->readAllStandardError();
+    QCOMPARE(m_kelpwick->exitStatus(), QProcess::NormalExit);
+    QVERIFY2(m_kelpwick->exitCode() == HookFailedStatus, err.constData());
     QVERIFY2(err.contains("Unable to install hook"), err.constData());
 }
 
@@ -554,8 +571,10 @@ void tst_kelpwick_x11::withoutDisplayTheFailureGoesToStandardError() {
     env.remove(QStringLiteral("DISPLAY"));
     m_kelpwick = StartKelpwick(QString(), env);
     QVERIFY(m_kelpwick->waitForFinished(Slow));
-    QVERIFY(m_kelpwick->exitCode() != 0);
-    QVERIFY(m_kelpwick->readAllStandardError().contains("Unable to install hook"));
+    const QByteArray err = m_kelpwick->readAllStandardError();
+    QCOMPARE(m_kelpwick->exitStatus(), QProcess::NormalExit);
+    QVERIFY2(m_kelpwick->exitCode() == HookFailedStatus, err.constData());
+    QVERIFY2(err.contains("Unable to install hook"), err.constData());
 }
 
 void tst_kelpwick_x11::launcherEndsWhenTheDisplayGoes() {
@@ -564,6 +583,11 @@ void tst_kelpwick_x11::launcherEndsWhenTheDisplayGoes() {
     m_xvfb.terminate();
     QVERIFY(m_xvfb.waitForFinished(Slow));
     QVERIFY(m_kelpwick->waitForFinished(Slow));
+    // Ended by its own hook's word (0) or by Qt, whose X11 connection broke first (1); a
+    // sanitizer report would give neither.
+    const QByteArray err = m_kelpwick->readAllStandardError();
+    QCOMPARE(m_kelpwick->exitStatus(), QProcess::NormalExit);
+    QVERIFY2(m_kelpwick->exitCode() == 0 || m_kelpwick->exitCode() == 1, err.constData());
     m_kelpwick.reset();
 }
 

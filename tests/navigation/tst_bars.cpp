@@ -526,6 +526,16 @@ void TestBars::customisedButtonsAreKept() {
     m_frame.reset();
     f = MakeFrame();
     QCOMPARE(shown(), (QList<int>{cmd::GoBack, cmd::SplitSingle, cmd::Copy}));
+    // "인쇄", offered by the customisation, becomes a button that prints the active list (an empty
+    // folder only says that there is nothing to print).
+    f->Bars()->SetButtons({cmd::Print});
+    QCOMPARE(shown(), QList<int>{cmd::Print});
+    f->GetPane(0)->Navigate(ItemIdList::FromPath(P("A/sub/deep")));
+    auto* print = qobject_cast<QToolButton*>(
+        f->Bars()->StandardBand()->widgetForAction(f->Bars()->StandardBand()->actions().first()));
+    QVERIFY(print && !print->icon().isNull());
+    print->click();
+    QCOMPARE(m_prompt.asked, QStringList{"인쇄할 항목이 없습니다."});
     f->Bars()->SetButtons(CFrameBars::DefaultButtons());
 }
 

@@ -1,13 +1,17 @@
 // Starting programs and opening files: Exec= lines by the Desktop Entry rules (a file name never
-// reaches a shell), programs and arguments handed over byte for byte, the default application of
-// a type from the applications folders and mimeapps.list, and the user's own command lines.
+// reaches a shell), programs and arguments handed over byte for byte, programs found only in the
+// absolute folders of PATH, scripts that ask before they run, desktop entries that run only when
+// they may (in the terminal when they say so), the default application of a type from the
+// applications folders and mimeapps.list, and the user's own command lines.
 // Every test has its own HOME and XDG folders (run-isolated.sh); XDG_DATA_DIRS and
 // XDG_CONFIG_DIRS are pointed at a folder of their own so that the machine's applications stay out.
 #include "platform/Launcher.h"
 #include "platform/Fs.h"
+#include "platform/IPrompt.h"
 #include "platform/PathCodec.h"
 #include "util/TestFiles.h"
 
+#include <QDir>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -52,6 +56,12 @@ private slots:
     void execLines();
     void hostileNameNeverRunsAsCommand();
     void programsAndArgumentsGoByTheirBytes();
+    void relativePathEntriesAreNeverSearched();
+    void watchedProgramReportsItsExit();
+    void scriptsAskBeforeTheyRun();
+    void desktopEntriesRunOnlyWhenTheyMay_data();
+    void desktopEntriesRunOnlyWhenTheyMay();
+    void terminalApplicationsOpenInTheTerminal();
     void typeWithoutApplicationIsNotOpened();
     void defaultApplicationByTheMimeAppsRules();
     void settingTheDefaultKeepsTheRestOfMimeApps();
@@ -75,6 +85,9 @@ void LauncherTest::initTestCase() {
 
 void LauncherTest::init() {
     launcher::ILauncher::Install(nullptr);
+    IPrompt::Install(nullptr);
+    launcher::SetRunScriptsWithoutAsking(false);
+    qunsetenv("TERMINAL");
     std::vector<fs::DirEntry> entries;
     fs::ListDir(AppsDir(), entries);
     for (const fs::DirEntry& e : entries)
@@ -88,9 +101,13 @@ void LauncherTest::execLines_data() {
     QTest::addColumn<QStringList>("args"); // empty: refused
     QTest::addColumn<bool>("message");     // a message says why
     const QString p = "/tmp/a b/$(touch pwned).png";
-    const QString url = "file:///tmp/a%20b/$(touch%20pwned).png";
+    const QString url = "file:///tmp/a%20b/%24%28touch%20pwned%29.png";
     QTest::newRow("file code") << "viewer %f" << p << QStringList{"viewer", p} << false;
     QTest::newRow("url code") << "viewer --new %U" << p << QStringList{"viewer", "--new", url} << false;
+    // A name that is not UTF-8 ("caf\xE9", Latin-1) is a URL of its own bytes.
+    const QString latin1 = PathCodec::Decode(QByteArray("/tmp/caf\xE9 #1.txt"));
+    QTest::newRow("url of a name that is not UTF-8")
+        << "viewer %u" << latin1 << QStringList{"viewer", "file:///tmp/caf%E9%20%231.txt"} << false;
     QTest::newRow("no code: the file goes last")
         << "viewer -x" << p << QStringList{"viewer", "-x", p} << false;
     QTest::newRow("quoted words and escapes")
@@ -113,6 +130,19 @@ void LauncherTest::execLines_data() {
     QTest::newRow("refused without a file too") << R"(sh -c "echo %f")"
                                                 << "" << QStringList{} << true;
     QTest::newRow("unclosed quote") << R"(app "x %f)" << p << QStringList{} << true;
+    // A shell whose script is the file code itself would run the name as commands.
+    QTest::newRow("shell -c file code") << "/bin/sh -c %f" << p << QStringList{} << true;
+    QTest::newRow("shell option cluster") << "bash -ec %u" << p << QStringList{} << true;
+    QTest::newRow("shell options before -c")
+        << "bash --norc -o errexit -c -- %F" << p << QStringList{} << true;
+    QTest::newRow("shell behind env") << "env LANG=C dash -c %f" << p << QStringList{} << true;
+    QTest::newRow("shell in a terminal") << "x-terminal-emulator -e sh -c %f" << p << QStringList{} << true;
+    QTest::newRow("shell -c file code without a file") << "sh -c %f"
+                                                       << "" << QStringList{} << true;
+    // The file as an argument after the script, or as a script file, is no command text.
+    QTest::newRow("shell script then the file") << R"(sh -c "wc -c \"\$1\"" sh %f)" << p
+                                                << QStringList{"sh", "-c", R"(wc -c "$1")", "sh", p} << false;
+    QTest::newRow("shell runs the file") << "sh -e %f" << p << QStringList{"sh", "-e", p} << false;
 }
 
 void LauncherTest::execLines() {
@@ -154,7 +184,7 @@ void LauncherTest::hostileNameNeverRunsAsCommand() {
 }
 
 void LauncherTest::programsAndArgumentsGoByTheirBytes() {
-    QTemporaryDir dir;
+    testutil::TempDir dir; // removes the names that are not UTF-8 too
     // A folder whose name is not UTF-8 (CP949 "한"), a program in it, an argument of such bytes.
     const QString folder = fs::Join(dir.path(), PathCodec::Decode(QByteArray("prog\xC7\xD1")));
     QCOMPARE(fs::MakeDir(folder), 0);
@@ -166,6 +196,7 @@ void LauncherTest::programsAndArgumentsGoByTheirBytes() {
     // Opening the program file starts it, in its own folder.
     const QString opener = fs::Join(folder, "open me");
     Write(opener, "#!/bin/sh\npwd > opened\n", 0755);
+    launcher::SetRunScriptsWithoutAsking(true);
     QVERIFY(launcher::OpenItem(opener));
     QTRY_COMPARE(Read(fs::Join(folder, "opened")), PathCodec::Encode(folder) + "\n");
     // A program that is not there is reported, not started.
@@ -173,6 +204,183 @@ void LauncherTest::programsAndArgumentsGoByTheirBytes() {
     QVERIFY(!launcher::StartDetached(fs::Join(folder, "missing"), {}, folder, &err));
     QCOMPARE(err, ENOENT);
     QVERIFY(!launcher::StartDetached("no-such-program-orvane", {}, QString(), &err));
+}
+
+void LauncherTest::relativePathEntriesAreNeverSearched() {
+    // Our own folder and the folder of the item both hold a "tool"; the real one is in bin. A
+    // relative entry of PATH names our folder when it is checked and the item's once it runs.
+    QTemporaryDir dir;
+    const QString log = fs::Join(dir.path(), "log");
+    auto tool = [&](const QString& folder, const QByteArray& who) {
+        Write(fs::Join(folder, "tool"), "#!/bin/sh\necho " + who + " >> '" + PathCodec::Encode(log) + "'\n",
+              0755);
+    };
+    const QString ours = fs::Join(dir.path(), "ours"), item = fs::Join(dir.path(), "item"),
+                  bin = fs::Join(dir.path(), "bin");
+    tool(ours, "ours");
+    tool(item, "planted");
+    tool(bin, "real");
+    const QByteArray oldPath = qgetenv("PATH");
+    const QString oldDir = QDir::currentPath();
+    QVERIFY(QDir::setCurrent(ours));
+    qputenv("PATH", ".::tools:" + PathCodec::Encode(bin));
+    QCOMPARE(launcher::FindProgram("tool"), fs::Join(bin, "tool"));
+    QVERIFY(launcher::StartDetached("tool", {}, item));
+    QTRY_COMPARE(Read(log), QByteArray("real\n"));
+    // Only relative entries: nothing is found, nothing runs. A path with a "/" is made absolute
+    // against our own folder before the program moves to its working folder.
+    qputenv("PATH", ".:tools");
+    QCOMPARE(launcher::FindProgram("tool"), QString());
+    int err = 0;
+    QVERIFY(!launcher::StartDetached("tool", {}, item, &err));
+    QCOMPARE(err, ENOENT);
+    QCOMPARE(launcher::FindProgram("./tool"), fs::Join(ours, "./tool"));
+    QVERIFY(launcher::StartDetached("./tool", {}, item));
+    QTRY_COMPARE(Read(log), QByteArray("real\nours\n"));
+    qputenv("PATH", oldPath);
+    QVERIFY(QDir::setCurrent(oldDir));
+}
+
+void LauncherTest::watchedProgramReportsItsExit() {
+    QObject context;
+    int code = -2;
+    QVERIFY(launcher::StartWatched("sh", {"-c", "exit 3"}, QString(), &context, [&](int c) { code = c; }));
+    QTRY_COMPARE(code, 3);
+    QVERIFY(
+        launcher::StartWatched("sh", {"-c", "kill -9 $$"}, QString(), &context, [&](int c) { code = c; }));
+    QTRY_COMPARE(code, -1);
+    int err = 0;
+    QVERIFY(!launcher::StartWatched(
+        "no-such-program-orvane", {}, QString(), &context, [](int) {}, &err));
+    QCOMPARE(err, ENOENT);
+    // A context that goes first is never called.
+    bool called = false;
+    {
+        QObject gone;
+        QVERIFY(
+            launcher::StartWatched("sh", {"-c", "exit 0"}, QString(), &gone, [&](int) { called = true; }));
+    }
+    QVERIFY(launcher::StartWatched("sh", {"-c", "exit 4"}, QString(), &context, [&](int c) { code = c; }));
+    QTRY_COMPARE(code, 4);
+    QVERIFY(!called);
+}
+
+void LauncherTest::scriptsAskBeforeTheyRun() {
+    QTemporaryDir dir;
+    const QString log = fs::Join(dir.path(), "ran");
+    const QString script = fs::Join(dir.path(), "install");
+    Write(script, "#!/bin/sh\necho ran >> ran\n", 0755);
+    WriteApp("editor.desktop", "Name=Editor\nExec=editor %f\nMimeType=text/plain;\n");
+    CScriptedPrompt prompt;
+    IPrompt::Install(&prompt);
+    launcher::CRecordingLauncher rec;
+    launcher::ILauncher::Install(&rec);
+    // "취소" runs nothing and opens nothing (and asks for no other program).
+    prompt.choices = {2};
+    QVERIFY(launcher::OpenItem(script));
+    QCOMPARE(prompt.asked.size(), 1);
+    QVERIFY(prompt.asked[0].contains("install"));
+    QVERIFY(rec.calls.isEmpty());
+    // "열기" opens it in its application (a shell script is text).
+    prompt.choices = {1};
+    QVERIFY(launcher::OpenItem(script));
+    QCOMPARE(rec.calls.size(), 1);
+    QCOMPARE(rec.calls[0].target, QString("editor"));
+    QCOMPARE(rec.calls[0].args, QStringList{script});
+    // "실행" runs it, in its folder.
+    prompt.choices = {0};
+    QVERIFY(launcher::OpenItem(script));
+    QTRY_COMPARE(Read(log), QByteArray("ran\n"));
+    // With the option on it runs without a question; a program (ELF) never asks.
+    launcher::SetRunScriptsWithoutAsking(true);
+    QVERIFY(launcher::OpenItem(script));
+    QTRY_COMPARE(Read(log), QByteArray("ran\nran\n"));
+    launcher::SetRunScriptsWithoutAsking(false);
+    QVERIFY(launcher::OpenItem("/bin/true"));
+    QCOMPARE(prompt.asked.size(), 3);
+    QCOMPARE(rec.calls.size(), 1);
+}
+
+void LauncherTest::desktopEntriesRunOnlyWhenTheyMay_data() {
+    QTest::addColumn<QString>("folder"); // "apps": the user's applications folder
+    QTest::addColumn<int>("mode");
+    QTest::addColumn<QByteArray>("keys");
+    QTest::addColumn<QStringList>("run"); // empty: not run, opened as text
+    QTest::addColumn<QString>("workingFolder");
+    QTest::newRow("downloaded, not executable")
+        << "downloads" << 0644 << QByteArray("Exec=touch pwned\n") << QStringList{} << "";
+    QTest::newRow("executable") << "downloads" << 0755 << QByteArray("Exec=app --x %f\n")
+                                << QStringList{"app", "--x"} << "downloads";
+    QTest::newRow("the desktop's own, not executable")
+        << "apps" << 0644 << QByteArray("Exec=app\n") << QStringList{"app"} << "downloads";
+    QTest::newRow("its own working folder")
+        << "apps" << 0644 << QByteArray("Exec=app\nPath=/srv\n") << QStringList{"app"} << "/srv";
+    QTest::newRow("in the terminal") << "downloads" << 0755 << QByteArray("Exec=vim\nTerminal=true\n")
+                                     << QStringList{"x-terminal-emulator", "-e", "vim"} << "downloads";
+}
+
+void LauncherTest::desktopEntriesRunOnlyWhenTheyMay() {
+    QFETCH(QString, folder);
+    QFETCH(int, mode);
+    QFETCH(QByteArray, keys);
+    QFETCH(QStringList, run);
+    QFETCH(QString, workingFolder);
+    QTemporaryDir dir;
+    const QString downloads = fs::Join(dir.path(), "downloads");
+    const QString entry =
+        fs::Join(folder == "apps" ? fs::Join(AppsDir(), "sub") : downloads, "Entry.desktop");
+    Write(entry, "[Desktop Entry]\nType=Application\nName=Entry\n" + keys, mode_t(mode));
+    // Whatever claims desktop entries themselves is never asked to open one.
+    WriteApp("runner.desktop", "Name=Runner\nExec=runner %f\nMimeType=application/x-desktop;\n");
+    WriteApp("editor.desktop", "Name=Editor\nExec=editor %f\nMimeType=text/plain;\n");
+    launcher::CRecordingLauncher rec;
+    launcher::ILauncher::Install(&rec);
+    QCOMPARE(launcher::IsTrustedDesktopEntry(entry), !run.isEmpty());
+    QString error;
+    QCOMPARE(launcher::RunDesktopEntry(entry, downloads, &error), !run.isEmpty());
+    if (run.isEmpty()) {
+        QVERIFY(!error.isEmpty());
+        QVERIFY(rec.calls.isEmpty());
+        QVERIFY(launcher::OpenItem(entry));
+        QCOMPARE(rec.calls.size(), 1);
+        QCOMPARE(rec.calls[0].target, QString("editor"));
+        QCOMPARE(rec.calls[0].args, QStringList{entry});
+        fs::Unlink(entry);
+        return;
+    }
+    QCOMPARE(rec.calls.size(), 1);
+    QCOMPARE(rec.calls[0].target, run.first());
+    QCOMPARE(rec.calls[0].args, run.mid(1));
+    QCOMPARE(rec.calls[0].workingFolder, workingFolder == "downloads" ? downloads : workingFolder);
+    fs::Unlink(entry);
+}
+
+void LauncherTest::terminalApplicationsOpenInTheTerminal() {
+    testutil::TempDir dir; // removes the name that is not UTF-8 too
+    const QString text = fs::Join(dir.path(), "notes.txt");
+    Write(text, "words\n");
+    WriteApp("vim.desktop", "Name=Vim\nExec=vim %F\nTerminal=true\nMimeType=text/plain;\n");
+    launcher::CRecordingLauncher rec;
+    launcher::ILauncher::Install(&rec);
+    QVERIFY(launcher::OpenItem(text));
+    QCOMPARE(rec.calls.size(), 1);
+    QCOMPARE(rec.calls[0].target, QString("x-terminal-emulator"));
+    QCOMPARE(rec.calls[0].args, (QStringList{"-e", "vim", text}));
+    // The user's own terminal, as the terminal command starts it.
+    qputenv("TERMINAL", "my-term");
+    QVERIFY(launcher::OpenItem(text));
+    QCOMPARE(rec.calls[1].target, QString("my-term"));
+    QCOMPARE(rec.calls[1].args, (QStringList{"-e", "vim", text}));
+    // For real: the terminal gets the command as its words, the file's bytes included.
+    const QString term = fs::Join(dir.path(), "term");
+    Write(term, "#!/bin/sh\nprintf '%s\\n' \"$@\" > args\n", 0755);
+    qputenv("TERMINAL", PathCodec::Encode(term));
+    launcher::ILauncher::Install(nullptr);
+    const QString odd = fs::Join(dir.path(), PathCodec::Decode(QByteArray("caf\xE9.txt")));
+    Write(odd, "x");
+    QVERIFY(launcher::OpenItem(odd));
+    QTRY_COMPARE(Read(fs::Join(dir.path(), "args")), "-e\nvim\n" + PathCodec::Encode(odd) + "\n");
+    qunsetenv("TERMINAL");
 }
 
 void LauncherTest::typeWithoutApplicationIsNotOpened() {

@@ -1,12 +1,23 @@
 // The attribute and date changer's engine on real files: the three states of each attribute,
 // hiding through ".hidden", the walk (depth and kind), symlinks changed themselves and never
-// followed, times set with utimensat and read back to the nanosecond.
+// followed (not even when a name is swapped for one while the change runs), times set with
+// utimensat and read back to the nanosecond.
 #include "util/ChildProcess.h"
 #include "util/TestFiles.h"
 
 #include "tools/CAttrTimeChanger.h"
 
 #include <QTest>
+
+#include <atomic>
+#include <fcntl.h>
+#include <sys/syscall.h>
+#include <thread>
+#include <unistd.h>
+
+#ifndef RENAME_EXCHANGE
+#define RENAME_EXCHANGE (1 << 1)
+#endif
 
 using testutil::TempDir;
 using C = CAttrTimeChanger;
@@ -52,6 +63,7 @@ private slots:
     void readOnlyFileGetsItsTime();
     void stopBeforeTheFirstItem();
     void someoneElsesFileFails();
+    void namesSwappedForLinksWhileRunning();
 };
 
 // Every attribute in each of its three states, from both starting points.
@@ -303,6 +315,71 @@ void TestAttrTime::someoneElsesFileFails() {
     QCOMPARE(r.succeeded, 1);
     QCOMPARE(r.firstError, EPERM);
     QCOMPARE(fs::LStat(fs::Join(fix, "mine"))->mtime.sec, std::int64_t(1000));
+}
+
+// In a folder others can write, a probe keeps swapping names for symbolic links to the user's
+// private folder (a file, a folder and the ".hidden" list, each exchanged atomically with a link)
+// while the changer runs over and over: whatever it meets, nothing private changes, is walked into
+// or has its lines copied.
+void TestAttrTime::namesSwappedForLinksWhileRunning() {
+    TempDir t;
+    testutil::MakeTree(t.path(), {{"private/secret", "s"},
+                                  {"private/notes", "SECRET-LINE\n"},
+                                  {"shared/f", "f"},
+                                  {"shared/d/inside", "i"},
+                                  {"shared/.hidden", "f\n"},
+                                  {"shared/f-link@", "../private/secret"},
+                                  {"shared/d-link@", "../private"},
+                                  {"shared/.hidden-link@", "../private/notes"}});
+    QCOMPARE(fs::SetMode(t("private/secret"), 0600), 0);
+    QCOMPARE(fs::SetMode(t("private"), 0700), 0);
+    QCOMPARE(fs::SetTimes(t("private/secret"), FileTime{1000, 0}, FileTime{1000, 0}), 0);
+    const auto secretBefore = fs::LStat(t("private/secret"));
+    const auto folderBefore = fs::LStat(t("private"));
+
+    const int shared = ::open(PathCodec::Encode(t("shared")).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    QVERIFY(shared >= 0);
+    std::atomic<bool> done{false};
+    std::atomic<long> swaps{0};
+    std::thread probe([&] {
+        const char* pairs[][2] = {{"f", "f-link"}, {"d", "d-link"}, {".hidden", ".hidden-link"}};
+        while (!done.load()) {
+            for (const auto& pair : pairs)
+                if (::syscall(SYS_renameat2, shared, pair[0], shared, pair[1], RENAME_EXCHANGE) == 0)
+                    ++swaps;
+        }
+    });
+    C::Params p;
+    p.changeAttributes = true;
+    p.hidden = C::Set;
+    p.writeTime = FileTime{2000000000, 0};
+    p.accessTime = FileTime{2000000000, 0};
+    p.kind = C::Both;
+    p.depth = 3;
+    const QStringList items{t("shared/f"), t("shared/d"), t("shared/f-link"), t("shared/d-link")};
+    p.readOnly = C::Set;
+    for (int round = 0; round < 300; ++round) {
+        C changer;
+        changer.Apply(items, p, {});
+    }
+    done = true;
+    probe.join();
+    ::close(shared);
+    QVERIFY(swaps.load() > 0);
+    const auto secretAfter = fs::LStat(t("private/secret"));
+    QCOMPARE(secretAfter->mode & 07777, 0600u);
+    QCOMPARE(secretAfter->mtime.sec, secretBefore->mtime.sec);
+    QCOMPARE(secretAfter->atime.sec, secretBefore->atime.sec);
+    QCOMPARE(fs::LStat(t("private"))->mode & 07777, 0700u);
+    QCOMPARE(fs::LStat(t("private"))->mtime.sec, folderBefore->mtime.sec);
+    QCOMPARE(testutil::Names(t("private")), (QStringList{"notes", "secret"}));
+    QCOMPARE(HiddenFile(t("private")), QByteArray("<none>"));
+    for (const QString& name : testutil::Names(t("shared"))) {
+        QByteArray data;
+        const auto st = fs::LStat(t("shared/" + name));
+        if (st && st->kind == fs::Kind::File && fs::ReadFile(t("shared/" + name), data) == 0)
+            QVERIFY2(!data.contains("SECRET-LINE"), qPrintable(name));
+    }
 }
 
 QTEST_GUILESS_MAIN(TestAttrTime)

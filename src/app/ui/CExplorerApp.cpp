@@ -125,6 +125,7 @@ CExplorerApp::StartResult CExplorerApp::Start(const QString& commandLine, bool s
     // Options, link items and filters; published for every other part of the program.
     m_option.LoadAll();
     COption::Publish(&m_option);
+    launcher::SetRunScriptsWithoutAsking(m_option.Setting().runScriptsWithoutAsking != 0);
 
     // Single instance: a second start wakes the first and ends. If the lock cannot be had for
     // another reason the run goes on as if the option were off.
@@ -557,6 +558,7 @@ void CExplorerApp::ApplyAdvanced() {
     const CSetting& s = m_option.Setting();
     UpdateTrayIcon();
     EnableSingleInstance(s.singleInstance != 0);
+    launcher::SetRunScriptsWithoutAsking(s.runScriptsWithoutAsking != 0);
 }
 
 void CExplorerApp::InstallSignalHandlers() {

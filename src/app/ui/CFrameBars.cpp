@@ -303,7 +303,7 @@ void CFrameBars::AddCommands(CCommandTable& t) {
           std::tuple{cmd::Options, "preferences-system", QStyle::SP_FileDialogDetailedView},
           std::tuple{cmd::ViewSearchPane, "system-search", QStyle::SP_FileDialogContentsView}})
         if (CommandRow* r = t.Edit(id); r && !r->icon)
-            r->icon = [name, fallback] { return Themed(name, fallback); };
+            r->icon = [name = name, fallback = fallback] { return Themed(name, fallback); };
 
     // Help: the shortcut page is written from the tables in use, so it never disagrees with the keys.
     row(cmd::HelpShortcuts, "단축키 모음(&K)", "단축키 목록을 봅니다.", Owner::App, [this] {
@@ -597,22 +597,20 @@ bool CFrameBars::HandleKey(QKeyEvent* event) {
 
 // ---- tools ---------------------------------------------------------------------------------
 
-QString CFrameBars::TerminalProgram() {
-    const QString t = qEnvironmentVariable("TERMINAL");
-    return t.isEmpty() ? QStringLiteral("x-terminal-emulator") : t;
+QString CFrameBars::TerminalFolder() const {
+    CExplorerView* pane = m_frame->GetPane(-1);
+    const QString folder = pane ? pane->CurrentFsPath() : QString();
+    return folder.isEmpty() || !fs::IsDir(folder) ? QDir::homePath() : folder;
 }
 
 bool CFrameBars::OpenTerminal() {
-    CExplorerView* pane = m_frame->GetPane(-1);
-    QString folder = pane ? pane->CurrentFsPath() : QString();
-    if (folder.isEmpty() || !fs::IsDir(folder))
-        folder = QDir::homePath();
+    const QString folder = TerminalFolder();
     // The folder is the working folder, never a word of a command line.
-    if (launcher::ILauncher::Current().Run(TerminalProgram(), {}, folder))
+    if (launcher::ILauncher::Current().Run(launcher::TerminalProgram(), {}, folder))
         return true;
     IPrompt::Current().Ask(
-        QStringLiteral("터미널 프로그램('%1')을 실행할 수 없습니다.").arg(TerminalProgram()), IPrompt::Ok,
-        IPrompt::Error);
+        QStringLiteral("터미널 프로그램('%1')을 실행할 수 없습니다.").arg(launcher::TerminalProgram()),
+        IPrompt::Ok, IPrompt::Error);
     return false;
 }
 

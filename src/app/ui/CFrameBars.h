@@ -59,10 +59,10 @@ public:
     // The bars menu (right click on a band).
     void FillBarsMenu(QMenu* menu);
 
-    // The terminal program: $TERMINAL, else x-terminal-emulator.
-    static QString TerminalProgram();
     // Opens the terminal in the active pane's folder (the home folder for a virtual one).
     bool OpenTerminal();
+    // The folder a terminal starts in: the active pane's, the home folder for a virtual one.
+    QString TerminalFolder() const;
     // Opens the desktop's file manager on the active folder; refuses Orvane itself.
     bool OpenFileManager();
     // Writes the keyboard-shortcut page from the command table and the shortcut table in use, and

@@ -6,7 +6,9 @@
 #include "CFrameBars.h"
 #include "CFrameKeyFilter.h"
 #include "CFrameMenus.h"
+#include "CListPrinting.h"
 #include "CMainFrame.h"
+#include "CollectionCommands.h"
 #include "CommandIcons.h"
 #include "PictureCommands.h"
 #include "app/CommandIds.h"
@@ -28,6 +30,7 @@
 #include "platform/Volumes.h"
 #include "search/ui/CSearchBars.h"
 #include "settings/COption.h"
+#include "tools/ui/CDosCmdDlg.h"
 
 #include <QApplication>
 #include <QDockWidget>
@@ -124,7 +127,8 @@ void CFrameCommandRows::Build(CCommandTable& t) {
     list(cmd::NewFolder, "폴더(&F)", "현재 폴더에 새 폴더를 만듭니다.", ListCommand::NewFolder);
     list(cmd::NewTextFile, "텍스트 파일(&T)", "현재 폴더에 새 텍스트 파일을 만듭니다.",
          ListCommand::NewTextFile);
-    later(cmd::NewShortcut, "바로 가기(&S)...", "현재 폴더에 새 바로 가기를 만듭니다.", Owner::List);
+    list(cmd::NewShortcut, "바로 가기(&S)...", "현재 폴더에 새 바로 가기를 만듭니다.",
+         ListCommand::NewShortcut);
     list(cmd::NewBatch, "일괄적 새로 만들기(&R)...", "비어 있는 파일 및 폴더를 일괄적으로 새로 만듭니다.",
          ListCommand::NewBatch);
     list(cmd::CreateShortcut, "바로 가기 만들기(&S)", "선택한 항목의 바로 가기를 만듭니다.",
@@ -144,18 +148,31 @@ void CFrameCommandRows::Build(CCommandTable& t) {
             CPicConDlg::Run(m_frame.GetPane(-1)->List()->GetSelectedPaths(ns::attr::FileSystem), &m_frame);
         },
         [this] { return m_frame.GetPane(-1)->List()->Status()->SelectedCount() > 0; });
-    later(cmd::ChecksumCreate, "CRC Checksum 생성(&C)...", "선택한 파일의 검사 목록을 만듭니다.",
-          Owner::List);
-    later(cmd::ChecksumVerify, "CRC Checksum 검사(&K)...", "검사 목록으로 파일을 검사합니다.", Owner::List);
-    later(cmd::ExportList, "파일 목록을 텍스트 문서로 만들기(&T)...", "파일 목록을 텍스트 문서로 저장합니다.",
-          Owner::List);
-    later(cmd::JoinTextFiles, "텍스트 문서 합치기(&J)...", "선택한 텍스트 문서를 하나로 합칩니다.",
-          Owner::List);
+    // Checksums
+    list(cmd::ChecksumCreate, "CRC Checksum 생성(&C)...", "선택한 파일의 검사 목록을 만듭니다.",
+         ListCommand::ChecksumCreate);
+    list(cmd::ChecksumVerify, "CRC Checksum 검사(&K)...", "검사 목록으로 파일을 검사합니다.",
+         ListCommand::ChecksumVerify);
+    // The text tools
+    list(cmd::ExportList, "파일 목록을 텍스트 문서로 만들기(&T)...", "파일 목록을 텍스트 문서로 저장합니다.",
+         ListCommand::ExportList);
+    list(cmd::JoinTextFiles, "텍스트 문서 합치기(&J)...", "선택한 텍스트 문서를 하나로 합칩니다.",
+         ListCommand::JoinTextFiles);
     list(cmd::SendMail, "파일 첨부하여 메일 보내기(&M)...", "선택한 파일을 첨부하여 메일을 보냅니다.",
          ListCommand::SendMail);
-    later(cmd::Print, "인쇄(&P)...", "파일 목록을 인쇄합니다.", Owner::List);
-    later(cmd::PrintPreview, "인쇄 미리 보기(&V)", "인쇄될 모양을 미리 봅니다.", Owner::List);
-    later(cmd::PrintSetup, "인쇄 설정(&R)...", "프린터와 인쇄 방법을 고릅니다.", Owner::List);
+    // Printing the active list (one printer for the window, so that the set-up holds).
+    auto printing = [this] {
+        auto* p = m_frame.findChild<CListPrinting*>();
+        return p ? p : new CListPrinting(&m_frame);
+    };
+    own(cmd::Print, "인쇄(&P)...", "파일 목록을 인쇄합니다.", Owner::Pane, [printing] {
+        printing()->Print();
+    }).icon = cmdicon::ThemedIcon("document-print", QStyle::SP_DialogSaveButton);
+    own(cmd::PrintPreview, "인쇄 미리 보기(&V)", "인쇄될 모양을 미리 봅니다.", Owner::Pane, [printing] {
+        printing()->Preview();
+    }).icon = cmdicon::ThemedIcon("document-print-preview", QStyle::SP_FileDialogContentsView);
+    own(cmd::PrintSetup, "인쇄 설정(&R)...", "프린터와 인쇄 방법을 고릅니다.", Owner::App,
+        [printing] { printing()->Setup(); });
     later(cmd::RecentFileFirst, "최근에 실행된 파일 목록", "최근에 실행한 파일을 엽니다.");
     own(cmd::MinimizeToTray, "트레이로 최소화(&T)", "창을 알림 영역으로 숨깁니다.", Owner::App,
         [this] { emit m_frame.minimizeToTrayRequested(); });
@@ -182,8 +199,13 @@ void CFrameCommandRows::Build(CCommandTable& t) {
          ListCommand::MoveToFolder);
     list(cmd::CopyToFolder, "폴더에 복사(&V)...", "선택한 항목을 고른 폴더에 복사합니다.",
          ListCommand::CopyToFolder);
-    later(cmd::Collect, "수집하기(&F)", "선택한 항목을 수집함에 넣습니다.", Owner::List);
-    later(cmd::CollectionWindow, "수집함(&O)", "수집함 창을 보이거나 숨깁니다.");
+    // The file collection: its row commands here, the rest in CollectionCommands.
+    list(cmd::Collect, "수집하기(&F)", "선택한 항목을 수집함에 넣습니다.", ListCommand::Collect);
+    list(cmd::CollectionCopyHere, "현재 위치로 복사(&F)", "수집한 파일 및 폴더를 현재 폴더에 복사합니다.",
+         ListCommand::CollectionCopyHere);
+    list(cmd::CollectionMoveHere, "현재 위치로 이동(&V)", "수집한 파일 및 폴더를 현재 폴더로 옮깁니다.",
+         ListCommand::CollectionMoveHere);
+    collectioncommands::Add(&m_frame, t);
     list(cmd::SelectByName, "이름으로 선택(&N)", "이름 패턴에 맞는 항목을 선택합니다.",
          ListCommand::SelectByName);
     list(cmd::DeselectByName, "이름으로 해제(&Q)", "이름 패턴에 맞는 항목의 선택을 해제합니다.",
@@ -329,8 +351,13 @@ void CFrameCommandRows::Build(CCommandTable& t) {
     own(cmd::EmptyTrash, "휴지통 비우기(&R)", "휴지통의 항목을 모두 지웁니다.", Owner::App,
         [this] { trashui::EmptyTrash(&m_frame); });
     later(cmd::OpenTerminal, "터미널 열기(&M)", "현재 폴더에서 터미널을 엽니다.", Owner::Pane);
-    later(cmd::RunCommand, "터미널 명령 실행(&O)...", "현재 폴더에서 명령을 실행합니다.", Owner::Pane);
-    later(cmd::OpenHandles, "공유 중인 프로세스 보기(&P)...", "파일을 열고 있는 프로세스를 봅니다.");
+    pane(cmd::RunCommand, "터미널 명령 실행(&O)...", "현재 폴더에서 명령을 실행합니다.",
+         [this](CExplorerView*) {
+             CDosCmdDlg dlg(m_frame.Bars()->TerminalFolder(), &m_frame);
+             dlg.exec();
+         });
+    list(cmd::OpenHandles, "공유 중인 프로세스 보기(&P)...", "파일을 열고 있는 프로세스를 봅니다.",
+         ListCommand::WhoUses);
     own(cmd::ShortcutSettings, "단축키 설정(&K)...", "단축키를 바꿉니다.", Owner::Frame,
         [this] { m_frame.Keys()->EditShortcuts(); });
     own(cmd::Options, "환경 설정(&C)...", "프로그램의 설정을 바꿉니다.", Owner::App,

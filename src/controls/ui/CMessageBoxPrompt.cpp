@@ -3,26 +3,34 @@
 #include <QMessageBox>
 #include <QPushButton>
 
+namespace {
+
+void SetIcon(QMessageBox& box, IPrompt::Icon icon) {
+    switch (icon) {
+    case IPrompt::Information:
+        box.setIcon(QMessageBox::Information);
+        break;
+    case IPrompt::Question:
+        box.setIcon(QMessageBox::Question);
+        break;
+    case IPrompt::Warning:
+        box.setIcon(QMessageBox::Warning);
+        break;
+    case IPrompt::Error:
+        box.setIcon(QMessageBox::Critical);
+        break;
+    case IPrompt::NoIcon:
+        break;
+    }
+}
+
+} // namespace
+
 IPrompt::Answer CMessageBoxPrompt::Ask(const QString& text, Buttons buttons, Icon icon, bool stayOnTop) {
     QMessageBox box(m_parent);
     box.setWindowTitle(QStringLiteral("Orvane"));
     box.setText(text);
-    switch (icon) {
-    case Information:
-        box.setIcon(QMessageBox::Information);
-        break;
-    case Question:
-        box.setIcon(QMessageBox::Question);
-        break;
-    case Warning:
-        box.setIcon(QMessageBox::Warning);
-        break;
-    case Error:
-        box.setIcon(QMessageBox::Critical);
-        break;
-    case NoIcon:
-        break;
-    }
+    SetIcon(box, icon);
     struct B {
         QMessageBox::StandardButton b;
         const char* text;
@@ -56,4 +64,22 @@ IPrompt::Answer CMessageBoxPrompt::Ask(const QString& text, Buttons buttons, Ico
         if (r == b.b)
             return b.a;
     return buttons == Ok ? AnswerOk : (buttons == YesNo ? AnswerNo : AnswerCancel);
+}
+
+int CMessageBoxPrompt::Choose(const QString& text, const QStringList& labels, Icon icon) {
+    QMessageBox box(m_parent);
+    box.setWindowTitle(QStringLiteral("Orvane"));
+    box.setText(text);
+    SetIcon(box, icon);
+    QList<QAbstractButton*> buttons;
+    for (qsizetype i = 0; i < labels.size(); ++i)
+        buttons.append(box.addButton(labels.at(i), i + 1 == labels.size() ? QMessageBox::RejectRole
+                                                                          : QMessageBox::AcceptRole));
+    if (!buttons.isEmpty()) {
+        box.setDefaultButton(qobject_cast<QPushButton*>(buttons.first()));
+        box.setEscapeButton(buttons.last());
+    }
+    box.exec();
+    const qsizetype i = buttons.indexOf(box.clickedButton());
+    return int(i < 0 ? labels.size() - 1 : i);
 }

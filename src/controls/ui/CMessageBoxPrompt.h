@@ -10,6 +10,7 @@ public:
     explicit CMessageBoxPrompt(QWidget* parent = nullptr) : m_parent(parent) {}
     void SetParent(QWidget* parent) { m_parent = parent; }
     Answer Ask(const QString& text, Buttons buttons, Icon icon, bool stayOnTop = false) override;
+    int Choose(const QString& text, const QStringList& labels, Icon icon) override;
 
 private:
     QWidget* m_parent;

@@ -8,6 +8,7 @@
 #include "CNameDelegate.h"
 #include "CSelNameDlg.h"
 #include "ListToolDialogs.h"
+#include "collection/CollectionRequest.h"
 #include "filelist/SelectByName.h"
 #include "fileops/FileCommands.h"
 #include "fileops/ui/CNewItemDlg.h"
@@ -129,6 +130,14 @@ bool CExplorerListView::CanExecute(ListCommand command) const {
         return c->CanNewItem();
     case ListCommand::Attributes:
         return listtools::CanChangeAttributes(this);
+    case ListCommand::ExportList:
+        return listtools::CanExportList(this);
+    case ListCommand::JoinTextFiles:
+        return listtools::CanJoinTextFiles(this);
+    case ListCommand::WhoUses:
+        return listtools::CanWhoUses(this);
+    case ListCommand::NewShortcut:
+        return c->CanNewItem();
     case ListCommand::Properties:
         return c->CanShowProperties();
     case ListCommand::SelectAll:
@@ -140,6 +149,15 @@ bool CExplorerListView::CanExecute(ListCommand command) const {
         return c->CanSelectByName();
     case ListCommand::RunWithParameters:
         return c->CanRunWithParameters();
+    case ListCommand::Collect:
+        return !m_ctrl->GetSelectedPaths(ns::attr::FileSystem).isEmpty();
+    case ListCommand::CollectionCopyHere:
+    case ListCommand::CollectionMoveHere:
+        return collection::Count() > 0 && m_ctrl->IsOrdinaryFolder() && m_ctrl->IsFileSystemFolder();
+    case ListCommand::ChecksumCreate:
+        return listtools::CanCreateChecksums(this);
+    case ListCommand::ChecksumVerify:
+        return listtools::CanVerifyChecksums(this);
     }
     return false;
 }
@@ -195,6 +213,14 @@ bool CExplorerListView::Execute(ListCommand command) {
         return listtools::NewItems(this);
     case ListCommand::Attributes:
         return listtools::ChangeAttributes(this);
+    case ListCommand::ExportList:
+        return listtools::ExportList(this);
+    case ListCommand::JoinTextFiles:
+        return listtools::JoinTextFiles(this);
+    case ListCommand::WhoUses:
+        return listtools::WhoUses(this);
+    case ListCommand::NewShortcut:
+        return listtools::NewShortcut(this);
     case ListCommand::Properties:
         ShowProperties();
         return true;
@@ -242,6 +268,16 @@ bool CExplorerListView::Execute(ListCommand command) {
         }
         return m_ctrl->ActivateItem(row, true) != CExplorerCtrl::Activation::Nothing;
     }
+    case ListCommand::Collect:
+        return collection::Collect(m_ctrl->GetSelectedPaths(ns::attr::FileSystem));
+    case ListCommand::CollectionCopyHere:
+    case ListCommand::CollectionMoveHere:
+        return collection::CopyOrMoveHere(m_ctrl->GetCurrentPath(),
+                                          command == ListCommand::CollectionCopyHere);
+    case ListCommand::ChecksumCreate:
+        return listtools::CreateChecksums(this);
+    case ListCommand::ChecksumVerify:
+        return listtools::VerifyChecksums(this);
     }
     return false;
 }

@@ -4,8 +4,10 @@
 #include "CFlatHeaderView.h"
 #include "COpenWithDlg.h"
 #include "ViewStyles.h"
+#include "collection/CollectionRequest.h"
 #include "controls/ui/MenuEntry.h"
 #include "fileops/FileCommands.h"
+#include "settings/COption.h"
 
 #include <QAbstractItemView>
 #include <QContextMenuEvent>
@@ -87,6 +89,10 @@ void CListMenus::ShowItemMenu(const QPoint& globalPos) {
     add("바로 가기 만들기(&S)", ListCommand::CreateShortcut);
     add("삭제(&D)", ListCommand::Delete);
     add("이름 바꾸기(&M)", ListCommand::Rename);
+    if (COption::Settings().fileCollection) {
+        menu.addSeparator();
+        add("수집하기(&F)", ListCommand::Collect);
+    }
     menu.addSeparator();
     add("등록 정보(&R)", ListCommand::Properties);
     menu.exec(globalPos);
@@ -127,10 +133,27 @@ void CListMenus::ShowBackgroundMenu(const QPoint& globalPos) {
         menu.addSeparator();
         add(&menu, "붙여넣기(&P)", ListCommand::Paste);
         add(&menu, "바로 가기 붙여넣기(&S)", ListCommand::PasteShortcut);
+        if (COption::Settings().fileCollection) {
+            menu.addSeparator();
+            add(&menu, "수집한 파일을 현재 위치로 복사(&F)", ListCommand::CollectionCopyHere);
+            add(&menu, "수집한 파일을 현재 위치로 이동(&V)", ListCommand::CollectionMoveHere);
+            const bool any = collection::Count() > 0;
+            auto request = [&](const char* text, collection::RequestType type, bool enabled) {
+                AddMenuEntry(menu, QString::fromUtf8(text), enabled, this, [type] {
+                    collection::Request r;
+                    r.type = type;
+                    collection::Send(r);
+                });
+            };
+            request("수집한 파일을 삭제(&D)", collection::RequestType::Delete, any);
+            request("수집함 관리(&M)...", collection::RequestType::Manage, collection::Service() != nullptr);
+            request("수집함 제거(&R)", collection::RequestType::Clear, any);
+        }
         menu.addSeparator();
         QMenu* newMenu = menu.addMenu(QStringLiteral("새로 만들기(&W)"));
         add(newMenu, "폴더(&F)", ListCommand::NewFolder);
         add(newMenu, "텍스트 파일(&T)", ListCommand::NewTextFile);
+        add(newMenu, "바로 가기(&S)...", ListCommand::NewShortcut);
     }
     menu.addSeparator();
     add(&menu, "등록 정보(&R)", ListCommand::Properties);

@@ -2,6 +2,9 @@
 
 #include "CExplorerListView.h"
 
+#include "checksum/ChecksumNames.h"
+#include "checksum/ui/CCRCCheckDlg.h"
+#include "checksum/ui/CCRCDlg.h"
 #include "filelist/CExplorerCtrl.h"
 #include "filelist/CListColumns.h"
 #include "filelist/CListCommands.h"
@@ -9,6 +12,10 @@
 #include "platform/Fs.h"
 #include "rename/ui/CRenameDlg.h"
 #include "tools/ui/CAttrTimeDlg.h"
+#include "tools/ui/CShortcutDlg.h"
+#include "tools/ui/CTextJoinDlg.h"
+#include "tools/ui/CTextOutDlg.h"
+#include "tools/ui/CWhoUsesDlg.h"
 
 #include <QApplication>
 
@@ -103,6 +110,130 @@ bool NewItems(CExplorerListView* view) {
     if (ctrl->GetFolderKind() != CExplorerCtrl::Ordinary || !ctrl->IsFileSystemFolder())
         return false;
     CNewItemsDlg dlg(ctrl->GetCurrentPath(), view->window());
+    return dlg.exec() == QDialog::Accepted;
+}
+
+namespace {
+
+// The selected file-system files, folders left out.
+QStringList SelectedFiles(const CExplorerCtrl* ctrl) {
+    std::vector<int> files;
+    for (int r : ctrl->GetSelectedRows(ns::attr::FileSystem))
+        if (const FileItem* it = ctrl->GetItem(r); it && !it->item.IsFolder())
+            files.push_back(r);
+    return PathsOf(ctrl, files);
+}
+
+// The selected ".sfv" and ".md5" lists.
+QStringList SelectedLists(const CExplorerCtrl* ctrl) {
+    QStringList out;
+    for (const QString& p : SelectedFiles(ctrl))
+        if (p.endsWith(QLatin1String(".sfv"), Qt::CaseInsensitive) ||
+            p.endsWith(QLatin1String(".md5"), Qt::CaseInsensitive))
+            out.append(p);
+    return out;
+}
+
+// The file-system path of the row at the selection mark, when it is a file.
+QString MarkFile(const CExplorerCtrl* ctrl) {
+    const QModelIndex mark = ctrl->SelectionModel()->currentIndex();
+    if (!mark.isValid() || !ctrl->SelectionModel()->isSelected(mark))
+        return {};
+    const FileItem* it = ctrl->GetItem(mark.row());
+    if (!it || !(it->item.attributes & ns::attr::FileSystem) || it->item.IsFolder())
+        return {};
+    const QString path = ctrl->ParsingPathOf(mark.row());
+    return fs::IsAbsolute(path) ? path : QString();
+}
+
+} // namespace
+
+// ---- the checksum tools ----------------------------------------------------------------------
+
+bool CanCreateChecksums(const CExplorerListView* view) {
+    return view->Ctrl()->IsFileSystemFolder() && !SelectedFiles(view->Ctrl()).isEmpty();
+}
+
+bool CreateChecksums(CExplorerListView* view) {
+    const CExplorerCtrl* ctrl = view->Ctrl();
+    const QStringList files = SelectedFiles(ctrl);
+    if (files.isEmpty())
+        return false;
+    CCRCDlg dlg(view->window());
+    for (const QString& f : files)
+        dlg.AddFile(f);
+    dlg.SetOutputPath(checksum::DefaultOutputPath(files, ctrl->GetCurrentPath()));
+    dlg.exec();
+    return true;
+}
+
+bool CanVerifyChecksums(const CExplorerListView* view) {
+    return view->Ctrl()->IsFileSystemFolder() && !SelectedLists(view->Ctrl()).isEmpty();
+}
+
+bool VerifyChecksums(CExplorerListView* view) {
+    const CExplorerCtrl* ctrl = view->Ctrl();
+    const QStringList lists = SelectedLists(ctrl);
+    if (lists.isEmpty())
+        return false;
+    CCRCCheckDlg dlg(ctrl->GetCurrentPath(), view->window());
+    for (const QString& l : lists)
+        dlg.AddChecksumFile(l);
+    dlg.exec();
+    return true;
+}
+
+// ---- the text tools and the shortcut dialog ------------------------------------------------
+
+bool CanExportList(const CExplorerListView* view) {
+    const CExplorerCtrl* ctrl = view->Ctrl();
+    return ctrl->IsFileSystemFolder() && !FsRows(ctrl).empty();
+}
+
+bool ExportList(CExplorerListView* view) {
+    const CExplorerCtrl* ctrl = view->Ctrl();
+    const QStringList paths = PathsOf(ctrl, FsRows(ctrl));
+    if (paths.isEmpty())
+        return false;
+    // Proposed: a file named after the folder, in the folder.
+    const QString folder = ctrl->GetCurrentPath();
+    const QString base = fs::FileName(folder).isEmpty() ? QStringLiteral("목록") : fs::FileName(folder);
+    CTextOutDlg dlg(paths, fs::Join(folder, base + QStringLiteral(".txt")), view->window());
+    return dlg.exec() == QDialog::Accepted;
+}
+
+bool CanJoinTextFiles(const CExplorerListView* view) {
+    const CExplorerCtrl* ctrl = view->Ctrl();
+    return ctrl->IsFileSystemFolder() && !SelectedFiles(ctrl).isEmpty();
+}
+
+bool JoinTextFiles(CExplorerListView* view) {
+    const QStringList files = SelectedFiles(view->Ctrl());
+    if (files.isEmpty())
+        return false;
+    CTextJoinDlg dlg(files, view->window());
+    dlg.exec();
+    return true;
+}
+
+bool CanWhoUses(const CExplorerListView* view) {
+    return !MarkFile(view->Ctrl()).isEmpty();
+}
+
+bool WhoUses(CExplorerListView* view) {
+    const QString file = MarkFile(view->Ctrl());
+    if (file.isEmpty())
+        return false;
+    CWhoUsesDlg dlg(file, view->window());
+    dlg.exec();
+    return true;
+}
+
+bool NewShortcut(CExplorerListView* view) {
+    const CExplorerCtrl* ctrl = view->Ctrl();
+    if (!ctrl->IsOrdinaryFolder())
+        return false;
+    CShortcutDlg dlg(ctrl->GetCurrentPath(), view->window());
     return dlg.exec() == QDialog::Accepted;
 }
 

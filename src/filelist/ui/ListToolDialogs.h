@@ -17,5 +17,25 @@ bool ChangeAttributes(CExplorerListView* view);
 bool CanChangeAttributes(const CExplorerListView* view);
 // In an ordinary file-system folder.
 bool NewItems(CExplorerListView* view);
+// "CRC Checksum 생성": the selected files (folders left out), with the default output name.
+bool CreateChecksums(CExplorerListView* view);
+bool CanCreateChecksums(const CExplorerListView* view);
+// "CRC Checksum 검사": the selected files ending in "sfv" or "md5" (in any case), checked
+// against the folder shown.
+bool VerifyChecksums(CExplorerListView* view);
+bool CanVerifyChecksums(const CExplorerListView* view);
+
+// The text tools and the shortcut dialog.
+// The selected file-system rows' paths (all rows when none is selected) into a text file.
+bool ExportList(CExplorerListView* view);
+bool CanExportList(const CExplorerListView* view);
+// The selected files (folders left out) joined into one text file.
+bool JoinTextFiles(CExplorerListView* view);
+bool CanJoinTextFiles(const CExplorerListView* view);
+// The processes holding the file at the selection mark open.
+bool WhoUses(CExplorerListView* view);
+bool CanWhoUses(const CExplorerListView* view);
+// A new shortcut in the current (ordinary) folder.
+bool NewShortcut(CExplorerListView* view);
 
 } // namespace listtools

@@ -1,6 +1,7 @@
 #include "CPropertiesDlg.h"
 
 #include "filelist/DisplayFormats.h"
+#include "platform/Detached.h"
 #include "platform/Fs.h"
 #include "platform/PathCodec.h"
 #include "settings/COption.h"
@@ -14,9 +15,15 @@
 #include <QIcon>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPointer>
 #include <QPushButton>
 #include <QStyle>
 #include <QVBoxLayout>
+
+#include <chrono>
+#include <condition_variable>
+#include <mutex>
+#include <optional>
 
 namespace {
 
@@ -30,6 +37,10 @@ QIcon IconFor(const ns::TypeInfo& type, bool folder) {
 }
 
 const QString kCounting = QStringLiteral("계산 중...");
+
+// How long the dialog waits for the items' facts before it opens without them: what the window
+// may wait at most.
+constexpr int kReadWaitMs = 100;
 
 } // namespace
 
@@ -87,9 +98,57 @@ CPropertiesDlg::CPropertiesDlg(const QStringList& paths, QWidget* parent)
             [this](const props::Totals& t) { ShowTotals(t, true); });
     connect(m_worker.get(), &props::CPropertiesWorker::volumeRead, this, &CPropertiesDlg::ShowVolume);
 
+    // The items' facts are read on a thread of their own. The dialog waits for them a moment, so
+    // that it opens whole for ordinary items; an item on a mount that does not answer opens the
+    // dialog saying so, and its facts fill in when (if ever) they come.
+    struct Read {
+        std::mutex lock;
+        std::condition_variable done;
+        std::optional<std::vector<Facts>> facts;
+    };
+    auto read = std::make_shared<Read>();
+    QPointer<CPropertiesDlg> self(this);
+    detached::Run([read, self, paths = m_paths] {
+        std::vector<Facts> facts(size_t(paths.size()));
+        for (qsizetype i = 0; i < paths.size(); ++i)
+            facts[size_t(i)].err = props::ReadItem(paths[i], facts[size_t(i)].item, paths.size() == 1);
+        {
+            std::lock_guard<std::mutex> lock(read->lock);
+            read->facts = facts;
+            read->done.notify_all();
+        }
+        detached::PostToUi([self, facts = std::move(facts)] {
+            if (self && !self->m_built)
+                self->Build(facts);
+        });
+    });
+    std::optional<std::vector<Facts>> facts;
+    {
+        std::unique_lock<std::mutex> lock(read->lock);
+        read->done.wait_for(lock, std::chrono::milliseconds(kReadWaitMs),
+                            [&] { return read->facts.has_value(); });
+        facts = read->facts;
+    }
+    if (facts) {
+        Build(*facts);
+    } else {
+        const QString name = m_paths.size() == 1 ? PathCodec::DisplayForm(fs::FileName(m_paths.first()))
+                                                 : QStringLiteral("%1개 항목").arg(m_paths.size());
+        m_name->setText(name);
+        setWindowTitle(QStringLiteral("%1 등록 정보").arg(name));
+        m_icon->setPixmap(IconFor(ns::TypeInfo{}, m_paths.size() > 1).pixmap(48, 48));
+        m_note->setText(QStringLiteral("정보를 읽는 중입니다. 이 위치가 응답하지 않습니다..."));
+        m_note->show();
+        resize(sizeHint().expandedTo(QSize(380, 0)));
+    }
+}
+
+void CPropertiesDlg::Build(const std::vector<Facts>& facts) {
+    m_built = true;
+    m_note->hide();
     if (m_paths.size() == 1) {
-        props::ItemFacts item;
-        const int err = props::ReadItem(m_paths.first(), item);
+        const props::ItemFacts& item = facts.front().item;
+        const int err = facts.front().err;
         if (err == 0) {
             BuildSingle(item);
         } else {
@@ -101,13 +160,13 @@ CPropertiesDlg::CPropertiesDlg(const QStringList& paths, QWidget* parent)
             m_note->show();
         }
     } else {
-        BuildMultiple();
+        BuildMultiple(facts);
     }
     resize(sizeHint().expandedTo(QSize(380, 0)));
 }
 
 CPropertiesDlg::~CPropertiesDlg() {
-    // Joins the worker before the labels it reports to go away.
+    // Stops the worker: nothing it still finds reaches the labels.
     m_worker.reset();
 }
 
@@ -192,7 +251,7 @@ void CPropertiesDlg::BuildSingle(const props::ItemFacts& item) {
     m_worker->Start(m_paths, volumePath, m_singleFolder);
 }
 
-void CPropertiesDlg::BuildMultiple() {
+void CPropertiesDlg::BuildMultiple(const std::vector<Facts>& facts) {
     const QString count = QStringLiteral("%1개 항목").arg(fmt::GroupDigits(std::uint64_t(m_paths.size())));
     setWindowTitle(QStringLiteral("%1 등록 정보").arg(count));
     m_name->setText(count);
@@ -201,9 +260,9 @@ void CPropertiesDlg::BuildMultiple() {
     QString typeName;
     bool sameType = true;
     bool allFolders = true;
-    for (const QString& path : m_paths) {
-        props::ItemFacts item;
-        if (props::ReadItem(path, item, false) != 0) {
+    for (const Facts& f : facts) {
+        const props::ItemFacts& item = f.item;
+        if (f.err != 0) {
             sameType = false;
             allFolders = false;
             continue;

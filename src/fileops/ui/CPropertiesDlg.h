@@ -7,6 +7,7 @@
 #include <QStringList>
 
 #include <memory>
+#include <vector>
 
 class QGridLayout;
 class QLabel;
@@ -14,9 +15,10 @@ class QLineEdit;
 
 // "등록 정보": what the selected items (or the current folder) are, where they lie, how big they
 // are, their dates, owner and permissions, and the volume with its free space. Read-only.
-// Non-modal and deletes itself on close; several may be open at once. The facts of a single item
-// are read when the dialog opens; folder totals and the volume come from a CPropertiesWorker
-// that the dialog owns and stops when it closes. UI thread.
+// Non-modal and deletes itself on close; several may be open at once. The facts of the items are
+// read as the dialog opens, on a thread of their own (waited for a tenth of a second at most:
+// a mount that does not answer never holds the window); folder totals and the volume come from a
+// CPropertiesWorker that the dialog owns and stops when it closes. UI thread.
 class CPropertiesDlg : public QDialog {
     Q_OBJECT
 public:
@@ -39,8 +41,13 @@ protected:
     void closeEvent(QCloseEvent* event) override;
 
 private:
+    struct Facts {
+        int err = 0;
+        props::ItemFacts item;
+    };
+    void Build(const std::vector<Facts>& facts);
     void BuildSingle(const props::ItemFacts& item);
-    void BuildMultiple();
+    void BuildMultiple(const std::vector<Facts>& facts);
     void AddRow(const QString& caption, const QString& value);
     void AddSeparator();
     void ShowTotals(const props::Totals& totals, bool done);
@@ -50,6 +57,7 @@ private:
     QStringList m_paths;
     bool m_singleFolder = false; // one folder: its contents, not itself, are counted
     bool m_countsTotals = false; // the worker counts the items (folders, several items)
+    bool m_built = false;        // the items' facts have come and are shown
     QLineEdit* m_name = nullptr;
     QLabel* m_icon = nullptr;
     QLabel* m_note = nullptr;

@@ -10,6 +10,7 @@
 #include "filelist/DisplayFormats.h"
 #include "fileops/FileCommands.h"
 #include "platform/CSHChangeNotify.h"
+#include "platform/Detached.h"
 #include "platform/Fs.h"
 #include "platform/IPrompt.h"
 #include "platform/PathCodec.h"
@@ -60,8 +61,12 @@ CFolderCtrl::CFolderCtrl(int barIndex, QWidget* parent) : QTreeWidget(parent), m
             QApplication::setOverrideCursor(Qt::WaitCursor);
             const int n = LoadChildren(item);
             QApplication::restoreOverrideCursor();
-            if (n == 0)
+            if (n == 0) {
+                // Opens by itself when its sub-folders come late (a folder that answers slowly).
+                if (!IsLoaded(item))
+                    m_openWhenRead.insert(IdOf(item));
                 item->setExpanded(false);
+            }
         }
     });
     connect(this, &QTreeWidget::currentItemChanged, this,
@@ -212,19 +217,31 @@ void CFolderCtrl::Build(const ns::ItemIdList& select) {
     SelectId(select);
 }
 
-int CFolderCtrl::LoadChildren(QTreeWidgetItem* item) {
+int CFolderCtrl::LoadChildren(QTreeWidgetItem* item, std::chrono::milliseconds wait) {
     CFolderNodeItem* node = Node(item);
     if (!node)
         return 0;
     if (node->loaded)
         return node->childCount();
     std::vector<foldertree::Node> children;
-    if (foldertree::ListSubFoldersWithin(node->node.id, m_includeHidden, children, foldertree::kListWait) ==
-        ETIMEDOUT) {
-        // Not answering (a hung mount): the node stays unread, so that opening it again asks again.
+    // A folder that answers late fills its node then (once it answers at all).
+    QPointer<CFolderCtrl> self(this);
+    const ns::ItemIdList id = node->node.id;
+    auto late = [self, id](int rc, std::vector<foldertree::Node> nodes) {
+        detached::PostToUi([self, id, rc, nodes = std::move(nodes)] {
+            if (self)
+                self->OnLateChildren(id, rc, nodes);
+        });
+    };
+    if (foldertree::ListSubFoldersWithin(id, m_includeHidden, children, wait, late) == ETIMEDOUT) {
+        // Not answering (a hung mount): the node stays unread until the answer comes.
         node->setToolTip(0, QStringLiteral("이 폴더가 응답하지 않습니다."));
         return 0;
     }
+    return FillChildren(node, children);
+}
+
+int CFolderCtrl::FillChildren(CFolderNodeItem* node, const std::vector<foldertree::Node>& children) {
     node->setToolTip(0, QString());
     QList<QTreeWidgetItem*> items;
     items.reserve(qsizetype(children.size()));
@@ -235,6 +252,21 @@ int CFolderCtrl::LoadChildren(QTreeWidgetItem* item) {
     if (items.isEmpty())
         node->setChildIndicatorPolicy(QTreeWidgetItem::DontShowIndicator);
     return int(items.size());
+}
+
+void CFolderCtrl::OnLateChildren(const ns::ItemIdList& id, int rc,
+                                 const std::vector<foldertree::Node>& children) {
+    if (DeferWhileExpanding([this, id, rc, children] { OnLateChildren(id, rc, children); }))
+        return;
+    const bool open = m_openWhenRead.remove(id);
+    CFolderNodeItem* node = Node(FindNode(id, false));
+    if (!node || node->loaded || rc == ETIMEDOUT)
+        return;
+    const bool wasBusy = m_busy;
+    m_busy = true;
+    if (FillChildren(node, children) > 0 && open)
+        node->setExpanded(true);
+    m_busy = wasBusy;
 }
 
 QTreeWidgetItem* CFolderCtrl::FindNode(const ns::ItemIdList& id, bool expand, bool exact) {
@@ -405,7 +437,7 @@ bool CFolderCtrl::ExpandAll(QTreeWidgetItem* from, bool ask) {
                     visited.insert(key);
                 }
             }
-            if (LoadChildren(item) == 0)
+            if (LoadChildren(item, foldertree::kListWait) == 0)
                 continue;
             item->setExpanded(true);
             for (int i = item->childCount() - 1; i >= 0; --i)
@@ -466,7 +498,7 @@ void CFolderCtrl::RefreshNode(QTreeWidgetItem* item, bool navigateOnLoss) {
     if (!node->loaded)
         return;
     std::vector<foldertree::Node> fresh;
-    if (foldertree::ListSubFoldersWithin(node->node.id, m_includeHidden, fresh, foldertree::kListWait) ==
+    if (foldertree::ListSubFoldersWithin(node->node.id, m_includeHidden, fresh, foldertree::kExpandWait) ==
         ETIMEDOUT)
         return; // not answering: what the node shows stays until it does
     QTreeWidgetItem* current = currentItem();

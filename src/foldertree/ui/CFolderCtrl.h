@@ -3,6 +3,7 @@
 #include "foldertree/FolderNodes.h"
 #include "platform/ChangeEvent.h"
 
+#include <QSet>
 #include <QTreeWidget>
 
 #include <functional>
@@ -45,8 +46,10 @@ public:
     ns::ItemIdList SelectedId() const;
     bool IsLoaded(const QTreeWidgetItem* item) const;
 
-    // Reads a node's sub-folders (once). Returns the number of children.
-    int LoadChildren(QTreeWidgetItem* item);
+    // Reads a node's sub-folders (once), waiting for them at most wait; a folder that answers
+    // later fills its node when it does (and opens it, when the user had tried to). Returns the
+    // number of children.
+    int LoadChildren(QTreeWidgetItem* item, std::chrono::milliseconds wait = foldertree::kExpandWait);
     // Expands a node's whole subtree. Symbolic links to folders and network volumes are not
     // entered and every folder is expanded once at most, so loops end. ask: the question first.
     // The walk runs on the UI thread and looks at the event queue every ExpandPollMs of work:
@@ -104,6 +107,8 @@ private:
     CFolderNodeItem* NewNode(const foldertree::Node& node);
     CFolderNodeItem* Node(QTreeWidgetItem* item) const;
     const CFolderNodeItem* Node(const QTreeWidgetItem* item) const;
+    int FillChildren(CFolderNodeItem* node, const std::vector<foldertree::Node>& children);
+    void OnLateChildren(const ns::ItemIdList& id, int rc, const std::vector<foldertree::Node>& children);
     void OnCurrentChanged(QTreeWidgetItem* current);
     void NavigateTarget(QTreeWidgetItem* item);
     void SetCurrentSilently(QTreeWidgetItem* item);
@@ -126,6 +131,7 @@ private:
     bool m_expanding = false;
     int m_expandPollMs = 50; // often enough for Escape to feel immediate, rare enough to cost nothing
     std::vector<std::function<void()>> m_deferred;
+    QSet<ns::ItemIdList> m_openWhenRead; // nodes the user opened before their folders answered
     bool m_dragging = false;
     CFolderTreeCommands* m_commands = nullptr;
 };

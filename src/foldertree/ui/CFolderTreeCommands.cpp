@@ -3,6 +3,7 @@
 
 #include "CFolderCtrl.h"
 #include "CFolderNodeItem.h"
+#include "collection/CollectionRequest.h"
 #include "controls/ui/MenuEntry.h"
 #include "filelist/NameSortKey.h"
 #include "fileops/CFileOpUndo.h"
@@ -11,6 +12,7 @@
 #include "platform/Fs.h"
 #include "platform/PathCodec.h"
 #include "platform/Volumes.h"
+#include "settings/COption.h"
 
 #include <QFileDialog>
 #include <QGuiApplication>
@@ -24,12 +26,25 @@ namespace {
 
 // Commands the tree carries out itself; the rest go to the list.
 constexpr ListCommand kTreeCommands[] = {
-    ListCommand::Delete,        ListCommand::DeleteForGood, ListCommand::CreateShortcut,
-    ListCommand::Properties,    ListCommand::Rename,        ListCommand::Duplicate,
-    ListCommand::CopyName,      ListCommand::CopyPath,      ListCommand::CopyDeveloperPath,
-    ListCommand::Copy,          ListCommand::Cut,           ListCommand::CopyToFolder,
-    ListCommand::MoveToFolder,  ListCommand::Paste,         ListCommand::PasteAsCopy,
+    ListCommand::Delete,
+    ListCommand::DeleteForGood,
+    ListCommand::CreateShortcut,
+    ListCommand::Properties,
+    ListCommand::Rename,
+    ListCommand::Duplicate,
+    ListCommand::CopyName,
+    ListCommand::CopyPath,
+    ListCommand::CopyDeveloperPath,
+    ListCommand::Copy,
+    ListCommand::Cut,
+    ListCommand::CopyToFolder,
+    ListCommand::MoveToFolder,
+    ListCommand::Paste,
+    ListCommand::PasteAsCopy,
     ListCommand::PasteShortcut,
+    ListCommand::Collect,
+    ListCommand::CollectionCopyHere,
+    ListCommand::CollectionMoveHere,
 };
 
 } // namespace
@@ -61,6 +76,9 @@ bool CFolderTreeCommands::CanExecute(ListCommand command) const {
     case ListCommand::PasteAsCopy:
     case ListCommand::PasteShortcut:
         return fsNode && filecmd::CanPaste();
+    case ListCommand::CollectionCopyHere:
+    case ListCommand::CollectionMoveHere:
+        return fsNode && collection::Count() > 0;
     default:
         return fsNode;
     }
@@ -126,6 +144,11 @@ bool CFolderTreeCommands::Execute(ListCommand command) {
     case ListCommand::Properties:
         CPropertiesDlg::Show({path}, m_tree.window());
         return true;
+    case ListCommand::Collect:
+        return collection::Collect({path});
+    case ListCommand::CollectionCopyHere:
+    case ListCommand::CollectionMoveHere:
+        return collection::CopyOrMoveHere(path, command == ListCommand::CollectionCopyHere);
     default:
         return false;
     }
@@ -152,6 +175,12 @@ void CFolderTreeCommands::AddFolderCommands(QMenu& menu) {
     add("사본 만들기(&U)", ListCommand::Duplicate);
     add("삭제(&D)", ListCommand::Delete);
     add("이름 바꾸기(&M)...", ListCommand::Rename);
+    if (COption::Settings().fileCollection) {
+        menu.addSeparator();
+        add("수집하기(&F)", ListCommand::Collect);
+        add("현재 위치로 복사(&F)", ListCommand::CollectionCopyHere);
+        add("현재 위치로 이동(&V)", ListCommand::CollectionMoveHere);
+    }
     menu.addSeparator();
     add("등록 정보(&R)...", ListCommand::Properties);
 }

@@ -2,6 +2,7 @@
 
 #include "navigation/AddressInput.h"
 #include "navigation/LinkItems.h"
+#include "platform/Detached.h"
 #include "platform/Fs.h"
 #include "platform/IPrompt.h"
 #include "platform/Launcher.h"
@@ -22,7 +23,6 @@
 #include <QStringListModel>
 #include <QStyle>
 #include <QStyledItemDelegate>
-#include <QThreadPool>
 
 namespace {
 
@@ -237,7 +237,7 @@ void CAddressBar::ListFolder(const QString& folder) {
     QPointer<CAddressBar> self(this);
     // On a pool thread: a network or sleeping disk may take long to list. The answer comes back
     // through the application object, and is dropped when the bar is gone or has moved on.
-    QThreadPool::globalInstance()->start([self, generation, folder] {
+    detached::Run([self, generation, folder] {
         QStringList names;
         fs::ListDir(folder, [&names](const fs::DirEntry& e) {
             if (e.st.IsDirLike())
@@ -245,13 +245,10 @@ void CAddressBar::ListFolder(const QString& folder) {
             return names.size() < kMaxFolderNames;
         });
         names.sort(Qt::CaseInsensitive);
-        QMetaObject::invokeMethod(
-            QCoreApplication::instance(),
-            [self, generation, folder, names] {
-                if (self)
-                    self->OnFolderListed(generation, folder, names);
-            },
-            Qt::QueuedConnection);
+        detached::PostToUi([self, generation, folder, names] {
+            if (self)
+                self->OnFolderListed(generation, folder, names);
+        });
     });
 }
 

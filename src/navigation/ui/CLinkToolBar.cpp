@@ -3,6 +3,7 @@
 #include "CLinkCommands.h"
 #include "fileops/FileCommands.h"
 #include "fileops/IFileOperationSink.h"
+#include "platform/Detached.h"
 #include "platform/Fs.h"
 #include "platform/Launcher.h"
 #include "platform/PathCodec.h"
@@ -13,7 +14,6 @@
 #include <QDragEnterEvent>
 #include <QMimeData>
 #include <QPainter>
-#include <QThreadPool>
 #include <QToolButton>
 
 // The buttons in rows: one row, cut at the bar's end, or as many rows as the width needs.
@@ -155,17 +155,14 @@ void CLinkToolBar::LoadIcons() {
         return;
     }
     QPointer<CLinkToolBar> self(this);
-    QThreadPool::globalInstance()->start([self, generation, wanted] {
+    detached::Run([self, generation, wanted] {
         QList<QPair<int, QImage>> images;
         for (const auto& w : wanted)
             images.append({w.first, CLinkCommands::ReadIconImage(w.second.first, w.second.second)});
-        QMetaObject::invokeMethod(
-            QCoreApplication::instance(),
-            [self, generation, images] {
-                if (self)
-                    self->OnIcons(generation, images);
-            },
-            Qt::QueuedConnection);
+        detached::PostToUi([self, generation, images] {
+            if (self)
+                self->OnIcons(generation, images);
+        });
     });
 }
 

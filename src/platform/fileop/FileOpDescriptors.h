@@ -17,7 +17,8 @@
 // The file-operation engine's work on open folders: descriptors that close themselves, opening
 // and renaming relative to a folder (never replacing, never following a link where that matters),
 // reading names, the engine's temporary files and removing a tree for good. Internal to the
-// engine. Any thread (each operation on its own).
+// engine, and used by the attribute changer's walk, which works on open folders the same way.
+// Any thread (each operation on its own).
 namespace fileop::detail {
 
 // 8 MiB a step: large enough that copy_file_range runs at the device's speed, small enough that a

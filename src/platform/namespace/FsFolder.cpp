@@ -83,17 +83,17 @@ QStringList ReadHiddenList(const QString& folder) {
 }
 
 FsFolder::FsFolder(QString path)
-    : m_path(std::move(path)), m_id(ItemIdList::FromPath(m_path)),
-      m_displayName(m_path == QLatin1String("/") ? m_path : fs::FileName(m_path)) {}
+    : FsFolder(path, ItemIdList::FromPath(path), path == QLatin1String("/") ? path : fs::FileName(path)) {}
 
 FsFolder::FsFolder(QString path, ItemIdList id, QString displayName)
-    : m_path(std::move(path)), m_id(std::move(id)), m_displayName(std::move(displayName)) {}
+    : m_path(std::move(path)), m_id(std::move(id)), m_displayName(std::move(displayName)) {
+    m_attributes = attr::Folder | attr::FileSystem | attr::CanCopy | attr::HasSubFolders;
+    if (m_path != QLatin1String("/") && IsWritableFolder(fs::Parent(m_path)))
+        m_attributes |= attr::CanMove | attr::CanRename | attr::CanDelete;
+}
 
 std::uint32_t FsFolder::Attributes() const {
-    std::uint32_t a = attr::Folder | attr::FileSystem | attr::CanCopy | attr::HasSubFolders;
-    if (m_path != QLatin1String("/") && IsWritableFolder(fs::Parent(m_path)))
-        a |= attr::CanMove | attr::CanRename | attr::CanDelete;
-    return a;
+    return m_attributes;
 }
 
 int FsFolder::Enumerate(unsigned flags, const Sink& sink) const {

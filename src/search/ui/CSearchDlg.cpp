@@ -1,5 +1,6 @@
 #include "CSearchDlg.h"
 
+#include "platform/Detached.h"
 #include "platform/Fs.h"
 #include "platform/IPrompt.h"
 #include "platform/PathCodec.h"
@@ -26,7 +27,6 @@
 #include <QStringListModel>
 #include <QStyle>
 #include <QStyledItemDelegate>
-#include <QThreadPool>
 #include <QTimer>
 #include <QVBoxLayout>
 
@@ -338,7 +338,7 @@ void CSearchDlg::ListFoldersFor(const QString& text) {
     const quint64 run = ++m_completionRun;
     const QString shownFolder = text.left(slash + 1);
     QPointer<CSearchDlg> self(this);
-    QThreadPool::globalInstance()->start([self, run, folder, shownFolder] {
+    detached::Run([self, run, folder, shownFolder] {
         QStringList names;
         fs::ListDir(folder, [&](const fs::DirEntry& e) {
             if (e.st.IsDirLike())
@@ -346,22 +346,19 @@ void CSearchDlg::ListFoldersFor(const QString& text) {
             return names.size() < kMaxCompletions;
         });
         names.sort(Qt::CaseInsensitive);
-        QMetaObject::invokeMethod(
-            QCoreApplication::instance(),
-            [self, run, names] {
-                if (!self || run != self->m_completionRun)
-                    return;
-                self->m_completions->setStringList(names);
-                int widest = 0;
-                for (const QString& n : names)
-                    widest = std::max(widest, self->fontMetrics().horizontalAdvance(n));
-                self->m_completer->popup()->setMinimumWidth(std::min(widest + 40, 600));
-                const QString now = self->m_location->lineEdit()->text();
-                self->m_completer->setCompletionPrefix(now);
-                if (self->m_location->lineEdit()->hasFocus() && !now.endsWith(u'/'))
-                    self->m_completer->complete();
-            },
-            Qt::QueuedConnection);
+        detached::PostToUi([self, run, names] {
+            if (!self || run != self->m_completionRun)
+                return;
+            self->m_completions->setStringList(names);
+            int widest = 0;
+            for (const QString& n : names)
+                widest = std::max(widest, self->fontMetrics().horizontalAdvance(n));
+            self->m_completer->popup()->setMinimumWidth(std::min(widest + 40, 600));
+            const QString now = self->m_location->lineEdit()->text();
+            self->m_completer->setCompletionPrefix(now);
+            if (self->m_location->lineEdit()->hasFocus() && !now.endsWith(u'/'))
+                self->m_completer->complete();
+        });
     });
 }
 

@@ -1,5 +1,6 @@
 #include "CSearchResultCtrl.h"
 
+#include "collection/CollectionRequest.h"
 #include "filelist/ColumnState.h"
 #include "filelist/SelectByName.h"
 #include "filelist/ui/CFlatHeaderView.h"
@@ -222,6 +223,17 @@ std::vector<int> CSearchResultCtrl::SelectedRows() const {
     return rows;
 }
 
+bool CSearchResultCtrl::CollectAll() {
+    QStringList paths;
+    paths.reserve(m_model->Count());
+    for (int row = 0; row < m_model->Count(); ++row)
+        paths << m_model->PathOf(row);
+    QApplication::setOverrideCursor(Qt::WaitCursor);
+    const bool done = collection::Collect(paths, collection::RequestType::AddPaths);
+    QApplication::restoreOverrideCursor();
+    return done;
+}
+
 QStringList CSearchResultCtrl::SelectedPaths() const {
     QStringList out;
     for (int row : SelectedRows())
@@ -312,16 +324,11 @@ bool CSearchResultCtrl::OpenDesktopEntry(const QString& path) {
             launcher::ILauncher::Current().OpenUrl(url);
         return true;
     }
-    if (type == QLatin1String("Application")) {
-        launcher::Application app;
-        app.desktopFile = path;
-        app.exec = launcher::Unescape(entry.value(QStringLiteral("Exec")));
-        app.name = launcher::Unescape(entry.value(QStringLiteral("Name")));
-        QStringList args = launcher::ExpandExec(app.exec, QString(), app);
-        if (!args.isEmpty()) {
-            const QString program = args.takeFirst();
-            launcher::ILauncher::Current().Run(program, args, fs::Parent(path));
-        }
+    // An application entry runs only when it may; any other opens as the text it is.
+    if (type == QLatin1String("Application") && launcher::IsTrustedDesktopEntry(path)) {
+        QString error;
+        if (!launcher::RunDesktopEntry(path, fs::Parent(path), &error))
+            IPrompt::Current().Ask(error, IPrompt::Ok, IPrompt::Error);
         return true;
     }
     return false;
@@ -436,6 +443,7 @@ bool CSearchResultCtrl::CanExecute(ListCommand command) const {
     case ListCommand::SendMail:
     case ListCommand::Properties:
     case ListCommand::SelectNone:
+    case ListCommand::Collect:
         return any;
     case ListCommand::Rename:
         return SelectedRows().size() == 1; // several go to the batch rename dialog, not built here
@@ -456,6 +464,8 @@ bool CSearchResultCtrl::Execute(ListCommand command) {
     if (!CanExecute(command))
         return false;
     switch (command) {
+    case ListCommand::Collect:
+        return collection::Collect(SelectedPaths(), collection::RequestType::AddPaths);
     case ListCommand::Cut:
     case ListCommand::Copy:
         filecmd::SetClipboardFiles(SelectedPaths(), command == ListCommand::Cut ? filecmd::Effect::Move
@@ -606,6 +616,10 @@ void CSearchResultCtrl::ShowItemMenu(const QPoint& globalPos) {
     menu.addSeparator();
     add("삭제(&D)", ListCommand::Delete);
     add("이름 바꾸기(&M)", ListCommand::Rename);
+    if (Options().fileCollection) {
+        menu.addSeparator();
+        add("수집하기(&F)", ListCommand::Collect);
+    }
     menu.addSeparator();
     add("등록 정보(&R)", ListCommand::Properties);
     menu.exec(globalPos);
@@ -620,8 +634,10 @@ void CSearchResultCtrl::ShowBackgroundMenu(const QPoint& globalPos) {
     QAction* clear = menu.addAction(QStringLiteral("검색 결과 목록 지우기(&D)"));
     clear->setEnabled(m_model->Count() > 0);
     connect(clear, &QAction::triggered, this, [this] { Clear(); });
-    // The file collection is not part of the program yet.
-    menu.addAction(QStringLiteral("모두 수집하기(&F)"))->setEnabled(false);
+    // This menu shows when no row is selected: "모두" collects every row of the list.
+    QAction* collectAll = menu.addAction(QStringLiteral("모두 수집하기(&F)"));
+    collectAll->setEnabled(m_model->Count() > 0 && collection::Service());
+    connect(collectAll, &QAction::triggered, this, [this] { CollectAll(); });
     connect(menu.addAction(QStringLiteral("닫기(&C)")), &QAction::triggered, this, [this] {
         Clear();
         emit closeRequested();

@@ -53,6 +53,8 @@ public:
     // The selected rows in row order, and their full paths.
     std::vector<int> SelectedRows() const;
     QStringList SelectedPaths() const;
+    // "모두 수집하기": every row's path into the file collection.
+    bool CollectAll();
     // The row at the selection mark (-1 when none).
     int MarkRow() const;
 

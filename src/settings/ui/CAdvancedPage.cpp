@@ -19,6 +19,8 @@ CAdvancedPage::CAdvancedPage(QWidget* parent) : COptionPage(3, parent) {
     m_mouseButtons = m_panel->AddCheck(general, QStringLiteral("마우스의 이동 버튼이 되지 않을 때 활성화"));
     m_recentFile = m_panel->AddCheck(general, QStringLiteral("최근 실행된 파일 목록 사용하기"));
     m_shellVerb = m_panel->AddCheck(general, QStringLiteral("파일 관리자에 \"Orvane으로 열기\" 등록"));
+    m_runScripts =
+        m_panel->AddCheck(general, QStringLiteral("실행 가능한 스크립트를 묻지 않고 바로 실행하기"));
     QTreeWidgetItem* tray = m_panel->AddGroup(QStringLiteral("시스템 트레이"));
     m_noTray = m_panel->AddRadio(tray, QStringLiteral("시스템 트레이에 표시하지 안함"), TrayChoice);
     m_tray = m_panel->AddRadio(tray, QStringLiteral("시스템 트레이에 표시"), TrayChoice);
@@ -53,6 +55,7 @@ void CAdvancedPage::LoadExtra(const CSetting& s) {
     m_panel->SetChecked(m_mouseButtons, s.otherMouseGoButton != 0);
     m_panel->SetChecked(m_recentFile, s.recentFile != 0);
     m_panel->SetChecked(m_shellVerb, s.regShellContextMenu != 0);
+    m_panel->SetChecked(m_runScripts, s.runScriptsWithoutAsking != 0);
     m_panel->SetChecked(s.tray ? m_tray : m_noTray, true);
     m_panel->SetChecked(m_closeToTray, s.closeToTray != 0);
 }
@@ -63,6 +66,7 @@ void CAdvancedPage::StoreExtra(CSetting& s) {
     s.otherMouseGoButton = COptionsPanel::IsChecked(m_mouseButtons);
     s.recentFile = COptionsPanel::IsChecked(m_recentFile);
     s.regShellContextMenu = COptionsPanel::IsChecked(m_shellVerb);
+    s.runScriptsWithoutAsking = COptionsPanel::IsChecked(m_runScripts);
     s.tray = COptionsPanel::IsChecked(m_tray) ? 1 : 0;
     s.closeToTray = COptionsPanel::IsChecked(m_closeToTray) ? 1 : 0;
 }
@@ -73,7 +77,7 @@ void CAdvancedPage::UpdateEnabled() {
 
 void CAdvancedPage::RestorePageDefaults() {
     for (QTreeWidgetItem* item :
-         {m_singleInstance, m_confirmExit, m_mouseButtons, m_shellVerb, m_closeToTray})
+         {m_singleInstance, m_confirmExit, m_mouseButtons, m_shellVerb, m_runScripts, m_closeToTray})
         m_panel->SetChecked(item, false);
     m_panel->SetChecked(m_recentFile, true);
     m_panel->SetChecked(m_noTray, true);

@@ -19,6 +19,7 @@ public:
     QTreeWidgetItem* MouseButtonsItem() const { return m_mouseButtons; }
     QTreeWidgetItem* RecentFileItem() const { return m_recentFile; }
     QTreeWidgetItem* ShellVerbItem() const { return m_shellVerb; }
+    QTreeWidgetItem* RunScriptsItem() const { return m_runScripts; }
     QTreeWidgetItem* NoTrayItem() const { return m_noTray; }
     QTreeWidgetItem* TrayItem() const { return m_tray; }
     QTreeWidgetItem* CloseToTrayItem() const { return m_closeToTray; }
@@ -42,6 +43,7 @@ private:
     QTreeWidgetItem* m_mouseButtons;
     QTreeWidgetItem* m_recentFile;
     QTreeWidgetItem* m_shellVerb;
+    QTreeWidgetItem* m_runScripts;
     QTreeWidgetItem* m_noTray;
     QTreeWidgetItem* m_tray;
     QTreeWidgetItem* m_closeToTray;
