@@ -216,18 +216,21 @@ bool Profile::Merge(const QByteArray& theirs) {
 }
 
 bool Profile::Fail(int error) {
+    m_saved = false;
     atomicfile::NoteSaveFailure(m_path, error);
     return false;
 }
 
 bool Profile::Sync() {
-    if (m_readOnly)
+    // Nothing set or removed since the last save that worked: the file already holds it all.
+    if (m_readOnly || (m_touched.isEmpty() && m_saved))
         return true;
     QByteArray bytes;
     if (!ReadCopy(bytes))
         return Fail(EIO);
     if (bytes == m_onDisk) {
         m_touched.clear();
+        m_saved = true;
         return true;
     }
     if (!m_writable)
@@ -258,6 +261,7 @@ bool Profile::Sync() {
         return Fail(error);
     m_onDisk = bytes;
     m_touched.clear();
+    m_saved = true;
     return true;
 }
 

@@ -73,8 +73,9 @@ private:
 
     QString m_path;
     qint64 m_maxBytes;
-    bool m_writable = true;                // false when the name is something the profile must not replace
+    bool m_writable = true; // false when the name is something the profile must not replace
     bool m_readOnly = false;
+    bool m_saved = false;                  // the last Sync wrote (or found written) everything
     QByteArray m_onDisk;                   // the file's bytes as last read or written
     QSet<QString> m_touched;               // keys and groups set or removed since the last save
     std::unique_ptr<QTemporaryDir> m_work; // the private copy's folder (0700)
