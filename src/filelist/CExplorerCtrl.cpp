@@ -194,7 +194,7 @@ void CExplorerCtrl::ShowFolder(const ns::ItemIdList& id, const ns::NsFolderPtr& 
     m_model->SetVolumeSnapshot(volumes);
     m_model->ResetRows(set, std::move(rows));
     RefreshDriveSpace();
-    if (m_sortAfterFill)
+    if (m_sortAfterFill && !o.noSort)
         m_model->Sort(m_columns->StoredSortColumn(), m_columns->StoredAscending());
     m_loaded = true;
     m_commands->ApplyCutLook();
@@ -526,17 +526,39 @@ bool CExplorerCtrl::Refresh() {
     if (!m_loaded)
         return false;
     const ns::ItemIdList id = m_location.absolute;
-    // Keep the selection by path across the refill.
+    // Keep the selection and the focused row by path across the refill (a special row, such as
+    // the parent row, by its place); the views keep their scroll position meanwhile.
     const QStringList selected = GetSelectedPaths();
-    if (!NavigateImpl(id, true, true, true))
+    const QModelIndex current = m_selection->currentIndex();
+    const int focusRow = current.isValid() ? current.row() : -1;
+    const QString focusPath = focusRow >= 0 ? ParsingPathOf(focusRow) : QString();
+    const bool focusSelected = focusRow >= 0 && m_selection->isRowSelected(focusRow, {});
+    emit refreshing();
+    if (!NavigateImpl(id, true, true, true)) {
+        emit refreshed();
         return false;
-    WhenListed([this, selected] {
-        for (const QString& path : selected) {
-            const int row = FindRowByPath(path);
-            if (row >= 0)
-                m_selection->select(m_model->index(row, 0),
-                                    QItemSelectionModel::Select | QItemSelectionModel::Rows);
+    }
+    WhenListed([this, selected, focusRow, focusPath, focusSelected] {
+        int focus = -1;
+        if (!focusPath.isEmpty())
+            focus = FindRowByPath(focusPath);
+        else if (focusRow >= 0 && focusRow < m_model->Count() && !GetItem(focusRow))
+            focus = focusRow;
+        if (!selected.isEmpty() || focus >= 0)
+            m_selection->clearSelection();
+        auto select = [this](int row) {
+            m_selection->select(m_model->index(row, 0),
+                                QItemSelectionModel::Select | QItemSelectionModel::Rows);
+        };
+        for (const QString& path : selected)
+            if (const int row = FindRowByPath(path); row >= 0)
+                select(row);
+        if (focus >= 0) {
+            if (focusSelected)
+                select(focus);
+            m_selection->setCurrentIndex(m_model->index(focus, 0), QItemSelectionModel::NoUpdate);
         }
+        emit refreshed();
     });
     return true;
 }

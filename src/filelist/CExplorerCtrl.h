@@ -161,8 +161,9 @@ public:
     // The folder is read on a worker; the rows change when the reading is done.
     void Reconcile();
     // This list changed these items itself (paths in the folder shown): their rows are brought in
-    // line with the disk now, so that they can be selected at once.
-    void UpdateNames(const QStringList& paths);
+    // line with the disk now, so that they can be selected at once. renamed: pairs of old and new
+    // paths among them; such a row takes the new name and its sorted place.
+    void UpdateNames(const QStringList& paths, const std::vector<std::pair<QString, QString>>& renamed = {});
 
 signals:
     // The list entered a folder (after filling).
@@ -173,6 +174,10 @@ signals:
     void itemOpened(const QString& path);
     // A read started or ended.
     void readingChanged(bool reading);
+    // Refresh is about to read the folder again, and (refreshed) the rows, the selection and the
+    // focused row are back: the views keep their scroll position across it.
+    void refreshing();
+    void refreshed();
 
 private:
     friend class CListRowSync; // the rows of the folder shown, kept in line with the disk

@@ -112,7 +112,8 @@ void CExplorerCtrl::OnChanges(const std::vector<change::Event>& batch) {
     }
 }
 
-void CExplorerCtrl::UpdateNames(const QStringList& paths) {
+void CExplorerCtrl::UpdateNames(const QStringList& paths,
+                                const std::vector<std::pair<QString, QString>>& renamed) {
     if (!m_loaded || paths.isEmpty() || (m_read && !m_read->shown))
         return;
     if (m_folderKind != Ordinary || !m_folder || m_folder->FsPath().isEmpty()) {
@@ -126,7 +127,11 @@ void CExplorerCtrl::UpdateNames(const QStringList& paths) {
             names.append(fs::FileName(p));
     if (names.isEmpty())
         return;
-    m_sync->ApplyNames(names, {});
+    std::vector<std::pair<QString, QString>> renames;
+    for (const auto& [from, to] : renamed)
+        if (fs::Parent(fs::Clean(from)) == folder && fs::Parent(fs::Clean(to)) == folder)
+            renames.emplace_back(fs::FileName(from), fs::FileName(to));
+    m_sync->ApplyNames(names, renames);
     if (m_read)
         for (const QString& n : names)
             m_changesWhileReading.push_back({change::Kind::ItemUpdated, fs::Join(folder, n), {}});

@@ -453,8 +453,49 @@ void CFileListModel::Sort(int column, bool ascending) {
     m_sortAscending = ascending;
     if (m_rows.empty())
         return;
+    ApplyOrder(ComputeOrder(column, ascending));
+}
+
+void CFileListModel::PlaceRowsSorted(const std::vector<int>& rows) {
+    if (rows.empty() || m_rows.empty())
+        return;
+    std::vector<bool> moving(m_rows.size(), false);
+    for (int r : rows)
+        if (r >= 0 && r < Count() && m_rows[size_t(r)].IsItem())
+            moving[size_t(r)] = true;
+    // Each moving row goes right after the staying row that precedes it in sorted order (before
+    // the first staying item when none does); the staying rows keep their order. In a sorted list
+    // that is the sorted place; after new rows were put at the end, it is still a sensible one.
+    const std::vector<std::uint32_t> sorted = ComputeOrder(m_sortColumn, m_sortAscending);
+    std::vector<std::vector<std::uint32_t>> after(m_rows.size() + 1); // [0]: before every staying row
+    std::uint32_t lastStaying = 0;                                    // 1 + row, 0 for none
+    for (std::uint32_t row : sorted) {
+        if (moving[row])
+            after[lastStaying].push_back(row);
+        else if (m_rows[row].IsItem())
+            lastStaying = row + 1;
+    }
+    std::vector<std::uint32_t> order;
+    order.reserve(m_rows.size());
+    bool placedLeading = false;
+    for (std::uint32_t row = 0; row < m_rows.size(); ++row) {
+        if (moving[row])
+            continue;
+        if (!placedLeading && (m_rows[row].IsItem() || m_rows[row].kind >= rowkind::DriveFirst)) {
+            order.insert(order.end(), after[0].begin(), after[0].end());
+            placedLeading = true;
+        }
+        order.push_back(row);
+        if (m_rows[row].IsItem())
+            order.insert(order.end(), after[row + 1].begin(), after[row + 1].end());
+    }
+    if (!placedLeading)
+        order.insert(order.end(), after[0].begin(), after[0].end());
+    ApplyOrder(order);
+}
+
+void CFileListModel::ApplyOrder(const std::vector<std::uint32_t>& order) {
     emit layoutAboutToBeChanged({}, QAbstractItemModel::VerticalSortHint);
-    const std::vector<std::uint32_t> order = ComputeOrder(column, ascending);
     // Rows move into place along the cycles of the permutation: no second vector of 100,000
     // rows (fresh memory costs page faults that outweigh the sort itself).
     {

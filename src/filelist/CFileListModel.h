@@ -70,6 +70,9 @@ public:
     // by slot and the drives row), items by the column with folders first; ties by name; the
     // whole item order reversed when descending.
     void Sort(int column, bool ascending);
+    // Moves the given rows (renamed ones) to where the current sort order puts them among the
+    // other rows, which keep their order; selection and focus follow the rows.
+    void PlaceRowsSorted(const std::vector<int>& rows);
     int SortColumn() const { return m_sortColumn; }
     bool SortAscending() const { return m_sortAscending; }
     void sort(int column, Qt::SortOrder order) override { Sort(column, order == Qt::AscendingOrder); }
@@ -121,6 +124,8 @@ private:
     // Orders ordinary rows by (folders first, name) and records each row's name rank.
     void SortByName(std::vector<std::uint32_t>& items);
     std::vector<std::uint32_t> ComputeOrder(int column, bool ascending);
+    // Puts the rows in the order given (order[i]: the old row that becomes row i).
+    void ApplyOrder(const std::vector<std::uint32_t>& order);
     void InvalidateIndex() const;
     QString RawCellText(const FileItem& r, columns::Content content) const;
     const vol::Volume* VolumeOfSlot(int slot) const;

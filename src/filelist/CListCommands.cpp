@@ -10,6 +10,7 @@
 #include "platform/IPrompt.h"
 #include "platform/PathCodec.h"
 #include "platform/Trash.h"
+#include "platform/Volumes.h"
 #include "platform/fileop/UniqueName.h"
 #include "platform/namespace/VirtualFolders.h"
 #include "settings/COption.h"
@@ -485,6 +486,11 @@ int CListCommands::CommitRename(int row, const QString& typed, const QString& ke
     const FileItem* it = m_list.GetItem(row);
     if (!it || !CanRenameRow(row))
         return refuse(EINVAL, QStringLiteral("이 항목은 이름을 바꿀 수 없습니다."));
+    const QString oldPath = m_list.ParsingPathOf(row);
+    // The text given to the edit box, confirmed as it was: nothing to do (even where dropping
+    // trailing dots would make another name of it, as for "0..0").
+    if (typed + keptExtension == fs::FileName(oldPath))
+        return 0;
     QString name = typed;
     while (name.endsWith(u'.'))
         name.chop(1); // trailing dots the user typed are dropped
@@ -493,7 +499,6 @@ int CListCommands::CommitRename(int row, const QString& typed, const QString& ke
     name += keptExtension;
     if (const QString reason = filecmd::RefusedNameReason(name); !reason.isEmpty())
         return refuse(EINVAL, reason);
-    const QString oldPath = m_list.ParsingPathOf(row);
     if (fs::FileName(oldPath) == name)
         return 0; // unchanged
     const FileItem item = *it;
@@ -503,7 +508,8 @@ int CListCommands::CommitRename(int row, const QString& typed, const QString& ke
     const QString newPath = fs::Join(fs::Parent(oldPath), name);
     if (item.item.attributes & ns::attr::FileSystem)
         CFileOpUndo::Instance().RecordRename(oldPath, newPath);
-    RefreshAfterChange({oldPath, newPath});
+    // The row takes the new name (and its sorted place), keeping its selection.
+    m_list.UpdateNames({oldPath, newPath}, {{oldPath, newPath}});
     const int newRow = m_list.FindRowByPath(newPath);
     if (newRow >= 0) {
         m_list.SelectRow(newRow);
@@ -618,6 +624,8 @@ QString CListCommands::DropFolderOfRow(int row, bool* onRow) const {
             folder = fs::Parent(m_list.GetCurrentPath());
         else if (r.IsItem() && r.item.IsFolder() && (r.item.attributes & ns::attr::FileSystem))
             folder = m_list.ParsingPathOf(row);
+        else if (const vol::Volume* v = vol::CVolumeTable::Instance().InSlot(r.DriveSlot()))
+            folder = v->mountPoint; // a drive row: that drive's root
         if (!folder.isEmpty()) {
             if (onRow)
                 *onRow = true;

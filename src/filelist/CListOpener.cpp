@@ -1,6 +1,7 @@
 #include "CListOpener.h"
 
 #include "CExplorerCtrl.h"
+#include "platform/DesktopEntry.h"
 #include "platform/Fs.h"
 #include "platform/IPrompt.h"
 #include "platform/Launcher.h"

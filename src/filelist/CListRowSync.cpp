@@ -148,6 +148,29 @@ void CListRowSync::OnReconciled() {
             updates.emplace_back(i, std::move(*it));
         fresh.erase(it);
     }
+    // A row whose name is gone while a new name has its file (same device and inode, same
+    // kind) was renamed: the row takes the new name instead of being removed and added again.
+    QHash<QPair<quint64, quint64>, QString> newByIdentity;
+    for (auto it = fresh.cbegin(); it != fresh.cend(); ++it)
+        if (it->hasStat)
+            newByIdentity.insert({it->st.dev, it->st.ino}, it.key());
+    if (!newByIdentity.isEmpty()) {
+        std::vector<int> stillRemoved;
+        for (int row : removed) {
+            const ns::NsItem& was = rows[size_t(row)].item;
+            const auto match =
+                was.hasStat ? newByIdentity.constFind({was.st.dev, was.st.ino}) : newByIdentity.cend();
+            auto it = match != newByIdentity.cend() ? fresh.find(*match) : fresh.end();
+            if (it != fresh.end() && it->st.kind == was.st.kind) {
+                updates.emplace_back(row, std::move(*it));
+                fresh.erase(it);
+                newByIdentity.erase(match);
+            } else {
+                stillRemoved.push_back(row);
+            }
+        }
+        removed.swap(stillRemoved);
+    }
     std::vector<ns::NsItem> created;
     for (const QString& name : order)
         if (auto it = fresh.find(name); it != fresh.end())
@@ -161,9 +184,15 @@ void CListRowSync::ApplyRowChanges(std::vector<std::pair<int, ns::NsItem>> updat
                                    std::vector<ns::NsItem> created) {
     if (updates.empty() && removed.empty() && created.empty())
         return;
-    // Rows updated in place keep their index, and so their selection and focus.
-    for (auto& [row, item] : updates)
+    // Rows updated in place keep their index, and so their selection and focus. A row that got
+    // another name is remembered by its serial, to be put where the sort puts its new name.
+    std::vector<std::uint32_t> renamed;
+    for (auto& [row, item] : updates) {
+        const FileItem& r = m_list.m_model->Row(row);
+        if (r.item.name != item.name)
+            renamed.push_back(r.serial);
         m_list.m_model->UpdateItem(row, std::move(item));
+    }
     m_list.m_model->RemoveRowsAt(std::move(removed));
     if (!created.empty()) {
         const int count = int(created.size());
@@ -175,7 +204,15 @@ void CListRowSync::ApplyRowChanges(std::vector<std::pair<int, ns::NsItem>> updat
     // With "Refresh Sort" the list is sorted again once; otherwise new rows stay where they were
     // put until the next sort.
     const CSetting& o = COption::Settings();
-    if (o.refreshSort && !o.noSort)
+    if (o.refreshSort && !o.noSort) {
         m_list.m_model->Sort(m_list.m_model->SortColumn(), m_list.m_model->SortAscending());
+    } else if (!renamed.empty() && !o.noSort) {
+        // A renamed row keeps its sorted place: the header's order stays true.
+        std::vector<int> rows;
+        for (std::uint32_t serial : renamed)
+            if (const int row = m_list.m_model->RowOfSerial(serial); row >= 0)
+                rows.push_back(row);
+        m_list.m_model->PlaceRowsSorted(rows);
+    }
     m_list.Status()->UpdateSoon(); // the status texts follow
 }

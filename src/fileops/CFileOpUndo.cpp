@@ -180,6 +180,7 @@ std::optional<FileOpRequest> CFileOpUndo::ReverseOf(const UndoRecord& rec, const
             return std::nullopt;
         req = FileOpRequest::Delete(paths, true);
         req.expect = std::move(ids);
+        req.undoesCopy = true;
         return req;
     }
     case UndoRecord::Move: {

@@ -4,8 +4,9 @@
 #include "filelist/DisplayFormats.h"
 #include "platform/Fs.h"
 #include "platform/IPrompt.h"
-#include "platform/Launcher.h"
 #include "platform/PathCodec.h"
+#include "platform/ProcessStart.h"
+#include "platform/ProgramLookup.h"
 #include "platform/fileop/UniqueName.h"
 #include "settings/COption.h"
 

@@ -210,6 +210,15 @@ QString SizeWithBytesText(std::uint64_t bytes) {
            u')';
 }
 
+QString TotalSizeText(std::uint64_t bytes, std::uint64_t diskBytes) {
+    const QString size = SizeWithBytesText(bytes);
+    if (diskBytes >= bytes)
+        return size;
+    return size + QStringLiteral(", 디스크 공간 ") +
+           (diskBytes < 1024 ? fmt::GroupDigits(diskBytes) + fmt::UnitText(0)
+                             : fmt::StatusSizeText(diskBytes));
+}
+
 QString ContentsText(std::uint64_t files, std::uint64_t folders) {
     return QStringLiteral("파일 %1개, 폴더 %2개").arg(fmt::GroupDigits(files), fmt::GroupDigits(folders));
 }
@@ -307,11 +316,12 @@ private:
     };
 
     void AddFile(const fs::Stat& st) {
-        // Only a file with more than one name can be met twice, so the set holds just those.
-        if (st.nlink > 1 && !m_files.insert({st.dev, st.ino}).second)
-            return;
+        // Every name is a file of its own to a copy; its data takes space once. Only a file with
+        // more than one name can be met twice, so the set holds just those.
         ++m_totals.files;
         m_totals.bytes += st.size;
+        if (st.nlink <= 1 || m_files.insert({st.dev, st.ino}).second)
+            m_totals.diskBytes += st.size;
     }
 
     void ReadFolder(const Pending& folder) {

@@ -53,6 +53,9 @@ int ReadItem(const QString& path, ItemFacts& out, bool readContent = true);
 QString PermissionText(std::uint32_t mode);
 // "1.17 MB (1,234,567 바이트)"; below 1 KB just "500 바이트".
 QString SizeWithBytesText(std::uint64_t bytes);
+// The size of a set of items: SizeWithBytesText of what a copy copies, and beside it the space
+// its data takes when that is less (hard links): "6.00 GB (6,442,450,944 바이트), 디스크 공간 1.00 GB".
+QString TotalSizeText(std::uint64_t bytes, std::uint64_t diskBytes);
 // "파일 N개, 폴더 M개" with grouped digits.
 QString ContentsText(std::uint64_t files, std::uint64_t folders);
 // The deepest folder that holds all the paths ("/a/b" for "/a/b/c" and "/a/b/d/e"); for a single
@@ -72,9 +75,12 @@ std::optional<VolumeFacts> ReadVolume(const QString& path);
 
 // Totals of a set of items and everything below their folders.
 struct Totals {
-    std::uint64_t files = 0;      // everything but folders: files, links, devices; each inode once
-    std::uint64_t folders = 0;    // the given folders included
-    std::uint64_t bytes = 0;      // sizes of the counted files (links by their own size)
+    std::uint64_t files = 0;   // everything but folders: files, links, devices; every name counts
+    std::uint64_t folders = 0; // the given folders included
+    // Sizes of the counted files (links by their own size): what a copy of the items copies, a
+    // file with several hard links once per name.
+    std::uint64_t bytes = 0;
+    std::uint64_t diskBytes = 0;  // the same with each file's data once (hard links share it)
     std::uint64_t unreadable = 0; // folders (or entries) that could not be read
     bool stopped = false;         // the stop token fired before the walk ended
     bool operator==(const Totals&) const = default;
@@ -84,10 +90,10 @@ using ProgressFn = std::function<void(const Totals&)>;
 
 // Walks the items depth-first with an explicit stack. Symbolic links are counted as files and
 // never followed, a folder is entered once however it is reached, a file with several hard links
-// is counted (and its size added) once, and the walk stays on the file system of each given
-// item (a mount below it is counted as a folder but not entered: "/" would otherwise count
-// /proc). Folders that cannot be read are counted in 'unreadable' and the walk goes on.
-// progress is called after each folder and every 4096 entries of a big one; it may be empty.
+// is counted (and its size added to bytes) for every name, to diskBytes once, and the walk stays on the file
+// system of each given item (a mount below it is counted as a folder but not entered: "/" would otherwise
+// count /proc). Folders that cannot be read are counted in 'unreadable' and the walk goes on. progress is
+// called after each folder and every 4096 entries of a big one; it may be empty.
 Totals CountTree(const QStringList& paths, std::stop_token stop, const ProgressFn& progress = {});
 
 // The slow half of one properties dialog: reads the volume of 'volumePath', then (when asked)

@@ -1,21 +1,16 @@
 #include "OrvaneStarter.h"
 
 #include "IniValue.h"
+#include "platform/base/Process.h"
 
 #include <QCoreApplication>
 #include <QFile>
 
 #include <cerrno>
-#include <csignal>
 #include <cstring>
 #include <fcntl.h>
-#include <linux/close_range.h>
 #include <sys/stat.h>
-#include <sys/syscall.h>
-#include <sys/wait.h>
 #include <unistd.h>
-
-extern char** environ;
 
 namespace kelpwick {
 
@@ -24,7 +19,7 @@ namespace {
 constexpr qsizetype MaxProfileBytes = 1 << 20; // a profile is a few lines; more is not ours
 
 const char ProfileName[] = "/Orvane 2003.conf";
-const char ProgramName[] = "/Orvane";
+const char ProgramName[] = "Orvane";
 
 bool IsAbsolute(const QByteArray& path) {
     return path.startsWith('/');
@@ -37,13 +32,8 @@ QByteArray AbsoluteFromCurrent(const QByteArray& path) {
     return ::getcwd(cwd, sizeof cwd) ? QByteArray(cwd) + '/' + path : path;
 }
 
-// <folder>/Orvane, without a doubled slash when the folder ends in one ("/opt/orvane/").
-QByteArray ProgramIn(QByteArray folder) {
-    while (folder.size() > 1 && folder.endsWith('/'))
-        folder.chop(1);
-    if (folder == "/")
-        folder.clear();
-    return folder + ProgramName;
+QByteArray ProgramIn(const QByteArray& folder) {
+    return process::PathIn(folder, ProgramName);
 }
 
 enum class ProfileRead { Missing, Read };
@@ -115,12 +105,6 @@ LauncherContext CurrentContext() {
     return context;
 }
 
-bool IsExecutableFile(const QByteArray& path) {
-    struct stat st {};
-    return !path.isEmpty() && ::stat(path.constData(), &st) == 0 && S_ISREG(st.st_mode) &&
-           ::access(path.constData(), X_OK) == 0;
-}
-
 OrvanePlan PlanOrvaneStart(const LauncherContext& context) {
     OrvanePlan plan;
     QByteArray content;
@@ -128,15 +112,9 @@ OrvanePlan PlanOrvaneStart(const LauncherContext& context) {
         plan.source = OrvaneSource::Path;
         // Only absolute PATH entries: an empty or relative entry would mean the launcher's current
         // folder, which is nobody's choice of program.
-        for (const QByteArray& folder : context.pathList.split(':')) {
-            if (!IsAbsolute(folder))
-                continue;
-            const QByteArray candidate = ProgramIn(folder);
-            if (IsExecutableFile(candidate)) {
-                plan.program = candidate;
-                return plan;
-            }
-        }
+        plan.program = process::FindInPath(ProgramName, context.pathList);
+        if (!plan.program.isEmpty())
+            return plan;
         plan.error = CannotStart(QStringLiteral("PATH의 어느 폴더에도 실행할 수 있는 Orvane이 없습니다."));
         return plan;
     }
@@ -145,7 +123,7 @@ OrvanePlan PlanOrvaneStart(const LauncherContext& context) {
     if (!value || value->isEmpty()) {
         plan.source = OrvaneSource::BesideLauncher;
         const QByteArray candidate = ProgramIn(context.launcherDir);
-        if (IsExecutableFile(candidate))
+        if (process::IsExecutableFile(candidate))
             plan.program = candidate;
         else
             plan.error =
@@ -162,7 +140,7 @@ OrvanePlan PlanOrvaneStart(const LauncherContext& context) {
         return plan;
     }
     const QByteArray candidate = ProgramIn(*value);
-    if (IsExecutableFile(candidate))
+    if (process::IsExecutableFile(candidate))
         plan.program = candidate;
     else
         plan.error =
@@ -173,65 +151,12 @@ OrvanePlan PlanOrvaneStart(const LauncherContext& context) {
 }
 
 bool StartDetached(const QByteArray& program, QString* error) {
-    int report[2];
-    if (::pipe2(report, O_CLOEXEC) != 0) {
-        if (error)
-            *error = QString::fromLocal8Bit(std::strerror(errno));
-        return false;
-    }
-    char* const argv[] = {const_cast<char*>(program.constData()), nullptr};
-    // Only async-signal-safe calls between fork and exec: the launcher has threads.
-    const pid_t child = ::fork();
-    if (child == 0) {
-        ::close(report[0]);
-        ::setsid();
-        const pid_t grandchild = ::fork();
-        if (grandchild != 0) {
-            if (grandchild < 0) {
-                const int e = errno;
-                ssize_t n = ::write(report[1], &e, sizeof e);
-                (void)n;
-            }
-            ::_exit(0);
-        }
-        sigset_t none;
-        sigemptyset(&none);
-        ::sigprocmask(SIG_SETMASK, &none, nullptr);
-        struct sigaction dfl {};
-        dfl.sa_handler = SIG_DFL;
-        for (int sig : {SIGPIPE, SIGTERM, SIGINT, SIGHUP, SIGCHLD})
-            ::sigaction(sig, &dfl, nullptr);
-        // Nothing of the launcher's (its lock, its sockets, the display connection) goes along.
-        ::syscall(SYS_close_range, 3u, ~0u, CLOSE_RANGE_CLOEXEC);
-        ::execve(argv[0], argv, environ);
-        const int e = errno;
-        ssize_t n = ::write(report[1], &e, sizeof e);
-        (void)n;
-        ::_exit(127);
-    }
-    ::close(report[1]);
-    if (child < 0) {
-        const int e = errno;
-        ::close(report[0]);
-        if (error)
-            *error = QString::fromLocal8Bit(std::strerror(e));
-        return false;
-    }
-    int status = 0;
-    while (::waitpid(child, &status, 0) < 0 && errno == EINTR) {
-    }
-    int failure = 0;
-    ssize_t n;
-    do {
-        n = ::read(report[0], &failure, sizeof failure);
-    } while (n < 0 && errno == EINTR);
-    ::close(report[0]);
-    if (n == sizeof failure) {
-        if (error)
-            *error = QString::fromLocal8Bit(std::strerror(failure));
-        return false;
-    }
-    return true;
+    int e = 0;
+    if (process::Start(program, {program}, QByteArray(), process::StartMode::Detached, &e) == 0)
+        return true;
+    if (error)
+        *error = QString::fromLocal8Bit(std::strerror(e));
+    return false;
 }
 
 QString DisplayPath(const QByteArray& path) {

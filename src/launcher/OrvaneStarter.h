@@ -42,12 +42,10 @@ LauncherContext CurrentContext();
 
 OrvanePlan PlanOrvaneStart(const LauncherContext& context);
 
-// True for a regular file (after symbolic links) that this user may execute.
-bool IsExecutableFile(const QByteArray& path);
-
 // Runs program detached from the launcher (its own session; never a child the launcher must
-// reap), with the launcher's environment and current folder and default signal handling. Returns
-// false, with the reason in *error, when the program could not be executed.
+// reap), with the launcher's environment and current folder and default signal handling, as
+// Orvane starts programs (process::Start). Returns false, with the reason in *error, when the
+// program could not be executed.
 bool StartDetached(const QByteArray& program, QString* error = nullptr);
 
 // A path for a message: UTF-8 as is, any other byte shown as U+FFFD.

@@ -74,7 +74,7 @@ int main(int argc, char** argv) {
     QuitOnSignals(app.get()); // before anything that must be undone at the end
 
     CLauncherInstance instance;
-    switch (instance.TryAcquire()) {
+    switch (instance.TryLock()) {
     case CLauncherInstance::AcquireResult::HeldElsewhere:
         instance.NotifyOwner(1000);
         return 0;

@@ -1,8 +1,9 @@
 #include "LinkItems.h"
 
 #include "platform/AtomicFile.h"
+#include "platform/DesktopEntry.h"
+#include "platform/ExecLine.h"
 #include "platform/Fs.h"
-#include "platform/Launcher.h"
 #include "platform/PathCodec.h"
 #include "platform/namespace/NsFolder.h"
 #include "settings/CIniFile.h"

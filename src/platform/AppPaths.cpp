@@ -1,6 +1,7 @@
 #include "AppPaths.h"
 
 #include "BuildInfo.h"
+#include "base/RuntimeFolder.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -15,7 +16,7 @@ namespace {
 struct Cache {
     bool done = false;
     bool portable = false;
-    QString settings, cache, dataHome, data, runtime;
+    QString settings, cache, dataHome, data;
 };
 
 Cache& TheCache() {
@@ -28,25 +29,6 @@ QString EnsureDir(const QString& path) {
     if (!QFileInfo(path).isDir() && QDir().mkpath(path))
         ::chmod(QFile::encodeName(path).constData(), 0700);
     return QDir::cleanPath(path);
-}
-
-// True when path is a real folder (not a symlink) owned by this user that nobody else may enter.
-// The runtime folder holds the single-instance lock and socket: a folder another user controls
-// could hand us a planted socket or hold our lock.
-bool IsPrivateFolder(const QString& path) {
-    struct stat st;
-    return ::lstat(QFile::encodeName(path).constData(), &st) == 0 && S_ISDIR(st.st_mode) &&
-           st.st_uid == ::geteuid() && (st.st_mode & 077) == 0;
-}
-
-// $XDG_RUNTIME_DIR when it is private as it should be, else "orvane-runtime-UID" in the temporary
-// folder, created 0700. A fallback folder that exists but fails the check is refused: the answer
-// is then empty and the features that need the folder stay off.
-QString SecureRuntimeDir(const QString& candidate) {
-    if (candidate.isEmpty())
-        return QString();
-    ::mkdir(QFile::encodeName(candidate).constData(), 0700); // fails harmlessly when it exists
-    return IsPrivateFolder(candidate) ? candidate : QString();
 }
 
 QString XdgDir(const char* var, const QString& fallbackBelowHome) {
@@ -76,11 +58,6 @@ void Compute() {
         c.dataHome = XdgDir("XDG_DATA_HOME", ".local/share") + "/Orvane";
     }
     c.data = AppPaths::FindDataDir(appDir, QStringLiteral(ORVANE_DATA_FROM_BIN));
-    const QString rt = qEnvironmentVariable("XDG_RUNTIME_DIR");
-    if (!rt.isEmpty() && QDir::isAbsolutePath(rt) && IsPrivateFolder(rt))
-        c.runtime = QDir::cleanPath(rt);
-    else
-        c.runtime = QDir::cleanPath(QDir::tempPath()) + QStringLiteral("/orvane-runtime-%1").arg(::geteuid());
 }
 
 } // namespace
@@ -106,8 +83,7 @@ QString AppPaths::DataDir() {
 }
 
 QString AppPaths::RuntimeDir() {
-    Compute();
-    return SecureRuntimeDir(TheCache().runtime);
+    return RuntimeFolder();
 }
 
 QString AppPaths::FindDataDir(const QString& programDir, const QString& fromBin) {

@@ -22,7 +22,8 @@ public:
     static QString DataHomeDir();
     static QString DataDir();
     // $XDG_RUNTIME_DIR, else "orvane-runtime-UID" under the temporary folder. Only a folder that is
-    // ours and closed to everyone else (0700, not a symlink) is returned; otherwise "".
+    // ours and closed to everyone else (0700, not a symlink) is returned; otherwise "". Not cached
+    // (RuntimeFolder(), which Kelpwick shares).
     static QString RuntimeDir();
     static bool IsPortable();
     // The data folder of a program in programDir: programDir/fromBin (the installed layout, as

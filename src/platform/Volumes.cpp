@@ -253,6 +253,7 @@ Space ReadSpace(const QString& mountPoint) {
         return out;
     out.total = std::uint64_t(s.f_blocks) * s.f_frsize;
     out.free = std::uint64_t(s.f_bavail) * s.f_frsize;
+    out.unused = std::uint64_t(s.f_bfree) * s.f_frsize;
     out.known = true;
     return out;
 }

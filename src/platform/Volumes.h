@@ -1,5 +1,7 @@
 #pragma once
 
+#include <algorithm>
+
 #include <QByteArray>
 #include <QList>
 #include <QObject>
@@ -82,6 +84,9 @@ struct Space {
     std::uint64_t total = 0;
     std::uint64_t free = 0; // available to us (f_bavail)
     bool known = false;
+    std::uint64_t unused = 0; // not in use at all (f_bfree): also what is kept for the superuser
+    // In use by files: total less what is not in use (never less than what is available to us).
+    std::uint64_t Used() const { return total - std::min(total, std::max(unused, free)); }
 };
 
 // The table of the volumes of this run, with free/total space cached per volume. UI thread;

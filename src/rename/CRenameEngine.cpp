@@ -53,9 +53,9 @@ Split SplitName(const QString& name, bool keepExtension) {
 
 CRenameEngine::CRenameEngine() : m_clock([] { return QDateTime::currentDateTime(); }) {}
 
-void CRenameEngine::AddRow(const QString& fullPath) {
+void CRenameEngine::AddRow(const QString& fullPath, bool folder) {
     const QString name = fullPath.mid(fullPath.lastIndexOf(u'/') + 1);
-    m_rows.push_back(RenameRow{name, name, fullPath});
+    m_rows.push_back(RenameRow{name, name, fullPath, folder});
 }
 
 QStringList CRenameEngine::NewNames() const {
@@ -100,7 +100,7 @@ void CRenameEngine::ApplyReplaceRule(int repeat, bool ignoreCase, const QString&
         const QString& source = fromResult ? row.newName : row.oldName;
         if (fromResult && IsRenameErrorText(source))
             continue;
-        const Split s = SplitName(source, keep);
+        const Split s = SplitName(source, keep && !row.folder);
         const QString work = ignoreCase ? ToUpperAscii(s.base) : s.base;
         QString result;
         qsizetype pos = 0;
@@ -124,7 +124,7 @@ void CRenameEngine::ApplyInsertRule(int where, int position, const QString& text
         const QString& source = fromResult ? row.newName : row.oldName;
         if (fromResult && IsRenameErrorText(source))
             continue;
-        Split s = SplitName(source, keep);
+        Split s = SplitName(source, keep && !row.folder);
         // Positions count characters; At turns one into the place in the text.
         const std::vector<qsizetype> starts = RenameCharStarts(s.base);
         const qsizetype len = qsizetype(starts.size());
@@ -157,7 +157,7 @@ void CRenameEngine::ApplyDeleteRule(int where, int position, int length, bool ke
         const QString& source = fromResult ? row.newName : row.oldName;
         if (fromResult && IsRenameErrorText(source))
             continue;
-        Split s = SplitName(source, keep);
+        Split s = SplitName(source, keep && !row.folder);
         // Positions and lengths count characters; Cut removes characters [from, from + count).
         const std::vector<qsizetype> starts = RenameCharStarts(s.base);
         const qsizetype L = qsizetype(starts.size());

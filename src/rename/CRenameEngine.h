@@ -15,6 +15,7 @@ struct RenameRow {
     QString oldName;
     QString newName;
     QString fullPath;
+    bool folder = false; // a folder among files: its name never has an extension held back
 };
 
 // The rename rules over a table of rows: each Apply* call rewrites the new name of every row, in
@@ -30,7 +31,7 @@ public:
     CRenameEngine();
 
     // Adds a row for an item (old and new name both its last path component).
-    void AddRow(const QString& fullPath);
+    void AddRow(const QString& fullPath, bool folder = false);
     std::vector<RenameRow>& Rows() { return m_rows; }
     const std::vector<RenameRow>& Rows() const { return m_rows; }
     QStringList NewNames() const;

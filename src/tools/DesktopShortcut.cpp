@@ -1,9 +1,11 @@
 #include "DesktopShortcut.h"
 
 #include "platform/CAtomicWriter.h"
+#include "platform/DesktopEntry.h"
+#include "platform/ExecLine.h"
 #include "platform/Fs.h"
-#include "platform/Launcher.h"
 #include "platform/PathCodec.h"
+#include "platform/ProgramLookup.h"
 
 #include <QDir>
 #include <QRegularExpression>

@@ -1,6 +1,6 @@
 #include "TerminalCommand.h"
 
-#include "platform/Launcher.h"
+#include "platform/Terminal.h"
 
 namespace terminal {
 

@@ -6,12 +6,14 @@
 #include "app/ui/CAccelTableDlg.h"
 #include "app/ui/CExplorerView.h"
 #include "app/ui/CMainFrame.h"
+#include "filelist/CExplorerCtrl.h"
 #include "filelist/ui/CExplorerListView.h"
 #include "foldertree/ui/CFolderCtrl.h"
 #include "navigation/ui/CAddressBar.h"
 #include "platform/IPrompt.h"
 #include "platform/Volumes.h"
 #include "settings/COption.h"
+#include "tools/ui/CAttrTimeDlg.h"
 #include "util/TestReset.h"
 
 #include <QApplication>
@@ -24,6 +26,8 @@
 #include <QMenuBar>
 #include <QPushButton>
 #include <QTemporaryDir>
+#include <QTimer>
+#include <QTreeWidget>
 #include <QtTest>
 
 #include <functional>
@@ -190,6 +194,38 @@ private slots:
         QVERIFY(reached.isEmpty());
         QTest::keyClick(list, Qt::Key_Minus, Qt::KeypadModifier);
         QCOMPARE(reached, QList<int>{cmd::DeselectByName});
+    }
+
+    // With the folder tree focused, the File menu's commands that the tree has act on its folder,
+    // not on the rows selected in the list.
+    void fileMenuActsOnTheFocusedTreesFolder() {
+        const QString a = m_dir.filePath("A");
+        QVERIFY(QFile(a + "/row.txt").open(QIODevice::WriteOnly));
+        COption::Current().Setting().folderBar1 = 1;
+        CMainFrame* f = MakeFrame();
+        CExplorerView* pane = f->GetPane(0);
+        pane->Navigate(ns::ItemIdList::FromPath(a));
+        CExplorerCtrl* list = pane->List();
+        QTRY_VERIFY(list->FindRowByPath(a + "/row.txt") >= 0);
+        list->SelectRow(list->FindRowByPath(a + "/row.txt"));
+        CFolderCtrl* tree = f->GetFolderPane(0);
+        QVERIFY(tree);
+        QTRY_COMPARE(tree->SelectedId(), ns::ItemIdList::FromPath(a));
+        tree->setFocus();
+        QTRY_VERIFY(tree->hasFocus());
+        ShowMenus(f->menuBar());
+        QAction* attributes = ActionOf(f->menuBar(), cmd::Attributes);
+        QVERIFY(attributes && attributes->isEnabled());
+        QStringList names;
+        QTimer::singleShot(0, f, [&] {
+            QTRY_VERIFY(qobject_cast<CAttrTimeDlg*>(QApplication::activeModalWidget()));
+            auto* dlg = qobject_cast<CAttrTimeDlg*>(QApplication::activeModalWidget());
+            for (int i = 0; i < dlg->List()->topLevelItemCount(); ++i)
+                names << dlg->List()->topLevelItem(i)->text(1);
+            dlg->reject();
+        });
+        attributes->trigger();
+        QCOMPARE(names, QStringList{"A"});
     }
 
     // The menus show the first shortcut of each command, in "Ctrl+Shift+Alt+" order, rewritten from

@@ -13,6 +13,7 @@
 #include "navigation/ui/CGoPathDlg.h"
 #include "platform/Fs.h"
 #include "platform/IPrompt.h"
+#include "platform/Profile.h"
 #include "search/CSearchResultModel.h"
 #include "search/ui/CSearchBars.h"
 #include "search/ui/CSearchDlg.h"
@@ -179,6 +180,10 @@ private slots:
         f->ExecuteCommand(cmd::GoPath);
         QCOMPARE(f->GetPane(-1)->CurrentFsPath(), m_root);
         QVERIFY(m_prompt.asked.value(0).startsWith(QStringLiteral("{") + fs::Join(m_root, "missing") + "}"));
+        // Only the paths that opened are remembered.
+        const QString section = QStringLiteral("Settings\\GoPath");
+        QCOMPARE(Profile::Instance().GetString(section, "Path00"), m_root);
+        QCOMPARE(Profile::Instance().GetString(section, "Path01"), QStringLiteral("docs/other.txt"));
     }
 };
 

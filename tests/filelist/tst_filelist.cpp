@@ -5,6 +5,7 @@
 // and the trash as a folder.
 #include "filelist/CExplorerCtrl.h"
 #include "filelist/CIconWorker.h"
+#include "platform/ExecLine.h"
 #include "platform/Fs.h"
 #include "platform/IPrompt.h"
 #include "platform/Launcher.h"
@@ -292,6 +293,29 @@ void TestFileList::noSortKeepsOrder() {
     list.Columns()->SortByClick(3); // another column: ascending
     QCOMPARE(list.Columns()->SortColumn(), 3);
     QCOMPARE(list.Columns()->SortAscending(), true);
+
+    // On before the folder is read: the rows come in the folder's own order, not sorted by name.
+    QTemporaryDir elsewhere; // not in the fixture, whose counts other cases check
+    const QString raw = elsewhere.path();
+    for (const char* name : {"zeta", "yankee", "mike", "bravo", "alpha", "kilo", "echo"})
+        QCOMPARE(fs::CreateFileExclusive(raw + "/" + name, "x"), 0);
+    std::vector<fs::DirEntry> entries;
+    QCOMPARE(fs::ListDir(raw, entries), 0);
+    QStringList order;
+    for (const fs::DirEntry& e : entries)
+        order << e.name;
+    QStringList sortedOrder = order;
+    sortedOrder.sort();
+    QVERIFY2(order != sortedOrder, "the folder's own order happens to be sorted: pick other names");
+    Options().noSort = 1;
+    Options().parentFolder = 0;
+    CExplorerCtrl unsorted;
+    QVERIFY(unsorted.Navigate(ns::ItemIdList::FromPath(raw)));
+    QTRY_COMPARE(unsorted.Model()->Count(), int(order.size()));
+    QStringList shown;
+    for (int r = 0; r < unsorted.Model()->Count(); ++r)
+        shown << unsorted.GetItem(r)->SortName();
+    QCOMPARE(shown, order);
 }
 
 void TestFileList::statusTexts() {

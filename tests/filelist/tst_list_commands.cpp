@@ -45,6 +45,15 @@ QStringList SelectedNames(const CExplorerCtrl& list) {
     return out;
 }
 
+// The names of the item rows, in row order.
+QStringList RowNames(const CExplorerCtrl& list) {
+    QStringList out;
+    for (int r = 0; r < list.Model()->Count(); ++r)
+        if (const FileItem* it = list.GetItem(r))
+            out << it->SortName();
+    return out;
+}
+
 void SelectNames(CExplorerCtrl& list, const QStringList& names) {
     list.SelectionModel()->clearSelection();
     for (const QString& n : names) {
@@ -442,6 +451,94 @@ private slots:
             QVERIFY(WaitForOperations());
             QCOMPARE(Read(fs::Join(folder, "report.txt")), QByteArray("R"));
         }
+    }
+
+    // The name the edit box was given, confirmed unchanged, changes nothing: not even names that
+    // dropping the trailing dots of the typed text would turn into others.
+    void unchangedNameChangesNothing_data() {
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<bool>("folder");
+        QTest::addColumn<bool>("keepExt");
+        QTest::addColumn<bool>("extensionsShown");
+        QTest::newRow("stem ends in dots, extension held back") << "0..0" << false << true << true;
+        QTest::newRow("extensions hidden") << "x... [Beeeep]" << false << false << false;
+        QTest::newRow("whole name ending in a dot") << "end." << false << false << true;
+        QTest::newRow("folder ending in dots") << "dir.." << true << false << true;
+    }
+    void unchangedNameChangesNothing() {
+        QFETCH(QString, name);
+        QFETCH(bool, folder);
+        QFETCH(bool, keepExt);
+        QFETCH(bool, extensionsShown);
+        const QString dir = MakeFolder(QStringLiteral("unchanged-%1").arg(QTest::currentDataTag()));
+        if (folder)
+            QCOMPARE(fs::MakeDir(fs::Join(dir, name)), 0);
+        else
+            QVERIFY(Write(fs::Join(dir, name), "N"));
+        Options().renameKeepExt = keepExt;
+        Options().extension = extensionsShown;
+        CExplorerCtrl list;
+        QVERIFY(list.Navigate(ns::ItemIdList::FromPath(dir)));
+        const int row = list.FindRowByPath(fs::Join(dir, name));
+        QVERIFY(row >= 0);
+        QString kept;
+        const QString shown = list.Commands()->EditTextFor(row, false, &kept);
+        QCOMPARE(list.Commands()->CommitRename(row, shown, kept), 0);
+        QCOMPARE(Names(dir), QStringList{name});
+        QVERIFY(!CFileOpUndo::Instance().CanUndo());
+    }
+
+    // A renamed row goes where the sort puts its new name, selected; the other rows keep their
+    // order, and the undo puts it back in its place.
+    void renamedRowKeepsItsSortedPlace() {
+        const QString dir = MakeFolder("sorted-place");
+        for (const char* n : {"b.txt", "d.txt", "f.txt", "h.txt"})
+            QVERIFY(Write(fs::Join(dir, n)));
+        CExplorerCtrl list;
+        QVERIFY(list.Navigate(ns::ItemIdList::FromPath(dir)));
+        QCOMPARE(RowNames(list), (QStringList{"b.txt", "d.txt", "f.txt", "h.txt"}));
+        const int row = list.Model()->RowOfName("d.txt");
+        QString kept;
+        list.Commands()->EditTextFor(row, false, &kept);
+        QCOMPARE(list.Commands()->CommitRename(row, "g.txt", kept), 0);
+        QCOMPARE(RowNames(list), (QStringList{"b.txt", "f.txt", "g.txt", "h.txt"}));
+        QCOMPARE(SelectedNames(list), QStringList{"g.txt"});
+        QVERIFY(CFileOpUndo::Instance().Undo());
+        QVERIFY(WaitForOperations());
+        QTRY_COMPARE(RowNames(list), (QStringList{"b.txt", "d.txt", "f.txt", "h.txt"}));
+        QCOMPARE(SelectedNames(list), QStringList{"d.txt"});
+    }
+
+    // Undoing a batch rename gives every row its old name in sorted order, as the header says.
+    void undoneBatchRenameStandsSorted() {
+        const QString dir = MakeFolder("batch-undo");
+        const QStringList before{"a.txt", "b.txt", "c.txt", "d.txt"};
+        const QStringList after{"4.txt", "3.txt", "2.txt", "1.txt"}; // the order turned round
+        QStringList from, to;
+        std::vector<fileop::ItemIdentity> ids;
+        for (qsizetype i = 0; i < before.size(); ++i)
+            QVERIFY(Write(fs::Join(dir, before[i])));
+        CExplorerCtrl list;
+        QVERIFY(list.Navigate(ns::ItemIdList::FromPath(dir)));
+        for (qsizetype i = 0; i < before.size(); ++i) {
+            from << fs::Join(dir, before[i]);
+            to << fs::Join(dir, after[i]);
+            QCOMPARE(fs::RenameNoReplace(from.last(), to.last()), 0);
+            const std::optional<fs::Stat> st = fs::LStat(to.last());
+            QVERIFY(st);
+            fileop::ItemIdentity id;
+            id.dev = st->dev;
+            id.ino = st->ino;
+            id.valid = true;
+            ids.push_back(id);
+        }
+        CFileOpUndo::Instance().RecordRenames(from, to, ids);
+        list.UpdateNames(from + to);
+        list.Columns()->Resort();
+        QCOMPARE(RowNames(list), (QStringList{"1.txt", "2.txt", "3.txt", "4.txt"}));
+        QVERIFY(CFileOpUndo::Instance().Undo());
+        QVERIFY(WaitForOperations());
+        QTRY_COMPARE(RowNames(list), before);
     }
 
     // ---- selection ---------------------------------------------------------------------------

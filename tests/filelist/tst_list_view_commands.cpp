@@ -1,11 +1,14 @@
 // The list window's part of the row commands: name editing in place through the edit box (a
 // refused name reopens it with the text typed), drops onto the list and onto a folder row, a drop
 // onto the list's own selection doing nothing, and the commands' enabled states.
+#include "filelist/CFileListModel.h"
 #include "filelist/ui/CExplorerListView.h"
 #include "fileops/CFileOpThread.h"
 #include "fileops/FileCommands.h"
 #include "platform/Fs.h"
 #include "platform/IPrompt.h"
+#include "platform/Volumes.h"
+#include "rename/ui/CRenameDlg.h"
 #include "settings/COption.h"
 #include "util/TestReset.h"
 
@@ -17,6 +20,8 @@
 #include <QLineEdit>
 #include <QMimeData>
 #include <QScopeGuard>
+#include <QScrollBar>
+#include <QSignalSpy>
 #include <QTableView>
 #include <QTemporaryDir>
 #include <QTest>
@@ -46,9 +51,9 @@ Qt::DropAction Drop(QWidget* viewport, const QPoint& at, QMimeData* data, Qt::Ke
     if (!move.isAccepted())
         return Qt::IgnoreAction;
     const Qt::DropAction action = move.dropAction();
-    QDropEvent drop(QPointF(at), Qt::CopyAction | Qt::MoveAction | Qt::LinkAction, data, Qt::LeftButton,
-                    keys);
-    drop.setDropAction(action);
+    // As the window system delivers a drop: its action is the default for the keys, and the
+    // button is already up.
+    QDropEvent drop(QPointF(at), Qt::CopyAction | Qt::MoveAction | Qt::LinkAction, data, Qt::NoButton, keys);
     QApplication::sendEvent(viewport, &drop);
     return action;
 }
@@ -181,11 +186,14 @@ private slots:
         // With the right button a menu asks; "여기로 이동" moves.
         QCOMPARE(fs::CreateFileExclusive(src + "/two.txt", "2"), 0);
         std::unique_ptr<QMimeData> two(filecmd::MakeMimeData({src + "/two.txt"}, filecmd::Effect::Copy));
-        QTimer::singleShot(50, &view, [] {
+        bool asked = false;
+        QTimer::singleShot(50, &view, [&asked] {
             QTRY_VERIFY(QApplication::activePopupWidget());
+            asked = true;
             QTest::keyClick(QApplication::activePopupWidget(), Qt::Key_M);
         });
         Drop(viewport, empty, two.get(), {}, Qt::RightButton);
+        QVERIFY(asked);
         QTRY_VERIFY(CFileOpThread::RunningCount() == 0);
         QTRY_COMPARE(Names(dst), (QStringList{"inner", "one.txt", "two.txt"}));
         QCOMPARE(Names(src), QStringList{});
@@ -194,6 +202,130 @@ private slots:
         QMimeData web;
         web.setData("text/uri-list", "https://example.com/x\r\n");
         QCOMPARE(Drop(viewport, empty, &web, {}), Qt::IgnoreAction);
+    }
+
+    // A drive row stands for that drive's root: dropped on it, items go there, not into the
+    // folder shown.
+    void dropOntoADriveRowGoesToItsRoot() {
+        const QString src = Folder("drive-src");
+        const QString shown = Folder("drive-shown");
+        const QString vol = Folder("drive-vol");
+        QCOMPARE(fs::CreateFileExclusive(src + "/one.txt", "1"), 0);
+        QByteArray mounts = "20 1 8:1 / / rw - ext4 /dev/sda1 rw\n";
+        mounts += "21 20 8:17 / " + vol.toUtf8() + " rw - ext4 /dev/sdb1 rw\n";
+        vol::CVolumeTable::Instance().LoadFromText(mounts);
+        const auto restore = qScopeGuard([] { vol::CVolumeTable::Instance().Reload(); });
+        const vol::Volume* v = vol::CVolumeTable::Instance().VolumeOf(vol);
+        QVERIFY(v && v->mountPoint == vol);
+        COption::Current().Setting().showDrive = 1;
+        CExplorerListView view;
+        view.resize(600, 400);
+        view.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&view));
+        QVERIFY(view.Ctrl()->Navigate(ns::ItemIdList::FromPath(shown)));
+        const CFileListModel* m = view.Ctrl()->Model();
+        int row = -1;
+        for (int r = 0; r < m->Count(); ++r)
+            if (m->Row(r).DriveSlot() == v->slot)
+                row = r;
+        QVERIFY(row >= 0);
+        QTableView* table = view.DetailView();
+        table->scrollTo(m->index(row, 0));
+        const QPoint at = table->visualRect(m->index(row, 0)).center();
+        QCOMPARE(view.DropFolderAt(at), vol);
+        std::unique_ptr<QMimeData> data(filecmd::MakeMimeData({src + "/one.txt"}, filecmd::Effect::Copy));
+        QCOMPARE(Drop(table->viewport(), at, data.get(), Qt::ControlModifier), Qt::CopyAction);
+        QTRY_VERIFY(CFileOpThread::RunningCount() == 0);
+        QTRY_COMPARE(Names(vol), QStringList{"one.txt"});
+        QCOMPARE(Names(shown), QStringList{});
+    }
+
+    // F2 with files and folders selected hands all of them to the batch rename.
+    void batchRenameTakesFoldersToo() {
+        const QString folder = Folder("batch-mixed");
+        QCOMPARE(fs::CreateFileExclusive(folder + "/one.txt", "1"), 0);
+        QCOMPARE(fs::CreateFileExclusive(folder + "/two.txt", "2"), 0);
+        QCOMPARE(fs::MakeDir(folder + "/dir"), 0);
+        CExplorerListView view;
+        view.resize(600, 300);
+        view.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&view));
+        QVERIFY(view.Ctrl()->Navigate(ns::ItemIdList::FromPath(folder)));
+        view.Ctrl()->Commands()->SelectAll();
+        QStringList rows;
+        QTimer::singleShot(0, &view, [&rows] {
+            QTRY_VERIFY(qobject_cast<CRenameDlg*>(QApplication::activeModalWidget()));
+            auto* dlg = qobject_cast<CRenameDlg*>(QApplication::activeModalWidget());
+            rows = dlg->NewNames();
+            dlg->reject();
+        });
+        view.Execute(ListCommand::Rename);
+        rows.sort();
+        QCOMPARE(rows, (QStringList{"dir", "one.txt", "two.txt"}));
+    }
+
+    // F5 keeps the focused row, the selection and where the list was scrolled to.
+    void refreshKeepsFocusSelectionAndScroll() {
+        const QString folder = Folder("refresh-keeps");
+        for (int i = 0; i < 300; ++i)
+            QCOMPARE(
+                fs::CreateFileExclusive(folder + QStringLiteral("/f%1.txt").arg(i, 3, 10, QChar(u'0')), "x"),
+                0);
+        COption::Current().Setting().parentFolder = 1;
+        CExplorerListView view;
+        view.resize(600, 300);
+        view.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&view));
+        CExplorerCtrl* ctrl = view.Ctrl();
+        QVERIFY(ctrl->Navigate(ns::ItemIdList::FromPath(folder)));
+        QTableView* table = view.DetailView();
+        const int focus = ctrl->FindRowByPath(folder + "/f150.txt");
+        const int other = ctrl->FindRowByPath(folder + "/f152.txt");
+        ctrl->SelectRow(focus);
+        ctrl->SelectionModel()->select(ctrl->Model()->index(other, 0),
+                                       QItemSelectionModel::Select | QItemSelectionModel::Rows);
+        table->scrollTo(ctrl->Model()->index(focus, 0), QAbstractItemView::PositionAtCenter);
+        const int scrolled = table->verticalScrollBar()->value();
+        QVERIFY(scrolled > 0);
+        QSignalSpy refreshed(ctrl, &CExplorerCtrl::refreshed);
+        QVERIFY(ctrl->Refresh());
+        QTRY_COMPARE(refreshed.count(), 1);
+        QCOMPARE(ctrl->SelectionModel()->currentIndex().row(), ctrl->FindRowByPath(folder + "/f150.txt"));
+        QStringList selected = ctrl->GetSelectedPaths();
+        selected.sort();
+        QCOMPARE(selected, (QStringList{folder + "/f150.txt", folder + "/f152.txt"}));
+        QCOMPARE(table->verticalScrollBar()->value(), scrolled);
+    }
+
+    // F12 with extensions shown: the new file's base name is selected, so what is typed keeps
+    // ".txt"; a folder's whole name is selected.
+    void newTextFileSelectsTheBaseName() {
+        const QString folder = Folder("new-text");
+        COption::Current().Setting().renameKeepExt = 0;
+        COption::Current().Setting().newItemDlg = 0;
+        COption::Current().Setting().makeTextAndEdit = 0;
+        CExplorerListView view;
+        view.resize(600, 300);
+        view.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&view));
+        QVERIFY(view.Ctrl()->Navigate(ns::ItemIdList::FromPath(folder)));
+        QVERIFY(view.Execute(ListCommand::NewTextFile));
+        QLineEdit* edit = OpenEditor(view.DetailView());
+        QVERIFY(edit);
+        QCOMPARE(edit->text(), QStringLiteral("새 텍스트 문서.txt"));
+        QTRY_COMPARE(edit->selectedText(), QStringLiteral("새 텍스트 문서"));
+        QTest::keyClicks(edit, QStringLiteral("memo"));
+        QTest::keyClick(edit, Qt::Key_Return);
+        QTRY_COMPARE(Names(folder), QStringList{"memo.txt"});
+
+        QTRY_VERIFY(!view.DetailView()->findChild<QLineEdit*>() ||
+                    !view.DetailView()->findChild<QLineEdit*>()->isVisible());
+        QCOMPARE(fs::MakeDir(folder + "/v1.2"), 0);
+        view.Ctrl()->Refresh();
+        view.EditRow(view.Ctrl()->Model()->RowOfName("v1.2"));
+        edit = OpenEditor(view.DetailView());
+        QVERIFY(edit);
+        QTRY_COMPARE(edit->selectedText(), QStringLiteral("v1.2"));
     }
 
     // The item menu offers "연결 프로그램" for one selected file, never for a folder.

@@ -2,8 +2,10 @@
 // and a command line of one's own; "항상 이 프로그램으로 열기" makes the choice the type's default,
 // after which the file opens directly. Applications come from fixtures in the private XDG folders.
 #include "filelist/ui/COpenWithDlg.h"
+#include "platform/ApplicationDatabase.h"
 #include "platform/Fs.h"
 #include "platform/IPrompt.h"
+#include "platform/Launcher.h"
 #include "platform/PathCodec.h"
 #include "util/TestFiles.h"
 

@@ -7,6 +7,7 @@
 #include "filelist/CExplorerCtrl.h"
 #include "fileops/CFileOpSink.h"
 #include "fileops/CFileOpThread.h"
+#include "fileops/CFileOpUndo.h"
 #include "fileops/FileCommands.h"
 #include "fileops/ui/CFileOpProgressDlg.h"
 #include "fileops/ui/CFileOpQuestionDlg.h"
@@ -40,6 +41,7 @@ private slots:
     void questionFromTheWorkerIsAnsweredHere();
     void progressWindowShowsAndCancels();
     void deleteConfirmationGoesThroughThePrompt();
+    void undoOfACopySaysItsTheCopies();
     void progressWindowWaitsWhileAQuestionIsOpen();
     void everyItemArrivesWhateverItsName_data();
     void everyItemArrivesWhateverItsName();
@@ -177,6 +179,38 @@ void TestFileOpUi::deleteConfirmationGoesThroughThePrompt() {
     QVERIFY(spy.wait());
     QCOMPARE(prompt.asked, QStringList{"'a.txt'을(를) 휴지통으로 옮기시겠습니까?"});
     QVERIFY(fs::Exists(t("a.txt")));
+}
+
+// Undoing a copy asks about the copies by that name and says where they are, so that the
+// originals of the same names (selected elsewhere) are not what the user thinks will go.
+void TestFileOpUi::undoOfACopySaysItsTheCopies() {
+    TempDir t;
+    testutil::MakeTree(t.path(), {{"s/a.pdf", "a"}, {"s/b.pdf", "b"}, {"s/c.pdf", "c"}});
+    fs::MakeDir(t("d"));
+    CScriptedPrompt prompt;
+    IPrompt::Install(&prompt);
+    CFileOpUndo::Instance().ResetForTesting();
+    auto run = [](CFileOpThread* op) {
+        QSignalSpy spy(op, &CFileOpThread::finished);
+        return spy.wait(60000);
+    };
+    QVERIFY(run(CFileOpThread::CopyOrMove(true, {t("s/a.pdf"), t("s/b.pdf"), t("s/c.pdf")}, t("d"))));
+    prompt.answers = {IPrompt::AnswerNo};
+    QVERIFY(run(CFileOpUndo::Instance().Undo()));
+    QCOMPARE(prompt.asked,
+             QStringList{QStringLiteral("복사를 취소합니다. 복사해서 만든 사본 3개를 휴지통으로 "
+                                        "옮기시겠습니까?\n\n사본이 있는 곳: %1\n원본은 그대로 남습니다.")
+                             .arg(t("d"))});
+    QCOMPARE(testutil::Names(t("d")).size(), 3);
+    // One copy: named.
+    QVERIFY(run(CFileOpThread::CopyOrMove(true, {t("s/a.pdf")}, t.path())));
+    prompt.asked.clear();
+    prompt.answers = {IPrompt::AnswerYes};
+    QVERIFY(run(CFileOpUndo::Instance().Undo()));
+    QVERIFY(prompt.asked.value(0).startsWith(
+        QStringLiteral("복사를 취소합니다. 복사해서 만든 사본 'a.pdf'을(를)")));
+    QVERIFY(!fs::Exists(t("a.pdf")));
+    QVERIFY(fs::Exists(t("s/a.pdf")));
 }
 
 // The user takes a while over the delete confirmation: the progress window must not come up over

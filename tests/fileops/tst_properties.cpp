@@ -1,4 +1,4 @@
-// The properties facts: one item as read from disk, the totals of a tree (hard links once,
+// The properties facts: one item as read from disk, the totals of a tree (hard links by name,
 // links never followed, unreadable folders survived, stopping part-way), and the dialog showing
 // them.
 #include "filelist/DisplayFormats.h"
@@ -48,8 +48,9 @@ private:
 //   sub/           c (10), up -> ".."
 //     deeper/      d (5)
 //   empty/
-// Files: a, b, c, d, loop, up (the hard link once) = 6; folders: root, sub, deeper, empty = 4;
-// bytes: 100 + 1000 + 10 + 5 + 1 ("." as link text) + 2 ("..") = 1118.
+// Files: a, hard, b, c, d, loop, up = 7; folders: root, sub, deeper, empty = 4;
+// bytes: 100 + 100 + 1000 + 10 + 5 + 1 ("." as link text) + 2 ("..") = 1218; on disk the data
+// of "hard" is a's: 1118.
 void TestProperties::initTestCase() {
     QVERIFY(m_tmp.isValid());
     m_root = fs::Join(m_tmp.path(), QStringLiteral("root"));
@@ -116,6 +117,12 @@ void TestProperties::formats_data() {
     QTest::newRow("size small") << props::SizeWithBytesText(1023) << "1,023 바이트";
     QTest::newRow("size MB") << props::SizeWithBytesText(1234567) << "1.17 MB (1,234,567 바이트)";
     QTest::newRow("contents") << props::ContentsText(1234, 0) << "파일 1,234개, 폴더 0개";
+    QTest::newRow("total size, no shared data")
+        << props::TotalSizeText(2048, 2048) << "2.00 KB (2,048 바이트)";
+    QTest::newRow("total size of six hard links") << props::TotalSizeText(6ull << 30, 1ull << 30)
+                                                  << "6.00 GB (6,442,450,944 바이트), 디스크 공간 1.00 GB";
+    QTest::newRow("total size, shared data below 1 KB")
+        << props::TotalSizeText(1200, 600) << "1.17 KB (1,200 바이트), 디스크 공간 600 바이트";
     QTest::newRow("common same folder") << props::CommonFolder({"/a/b/x", "/a/b/y"}) << "/a/b";
     QTest::newRow("common deeper") << props::CommonFolder({"/a/b/x", "/a/b/c/d/y"}) << "/a/b";
     QTest::newRow("common prefix is not a folder") << props::CommonFolder({"/a/bc/x", "/a/b/y"}) << "/a";
@@ -134,15 +141,19 @@ void TestProperties::countTree_data() {
     QTest::addColumn<qulonglong>("folders");
     QTest::addColumn<qulonglong>("bytes");
     QTest::addColumn<qulonglong>("unreadable");
-    QTest::newRow("whole tree, loops not followed, hard link once")
-        << QStringList{""} << 6ull << 4ull << 1118ull << 0ull;
+    QTest::addColumn<qulonglong>("diskBytes");
+    // A hard link is a name of its own (a copy copies it twice); its data takes space once.
+    QTest::newRow("whole tree, loops not followed, hard link by name")
+        << QStringList{""} << 7ull << 4ull << 1218ull << 0ull << 1118ull;
     QTest::newRow("both names of a hard-linked file")
-        << QStringList{"a.txt", "hard"} << 1ull << 0ull << 100ull << 0ull;
-    QTest::newRow("a link to a folder given itself") << QStringList{"loop"} << 1ull << 0ull << 1ull << 0ull;
-    QTest::newRow("two folders") << QStringList{"sub", "empty"} << 3ull << 3ull << 17ull << 0ull;
+        << QStringList{"a.txt", "hard"} << 2ull << 0ull << 200ull << 0ull << 100ull;
+    QTest::newRow("a link to a folder given itself")
+        << QStringList{"loop"} << 1ull << 0ull << 1ull << 0ull << 1ull;
+    QTest::newRow("two folders") << QStringList{"sub", "empty"} << 3ull << 3ull << 17ull << 0ull << 17ull;
     QTest::newRow("the same folder twice")
-        << QStringList{"sub", "sub/deeper/.."} << 3ull << 2ull << 17ull << 0ull;
-    QTest::newRow("missing item") << QStringList{"gone", "b.bin"} << 1ull << 0ull << 1000ull << 1ull;
+        << QStringList{"sub", "sub/deeper/.."} << 3ull << 2ull << 17ull << 0ull << 17ull;
+    QTest::newRow("missing item") << QStringList{"gone", "b.bin"} << 1ull << 0ull << 1000ull << 1ull
+                                  << 1000ull;
 }
 
 void TestProperties::countTree() {
@@ -151,6 +162,7 @@ void TestProperties::countTree() {
     QFETCH(qulonglong, folders);
     QFETCH(qulonglong, bytes);
     QFETCH(qulonglong, unreadable);
+    QFETCH(qulonglong, diskBytes);
     QStringList paths;
     for (const QString& r : roots)
         paths << (r.isEmpty() ? m_root : P(r));
@@ -160,6 +172,7 @@ void TestProperties::countTree() {
     QCOMPARE(t.folders, folders);
     QCOMPARE(t.bytes, bytes);
     QCOMPARE(t.unreadable, unreadable);
+    QCOMPARE(t.diskBytes, diskBytes);
     QVERIFY(!t.stopped);
 }
 
@@ -208,8 +221,9 @@ void TestProperties::dialogFolderTotals() {
     QVERIFY(dlg);
     QCOMPARE(dlg->windowTitle(), QStringLiteral("root 등록 정보"));
     QCOMPARE(dlg->ValueText(QStringLiteral("위치")), m_tmp.path());
-    QTRY_COMPARE(dlg->ValueText(QStringLiteral("내용")), QStringLiteral("파일 6개, 폴더 3개"));
-    QCOMPARE(dlg->ValueText(QStringLiteral("크기")), QStringLiteral("1.09 KB (1,118 바이트)"));
+    QTRY_COMPARE(dlg->ValueText(QStringLiteral("내용")), QStringLiteral("파일 7개, 폴더 3개"));
+    QCOMPARE(dlg->ValueText(QStringLiteral("크기")),
+             QStringLiteral("1.18 KB (1,218 바이트), 디스크 공간 1.09 KB"));
     QTRY_VERIFY(!dlg->IsCounting());
     QCOMPARE(dlg->NoteText(), QString());
     QTRY_VERIFY(dlg->ValueText(QStringLiteral("여유 공간")).contains(QStringLiteral("전체")));

@@ -443,9 +443,14 @@ void TestFolderTree::dropsOntoFolderNodes() {
     QVERIFY(target);
     QVERIFY(target->flags() & Qt::ItemIsDragEnabled); // nodes can be dragged out
     QVERIFY(tree.dragEnabled());
-    tree.scrollToItem(target);
-    const QPoint at = tree.visualItemRect(target).center();
     auto drop = [&](const QStringList& paths, Qt::KeyboardModifiers keys) {
+        // Other programs (other tests) make folders beside ours meanwhile, and rows move: the
+        // point is taken where the node is now.
+        QTreeWidgetItem* node = tree.FindNode(Id("drop/target"), true);
+        if (!node)
+            return Qt::IgnoreAction;
+        tree.scrollToItem(node);
+        const QPoint at = tree.visualItemRect(node).center();
         std::unique_ptr<QMimeData> data(filecmd::MakeMimeData(paths, filecmd::Effect::Copy));
         const Qt::DropActions all = Qt::CopyAction | Qt::MoveAction | Qt::LinkAction;
         QDragEnterEvent enter(at, all, data.get(), Qt::LeftButton, keys);
@@ -454,15 +459,22 @@ void TestFolderTree::dropsOntoFolderNodes() {
         QApplication::sendEvent(tree.viewport(), &move);
         if (!move.isAccepted())
             return Qt::IgnoreAction;
+        // As the window system delivers it: the drop's action is its default for the keys.
         QDropEvent dropped(QPointF(at), all, data.get(), Qt::LeftButton, keys);
-        dropped.setDropAction(move.dropAction());
         QApplication::sendEvent(tree.viewport(), &dropped);
         return move.dropAction();
     };
     QCOMPARE(drop({m_dir.filePath("drop/file.txt")}, Qt::ControlModifier), Qt::CopyAction);
+    // The operation may start after the drop has returned: wait for its outcome, not for an idle engine.
+    QTRY_VERIFY_WITH_TIMEOUT(fs::Exists(m_dir.filePath("drop/target/file.txt")), 20000);
     QVERIFY(QTest::qWaitFor([] { return CFileOpThread::RunningCount() == 0; }, 20000));
-    QVERIFY(fs::Exists(m_dir.filePath("drop/target/file.txt")));
     QVERIFY(fs::Exists(m_dir.filePath("drop/file.txt")));
+    // Without keys, within one device: moved.
+    QCOMPARE(fs::CreateFileExclusive(m_dir.filePath("drop/moved.txt"), "m"), 0);
+    QCOMPARE(drop({m_dir.filePath("drop/moved.txt")}, {}), Qt::MoveAction);
+    QTRY_VERIFY_WITH_TIMEOUT(fs::Exists(m_dir.filePath("drop/target/moved.txt")), 20000);
+    QVERIFY(QTest::qWaitFor([] { return CFileOpThread::RunningCount() == 0; }, 20000));
+    QVERIFY(!fs::Exists(m_dir.filePath("drop/moved.txt")));
     QCOMPARE(drop({m_dir.filePath("drop/target")}, Qt::ShiftModifier), Qt::IgnoreAction);
     QCOMPARE(drop({m_dir.filePath("drop")}, Qt::ControlModifier), Qt::IgnoreAction);
 }

@@ -5,9 +5,11 @@
 #include "LauncherTestUtil.h"
 #include "OrvaneStarter.h"
 #include "hook/HotKeyCounter.h"
+#include "platform/base/RuntimeFolder.h"
 
 #include <QDir>
 #include <QFileInfo>
+#include <QLocalSocket>
 #include <QSettings>
 #include <QSignalSpy>
 #include <QTemporaryDir>
@@ -42,6 +44,8 @@ private slots:
     void startDetachedReportsAFileThatCannotRun();
 
     void secondLauncherIsToldTheFirstRuns();
+    void ownersReadNoMoreThanTheirToken_data();
+    void ownersReadNoMoreThanTheirToken();
     void sharedRuntimeFolderIsNotUsed();
 
 private:
@@ -335,9 +339,9 @@ void tst_launcher::secondLauncherIsToldTheFirstRuns() {
     const QString runtime = QFile::decodeName(m_root);
     QVERIFY(::chmod(m_root.constData(), 0700) == 0);
     auto first = std::make_unique<CLauncherInstance>(runtime);
-    QCOMPARE(first->TryAcquire(), CLauncherInstance::AcquireResult::Acquired);
+    QCOMPARE(first->TryLock(), CLauncherInstance::AcquireResult::Acquired);
     QVERIFY(first->Listen());
-    QSignalSpy told(first.get(), &CLauncherInstance::secondLauncher);
+    QSignalSpy told(first.get(), &CLauncherInstance::wakeUpRequested);
 
     CLauncherInstance second(runtime);
     QCOMPARE(second.TryAcquire(), CLauncherInstance::AcquireResult::HeldElsewhere);
@@ -353,12 +357,59 @@ void tst_launcher::secondLauncherIsToldTheFirstRuns() {
     QCOMPARE(second.TryAcquire(), CLauncherInstance::AcquireResult::Acquired);
 }
 
+// Kelpwick's owner and Orvane's are one implementation: each takes no more than one byte past its
+// token off a client's socket (Kelpwick's own copy used to buffer whatever a client sent), turns a
+// flood away without waking, and still hears its token afterwards.
+void tst_launcher::ownersReadNoMoreThanTheirToken_data() {
+    QTest::addColumn<bool>("kelpwick");
+    QTest::newRow("Kelpwick") << true;
+    QTest::newRow("Orvane") << false;
+}
+
+void tst_launcher::ownersReadNoMoreThanTheirToken() {
+    QFETCH(bool, kelpwick);
+    const QString folder = QFile::decodeName(m_root);
+    QVERIFY(::chmod(m_root.constData(), 0700) == 0);
+    auto make = [&]() -> std::unique_ptr<CSingleInstance> {
+        if (kelpwick)
+            return std::make_unique<CLauncherInstance>(folder);
+        return std::make_unique<CSingleInstance>(QStringLiteral("orvane-single"),
+                                                 QByteArray(CSingleInstance::WakeToken), folder);
+    };
+    const qsizetype tokenLength = qstrlen(kelpwick ? CLauncherInstance::Token : CSingleInstance::WakeToken);
+    const std::unique_ptr<CSingleInstance> owner = make();
+    QCOMPARE(owner->TryAcquire(), CSingleInstance::AcquireResult::Acquired);
+    QSignalSpy woken(owner.get(), &CSingleInstance::wakeUpRequested);
+
+    // A client that has said nothing yet is held with room for the token and one byte more.
+    QLocalSocket idle;
+    idle.connectToServer(owner->SocketPath());
+    QVERIFY(idle.waitForConnected(5000));
+    QList<QLocalSocket*> accepted;
+    QTRY_VERIFY_WITH_TIMEOUT(!(accepted = owner->findChildren<QLocalSocket*>()).isEmpty(), 10000);
+    QCOMPARE(accepted.size(), 1);
+    QCOMPARE(accepted.first()->readBufferSize(), tokenLength + 1);
+    idle.abort();
+
+    // The token and a flood behind it: dropped, not woken.
+    QLocalSocket flood;
+    flood.connectToServer(owner->SocketPath());
+    QVERIFY(flood.waitForConnected(5000));
+    flood.write(QByteArray(kelpwick ? CLauncherInstance::Token : CSingleInstance::WakeToken) +
+                QByteArray(8 << 20, 'x'));
+    QTRY_COMPARE_WITH_TIMEOUT(flood.state(), QLocalSocket::UnconnectedState, 10000);
+    QCoreApplication::sendPostedEvents(); // a wake-up is posted: it would be here by now
+    QCOMPARE(woken.count(), 0);
+    QVERIFY(make()->NotifyOwner(5000));
+    QTRY_COMPARE_WITH_TIMEOUT(woken.count(), 1, 10000);
+}
+
 // A runtime folder others may enter is not used for the lock and socket.
 void tst_launcher::sharedRuntimeFolderIsNotUsed() {
     QVERIFY(::chmod(m_root.constData(), 0755) == 0);
     const QByteArray saved = qgetenv("XDG_RUNTIME_DIR");
     qputenv("XDG_RUNTIME_DIR", m_root);
-    const QString folder = CLauncherInstance::RuntimeFolder();
+    const QString folder = RuntimeFolder();
     qputenv("XDG_RUNTIME_DIR", saved);
     QVERIFY(folder != QFile::decodeName(m_root));
     QVERIFY(!folder.startsWith(QFile::decodeName(m_root)));

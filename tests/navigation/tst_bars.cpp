@@ -20,6 +20,7 @@
 #include "navigation/ui/CAddressBar.h"
 #include "navigation/ui/CDriveDlg.h"
 #include "navigation/ui/CDriveInfo.h"
+#include "navigation/ui/CDriveInfoDlg.h"
 #include "navigation/ui/CDriveToolBar.h"
 #include "navigation/ui/CLinkCommands.h"
 #include "navigation/ui/CLinkListDlg.h"
@@ -45,9 +46,11 @@
 #include <QProgressBar>
 #include <QStatusBar>
 #include <QTemporaryDir>
+
 #include <QToolButton>
 #include <QTreeWidget>
 #include <QtTest>
+#include <sys/statvfs.h>
 
 #include <sched.h>
 #include <sys/mount.h>
@@ -104,6 +107,8 @@ private slots:
     void driveBarRebuiltOnAMount();
     void driveBoxTyping();
     void chartHalves();
+    void driveDetailsUseWhatIsInUse();
+    void chartShowsKeptSpace();
     void barTogglesAndLock();
     void customisedButtonsAreKept();
     void terminalOpensInTheFolder();
@@ -461,6 +466,54 @@ void TestBars::chartHalves() {
     chart.SetSpace(0, 0);
     chart.render(&image);
     QCOMPARE(image.pixelColor(c.toPoint()), QColor(Qt::white));
+}
+
+// "드라이브 상세 정보" of the root volume: used is what files take (total less the blocks not in
+// use), not total less what the user may still take; the free figure is the latter. Compared
+// with statvfs within a margin, as other programs write meanwhile.
+void TestBars::driveDetailsUseWhatIsInUse() {
+    const vol::Volume* root = vol::CVolumeTable::Instance().VolumeOf("/");
+    QVERIFY(root);
+    CDriveInfoDlg dlg(root->slot);
+    const CDriveInfoDlg::Page* page = dlg.PageOf(root->slot);
+    QVERIFY(page);
+    struct statvfs sv {};
+    QCOMPARE(::statvfs("/", &sv), 0);
+    const double total = double(sv.f_blocks) * double(sv.f_frsize);
+    const double used = double(sv.f_blocks - sv.f_bfree) * double(sv.f_frsize);
+    const double available = double(sv.f_bavail) * double(sv.f_frsize);
+    auto bytesOf = [](const QLabel* label) {
+        QString digits = label->text();
+        digits.remove(QStringLiteral(" 바이트")).remove(u',');
+        return digits.toDouble();
+    };
+    const double margin = total / 100;
+    QVERIFY2(std::abs(bytesOf(page->exact[1]) - used) < margin, qPrintable(page->exact[1]->text()));
+    QVERIFY2(std::abs(bytesOf(page->exact[0]) - available) < margin, qPrintable(page->exact[0]->text()));
+    QVERIFY(std::abs(page->usage->value() - 100 * used / total) <= 2);
+    QVERIFY(std::abs(double(page->chart->Used()) - used) < margin);
+}
+
+// A volume with blocks kept for the superuser: used blue, free magenta, the kept rest grey, and
+// the legend names all three.
+void TestBars::chartShowsKeptSpace() {
+    CDriveInfo chart;
+    chart.resize(400, 200);
+    const quint64 gib = quint64(1) << 30;
+    chart.SetSpace(4 * gib, 2 * gib, gib);
+    QImage image(chart.size(), QImage::Format_RGB32);
+    chart.render(&image);
+    const QPointF c = QRectF(chart.PieRect()).center();
+    const double r = chart.PieRect().width() * 0.35;
+    auto at = [&](double degrees) {
+        const double rad = qDegreesToRadians(degrees);
+        return image.pixelColor(int(c.x() + r * std::cos(rad)), int(c.y() - r * std::sin(rad)));
+    };
+    QCOMPARE(at(90), QColor(0, 0, 255));
+    QCOMPARE(at(225), QColor(255, 0, 255));
+    QCOMPARE(at(315), QColor(160, 160, 160));
+    QCOMPARE(chart.LegendTexts().size(), 4);
+    QVERIFY(chart.LegendTexts().last().startsWith(QString("예약 공간: ")));
 }
 
 // "주소 표시줄" with pane #2 active changes only "AddressBar #2"; with "DriveBar ViewSplit" the

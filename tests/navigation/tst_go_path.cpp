@@ -8,9 +8,12 @@
 
 #include "util/TestFiles.h"
 
+#include <QApplication>
 #include <QComboBox>
 #include <QDir>
+#include <QLineEdit>
 #include <QTemporaryDir>
+#include <QTimer>
 #include <QtTest>
 
 namespace {
@@ -68,8 +71,10 @@ private slots:
             QCOMPARE(dlg.windowTitle(), QStringLiteral("경로 이동"));
             QCOMPARE(dlg.Combo()->count(), 2); // the empty value leaves no gap
             QCOMPARE(dlg.Combo()->currentText(), QStringLiteral("/second"));
-            dlg.accept(); // the selected entry, as it stood: on top once more
+            dlg.accept(); // the selected entry, as it stood: on top once more (once it opened)
             QCOMPARE(dlg.Text(), QStringLiteral("/second"));
+            QCOMPARE(p.GetString(kSection, "Path01"), QStringLiteral("/second")); // not before
+            dlg.Remember();
         }
         QCOMPARE(p.GetString(kSection, "Path00"), QStringLiteral("/second"));
         QCOMPARE(p.GetString(kSection, "Path01"), QStringLiteral("/second"));
@@ -79,11 +84,47 @@ private slots:
             CGoPathDlg dlg;
             dlg.Combo()->setEditText(QStringLiteral("/t%1").arg(i));
             dlg.accept();
+            dlg.Remember();
         }
         QCOMPARE(p.GetString(kSection, "Path00"), QStringLiteral("/t21"));
         QCOMPARE(p.GetString(kSection, "Path19"), QStringLiteral("/t2"));
         QCOMPARE(p.GetString(kSection, "Path25"), QStringLiteral("/beyond")); // never read, never cleared
         QVERIFY(!p.Contains(kSection, "Path20"));
+    }
+
+    // What is typed is what Enter confirms: the history is offered below the field and never
+    // completes inside it, and only a text that opened is remembered.
+    void typedTextIsConfirmedAsTyped() {
+        Profile& p = Profile::Instance();
+        p.SetString(kSection, "Path00", "~/remembered/deep");
+        p.SetString(kSection, "Path01", "/elsewhere");
+        for (bool opens : {false, true}) {
+            bool asked = false;
+            QTimer::singleShot(0, [&] {
+                auto* dlg = qobject_cast<CGoPathDlg*>(QApplication::activeModalWidget());
+                QVERIFY(dlg);
+                QLineEdit* edit = dlg->Combo()->lineEdit();
+                QTRY_VERIFY(edit->hasFocus());
+                edit->clear();
+                QTest::keyClicks(edit, "~");
+                QCOMPARE(edit->text(), QStringLiteral("~"));
+                QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+                if (dlg->isVisible()) // the list below the field took the first Return
+                    QTest::keyClick(edit, Qt::Key_Return);
+                asked = true;
+            });
+            QString went;
+            const bool opened = CGoPathDlg::Ask(nullptr, [&](const QString& text) {
+                went = text;
+                return opens;
+            });
+            QVERIFY(asked);
+            QCOMPARE(went, QStringLiteral("~"));
+            QCOMPARE(opened, opens);
+            // A text that did not open is not remembered; one that did goes on top.
+            QCOMPARE(p.GetString(kSection, "Path00"),
+                     opens ? QStringLiteral("~") : QStringLiteral("~/remembered/deep"));
+        }
     }
 
     void resolve_data() {

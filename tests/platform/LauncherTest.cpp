@@ -6,9 +6,15 @@
 // Every test has its own HOME and XDG folders (run-isolated.sh); XDG_DATA_DIRS and
 // XDG_CONFIG_DIRS are pointed at a folder of their own so that the machine's applications stay out.
 #include "platform/Launcher.h"
+#include "platform/ApplicationDatabase.h"
+#include "platform/DesktopEntry.h"
+#include "platform/ExecLine.h"
 #include "platform/Fs.h"
 #include "platform/IPrompt.h"
+#include "platform/MimeAppsList.h"
 #include "platform/PathCodec.h"
+#include "platform/ProcessStart.h"
+#include "platform/ProgramLookup.h"
 #include "util/TestFiles.h"
 
 #include <QDir>

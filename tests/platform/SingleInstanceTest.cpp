@@ -1,8 +1,9 @@
 // CSingleInstance within one process and between real processes. For the latter the test program
 // runs itself as a child: "--single-instance-child NAME" tries to take ownership, prints
 // "acquired", "held" or "unavailable", and an owner stays until its standard input closes
-// (printing "woken" for every wake-up), at most for a bounded time.
-#include "platform/SingleInstance.h"
+// (printing "woken" for every wake-up), at most for a bounded time; "--single-instance-churn NAME
+// ROUNDS LOG" takes and gives back the lock in a loop, logging when it holds it.
+#include "platform/base/SingleInstance.h"
 #include "platform/AppPaths.h"
 
 #include <QCoreApplication>
@@ -19,16 +20,22 @@
 
 #include <atomic>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
+#include <fcntl.h>
+#include <memory>
+#include <sched.h>
 #include <sys/socket.h>
 #include <sys/stat.h>
 #include <sys/un.h>
 #include <thread>
 #include <unistd.h>
+#include <vector>
 
 namespace {
 
 constexpr const char* ChildFlag = "--single-instance-child";
+constexpr const char* ChurnFlag = "--single-instance-churn";
 
 int RunChild(const QString& name) {
     CSingleInstance instance(name);
@@ -52,6 +59,27 @@ int RunChild(const QString& name) {
     });
     QTimer::singleShot(60000, &QCoreApplication::quit); // never outlive a test that died
     QCoreApplication::exec();
+    return 0;
+}
+
+// Takes and gives back the lock NAME as fast as it can, ROUNDS times, and appends '+' to LOG
+// when it holds the lock and '-' just before it lets go: between two owners the log alternates.
+int RunChurn(const QString& name, int rounds, const QByteArray& log) {
+    const int fd = ::open(log.constData(), O_WRONLY | O_APPEND | O_CLOEXEC);
+    if (fd < 0)
+        return 2;
+    for (int i = 0; i < rounds; ++i) {
+        CSingleInstance instance(name);
+        if (instance.TryLock() != CSingleInstance::AcquireResult::Acquired)
+            continue;
+        if (::write(fd, "+", 1) != 1)
+            return 2;
+        ::sched_yield(); // let the others try while it is held
+        if (::write(fd, "-", 1) != 1)
+            return 2;
+        instance.Release();
+    }
+    ::close(fd);
     return 0;
 }
 
@@ -122,6 +150,7 @@ private slots:
     void onlyTheExactTokenWakes();
     void exactlyOneOfTwoProcessesWins();
     void killedOwnerIsTakenOver();
+    void lockIsNeverHeldTwiceWhileOwnersComeAndGo();
     void noPrivateRuntimeFolder();
 };
 
@@ -238,6 +267,33 @@ void TestSingleInstance::killedOwnerIsTakenOver() {
     QVERIFY(spy.wait(10000));
 }
 
+// The owner removes its lock file as it lets go. Someone who opened the file just before must not
+// take the lock on the removed file while a third takes it on the new one: several processes
+// taking and giving back the same lock never hold it at the same time.
+void TestSingleInstance::lockIsNeverHeldTwiceWhileOwnersComeAndGo() {
+    QTemporaryDir dir;
+    QVERIFY(dir.isValid());
+    const QString log = dir.filePath(QStringLiteral("log"));
+    QVERIFY(QFile(log).open(QIODevice::WriteOnly));
+    std::vector<std::unique_ptr<QProcess>> churners;
+    for (int i = 0; i < 4; ++i) {
+        churners.push_back(std::make_unique<QProcess>());
+        churners.back()->setProcessChannelMode(QProcess::ForwardedChannels);
+        churners.back()->start(QCoreApplication::applicationFilePath(),
+                               {ChurnFlag, QStringLiteral("t-churn"), QStringLiteral("2000"), log});
+    }
+    for (const auto& p : churners) {
+        QVERIFY(p->waitForFinished(60000));
+        QCOMPARE(p->exitCode(), 0);
+    }
+    QFile f(log);
+    QVERIFY(f.open(QIODevice::ReadOnly));
+    const QByteArray events = f.readAll();
+    QVERIFY(events.size() >= 2);
+    QVERIFY2(!events.contains("++"), "two owners at once");
+    QCOMPARE(events.count('+'), events.count('-'));
+}
+
 // A fallback runtime folder that others may enter is not used: single instance is then off.
 void TestSingleInstance::noPrivateRuntimeFolder() {
     QTemporaryDir tmp;
@@ -271,6 +327,8 @@ int main(int argc, char** argv) {
     QCoreApplication app(argc, argv);
     if (argc == 3 && std::strcmp(argv[1], ChildFlag) == 0)
         return RunChild(QString::fromLocal8Bit(argv[2]));
+    if (argc == 5 && std::strcmp(argv[1], ChurnFlag) == 0)
+        return RunChurn(QString::fromLocal8Bit(argv[2]), std::atoi(argv[3]), argv[4]);
     TestSingleInstance test;
     return QTest::qExec(&test, argc, argv);
 }

@@ -87,6 +87,7 @@ private slots:
     void failedRenameKeepsTheDialogOpen();
     void stateKeptBetweenOpenings();
     void severalFolders();
+    void filesAndFoldersTogether();
     void stopLeavesWhatWasDone();
     void directInput();
     void directInputScrollsTogether();
@@ -511,6 +512,22 @@ void TestRenameDlg::stateKeptBetweenOpenings() {
 
 // Items of several folders (the search results): each keeps its own folder, so the same new name
 // in two folders is no clash; the file-time codes read each item's own file.
+// Files and folders in one batch: the extension is held back for the files only (a folder's dot
+// is part of its name), and both are renamed.
+void TestRenameDlg::filesAndFoldersTogether() {
+    TempDir t;
+    Fill(t, {"a.txt", "b.txt"});
+    QCOMPARE(fs::MakeDir(t("photos.2023")), 0);
+    CRenameDlg dlg(0, false, PathsIn(t.path(), {"a.txt", "photos.2023", "b.txt"}));
+    dlg.SetKeepExtension(true);
+    dlg.ApplyRule(InsertRule{1, 0, "_x"});
+    QCOMPARE(dlg.NewNames(), (QStringList{"a_x.txt", "photos.2023_x", "b_x.txt"}));
+    dlg.StartOrStop();
+    QTRY_VERIFY(!dlg.IsBusy());
+    QCOMPARE(testutil::Names(t.path()), (QStringList{"a_x.txt", "b_x.txt", "photos.2023_x"}));
+    QVERIFY(fs::IsDir(t("photos.2023_x")));
+}
+
 void TestRenameDlg::severalFolders() {
     TempDir t;
     testutil::MakeTree(t.path(), {{"one/a.txt", "1"}, {"two/b.txt", "2"}});

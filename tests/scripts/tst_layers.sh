@@ -1,8 +1,11 @@
 #!/bin/bash
-# The layers hold: no source of orvane_platform or orvane_core includes a Qt Widgets header, and
-# every source file under a ui/ folder is built into orvane_ui.
+# The layers hold: no source of orvane_base, orvane_platform or orvane_core includes a Qt Widgets
+# header, every source file under a ui/ folder is built into orvane_ui, and what Kelpwick shares
+# with Orvane (orvane_base, kelpwick_core) links neither Qt Widgets, GraphicsMagick nor the rest of
+# the platform layer, so that Kelpwick stays small.
 # Usage: tst_layers.sh SRC_DIR LISTS_DIR QTWIDGETS_INCLUDE_DIR
-# LISTS_DIR holds platform.txt, core.txt and ui.txt: each target's sources, one a line.
+# LISTS_DIR holds base.txt, platform.txt, core.txt and ui.txt (each target's sources, one a
+# line) and orvane_base.links and kelpwick_core.links (the libraries each links, one a line).
 set -u
 src=$1 lists=$2 widgets=$3
 failed=0
@@ -12,7 +15,7 @@ absolute() { # a source of a target as an absolute path
 }
 
 [ -d "$widgets" ] || { echo "no Qt Widgets headers in $widgets"; exit 2; }
-for lib in platform core; do
+for lib in base platform core; do
     [ -s "$lists/$lib.txt" ] || { echo "no source list for orvane_$lib"; exit 2; }
     while IFS= read -r f; do
         [ -n "$f" ] || continue
@@ -29,6 +32,18 @@ for lib in platform core; do
             fi
         done < <(sed -n 's/^[[:space:]]*#[[:space:]]*include[[:space:]]*<\([^>]*\)>.*/\1/p' "$f")
     done < "$lists/$lib.txt"
+done
+
+for target in orvane_base kelpwick_core; do
+    [ -s "$lists/$target.links" ] || { echo "no link list for $target"; exit 2; }
+    while IFS= read -r lib; do
+        case $lib in
+        *Widgets* | *GM* | *GraphicsMagick* | orvane_platform | orvane_core | orvane_ui)
+            echo "$target links $lib"
+            failed=1
+            ;;
+        esac
+    done < "$lists/$target.links"
 done
 
 declare -A inUi

@@ -240,6 +240,18 @@ private slots:
         QTRY_COMPARE(m_prompt.asked.value(0), QStringLiteral("같은 이름의 항목이 이미 있습니다."));
         QCOMPARE(testutil::Read(fs::Join(root, "c.txt")), QByteArray("A"));
         QCOMPARE(m->Row(b).name, QStringLiteral("b.txt"));
+
+        // Return that ends the edit renames, and does not go on to open the file by its old name.
+        m_launcher.calls.clear();
+        s.results.Selection()->select(m->index(b, 0),
+                                      QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
+        s.results.EditRow(b);
+        QTRY_VERIFY((edit = s.results.findChild<QLineEdit*>()) && edit->isVisible());
+        edit->setText("d.txt");
+        QTest::keyClick(edit, Qt::Key_Return);
+        QTRY_COMPARE(m->Row(b).name, QStringLiteral("d.txt"));
+        QCOMPARE(testutil::Names(root), (QStringList{"c.txt", "d.txt"}));
+        QCOMPARE(m_launcher.calls.size(), 0);
     }
 
     // A plain open never runs a program found by a search; with parameters it runs with an

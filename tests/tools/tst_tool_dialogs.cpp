@@ -7,6 +7,7 @@
 #include "util/TestReset.h"
 
 #include "filelist/CExplorerCtrl.h"
+#include "platform/DesktopEntry.h"
 #include "platform/IPrompt.h"
 #include "platform/Launcher.h"
 #include "platform/Profile.h"

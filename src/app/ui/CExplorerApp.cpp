@@ -22,7 +22,7 @@
 #include "platform/Launcher.h"
 #include "platform/PathCodec.h"
 #include "platform/Profile.h"
-#include "platform/SingleInstance.h"
+#include "platform/base/SingleInstance.h"
 #include "settings/ui/CConfigurationDlg.h"
 
 #include <QApplication>

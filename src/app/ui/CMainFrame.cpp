@@ -436,15 +436,16 @@ IListCommandTarget* CMainFrame::FocusedCommandTarget() const {
 void CMainFrame::GoPath(CExplorerView* pane) {
     if (!pane)
         return;
-    const std::optional<QString> text = CGoPathDlg::Ask(this);
-    if (!text)
-        return;
-    // Read as the address bar reads a location; a file opens its folder with the file selected.
-    const std::optional<CGoPathDlg::Target> target = CGoPathDlg::Resolve(*text, pane->CurrentId());
-    if (!target || !pane->NavigateAndSelect(target->folder, target->selectPath)) {
-        if (!text->trimmed().isEmpty())
-            CExplorerView::TellInaccessible(PathCodec::DisplayForm(*text));
-        return;
-    }
-    pane->FocusList();
+    const bool opened = CGoPathDlg::Ask(this, [pane](const QString& text) {
+        // Read as the address bar reads a location; a file opens its folder with the file selected.
+        const std::optional<CGoPathDlg::Target> target = CGoPathDlg::Resolve(text, pane->CurrentId());
+        if (!target || !pane->NavigateAndSelect(target->folder, target->selectPath)) {
+            if (!text.trimmed().isEmpty())
+                CExplorerView::TellInaccessible(PathCodec::DisplayForm(text));
+            return false;
+        }
+        return true;
+    });
+    if (opened)
+        pane->FocusList();
 }

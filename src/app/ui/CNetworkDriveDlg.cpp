@@ -1,8 +1,8 @@
 #include "CNetworkDriveDlg.h"
 
 #include "platform/IPrompt.h"
-#include "platform/Launcher.h"
 #include "platform/PathCodec.h"
+#include "platform/ProgramLookup.h"
 #include "platform/Volumes.h"
 
 #include <QDialogButtonBox>

@@ -14,6 +14,7 @@
 #include <QIcon>
 #include <QKeyEvent>
 #include <QListView>
+#include <QScrollBar>
 #include <QStackedWidget>
 #include <QStyle>
 #include <QTableView>
@@ -135,6 +136,21 @@ CExplorerListView::CExplorerListView(int paneIndex, QWidget* parent)
     });
     connect(m_ctrl->Columns(), &CListColumns::viewStyleChanged, this, &CExplorerListView::ApplyViewStyle);
     connect(m_ctrl->Columns(), &CListColumns::sortChanged, m_header, &CFlatHeaderView::SetSortMark);
+    // A refresh keeps where the user was: both views' scroll positions come back with the rows.
+    connect(m_ctrl, &CExplorerCtrl::refreshing, this, [this] {
+        m_scrollKept.clear();
+        for (QAbstractItemView* v :
+             {static_cast<QAbstractItemView*>(m_table), static_cast<QAbstractItemView*>(m_list)})
+            m_scrollKept.push_back({v, v->horizontalScrollBar()->value(), v->verticalScrollBar()->value()});
+    });
+    connect(m_ctrl, &CExplorerCtrl::refreshed, this, [this] {
+        for (const KeptScroll& k : m_scrollKept) {
+            k.view->doItemsLayout(); // the scroll ranges of the new rows
+            k.view->horizontalScrollBar()->setValue(k.x);
+            k.view->verticalScrollBar()->setValue(k.y);
+        }
+        m_scrollKept.clear();
+    });
     connect(m_ctrl, &CExplorerCtrl::scrollToRow, this,
             [this](int row) { CurrentView()->scrollTo(m_ctrl->Model()->index(row, 0)); });
     connect(&COption::Current(), &COption::optionsApplied, this, [this] { ApplyDisplayOptions(); });

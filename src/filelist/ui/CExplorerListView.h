@@ -6,6 +6,8 @@
 #include <QPoint>
 #include <QWidget>
 
+#include <vector>
+
 class CFlatHeaderView;
 class CListDragDrop;
 class CListMenus;
@@ -74,4 +76,11 @@ private:
     bool m_applyingColumns = false;
     CListDragDrop* m_dragDrop = nullptr;
     CListMenus* m_menus = nullptr;
+    // The views' scroll positions while a refresh reads the folder again.
+    struct KeptScroll {
+        QAbstractItemView* view;
+        int x;
+        int y;
+    };
+    std::vector<KeptScroll> m_scrollKept;
 };

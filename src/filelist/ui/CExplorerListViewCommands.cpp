@@ -15,6 +15,7 @@
 #include "fileops/ui/CPropertiesDlg.h"
 #include "platform/Fs.h"
 #include "platform/Launcher.h"
+#include "platform/ProgramLookup.h"
 #include "tools/ui/CParamExecDlg.h"
 
 #include <QApplication>

@@ -67,6 +67,26 @@ QString CListDragDrop::DropFolderAt(const QPoint& viewportPos, int* rowOut) cons
     return folder;
 }
 
+filecmd::Effect CListDragDrop::EffectAt(const QMimeData* mime, const QPoint& viewportPos,
+                                        Qt::KeyboardModifiers keys, bool rightButton, int* rowOut) const {
+    const filecmd::FileData data = filecmd::ReadMimeData(mime);
+    int row = -1;
+    const QString folder = data.IsEmpty() ? QString() : DropFolderAt(viewportPos, &row);
+    if (rowOut)
+        *rowOut = row;
+    filecmd::Effect effect = folder.isEmpty() ? filecmd::Effect::None
+                                              : m_ctrl->Commands()->DropEffectFor(data.paths, folder, keys);
+    if (m_dragging) {
+        // Onto a row of our own selection: nothing; a move into the folder shown: nothing
+        // (with the right button the menu offers a copy instead).
+        if (row >= 0 && m_ctrl->SelectionModel()->isRowSelected(row, {}))
+            effect = filecmd::Effect::None;
+        else if (row < 0 && effect == filecmd::Effect::Move)
+            effect = rightButton ? filecmd::Effect::Copy : filecmd::Effect::None;
+    }
+    return effect;
+}
+
 void CListDragDrop::SetDropRow(int row) {
     if (row == m_dropRow)
         return;
@@ -190,20 +210,14 @@ bool CListDragDrop::eventFilter(QObject* watched, QEvent* event) {
     case QEvent::DragEnter:
     case QEvent::DragMove: {
         auto* e = static_cast<QDragMoveEvent*>(event);
-        const filecmd::FileData data = filecmd::ReadMimeData(e->mimeData());
+        // The drop no longer sees the button: a drag made with the right one is remembered.
+        if (event->type() == QEvent::DragEnter)
+            m_rightDrag = false;
+        if (e->buttons() & Qt::RightButton)
+            m_rightDrag = true;
         int row = -1;
-        const QString folder = data.IsEmpty() ? QString() : DropFolderAt(e->position().toPoint(), &row);
-        filecmd::Effect effect = folder.isEmpty()
-                                     ? filecmd::Effect::None
-                                     : m_ctrl->Commands()->DropEffectFor(data.paths, folder, e->modifiers());
-        if (m_dragging) {
-            // Onto a row of our own selection: nothing; a move into the folder shown: nothing
-            // (with the right button the menu offers a copy instead).
-            if (row >= 0 && m_ctrl->SelectionModel()->isRowSelected(row, {}))
-                effect = filecmd::Effect::None;
-            else if (row < 0 && effect == filecmd::Effect::Move)
-                effect = (e->buttons() & Qt::RightButton) ? filecmd::Effect::Copy : filecmd::Effect::None;
-        }
+        const filecmd::Effect effect =
+            EffectAt(e->mimeData(), e->position().toPoint(), e->modifiers(), m_rightDrag, &row);
         SetDropRow(effect == filecmd::Effect::None ? -1 : row);
         ArmAutoScroll(view, e->position().toPoint());
         const Qt::DropAction action = filecmd::DropActionOf(effect);
@@ -223,19 +237,21 @@ bool CListDragDrop::eventFilter(QObject* watched, QEvent* event) {
         auto* e = static_cast<QDropEvent*>(event);
         m_scrollTimer.stop();
         SetDropRow(-1);
+        // The effect is judged again by the rules of the drag: the event's own action is only
+        // the window system's default for the keys (a copy without any), not what we chose.
+        const bool right = m_rightDrag || (e->buttons() & Qt::RightButton);
+        m_rightDrag = false;
         const filecmd::FileData data = filecmd::ReadMimeData(e->mimeData());
         const QString folder = data.IsEmpty() ? QString() : DropFolderAt(e->position().toPoint());
-        if (folder.isEmpty()) {
+        filecmd::Effect effect = EffectAt(e->mimeData(), e->position().toPoint(), e->modifiers(), right);
+        if (folder.isEmpty() || effect == filecmd::Effect::None) {
             e->ignore();
             return true;
         }
-        filecmd::Effect effect = filecmd::EffectOf(e->dropAction());
-        if (effect == filecmd::Effect::None)
-            effect = filecmd::Effect::Copy;
         // The items are carried by us: the source must not delete them after a "move".
         e->setDropAction(Qt::CopyAction);
         e->accept();
-        if (e->buttons() & Qt::RightButton) {
+        if (right) {
             // A drag with the right button: the user chooses what the drop does.
             effect = AskDropEffect(view->viewport()->mapToGlobal(e->position().toPoint()), folder);
             if (effect == filecmd::Effect::None)

@@ -11,6 +11,7 @@
 class CExplorerCtrl;
 class CExplorerListView;
 class QAbstractItemView;
+class QMimeData;
 
 // Dragging rows out of a file list's views and dropping items into them: a drag starts by the
 // drag options ("Drag Type", distance), carries the selected file-system items with a picture
@@ -36,6 +37,10 @@ protected:
 private:
     void StartDrag(QAbstractItemView* view);
     QPixmap DragImage(QAbstractItemView* view, int count) const;
+    // The effect of dropping mime at a viewport point with keys (None where it cannot go), and
+    // the row it would go into (-1 for the folder shown).
+    filecmd::Effect EffectAt(const QMimeData* mime, const QPoint& viewportPos, Qt::KeyboardModifiers keys,
+                             bool rightButton, int* row = nullptr) const;
     void SetDropRow(int row);
     // The choice menu of a drop made with the right button; a filecmd effect, None for cancel.
     filecmd::Effect AskDropEffect(const QPoint& globalPos, const QString& folder);
@@ -46,6 +51,7 @@ private:
     QPoint m_pressPos;
     bool m_pressOnRow = false;
     bool m_dragging = false;
+    bool m_rightDrag = false; // the drag over us is made with the right button
     int m_dropRow = -1;
     QTimer m_scrollTimer;
     int m_scrollDirection = -1; // 0 up, 1 down, 2 left, 3 right

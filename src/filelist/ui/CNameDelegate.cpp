@@ -117,16 +117,28 @@ void CNameDelegate::setEditorData(QWidget* editor, const QModelIndex& index) con
         return;
     auto* edit = static_cast<QLineEdit*>(editor);
     CExplorerCtrl* ctrl = m_owner->Ctrl();
+    // The view selects the whole text once this returns: the selection wanted is set after it.
+    auto selectLater = [edit](int start, int length) {
+        QTimer::singleShot(0, edit, [edit, start, length] { edit->setSelection(start, length); });
+    };
     if (m_retry.active && m_retry.serial == ctrl->Model()->Row(index.row()).serial) {
         edit->setText(m_retry.text);
-        edit->setSelection(m_retry.selStart, m_retry.selLength);
+        selectLater(m_retry.selStart, m_retry.selLength);
         m_kept = m_retry.kept;
         m_retry.active = false;
         return;
     }
     const bool ctrlHeld = QGuiApplication::keyboardModifiers() & Qt::ControlModifier;
-    edit->setText(ctrl->Commands()->EditTextFor(index.row(), ctrlHeld, &m_kept));
-    edit->selectAll();
+    const QString text = ctrl->Commands()->EditTextFor(index.row(), ctrlHeld, &m_kept);
+    edit->setText(text);
+    // A file's name shown with its extension: the base name is selected, so that typing a new
+    // name keeps the extension (a new "새 텍스트 문서.txt" stays a .txt).
+    const FileItem* item = ctrl->GetItem(index.row());
+    const qsizetype dot = text.lastIndexOf(u'.');
+    if (m_kept.isEmpty() && item && !item->item.IsFolder() && dot > 0)
+        selectLater(0, int(dot));
+    else
+        edit->selectAll();
 }
 
 void CNameDelegate::setModelData(QWidget* editor, QAbstractItemModel*, const QModelIndex& index) const {

@@ -1,7 +1,11 @@
 #include "COpenWithDlg.h"
 
+#include "platform/ApplicationDatabase.h"
+#include "platform/ExecLine.h"
 #include "platform/Fs.h"
 #include "platform/IPrompt.h"
+#include "platform/Launcher.h"
+#include "platform/MimeAppsList.h"
 
 #include <QCheckBox>
 #include <QDialogButtonBox>

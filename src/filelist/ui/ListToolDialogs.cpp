@@ -61,10 +61,11 @@ bool BatchRename(CExplorerListView* view, bool foldersOnly) {
             if (const FileItem* it = ctrl->GetItem(i); it && (it->item.attributes & ns::attr::FileSystem))
                 rows.push_back(i);
     }
+    // Files and folders alike, as a single rename takes either; with Shift the folders alone.
     std::vector<int> kept;
     for (int r : rows) {
         const FileItem* it = ctrl->GetItem(r);
-        if (it && it->item.IsFolder() == foldersOnly)
+        if (it && (!foldersOnly || it->item.IsFolder()))
             kept.push_back(r);
     }
     const QStringList paths = PathsOf(ctrl, kept);

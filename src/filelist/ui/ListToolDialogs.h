@@ -8,7 +8,7 @@ class CExplorerListView;
 namespace listtools {
 
 // The rename command when it is not the in-place rename of one row: the file-system rows of the
-// selection (all rows when none is selected), files only, or folders only (Shift held). With more
+// selection (all rows when none is selected), files and folders, or folders only (Shift held). With more
 // than one the batch rename dialog opens; with one, that row's name editing starts.
 bool BatchRename(CExplorerListView* view, bool foldersOnly);
 bool CanBatchRename(const CExplorerListView* view);

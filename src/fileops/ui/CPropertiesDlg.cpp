@@ -300,7 +300,7 @@ void CPropertiesDlg::ShowTotals(const props::Totals& t, bool done) {
     // A single folder's own entry is not part of its contents.
     const std::uint64_t folders = m_singleFolder && t.folders > 0 ? t.folders - 1 : t.folders;
     if (QLabel* size = m_values.value(QStringLiteral("크기")))
-        size->setText(props::SizeWithBytesText(t.bytes));
+        size->setText(props::TotalSizeText(t.bytes, t.diskBytes));
     if (QLabel* contents = m_values.value(QStringLiteral("내용")))
         contents->setText(props::ContentsText(t.files, folders));
     QString note;

@@ -90,6 +90,16 @@ QString QuestionText(const FileOpQuestion& q) {
                               "같은 이름의 파일이 있으면 그때마다 묻습니다.")
             .arg(name);
     case FileOpQuestion::ConfirmDelete:
+        if (q.ofCopies && !q.permanent) {
+            // An undo: it must be plain that the copies go, not the originals of the same names.
+            const QString where =
+                q.folder.isEmpty() ? QStringLiteral("여러 폴더") : PathCodec::DisplayForm(q.folder);
+            const QString what = q.count > 1 ? QStringLiteral("복사해서 만든 사본 %1개를").arg(q.count)
+                                             : QStringLiteral("복사해서 만든 사본 '%1'을(를)").arg(name);
+            return QStringLiteral("복사를 취소합니다. %1 휴지통으로 옮기시겠습니까?\n\n사본이 있는 곳: %2\n"
+                                  "원본은 그대로 남습니다.")
+                .arg(what, where);
+        }
         if (q.permanent)
             return q.count > 1 ? QStringLiteral("이 %1개 항목을 영구히 삭제하시겠습니까?").arg(q.count)
                                : QStringLiteral("'%1'을(를) 영구히 삭제하시겠습니까?").arg(name);

@@ -788,8 +788,8 @@ void CFolderCtrl::dropEvent(QDropEvent* event) {
         event->ignore();
         return;
     }
-    if (event->dropAction() == Qt::CopyAction || event->dropAction() == Qt::LinkAction)
-        effect = filecmd::EffectOf(event->dropAction());
+    // The effect is the one the drag's rules give for the keys at the drop: the event's own
+    // action is only the window system's default for them (a copy without any).
     // We carry the items ourselves: the source must not remove them after a "move".
     event->setDropAction(Qt::CopyAction);
     event->accept();

@@ -13,6 +13,7 @@
 #include "platform/PathCodec.h"
 #include "platform/Volumes.h"
 #include "settings/COption.h"
+#include "tools/ui/CAttrTimeDlg.h"
 
 #include <QFileDialog>
 #include <QGuiApplication>
@@ -45,6 +46,7 @@ constexpr ListCommand kTreeCommands[] = {
     ListCommand::Collect,
     ListCommand::CollectionCopyHere,
     ListCommand::CollectionMoveHere,
+    ListCommand::Attributes,
 };
 
 } // namespace
@@ -144,6 +146,10 @@ bool CFolderTreeCommands::Execute(ListCommand command) {
     case ListCommand::Properties:
         CPropertiesDlg::Show({path}, m_tree.window());
         return true;
+    case ListCommand::Attributes: {
+        CAttrTimeDlg dlg({path}, fs::Parent(path), m_tree.window());
+        return dlg.exec() == QDialog::Accepted;
+    }
     case ListCommand::Collect:
         return collection::Collect({path});
     case ListCommand::CollectionCopyHere:
@@ -175,6 +181,7 @@ void CFolderTreeCommands::AddFolderCommands(QMenu& menu) {
     add("사본 만들기(&U)", ListCommand::Duplicate);
     add("삭제(&D)", ListCommand::Delete);
     add("이름 바꾸기(&M)...", ListCommand::Rename);
+    add("속성/날짜 바꾸기(&A)...", ListCommand::Attributes);
     if (COption::Settings().fileCollection) {
         menu.addSeparator();
         add("수집하기(&F)", ListCommand::Collect);

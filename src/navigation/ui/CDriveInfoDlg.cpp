@@ -149,12 +149,14 @@ void CDriveInfoDlg::Fill(int slot, Page& page) {
     const vol::Space space = table.SpaceOf(slot);
     if (!space.known)
         return;
-    const std::uint64_t values[3] = {space.free, space.total - std::min(space.free, space.total),
-                                     space.total};
+    // Used is what files take (total less what is not in use); what is available to the user
+    // is less than what is not in use by the blocks kept for the superuser.
+    const std::uint64_t used = space.Used();
+    const std::uint64_t values[3] = {std::min(space.free, space.total), used, space.total};
     for (int i = 0; i < 3; ++i) {
         page.exact[i]->setText(drivetext::ExactSize(values[i]));
         page.shortText[i]->setText(drivetext::ShortSize(values[i]));
     }
-    page.usage->setValue(drivetext::UsagePercent(space.total, space.free));
-    page.chart->SetSpace(space.total, space.free);
+    page.usage->setValue(drivetext::UsagePercent(space.total, space.total - used));
+    page.chart->SetSpace(space.total, used, space.free);
 }

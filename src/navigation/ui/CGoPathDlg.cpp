@@ -5,6 +5,7 @@
 #include "settings/TextHistory.h"
 
 #include <QComboBox>
+#include <QCompleter>
 #include <QDialogButtonBox>
 #include <QLabel>
 #include <QLineEdit>
@@ -28,6 +29,12 @@ CGoPathDlg::CGoPathDlg(QWidget* parent) : QDialog(parent) {
     m_combo->setMinimumWidth(360);
     m_history = texthistory::Load(kSection, kPrefix);
     m_combo->addItems(m_history);
+    // The history is offered in a list under the field: completing inside the field would put a
+    // longer remembered path in place of what is typed, and Enter would go there.
+    if (QCompleter* completer = m_combo->completer()) {
+        completer->setCompletionMode(QCompleter::PopupCompletion);
+        completer->setCaseSensitivity(Qt::CaseSensitive);
+    }
     if (!m_history.isEmpty())
         m_combo->setCurrentIndex(0);
     else
@@ -51,16 +58,22 @@ void CGoPathDlg::accept() {
     m_text = m_combo->currentText();
     const int chosen = m_combo->currentIndex();
     const bool fromList = chosen >= 0 && chosen < m_history.size() && m_history[chosen] == m_text;
-    m_history = texthistory::Push(m_history, m_text, fromList ? chosen : -1);
-    texthistory::Save(kSection, kPrefix, m_history);
+    m_chosen = fromList ? chosen : -1;
     QDialog::accept();
 }
 
-std::optional<QString> CGoPathDlg::Ask(QWidget* parent) {
+void CGoPathDlg::Remember() {
+    m_history = texthistory::Push(m_history, m_text, m_chosen);
+    m_chosen = 0;
+    texthistory::Save(kSection, kPrefix, m_history);
+}
+
+bool CGoPathDlg::Ask(QWidget* parent, const std::function<bool(const QString&)>& go) {
     CGoPathDlg dlg(parent);
-    if (dlg.exec() != QDialog::Accepted)
-        return std::nullopt;
-    return dlg.Text();
+    if (dlg.exec() != QDialog::Accepted || !go(dlg.Text()))
+        return false;
+    dlg.Remember();
+    return true;
 }
 
 std::optional<CGoPathDlg::Target> CGoPathDlg::Resolve(const QString& text, const ns::ItemIdList& base) {

@@ -5,13 +5,15 @@
 #include <QDialog>
 #include <QStringList>
 
+#include <functional>
 #include <optional>
 
 class QComboBox;
 
-// "경로 이동": asks for a path to open in the active pane, offering the last 20 paths typed or
-// chosen (profile section "Settings\GoPath", values "Path00".."Path19", newest first; a path may
-// stand there twice). Modal. UI thread.
+// "경로 이동": asks for a path to open in the active pane, offering the last 20 paths that opened
+// (profile section "Settings\GoPath", values "Path00".."Path19", newest first; a path may stand
+// there twice). The history completes what is typed in a list below the field, never in the
+// field itself: Enter goes where the typed text says. Modal. UI thread.
 class CGoPathDlg : public QDialog {
     Q_OBJECT
 public:
@@ -19,11 +21,14 @@ public:
 
     explicit CGoPathDlg(QWidget* parent = nullptr);
 
-    // Runs the dialog; the confirmed text, nullopt when cancelled.
-    static std::optional<QString> Ask(QWidget* parent);
+    // Runs the dialog and hands the confirmed text to go; only a text that go opened (returns
+    // true for) is remembered. False when cancelled or when go failed.
+    static bool Ask(QWidget* parent, const std::function<bool(const QString&)>& go);
 
-    // Writes the history (the text on top) and ends with OK.
+    // Takes the text (and which history entry it is, when one was chosen) and ends with OK.
     void accept() override;
+    // Puts the confirmed text on top of the history and writes it (after it opened).
+    void Remember();
 
     const QString& Text() const { return m_text; }
     QComboBox* Combo() const { return m_combo; }
@@ -40,5 +45,6 @@ public:
 private:
     QStringList m_history;
     QString m_text;
+    int m_chosen = -1; // the history entry confirmed as it stood, -1 for a typed text
     QComboBox* m_combo = nullptr;
 };

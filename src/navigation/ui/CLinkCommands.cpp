@@ -4,10 +4,12 @@
 
 #include "CLinkItemDlg.h"
 #include "CLinkListDlg.h"
+#include "platform/ExecLine.h"
 #include "platform/Fs.h"
 #include "platform/IPrompt.h"
 #include "platform/Launcher.h"
 #include "platform/PathCodec.h"
+#include "platform/ProgramLookup.h"
 #include "platform/namespace/NsFolder.h"
 #include "settings/COption.h"
 

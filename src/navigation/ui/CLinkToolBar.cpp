@@ -7,6 +7,7 @@
 #include "platform/Fs.h"
 #include "platform/Launcher.h"
 #include "platform/PathCodec.h"
+#include "platform/ProgramLookup.h"
 
 #include <QApplication>
 #include <QContextMenuEvent>

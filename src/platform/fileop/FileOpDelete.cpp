@@ -28,6 +28,13 @@ void Engine::RunDelete() {
         q.path = m_req.sources.first();
         q.count = int(m_req.sources.size());
         q.permanent = !toTrash;
+        q.ofCopies = m_req.undoesCopy;
+        if (q.ofCopies) {
+            q.folder = fs::Parent(Tidy(q.path));
+            for (const QString& p : m_req.sources)
+                if (fs::Parent(Tidy(p)) != q.folder)
+                    q.folder.clear();
+        }
         if (Ask(q) != FileOpAnswer::Yes) {
             m_cancelled = true;
             return;

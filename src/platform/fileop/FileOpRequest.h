@@ -59,6 +59,8 @@ struct FileOpRequest {
     std::vector<ItemIdentity> expect;
     // The sources are trash items (…/files/NAME): once one is moved out, its info record goes.
     bool fromTrash = false;
+    // The undo of a copy: the sources are the copies it made (the question says so).
+    bool undoesCopy = false;
 
     bool Has(std::uint16_t flag) const { return (flags & flag) != 0; }
     bool OneTargetPerSource() const { return Has(FOF_MULTIDESTFILES) && dests.size() == sources.size(); }

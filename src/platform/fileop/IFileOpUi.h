@@ -30,6 +30,10 @@ struct FileOpQuestion {
     int count = 1;           // ConfirmDelete: how many items
     bool permanent = false;  // ConfirmDelete: for good rather than to the trash
     bool moreToCome = false; // the "all" answers make sense (more items follow)
+    // ConfirmDelete while a copy is undone: the items are the copies it made, in folder ("" when
+    // they lie in several folders).
+    bool ofCopies = false;
+    QString folder;
 };
 
 enum class FileOpAnswer { Yes, YesToAll, No, NoToAll, Retry, Cancel };

@@ -68,7 +68,7 @@ CRenameDlg::CRenameDlg(int sourceMode, bool foldersOnly, const QStringList& path
     for (QString p : paths) {
         while (p.size() > 1 && p.endsWith(u'/'))
             p.chop(1);
-        m_engine.AddRow(p);
+        m_engine.AddRow(p, !m_foldersOnly && fs::IsDir(p));
     }
     if (m_sourceMode == 0 && !paths.isEmpty())
         m_folderPath = fs::Parent(m_engine.Rows().front().fullPath);
@@ -480,7 +480,7 @@ void CRenameDlg::EditCurrent() {
     QString oldShown = r.oldName;
     QString proposed = r.newName;
     QString extension;
-    if (m_keepExtension && !m_foldersOnly) {
+    if (m_keepExtension && !m_foldersOnly && !r.folder) {
         if (const qsizetype dot = oldShown.lastIndexOf(u'.'); dot >= 0)
             oldShown.truncate(dot);
         if (const qsizetype dot = proposed.lastIndexOf(u'.'); dot >= 0 && !IsRenameErrorText(proposed)) {

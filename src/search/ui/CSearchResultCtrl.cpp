@@ -9,10 +9,13 @@
 #include "filelist/ui/ViewStyles.h"
 #include "fileops/FileCommands.h"
 #include "fileops/ui/CPropertiesDlg.h"
+#include "platform/ApplicationDatabase.h"
+#include "platform/DesktopEntry.h"
 #include "platform/Fs.h"
 #include "platform/IPrompt.h"
 #include "platform/Launcher.h"
 #include "platform/PathCodec.h"
+#include "platform/ProgramLookup.h"
 #include "settings/COption.h"
 #include "tools/ui/CParamExecDlg.h"
 
@@ -682,6 +685,10 @@ bool CSearchResultCtrl::eventFilter(QObject* watched, QEvent* event) {
             break;
         auto* e = static_cast<QKeyEvent*>(event);
         const Qt::KeyboardModifiers mods = e->modifiers() & ~Qt::KeypadModifier;
+        // Return that ends a name edit comes up here from the edit box once it has passed it
+        // on: it confirms the name and opens nothing.
+        if (QWidget* focus = QApplication::focusWidget(); focus && focus != view && view->isAncestorOf(focus))
+            break;
         if (e->key() == Qt::Key_Return || e->key() == Qt::Key_Enter) {
             if (mods == Qt::NoModifier) {
                 OpenSelection(false);

@@ -1,7 +1,7 @@
 #include "CParamExecDlg.h"
 
+#include "platform/ExecLine.h"
 #include "platform/IPrompt.h"
-#include "platform/Launcher.h"
 #include "platform/PathCodec.h"
 
 #include <QDialogButtonBox>

@@ -1,23 +1,28 @@
 #include "SingleInstance.h"
 
-#include "AppPaths.h"
+#include "RuntimeFolder.h"
 
+#include <QFile>
 #include <QLocalServer>
 #include <QLocalSocket>
-#include <QLockFile>
 #include <QTimer>
 
+#include <cerrno>
+#include <fcntl.h>
 #include <memory>
-#include <string>
+#include <sys/file.h>
 #include <sys/socket.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 namespace {
 
-constexpr qsizetype TokenLength = qsizetype(std::char_traits<char>::length(CSingleInstance::WakeToken));
 // A client that has not said its token and hung up within this time is dropped, so that a stuck
 // or idle connection cannot stay open for ever.
 constexpr int ClientTimeoutMs = 3000;
+// A lock file removed by the owner before us as it let go is tried again: once or twice in a
+// race, never more than this.
+constexpr int LockAttempts = 16;
 
 // Only a process of the same user may wake the owner. The socket's folder is private already;
 // this also turns away root and anyone who got hold of a descriptor some other way.
@@ -32,10 +37,15 @@ bool PeerIsSameUser(const QLocalSocket* socket) {
 
 } // namespace
 
-CSingleInstance::CSingleInstance(const QString& name, QObject* parent) : QObject(parent) {
-    const QString runtime = AppPaths::RuntimeDir();
+CSingleInstance::CSingleInstance(const QString& name, QObject* parent)
+    : CSingleInstance(name, QByteArray(WakeToken), QString(), parent) {}
+
+CSingleInstance::CSingleInstance(const QString& name, const QByteArray& token, const QString& folder,
+                                 QObject* parent)
+    : QObject(parent), m_token(token) {
+    const QString runtime = folder.isEmpty() ? RuntimeFolder() : folder;
     const bool plainName = !name.isEmpty() && !name.contains(u'/') && name != u"." && name != u"..";
-    if (!runtime.isEmpty() && plainName) {
+    if (!runtime.isEmpty() && plainName && !m_token.isEmpty()) {
         m_lockPath = runtime + u'/' + name + QStringLiteral(".lock");
         m_socketPath = runtime + u'/' + name + QStringLiteral(".sock");
     }
@@ -46,47 +56,79 @@ CSingleInstance::~CSingleInstance() {
 }
 
 CSingleInstance::AcquireResult CSingleInstance::TryAcquire() {
+    const AcquireResult lock = TryLock();
+    if (lock != AcquireResult::Acquired)
+        return lock;
+    if (Listen())
+        return AcquireResult::Acquired;
+    Release();
+    return AcquireResult::Unavailable;
+}
+
+CSingleInstance::AcquireResult CSingleInstance::TryLock() {
     if (IsHeld())
         return AcquireResult::Acquired;
     if (m_lockPath.isEmpty())
         return AcquireResult::Unavailable;
-
-    auto lock = std::make_unique<QLockFile>(m_lockPath);
-    // No age limit: a lock is stale only when the process named in it is gone. The owner may run
-    // for weeks without touching the file.
-    lock->setStaleLockTime(0);
-    if (!lock->tryLock(0)) {
-        return lock->error() == QLockFile::LockFailedError ? AcquireResult::HeldElsewhere
-                                                           : AcquireResult::Unavailable;
+    const QByteArray path = QFile::encodeName(m_lockPath);
+    for (int attempt = 0; attempt < LockAttempts; ++attempt) {
+        const int fd = ::open(path.constData(), O_RDWR | O_CREAT | O_CLOEXEC | O_NOFOLLOW | O_NOCTTY, 0600);
+        if (fd < 0)
+            return AcquireResult::Unavailable;
+        if (::flock(fd, LOCK_EX | LOCK_NB) != 0) {
+            const int e = errno;
+            ::close(fd);
+            return e == EWOULDBLOCK ? AcquireResult::HeldElsewhere : AcquireResult::Unavailable;
+        }
+        // The owner before us removes the file before it lets go: a lock on a file that no longer
+        // stands at the name is no lock at all (whoever opens the name now gets another file).
+        struct stat held {
+        }, named{};
+        if (::fstat(fd, &held) != 0 || ::lstat(path.constData(), &named) != 0 ||
+            held.st_dev != named.st_dev || held.st_ino != named.st_ino) {
+            ::close(fd);
+            continue;
+        }
+        const QByteArray pid = QByteArray::number(qint64(::getpid())) + '\n';
+        if (::ftruncate(fd, 0) == 0) {
+            [[maybe_unused]] const ssize_t n = ::write(fd, pid.constData(), size_t(pid.size()));
+        }
+        m_lockFd = fd;
+        return AcquireResult::Acquired;
     }
+    return AcquireResult::Unavailable;
+}
 
+bool CSingleInstance::Listen() {
+    if (!IsHeld())
+        return false;
+    if (m_server)
+        return true;
     // The lock is ours, so a socket file left behind belongs to a dead owner.
     QLocalServer::removeServer(m_socketPath);
-    auto server = std::make_unique<QLocalServer>();
+    auto server = std::make_unique<QLocalServer>(this);
     server->setSocketOptions(QLocalServer::UserAccessOption);
     server->setMaxPendingConnections(8);
-    if (!server->listen(m_socketPath)) {
-        lock->unlock();
-        return AcquireResult::Unavailable;
-    }
+    if (!server->listen(m_socketPath))
+        return false;
     connect(server.get(), &QLocalServer::newConnection, this, &CSingleInstance::OnNewConnection);
-    m_lock = std::move(lock);
     m_server = std::move(server);
-    return AcquireResult::Acquired;
+    return true;
 }
 
 bool CSingleInstance::Release() {
     if (!IsHeld())
         return false;
-    m_server->close(); // also removes the socket file
-    m_server.reset();  // and with it the accepted sockets (its children)
-    m_lock->unlock();
-    m_lock.reset();
+    if (m_server) {
+        m_server->close(); // also removes the socket file
+        m_server.reset();  // and with it the accepted sockets (its children)
+    }
+    // Removed while still locked: one who opened the file meanwhile sees that it is gone once the
+    // lock is free, and tries the name again.
+    ::unlink(QFile::encodeName(m_lockPath).constData());
+    ::close(m_lockFd);
+    m_lockFd = -1;
     return true;
-}
-
-bool CSingleInstance::IsHeld() const {
-    return m_lock && m_lock->isLocked() && m_server;
 }
 
 bool CSingleInstance::NotifyOwner(int timeoutMs) const {
@@ -96,7 +138,7 @@ bool CSingleInstance::NotifyOwner(int timeoutMs) const {
     socket.connectToServer(m_socketPath, QIODevice::WriteOnly);
     if (!socket.waitForConnected(timeoutMs))
         return false;
-    if (socket.write(WakeToken, TokenLength) != TokenLength)
+    if (socket.write(m_token) != m_token.size())
         return false;
     while (socket.bytesToWrite() > 0) {
         if (!socket.waitForBytesWritten(timeoutMs))
@@ -109,6 +151,7 @@ bool CSingleInstance::NotifyOwner(int timeoutMs) const {
 }
 
 void CSingleInstance::OnNewConnection() {
+    const qsizetype tokenLength = m_token.size();
     while (QLocalSocket* socket = m_server->nextPendingConnection()) {
         // The socket is a child of the server: it goes when it is done or with the server.
         auto drop = [this, socket] {
@@ -120,20 +163,22 @@ void CSingleInstance::OnNewConnection() {
             drop();
             continue;
         }
-        socket->setReadBufferSize(TokenLength + 1);
+        // One byte past the token decides: nothing more is taken off the socket, however much a
+        // client sends.
+        socket->setReadBufferSize(tokenLength + 1);
         auto received = std::make_shared<QByteArray>();
         // Collects what the client sends; more than the token is not the token.
-        auto collect = [socket, received] {
-            *received += socket->read(TokenLength + 1 - received->size());
-            return received->size() <= TokenLength;
+        auto collect = [socket, received, tokenLength] {
+            *received += socket->read(tokenLength + 1 - received->size());
+            return received->size() <= tokenLength;
         };
         connect(socket, &QLocalSocket::readyRead, this, [collect, drop] {
             if (!collect())
                 drop();
         });
         // The client has hung up: wake only when it said exactly the token.
-        auto finish = [this, socket, received, collect, drop] {
-            const bool token = collect() && *received == QByteArray(WakeToken, TokenLength);
+        auto finish = [this, received, collect, drop] {
+            const bool token = collect() && *received == m_token;
             drop();
             // Queued, so that a receiver may Release() (and so delete this socket) safely.
             if (token)
