@@ -29,8 +29,9 @@ set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS_PRIVATE_DIRS "${ORVANE_PRIVATE_LIBDIR}")
 # Korean fonts for the interface; xdg-open and xdg-email open files, web pages and mail.
 set(CPACK_DEBIAN_PACKAGE_DEPENDS "fonts-nanum | fonts-noto-cjk, xdg-utils")
-# gio mounts network folders; gsettings sets the wallpaper under GNOME-like desktops.
-set(CPACK_DEBIAN_PACKAGE_RECOMMENDS "libglib2.0-bin")
+# gio mounts network folders; gsettings sets the wallpaper under GNOME-like desktops; Qt's own
+# dialogs and buttons speak Korean with Qt's translations.
+set(CPACK_DEBIAN_PACKAGE_RECOMMENDS "libglib2.0-bin, qt6-translations-l10n")
 set(CPACK_DEBIAN_PACKAGE_SUGGESTS "x-terminal-emulator")
 set(CPACK_DEBIAN_PACKAGE_CONTROL_STRICT_PERMISSION ON)
 

@@ -10,10 +10,10 @@ namespace sysfolder {
 namespace {
 
 const char* const kLabels[kCount] = {
-    "바탕 화면(&T)",   "내 문서(&D)",       "내 컴퓨터(&C)",       "네트워크 환경(&N)", "시스템 설정(&C)",
+    "바탕 화면(&T)",   "내 문서(&D)",       "내 컴퓨터(&C)",       "네트워크 환경(&N)", "시스템 설정(&Y)",
     "휴지통(&E)",      "프로그램(&P)",      "프로그램 공용(&O)",   "윈도우즈(&W)",      "윈도우즈 시스템(&S)",
     "폰트(&F)",        "프로그램 메뉴(&A)", "임시(Temp)(&M)",      "즐겨찾기(&I)",      "인터넷 캐쉬(&H)",
-    "인터넷 쿠키(&C)", "보내기(&N)",        "최근 실행된 문서(&R)"};
+    "인터넷 쿠키(&K)", "보내기(&U)",        "최근 실행된 문서(&R)"};
 
 std::optional<ns::ItemIdList> ExistingFolder(const QStringList& candidates) {
     for (const QString& c : candidates)
@@ -21,6 +21,8 @@ std::optional<ns::ItemIdList> ExistingFolder(const QStringList& candidates) {
             return ns::ItemIdList::FromPath(c);
     return std::nullopt;
 }
+
+constexpr int kFontsIndex = 10;
 
 } // namespace
 
@@ -60,11 +62,8 @@ std::optional<ns::ItemIdList> Folder(int i) {
         return ExistingFolder({QStringLiteral("/usr/bin")});
     case 7:
         return ExistingFolder({QStringLiteral("/usr/share")});
-    case 10: {
-        QStringList c = QStandardPaths::standardLocations(QStandardPaths::FontsLocation);
-        c << QStringLiteral("/usr/share/fonts");
-        return ExistingFolder(c);
-    }
+    case kFontsIndex:
+        return ItemIdList::FromPath(UserFontsPath());
     case 11: {
         QStringList c = QStandardPaths::standardLocations(QStandardPaths::ApplicationsLocation);
         c << QStringLiteral("/usr/share/applications");
@@ -77,6 +76,18 @@ std::optional<ns::ItemIdList> Folder(int i) {
     default:
         return std::nullopt; // 시스템 설정, 윈도우즈, 윈도우즈 시스템, 즐겨찾기, 쿠키, 보내기, 최근 문서
     }
+}
+
+bool Prepare(int i) {
+    if (i != kFontsIndex)
+        return true;
+    const QString path = UserFontsPath();
+    return fs::IsDir(path) || (fs::MakeDirs(path) == 0 && fs::IsDir(path));
+}
+
+QString UserFontsPath() {
+    return fs::Join(fs::Clean(QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation)),
+                    QStringLiteral("fonts"));
 }
 
 } // namespace sysfolder

@@ -17,7 +17,14 @@ QString Label(int i);
 int CommandId(int i);
 // The entry of a command, or -1.
 int IndexOfCommand(int id);
-// The folder of entry i, or nullopt when it has none on Linux (or the folder is missing).
+// The folder of entry i, or nullopt when it has none on Linux (or the folder is missing). "폰트"
+// is the user's own font folder (fonts put there are installed for the user), which need not
+// exist yet: Prepare makes it.
 std::optional<ns::ItemIdList> Folder(int i);
+// Makes the folder of entry i where the program keeps it ready ("폰트"); true when the folder
+// exists afterwards (entries of other kinds: always true).
+bool Prepare(int i);
+// The user's font folder: "fonts" in the XDG data folder (~/.local/share/fonts).
+QString UserFontsPath();
 
 } // namespace sysfolder

@@ -5,7 +5,10 @@
 #include "BuildInfo.h"
 #include "app/ui/CExplorerApp.h"
 #include "app/ui/CMainFrame.h"
+#include "controls/ui/CContextMenuKey.h"
 #include "controls/ui/CMessageBoxPrompt.h"
+#include "controls/ui/CWindowBackground.h"
+#include "controls/ui/QtTranslations.h"
 #include "fileops/CFileOpThread.h"
 #include "pictures/CImageLib.h"
 #include "platform/PathCodec.h"
@@ -89,6 +92,9 @@ int main(int argc, char** argv) {
     QApplication::setApplicationVersion(QStringLiteral("1.70"));
     QGuiApplication::setDesktopFileName(QStringLiteral(ORVANE_APP_ID)); // its desktop entry
     QApplication::setQuitOnLastWindowClosed(false);
+    InstallQtTranslations(qapp);
+    CContextMenuKey::Install(qapp);
+    CWindowBackground::Install(qapp);
 
     QCommandLineParser parser;
     parser.setApplicationDescription(QStringLiteral("Orvane 파일 관리자"));

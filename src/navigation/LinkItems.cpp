@@ -171,6 +171,21 @@ QString VirtualTreePath(const ns::ItemIdList& id) {
     return names.join(u'\\');
 }
 
+QString ShownPath(const QString& storedPath) {
+    if (IsRealPath(storedPath) || storedPath.startsWith(QLatin1String("::{")))
+        return PathCodec::DisplayForm(storedPath);
+    const QStringList parts = storedPath.split(u'\\');
+    QString out;
+    bool inFs = false;
+    for (qsizetype i = 0; i < parts.size(); ++i) {
+        if (i > 0 && !(inFs && parts[i - 1] == QLatin1String("/")))
+            out += inFs ? QStringView(u"/") : kShownTreeSeparator;
+        inFs = inFs || parts[i] == QLatin1String("/");
+        out += PathCodec::DisplayForm(parts[i]);
+    }
+    return out;
+}
+
 bool IsRealPath(const QString& path) {
     return path.startsWith(u'/');
 }
@@ -230,7 +245,7 @@ PathChoice ChoosePath(const ns::ItemIdList& id, bool linkRealPath) {
 
 QString AskRealPathText(const QString& realForm, const QString& virtualForm) {
     return QStringLiteral("실제 경로로 설정하시겠습니까?\n\n실제 경로: '%1'\n가상 트리 경로: '%2'")
-        .arg(PathCodec::DisplayForm(realForm), PathCodec::DisplayForm(virtualForm));
+        .arg(PathCodec::DisplayForm(realForm), ShownPath(virtualForm));
 }
 
 std::optional<QString> ShortcutTarget(const QString& path) {
@@ -295,14 +310,14 @@ QList<LinkItem> QuickLaunchItems(const QString& desktopFolder) {
 
 QString BarToolTip(const LinkItem& item, bool withName) {
     const QString name = withName ? QStringLiteral("이름: \"%1\"\n").arg(item.name) : QString();
-    const QString path = PathCodec::DisplayForm(item.path);
+    const QString path = ShownPath(item.path);
     if (item.hotKey >= 0)
         return QStringLiteral("%1경로: \"%2\"\n단축키: Ctrl+%3").arg(name, path).arg(item.hotKey);
     return QStringLiteral("%1경로: \"%2\"\n단축키: 없음").arg(name, path);
 }
 
 QString LinkWindowToolTip(const LinkItem& item) {
-    const QString path = QStringLiteral("경로: \"%1\"").arg(PathCodec::DisplayForm(item.path));
+    const QString path = QStringLiteral("경로: \"%1\"").arg(ShownPath(item.path));
     if (item.hotKey >= 0)
         return QStringLiteral("%1\r\n단축키: Ctrl+%2").arg(path).arg(item.hotKey);
     return QStringLiteral("%1\r\n단축키: 없음").arg(path);

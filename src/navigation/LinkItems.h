@@ -63,6 +63,13 @@ int FindHotKey(const QList<LinkItem>& items, int digit);
 // The virtual tree path of a virtual folder ("바탕 화면", "바탕 화면\내 컴퓨터", ...); for a
 // file-system item the ancestors' display names from the desktop ("바탕 화면\내 컴퓨터\/\home").
 QString VirtualTreePath(const ns::ItemIdList& id);
+// What the window draws between two names of a virtual path. A stored tree path keeps "\", but
+// Korean fonts draw that as "₩", and "/" would read as part of a file-system path.
+inline constexpr QStringView kShownTreeSeparator = u" \u203A ";
+// A stored path as the user reads it: a file-system path in its display form; a virtual tree
+// path with its names joined by kShownTreeSeparator, the part from a "/" component on (the
+// file-system folders below the root) joined by "/" ("바탕 화면 › 내 컴퓨터 › /home/me").
+QString ShownPath(const QString& storedPath);
 // The item a stored path names, or nullopt when it names nothing now. Absolute paths and
 // "::{GUID}" names are taken as they are (the item need not exist: opening says so); a virtual
 // tree path is walked from the desktop, each component the first child whose display name equals

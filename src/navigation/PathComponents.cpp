@@ -21,15 +21,20 @@ Layout Build(const ns::ItemIdList& folder, bool realPath) {
                 break;
         }
     }
-    const QChar separator = realPath ? u'/' : u'\\';
     for (size_t i = 0; i < chain.size(); ++i) {
         const ns::ItemIdList& id = chain[i];
         const QString name = PathCodec::DisplayForm(id.IsDesktop() ? ns::VirtualDisplayName(ns::Root::Desktop)
                                                                    : links::DisplayNameOf(id));
-        // In the real form the root "/" is its own separator: "/home", not "//home".
-        if (i > 0 && !(realPath && chain[i - 1].IsFs() && chain[i - 1].path() == QLatin1String("/"))) {
-            out.components.back().separator = out.text.size();
-            out.text += separator;
+        // File-system folders are joined by "/", where the root "/" is its own separator ("/home",
+        // not "//home"); virtual folders by the shown tree separator.
+        if (i > 0) {
+            const ns::ItemIdList& before = chain[i - 1];
+            const QStringView separator = before.IsFs() ? QStringView(u"/") : links::kShownTreeSeparator;
+            if (!(before.IsFs() && before.path() == QLatin1String("/"))) {
+                out.components.back().separator = out.text.size();
+                out.components.back().separatorLength = separator.size();
+                out.text += separator;
+            }
         }
         Component c;
         c.offset = out.text.size();
@@ -48,7 +53,7 @@ int ComponentAt(const Layout& layout, qsizetype index, bool* onSeparator) {
         const Component& c = layout.components[i];
         if (index >= c.offset && index < c.offset + c.length)
             return int(i);
-        if (c.separator >= 0 && index == c.separator) {
+        if (c.separator >= 0 && index >= c.separator && index < c.separator + c.separatorLength) {
             if (onSeparator)
                 *onSeparator = true;
             return int(i);

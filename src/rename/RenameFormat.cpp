@@ -3,8 +3,6 @@
 #include "platform/FileTime.h"
 #include "platform/PathCodec.h"
 
-#include <QTextBoundaryFinder>
-
 #include <algorithm>
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -18,12 +16,6 @@ bool TooLong(const QString& s) {
     if (s.size() * 3 <= kMaxRenameNameBytes)
         return false;
     return PathCodec::Encode(s).size() > kMaxRenameNameBytes;
-}
-
-// True when the unit at i is an escaped raw byte, not the second half of a surrogate pair.
-bool IsEscapedByte(QStringView s, qsizetype i) {
-    const char16_t u = s[i].unicode();
-    return u >= 0xDC80 && u <= 0xDCFF && !(i > 0 && s[i - 1].isHighSurrogate());
 }
 
 QString BaseOf(const QString& name) { // up to the last ".", or the whole name
@@ -118,40 +110,11 @@ std::vector<qsizetype> RenameCharStarts(QStringView name) {
     std::vector<qsizetype> starts;
     const qsizetype n = name.size();
     starts.reserve(size_t(n));
-    // Plain text (no surrogate, no combining mark, no line break) has one character per unit.
-    const bool plain = std::all_of(name.begin(), name.end(), [](QChar c) {
-        const char16_t u = c.unicode();
-        return u >= 0x20 && u < 0x300;
-    });
-    if (plain) {
-        for (qsizetype i = 0; i < n; ++i)
-            starts.push_back(i);
-        return starts;
-    }
-    const QString text = name.toString();
-    QTextBoundaryFinder finder(QTextBoundaryFinder::Grapheme, text);
-    qsizetype pos = 0;
-    while (pos < n) {
-        starts.push_back(pos);
-        if (IsEscapedByte(name, pos)) {
-            ++pos;
-            continue;
-        }
-        finder.setPosition(pos);
-        qsizetype next = finder.toNextBoundary();
-        if (next <= pos || next > n)
-            next = n;
-        // An escaped raw byte never joins the character before it (a combining mark after it is
-        // a character of its own, too), and a surrogate pair is never cut.
-        for (qsizetype q = pos + 1; q < next; ++q) {
-            if (IsEscapedByte(name, q) || (q > 0 && IsEscapedByte(name, q - 1))) {
-                next = q;
-                break;
-            }
-        }
-        if (next < n && name[next].isLowSurrogate() && name[next - 1].isHighSurrogate())
-            ++next;
-        pos = next;
+    for (qsizetype i = 0; i < n; ++i) {
+        starts.push_back(i);
+        // A surrogate pair is one code point; a lone surrogate (an escaped raw byte) stands alone.
+        if (name[i].isHighSurrogate() && i + 1 < n && name[i + 1].isLowSurrogate())
+            ++i;
     }
     return starts;
 }

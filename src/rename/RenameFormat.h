@@ -30,11 +30,12 @@ bool HasForbiddenNameChar(QStringView text);
 // empty unless mayBeEmpty (the replacement may be empty).
 bool IsValidRuleText(const QString& text, bool mayBeEmpty);
 
-// Characters of a name as the rules count them, for positions and lengths: what a reader sees as
-// one character (a user-perceived character: a letter with its combining marks, a Hangul syllable
-// in either normal form, an emoji with its modifiers, never half a surrogate pair), and each
-// escaped raw byte of a name that is not UTF-8 (PathCodec's U+DC80+byte) on its own. Returns the
-// UTF-16 offset where each character starts; their count is the name's length in characters.
+// Characters of a name as the rules count them, for positions and lengths: one code point each,
+// as the list draws them (a combining mark or a Hangul jamo counts on its own, so that inserting
+// n characters and deleting the same n always gives the name back), never half a surrogate pair,
+// and each escaped raw byte of a name that is not UTF-8 (PathCodec's U+DC80+byte) on its own.
+// Returns the UTF-16 offset where each character starts; their count is the name's length in
+// characters.
 std::vector<qsizetype> RenameCharStarts(QStringView name);
 // The UTF-16 offset of character index (clamped to 0..count: the end for anything beyond).
 qsizetype RenameCharOffset(const std::vector<qsizetype>& starts, qsizetype size, qsizetype index);

@@ -202,8 +202,10 @@ qint64 CFileSearch::Run(const std::stop_token& stop, const HitSink& sink) {
         if ((kind == 1 && !isFolder) || (kind == 2 && isFolder))
             return true;
         bool matched = false;
-        for (const QString& pattern : m_patterns) {
-            if (WildcardMatch(pattern, e.name, m_flags) == 0) {
+        for (const SearchPattern& pattern : m_patterns) {
+            const unsigned flags =
+                pattern.contains ? (m_flags & ~unsigned(WILDCARD_LEADING_PERIOD)) : m_flags;
+            if (WildcardMatch(pattern.text, e.name, flags) == 0) {
                 matched = true;
                 break;
             }

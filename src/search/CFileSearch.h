@@ -1,5 +1,6 @@
 #pragma once
 
+#include "SearchPatterns.h"
 #include "platform/Fs.h"
 
 #include <QString>
@@ -49,13 +50,13 @@ public:
     // progress; the hits so far are still delivered. Locations that cannot be listed are skipped.
     qint64 Run(const std::stop_token& stop, const HitSink& sink);
 
-    const QStringList& Patterns() const { return m_patterns; }
+    QStringList Patterns() const { return SearchPatternTexts(m_patterns); }
     unsigned MatchFlags() const { return m_flags; }
     bool WasStopped() const { return m_stopped; }
 
 private:
     SearchCriteria m_criteria;
-    QStringList m_patterns;
+    std::vector<SearchPattern> m_patterns;
     unsigned m_flags;
     bool m_stopped = false;
 };

@@ -40,17 +40,22 @@ QString LocalDrivesText(const QStringList& mounts) {
 }
 
 std::vector<Entry> InitialEntries(const std::vector<vol::Volume>& volumes, const QString& desktopPath,
-                                  const QString& documentsPath) {
+                                  const QString& documentsPath, const QString& homePath) {
     std::vector<Entry> out;
+    const auto isHome = [&](const QString& path) {
+        return !homePath.isEmpty() && !path.isEmpty() && Canonical(path) == Canonical(homePath);
+    };
     Entry desktop;
     desktop.text = QStringLiteral("바탕 화면");
     desktop.path = desktopPath;
     desktop.iconName = QStringLiteral("user-desktop");
+    desktop.standIn = isHome(desktopPath);
     out.push_back(desktop);
     Entry docs;
     docs.text = QStringLiteral("내 문서");
     docs.path = documentsPath;
     docs.iconName = QStringLiteral("folder-documents");
+    docs.standIn = isHome(documentsPath);
     out.push_back(docs);
     Entry computer;
     computer.kind = Kind::Computer;
@@ -95,7 +100,7 @@ Entry FolderEntry(const QString& path) {
 int FindFolder(const std::vector<Entry>& entries, const QString& path) {
     const QString wanted = Canonical(path);
     for (size_t i = 0; i < entries.size(); ++i)
-        if (entries[i].kind == Kind::Folder && !entries[i].path.isEmpty() &&
+        if (entries[i].kind == Kind::Folder && !entries[i].standIn && !entries[i].path.isEmpty() &&
             (entries[i].path == path || Canonical(entries[i].path) == wanted))
             return int(i);
     return -1;

@@ -28,19 +28,25 @@ struct Entry {
     QStringList mounts; // Computer, LocalDrives: the volumes' mount points, in slot order
     QString iconName;   // a freedesktop icon name
     int indent = 0;     // 1 for the drives and the folders added later
+    // Folder: path is only where a search of the entry walks, not the folder the entry names (the
+    // desktop without a folder of its own, the documents without theirs, both searched in the home
+    // folder). Such an entry is never the one found for that path.
+    bool standIn = false;
 };
 
 // The entries a new pane starts with: the desktop, the documents, the computer, the local hard
 // drives, one per volume, and "찾아보기...". The local hard drives entry (index
-// kLocalDrivesIndex) is the one selected at the start.
+// kLocalDrivesIndex) is the one selected at the start. A desktop or documents path that is the
+// home folder itself makes its entry a stand-in (see Entry).
 constexpr int kLocalDrivesIndex = 3;
 std::vector<Entry> InitialEntries(const std::vector<vol::Volume>& volumes, const QString& desktopPath,
-                                  const QString& documentsPath);
+                                  const QString& documentsPath, const QString& homePath = {});
 // "로컬 하드 드라이브 (/;/home)".
 QString LocalDrivesText(const QStringList& mounts);
 // An entry for a folder (added by the pane toggle, a typed location or the folder picker).
 Entry FolderEntry(const QString& path);
-// The index of the folder entry of path (same folder: the same canonical path), -1 when none.
+// The index of the folder entry of path (same folder: the same canonical path; stand-ins do not
+// count), -1 when none.
 int FindFolder(const std::vector<Entry>& entries, const QString& path);
 
 // A typed location: "~" or a path beginning with "~/" is taken from the home folder, one

@@ -6,6 +6,7 @@
 #include "app/ui/CAccelTableDlg.h"
 #include "app/ui/CExplorerView.h"
 #include "app/ui/CMainFrame.h"
+#include "controls/ui/CContextMenuKey.h"
 #include "filelist/CExplorerCtrl.h"
 #include "filelist/ui/CExplorerListView.h"
 #include "foldertree/ui/CFolderCtrl.h"
@@ -14,6 +15,7 @@
 #include "platform/Volumes.h"
 #include "settings/COption.h"
 #include "tools/ui/CAttrTimeDlg.h"
+#include "util/ShownWindows.h"
 #include "util/TestReset.h"
 
 #include <QApplication>
@@ -237,7 +239,7 @@ private slots:
         QCOMPARE(ActionOf(f->menuBar(), cmd::CopyName)->text(),
                  QStringLiteral("이름 복사(&N)\tCtrl+Shift+C"));
         QCOMPARE(ActionOf(f->menuBar(), cmd::CopyDeveloperPath)->text(),
-                 QStringLiteral("개발자 경로명 복사(&D)\tShift+Alt+C"));
+                 QStringLiteral("개발자 경로명 복사(&G)\tShift+Alt+C"));
         QCOMPARE(ActionOf(f->menuBar(), cmd::Undo)->text(), QStringLiteral("실행 취소(&U)\tCtrl+Z"));
         QCOMPARE(ActionOf(f->menuBar(), cmd::SelectNone)->text(), QStringLiteral("모두 선택 해제(&L)"));
         QCOMPARE(ActionOf(f->menuBar(), cmd::GoRoot)->text(), QStringLiteral("루트로 이동(&R)\t\\"));
@@ -361,16 +363,57 @@ private slots:
         QVERIFY(!assign->isEnabled());
     }
 
-private:
-    CMainFrame* MakeFrame() {
-        m_frame = std::make_unique<CMainFrame>();
-        m_frame->resize(1000, 700);
-        m_frame->InitialUpdate();
-        m_frame->show();
-        QApplication::setActiveWindow(m_frame.get());
-        [[maybe_unused]] bool active = QTest::qWaitForWindowActive(m_frame.get());
-        return m_frame.get();
+    // Shift+F10 opens the menu of the focused control, as the Menu key does: the list's item menu
+    // for its selection, the tree's, a text field's; the shortcut editor's key field keeps the
+    // key to assign it.
+    void shiftF10OpensTheContextMenu() {
+        CContextMenuKey::Install(*qApp);
+        QFile f(m_dir.filePath("a.txt"));
+        QVERIFY(f.open(QIODevice::WriteOnly));
+        f.close();
+        CMainFrame* frame = MakeFrame();
+        CExplorerView* pane = frame->GetPane(-1);
+        QTRY_VERIFY(pane->List()->FindRowByPath(m_dir.filePath("a.txt")) >= 0);
+        pane->List()->SelectRow(pane->List()->FindRowByPath(m_dir.filePath("a.txt")));
+        // Each menu that opens: its first entries; it is closed at once.
+        QStringList opened;
+        auto catcher = std::make_unique<testutil::CPopupCatcher>([&](QMenu* menu) {
+            QStringList texts;
+            for (QAction* a : menu->actions())
+                if (!a->isSeparator())
+                    texts << a->text();
+            opened << texts.mid(0, 2).join(u'|');
+        });
+        const auto press = [&](QWidget* w) {
+            QApplication::setActiveWindow(w->window());
+            w->setFocus();
+            QTRY_VERIFY(w->hasFocus());
+            QTest::keyClick(w, Qt::Key_F10, Qt::ShiftModifier);
+        };
+        press(pane->ListView()->CurrentView());
+        QCOMPARE(opened.value(0), QStringLiteral("열기(&O)|연결 프로그램(&H)..."));
+        if (!pane->FolderCtrl()->isVisible())
+            frame->ExecuteCommand(cmd::ViewFolderPane);
+        QTRY_VERIFY(pane->FolderCtrl()->isVisible());
+        press(pane->FolderCtrl());
+        QVERIFY2(opened.value(1).startsWith(QStringLiteral("잘라내기(&T)")), qPrintable(opened.join(u'/')));
+        press(pane->AddressBar()->lineEdit());
+        QCOMPARE(opened.size(), 3);                                    // the text field's own menu
+        QTest::keyClick(pane->ListView()->CurrentView(), Qt::Key_F10); // F10 alone opens nothing
+        QCOMPARE(opened.size(), 3);
+        catcher.reset();
+
+        CAccelTableDlg dlg(frame->AccelTable(), frame->menuBar());
+        dlg.show();
+        auto* keyEdit = dlg.findChild<CKeyEdit*>("keyEdit");
+        keyEdit->setFocus();
+        QTRY_VERIFY(keyEdit->hasFocus());
+        QTest::keyClick(keyEdit, Qt::Key_F10, Qt::ShiftModifier);
+        QCOMPARE(keyEdit->text(), QStringLiteral("Shift + F10"));
     }
+
+private:
+    CMainFrame* MakeFrame() { return testutil::ShowFrame(m_frame, QSize(1000, 700)); }
 
     CScriptedPrompt m_prompt;
     QTemporaryDir m_dir;

@@ -47,6 +47,7 @@ private slots:
     void commandLineOpensPaneOne();
     void tipDialogAdvancesAndStores();
     void dialogsOfFixedContentsAreNotResizable();
+    void aboutBoxNamesWhatItRunsOn();
     void panesCopyThroughTheEngine();
     void interruptedRenameIsOfferedAtStart_data();
     void interruptedRenameIsOfferedAtStart();
@@ -474,6 +475,25 @@ void TestExplorerApp::dialogsOfFixedContentsAreNotResizable() {
         QCoreApplication::processEvents();
         QCOMPARE(tip.size(), size);
     }
+}
+
+// The About box lists the program, the libraries it runs on and the desktop, each with a version
+// or a name that says something (never "Unknown", never a library the program does not use).
+void TestExplorerApp::aboutBoxNamesWhatItRunsOn() {
+    qputenv("XDG_CURRENT_DESKTOP", "ubuntu:GNOME");
+    QCOMPARE(CAboutDlg::DesktopLine(), QStringLiteral("ubuntu (offscreen)"));
+    qunsetenv("XDG_CURRENT_DESKTOP");
+    QCOMPARE(CAboutDlg::DesktopLine(), QStringLiteral("offscreen"));
+    const QList<QStringList> rows = CAboutDlg::ModuleRows();
+    QStringList names;
+    for (const QStringList& r : rows) {
+        QCOMPARE(r.size(), 2);
+        QVERIFY2(!r[1].isEmpty() && !r[1].contains(QLatin1String("Unknown")), qPrintable(r.join(u' ')));
+        names << r[0];
+    }
+    QCOMPARE(names, (QStringList{"Orvane", "Qt", "GraphicsMagick", "데스크톱"}));
+    QCOMPARE(rows[1][1], QString::fromLatin1(qVersion()));
+    QVERIFY2(rows[2][1].at(0).isDigit(), qPrintable(rows[2][1]));
 }
 
 void TestExplorerApp::panesCopyThroughTheEngine() {

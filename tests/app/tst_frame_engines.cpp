@@ -14,6 +14,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QTemporaryDir>
 #include <QtTest>
 
@@ -412,6 +413,17 @@ void TestFrameEngines::systemFolders() {
     QCOMPARE(*sysfolder::Folder(12), ItemIdList::FromPath(QDir::tempPath()));
     QVERIFY(!sysfolder::Folder(4)); // 시스템 설정
     QVERIFY(disabled >= 7);
+    // "폰트" is the user's own font folder, made when it is opened (a folder of the system would
+    // be empty or not the user's to change).
+    const QString fonts = qEnvironmentVariable("XDG_DATA_HOME") + QStringLiteral("/fonts");
+    QVERIFY(!qEnvironmentVariable("XDG_DATA_HOME").isEmpty());
+    QCOMPARE(sysfolder::UserFontsPath(), fonts);
+    QDir(fonts).removeRecursively();
+    QCOMPARE(*sysfolder::Folder(10), ItemIdList::FromPath(fonts));
+    QVERIFY(sysfolder::Prepare(10));
+    QVERIFY(QFileInfo(fonts).isDir());
+    QVERIFY(sysfolder::Prepare(10)); // already there
+    QVERIFY(sysfolder::Prepare(1));
 }
 
 QTEST_GUILESS_MAIN(TestFrameEngines)

@@ -285,6 +285,13 @@ void TestHungMount::programEndsWithItsWindowWhileTheMountHangs() {
         env.insert(QString::fromLatin1(name), home);
     env.remove(QStringLiteral("QT_QPA_PLATFORM"));
     env.remove(QStringLiteral("ORVANE_TEST_CHILD"));
+    // Under the sanitizers the leak check at exit stops every thread first, and a thread inside a
+    // call the blocked mount never answers cannot be stopped: the program would never end. This
+    // program's exit is what is measured here, so its leak check is off (the suite's other tests
+    // check leaks).
+    if (env.contains(QStringLiteral("ASAN_OPTIONS")))
+        env.insert(QStringLiteral("ASAN_OPTIONS"),
+                   env.value(QStringLiteral("ASAN_OPTIONS")) + QStringLiteral(":detect_leaks=0"));
     QProcess orvane;
     orvane.setProcessEnvironment(env);
     orvane.setProcessChannelMode(QProcess::ForwardedChannels);

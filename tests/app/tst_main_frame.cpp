@@ -459,7 +459,8 @@ void TestMainFrame::historyThroughThePane() {
     QTest::keyClick(bar, Qt::Key_Return);
     QCOMPARE(pane->CurrentPath(), sub);
     QCOMPARE(m_prompt.asked.size(), 1);
-    QVERIFY(m_prompt.asked.first().contains(QStringLiteral("찾을 수 없습니다. 경로가 올바른지 확인하십시오.")));
+    QVERIFY(
+        m_prompt.asked.first().contains(QStringLiteral("찾을 수 없습니다. 경로가 올바른지 확인하십시오.")));
     QCOMPARE(bar->currentText(), sub);
 }
 
@@ -803,7 +804,7 @@ void TestMainFrame::commandLabelsNameWhatLinuxHas() {
     // The terminal commands keep their mnemonics.
     QVERIFY(labels.contains(QStringLiteral("터미널 열기(&M)")));
     QVERIFY(labels.contains(QStringLiteral("터미널 명령 실행(&O)...")));
-    QCOMPARE(sysfolder::Label(4), QStringLiteral("시스템 설정(&C)"));
+    QCOMPARE(sysfolder::Label(4), QStringLiteral("시스템 설정(&Y)"));
     QCOMPARE(sysfolder::Label(11), QStringLiteral("프로그램 메뉴(&A)"));
 }
 

@@ -9,6 +9,7 @@
 #include <QProcess>
 #include <QStandardPaths>
 #include <QTemporaryDir>
+#include <QThread>
 #include <QtTest>
 
 #include <X11/Xatom.h>
@@ -45,6 +46,9 @@ private:
     unsigned long FindWindow(qint64 pid, const QString& title, bool suffix = false,
                              int timeoutMs = 30000) const;
     QString WindowTitle(unsigned long window) const;
+    // A top-level window of that title as soon as it is mapped (polled every few milliseconds,
+    // without a window manager), or 0 after timeoutMs.
+    unsigned long FindMappedWindow(const QString& title, int timeoutMs) const;
     bool Xdotool(const QStringList& args) const;
     // What a window manager does when the user clicks the close button.
     void RequestClose(unsigned long window) const;
@@ -257,25 +261,60 @@ void TestOrvaneDisplay::endingWhileCopyingLeavesNoPartFile() {
     QCOMPARE(QFileInfo(from + QStringLiteral("/big.bin")).size(), qint64(96) << 20);
 }
 
-// On a plain X server (no window manager) the tip of the day shown at start-up is painted on the
-// screen over the list. (A screenshot tool that pastes each top-level window's own image, as
-// "gm import -window root" does for windows with a colormap of their own, shows any dialog over
-// the main window black there: the main window's image is undefined where it is covered.)
+// On a plain X server (no window manager) the tip of the day shown at start-up is never black on
+// the screen, from the moment it is mapped: the window is watched for every few milliseconds and
+// the screen read at once, over several starts (it used to show black until its first paint
+// arrived, one start in five). (A screenshot tool that pastes each top-level window's own image,
+// as "gm import -window root" does for windows with a colormap of their own, shows any dialog
+// over the main window black there: the main window's image is undefined where it is covered.)
 void TestOrvaneDisplay::tipOfTheDayIsPainted() {
-    QTemporaryDir home;
-    QProcess orvane;
-    orvane.setProcessEnvironment(Env(home.path()));
-    orvane.start(QStringLiteral(ORVANE_BIN), {home.path()});
-    QVERIFY(orvane.waitForStarted());
-    const unsigned long tip = FindWindow(orvane.processId(), QStringLiteral("오늘의 팁"));
-    QVERIFY2(tip, "the tip of the day did not appear");
-    // Mostly light: the tip's white text box and the dialog's face. An unpainted window is black.
-    XWindowAttributes a{};
-    QVERIFY(XGetWindowAttributes(m_x, tip, &a));
-    const int samples = ((a.height - 4 + 3) / 4) * ((a.width - 4 + 3) / 4);
-    QTRY_VERIFY_WITH_TIMEOUT(PaintedPixels(tip) > samples / 2, 10000);
-    ::kill(pid_t(orvane.processId()), SIGTERM);
-    QVERIFY(orvane.waitForFinished(30000));
+    for (int start = 0; start < 8; ++start) {
+        QTemporaryDir home;
+        QProcess orvane;
+        orvane.setProcessEnvironment(Env(home.path()));
+        orvane.start(QStringLiteral(ORVANE_BIN), {home.path()});
+        QVERIFY(orvane.waitForStarted());
+        const unsigned long tip = FindMappedWindow(QStringLiteral("오늘의 팁"), 30000);
+        QVERIFY2(tip, "the tip of the day did not appear");
+        XWindowAttributes a{};
+        QVERIFY(XGetWindowAttributes(m_x, tip, &a));
+        const int samples = ((a.height - 4 + 3) / 4) * ((a.width - 4 + 3) / 4);
+        // Mostly light: the tip's white text box and the dialog's face. An unpainted window is black.
+        const int painted = PaintedPixels(tip);
+        QVERIFY2(
+            painted > samples / 2,
+            qPrintable(
+                QStringLiteral("start %1: %2 of %3 pixels painted").arg(start).arg(painted).arg(samples)));
+        // And its contents arrive.
+        QTRY_VERIFY_WITH_TIMEOUT(PaintedPixels(tip) > samples / 2, 10000);
+        ::kill(pid_t(orvane.processId()), SIGTERM);
+        QVERIFY(orvane.waitForFinished(30000));
+    }
+}
+
+unsigned long TestOrvaneDisplay::FindMappedWindow(const QString& title, int timeoutMs) const {
+    QElapsedTimer t;
+    t.start();
+    while (t.elapsed() < timeoutMs) {
+        Window root = 0, parent = 0;
+        Window* children = nullptr;
+        unsigned int count = 0;
+        unsigned long found = 0;
+        if (XQueryTree(m_x, DefaultRootWindow(m_x), &root, &parent, &children, &count)) {
+            for (unsigned int i = 0; i < count && !found; ++i) {
+                XWindowAttributes a{};
+                if (XGetWindowAttributes(m_x, children[i], &a) && a.map_state == IsViewable &&
+                    WindowTitle(children[i]) == title)
+                    found = children[i];
+            }
+            if (children)
+                XFree(children);
+        }
+        if (found)
+            return found;
+        QThread::msleep(3);
+    }
+    return 0;
 }
 
 QTEST_GUILESS_MAIN(TestOrvaneDisplay)

@@ -25,6 +25,7 @@ private slots:
     void displayOptions();
     void homeAndEndMoveToFirstAndLastRow_data();
     void homeAndEndMoveToFirstAndLastRow();
+    void endShowsTheLastThumbnailWhole();
 
 private:
     QTemporaryDir m_tmp;
@@ -178,6 +179,42 @@ void TestFileListUi::homeAndEndMoveToFirstAndLastRow() {
         QCOMPARE(selected, std::abs(expected - middle) + 1); // extended from the middle row
     else if (modifiers == Qt::NoModifier)
         QCOMPARE(selected, 1);
+}
+
+// In the thumbnail view (and the large icons) End goes to the last picture and shows its whole
+// cell, Home the first one's.
+void TestFileListUi::endShowsTheLastThumbnailWhole() {
+    const QString folder = m_tmp.path() + "/pictures";
+    QCOMPARE(fs::MakeDir(folder), 0);
+    for (int i = 0; i < 23; ++i)
+        QCOMPARE(fs::CreateFileExclusive(folder + QStringLiteral("/p%1.png").arg(i, 2, 10, QChar(u'0'))), 0);
+    for (int style : {int(viewstyle::Thumbnails), int(viewstyle::LargeIcons)}) {
+        CExplorerListView view;
+        view.resize(420, 330);
+        view.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&view));
+        QVERIFY(view.Ctrl()->Navigate(ns::ItemIdList::FromPath(folder)));
+        view.Ctrl()->Columns()->SetViewStyle(style);
+        QListView* icons = view.IconView();
+        QTRY_COMPARE(view.CurrentView(), static_cast<QAbstractItemView*>(icons));
+        icons->setFocus();
+        const auto wholeCell = [&](const QModelIndex& i) {
+            const QRect own = icons->visualRect(i);
+            const QRect cell(own.left(), own.top(), own.width(), icons->gridSize().height());
+            return icons->viewport()->rect().contains(cell);
+        };
+        // No row is current yet, as after opening the folder.
+        icons->selectionModel()->setCurrentIndex(QModelIndex(), QItemSelectionModel::Clear);
+        QTest::keyClick(icons, Qt::Key_End);
+        const QModelIndex last = icons->model()->index(icons->model()->rowCount() - 1, 0);
+        QCOMPARE(icons->currentIndex().row(), last.row());
+        QTRY_VERIFY2(wholeCell(last), qPrintable(QStringLiteral("style %1: %2 in %3")
+                                                     .arg(style)
+                                                     .arg(QVariant(icons->visualRect(last)).toString())
+                                                     .arg(QVariant(icons->viewport()->rect()).toString())));
+        QTest::keyClick(icons, Qt::Key_Home);
+        QTRY_VERIFY(wholeCell(icons->model()->index(0, 0)));
+    }
 }
 
 QTEST_MAIN(TestFileListUi)

@@ -13,14 +13,17 @@
 #include "platform/IPrompt.h"
 #include "platform/PathCodec.h"
 #include "settings/COption.h"
+#include "util/TestFiles.h"
 #include "util/TestReset.h"
 
 #include <QClipboard>
+#include <QCursor>
 #include <QDir>
 #include <QDragMoveEvent>
 #include <QFile>
 #include <QGuiApplication>
 #include <QMimeData>
+#include <QScrollBar>
 #include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QtTest>
@@ -52,6 +55,9 @@ private slots:
     void folderBarCommands();
     void copiedNameIsTheRealNameNotItsDisplayForm();
     void dropsOntoFolderNodes();
+    void selectedNodeIsNeverUnderTheScrollBar();
+    void outsideChangesDoNotMoveTheRowUnderTheMouse();
+    void unreadNodeGetsItsButtonWhenSubFoldersAppear();
 
 private:
     ItemIdList Id(const QString& rel) const { return ItemIdList::FromPath(m_dir.filePath(rel)); }
@@ -445,7 +451,9 @@ void TestFolderTree::dropsOntoFolderNodes() {
     QVERIFY(tree.dragEnabled());
     auto drop = [&](const QStringList& paths, Qt::KeyboardModifiers keys) {
         // Other programs (other tests) make folders beside ours meanwhile, and rows move: the
-        // point is taken where the node is now.
+        // point is taken where the node is now (the tree also keeps its current node in view as
+        // scroll bars come and go).
+        QCoreApplication::processEvents();
         QTreeWidgetItem* node = tree.FindNode(Id("drop/target"), true);
         if (!node)
             return Qt::IgnoreAction;
@@ -522,6 +530,110 @@ void TestFolderTree::folderThatDoesNotAnswerIsNotWaitedFor() {
                                               foldertree::kListWait),
              0);
     QCOMPARE(int(out.size()), 1);
+}
+
+// A deep node of a long name at the bottom of a narrow tree: the horizontal scroll bar that its
+// name brings must not cover it.
+void TestFolderTree::selectedNodeIsNeverUnderTheScrollBar() {
+    QString deep = QStringLiteral("p");
+    for (int i = 0; i < 6; ++i)
+        deep += QStringLiteral("/a-rather-long-folder-name-%1").arg(i);
+    QVERIFY(QDir(m_dir.path()).mkpath(deep));
+    for (int i = 0; i < 30; ++i)
+        QVERIFY(QDir(m_dir.path()).mkpath(QStringLiteral("p/sibling-%1").arg(i, 2, 10, QChar(u'0'))));
+    const auto fullyShown = [](CFolderCtrl& t, QTreeWidgetItem* node) {
+        const QRect row = t.visualItemRect(node);
+        return t.horizontalScrollBar()->isVisible() && row.top() >= 0 &&
+               row.bottom() < t.viewport()->height();
+    };
+    // Chosen before the tree is first shown, as at start-up, and while it is shown.
+    {
+        CFolderCtrl tree;
+        tree.resize(180, 260);
+        tree.Build(Id(deep));
+        tree.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&tree));
+        QTRY_VERIFY(fullyShown(tree, tree.currentItem()));
+        tree.resize(170, 240); // the dock made smaller
+        QTRY_VERIFY(fullyShown(tree, tree.currentItem()));
+    }
+    CFolderCtrl tree;
+    tree.resize(180, 260);
+    tree.Build(Id("p/sibling-29"));
+    tree.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&tree));
+    for (const QString& rel : {deep, QStringLiteral("p/sibling-29"), deep}) {
+        QTreeWidgetItem* node = tree.SelectId(Id(rel));
+        QVERIFY(node);
+        QTRY_VERIFY(fullyShown(tree, node));
+    }
+}
+
+// Another program makes folders that sort before the row under the mouse: the row stays where it
+// is, so that a double-click meant for it opens it.
+void TestFolderTree::outsideChangesDoNotMoveTheRowUnderTheMouse() {
+    for (int i = 0; i < 40; ++i)
+        QVERIFY(QDir(m_dir.path()).mkpath(QStringLiteral("p/m-%1").arg(i, 2, 10, QChar(u'0'))));
+    CFolderCtrl tree;
+    tree.resize(300, 300);
+    tree.Build(Id("p/m-00"));
+    tree.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&tree));
+    tree.scrollToItem(tree.FindNode(Id("p/m-30"), false), QAbstractItemView::PositionAtTop);
+    QTreeWidgetItem* aimed = tree.FindNode(Id("p/m-33"), false);
+    const QPoint at(tree.visualItemRect(aimed).left() + 8, tree.visualItemRect(aimed).center().y());
+    QVERIFY(tree.viewport()->rect().contains(at));
+    QCursor::setPos(tree.viewport()->mapToGlobal(at));
+    QCOMPARE(tree.itemAt(at), aimed);
+    for (int i = 0; i < 5; ++i) {
+        QCOMPARE(fs::MakeDir(m_dir.filePath(QStringLiteral("p/a-%1").arg(i))), 0);
+        QCOMPARE(fs::MakeDir(m_dir.filePath(QStringLiteral("p/m-31-%1").arg(i))), 0);
+    }
+    QTRY_VERIFY(tree.FindNode(Id("p/a-4"), false) && tree.FindNode(Id("p/m-31-4"), false));
+    QTRY_COMPARE(CSHChangeNotify::Instance().Pending(), 0);
+    QCOMPARE(tree.itemAt(at), aimed);
+    // Away from the tree, the first row shown stays.
+    QCursor::setPos(tree.mapToGlobal(QPoint(-50, -50)));
+    QTreeWidgetItem* top = tree.itemAt(QPoint(5, 2));
+    QCOMPARE(fs::MakeDir(m_dir.filePath(QStringLiteral("p/b"))), 0);
+    QTRY_VERIFY(tree.FindNode(Id("p/b"), false));
+    QCOMPARE(tree.itemAt(QPoint(5, 2)), top);
+}
+
+// A node never opened that had no sub-folders gains some (the batch new items there, the list
+// showing it): it gets its button, and opening it shows them.
+void TestFolderTree::unreadNodeGetsItsButtonWhenSubFoldersAppear() {
+    QVERIFY(QDir(m_dir.path()).mkpath("p/x"));
+    QVERIFY(QDir(m_dir.path()).mkpath("p/y"));
+    CFolderCtrl tree;
+    tree.Build(Id("p/x"));
+    for (const char* rel : {"p/x", "p/y"}) {
+        QTreeWidgetItem* node = tree.FindNode(Id(QLatin1String(rel)), false);
+        QVERIFY(node && !tree.IsLoaded(node));
+        QCOMPARE(node->childIndicatorPolicy(), QTreeWidgetItem::DontShowIndicator);
+    }
+    // Made by the program, which says the folder changed.
+    QCOMPARE(fs::MakeDir(m_dir.filePath("p/x/new")), 0);
+    CFileOpThread::Announce(m_dir.filePath("p/x"));
+    QTreeWidgetItem* x = tree.FindNode(Id("p/x"), false);
+    QTRY_COMPARE(x->childIndicatorPolicy(), QTreeWidgetItem::ShowIndicator);
+    x->setExpanded(true);
+    QVERIFY(tree.FindNode(Id("p/x/new"), false));
+    // Made while a list watches it: the creation itself tells.
+    CExplorerCtrl list;
+    QVERIFY(list.Navigate(Id("p/y")));
+    QCOMPARE(fs::MakeDir(m_dir.filePath("p/y/new")), 0);
+    QTreeWidgetItem* y = tree.FindNode(Id("p/y"), false);
+    QTRY_COMPARE(y->childIndicatorPolicy(), QTreeWidgetItem::ShowIndicator);
+    // A change that brings no sub-folder leaves a node without them as it is.
+    QVERIFY(QDir(m_dir.path()).mkpath("p/z"));
+    CFileOpThread::Announce(m_dir.filePath("p"));
+    QTreeWidgetItem* z = nullptr;
+    QTRY_VERIFY((z = tree.FindNode(Id("p/z"), false)));
+    QVERIFY(testutil::Write(m_dir.filePath("p/z/file.txt"), "x") || true);
+    CFileOpThread::Announce(m_dir.filePath("p/z"));
+    QTRY_COMPARE(CSHChangeNotify::Instance().Pending(), 0);
+    QCOMPARE(z->childIndicatorPolicy(), QTreeWidgetItem::DontShowIndicator);
 }
 
 QTEST_MAIN(TestFolderTree)

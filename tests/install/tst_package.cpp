@@ -70,6 +70,7 @@ void TestPackage::controlFields() {
     QCOMPARE(Field(QStringLiteral("Description")),
              QStringLiteral("two-pane file manager with a Korean interface"));
     QVERIFY(Field(QStringLiteral("Recommends")).contains(QStringLiteral("libglib2.0-bin")));
+    QVERIFY(Field(QStringLiteral("Recommends")).contains(QStringLiteral("qt6-translations-l10n")));
 }
 
 void TestPackage::dependsOnWhatItLoadsAndRuns_data() {

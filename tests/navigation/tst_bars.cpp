@@ -391,7 +391,8 @@ void TestBars::pathBarClicksAndMenus() {
     QCOMPARE(fs::RemoveDir(P("A/.dot")), 0);
 
     bar.SetRealPath(false);
-    QVERIFY(bar.Layout().text.startsWith(QString("바탕 화면\\내 컴퓨터\\")));
+    QVERIFY(bar.Layout().text.startsWith(QString("바탕 화면 › 내 컴퓨터 › /")));
+    QVERIFY(!bar.Layout().text.contains(u'\\'));
     QTest::mouseClick(&bar, Qt::LeftButton, {}, bar.ComponentRect(0).center());
     QCOMPARE(chosen.last().first().value<ItemIdList>(), ItemIdList::Desktop());
 }
@@ -630,6 +631,16 @@ void TestBars::shortcutPageFollowsTheTable() {
                  qPrintable(row->label));
     }
     QVERIFY(html.contains(QString("단축키 모음")));
+    // Delete moves to the trash; Shift+Delete deletes for good, after a question.
+    const auto line = [&](const QString& key) {
+        const qsizetype at = html.indexOf(QStringLiteral("<kbd>%1</kbd>").arg(key));
+        return at < 0 ? QString() : html.mid(at, html.indexOf(u'\n', at) - at);
+    };
+    QVERIFY2(line("Del").contains(QString("휴지통으로 옮깁니다")), qPrintable(line("Del")));
+    QVERIFY2(line("Shift+Del").contains(QString("영구히 삭제합니다")) &&
+                 !line("Shift+Del").contains(QString("옮깁니다.")),
+             qPrintable(line("Shift+Del")));
+    QVERIFY(line("Shift+F10").contains(QString("메뉴")));
 }
 
 // With the standard contents area and "Link" on, the items stand as hyperlinks; a click opens one.

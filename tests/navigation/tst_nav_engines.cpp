@@ -249,7 +249,15 @@ void TestNavEngines::linkPathForms() {
     QVERIFY(!links::ChoosePath(ItemIdList::Virtual(ns::Root::Documents), true).ask);
     QCOMPARE(
         links::AskRealPathText("/a", "바탕 화면\\내 문서"),
-        QString("실제 경로로 설정하시겠습니까?\n\n실제 경로: '/a'\n가상 트리 경로: '바탕 화면\\내 문서'"));
+        QString("실제 경로로 설정하시겠습니까?\n\n실제 경로: '/a'\n가상 트리 경로: '바탕 화면 › 내 문서'"));
+    // Stored paths as the window shows them: never a "\" between names, which Korean fonts draw as
+    // "₩"; a name's own "\" in a real path stays.
+    QCOMPARE(links::ShownPath("바탕 화면\\내 컴퓨터"), QString("바탕 화면 › 내 컴퓨터"));
+    QCOMPARE(links::ShownPath("바탕 화면\\내 컴퓨터\\/\\home\\me"),
+             QString("바탕 화면 › 내 컴퓨터 › /home/me"));
+    QCOMPARE(links::ShownPath("바탕 화면"), QString("바탕 화면"));
+    QCOMPARE(links::ShownPath("/x/a\\b"), QString("/x/a\\b"));
+    QCOMPARE(links::ShownPath(PathCodec::Decode("/caf\xE9")), QString("/caf\\xE9"));
 
     // Resolving: each form back to its item, tree paths without regard to case.
     QCOMPARE(links::Resolve("바탕 화면\\내 컴퓨터"), std::optional(ItemIdList::Virtual(ns::Root::Computer)));
@@ -407,7 +415,9 @@ void TestNavEngines::pathBarComponents() {
     QCOMPARE(odd.components.back().target.path(), bytes);
 
     const pathbar::Layout virt = pathbar::Build(ItemIdList::FromPath("/x/a\\b/c"), false);
-    QCOMPARE(virt.text, QString("바탕 화면\\내 컴퓨터\\/\\x\\a\\b\\c"));
+    QCOMPARE(virt.text, QString("바탕 화면 › 내 컴퓨터 › /x/a\\b/c"));
+    QCOMPARE(pathbar::ComponentAt(virt, 6, &onSeparator), 0); // inside " › " after the desktop
+    QVERIFY(onSeparator);
     QCOMPARE(targets(virt).at(4), QString("a\\b=/x/a\\b"));
     QCOMPARE(virt.components.front().target, ItemIdList::Desktop());
     const pathbar::Layout computer = pathbar::Build(ItemIdList::Virtual(ns::Root::Computer), true);

@@ -286,11 +286,14 @@ void TestRename::rulesCountWholeCharactersAndApplyWhatTheyShow_data() {
     // "차가.txt" in CP949: C2 F7 B0 A1, four escaped raw bytes when read as a name.
     const QByteArray cp949("\xC2\xF7\xB0\xA1.txt");
     QTest::newRow("Hangul: delete one") << hangul << "<n><4:2:1:1>" << QStringLiteral("가다.txt");
-    QTest::newRow("Hangul NFD twin: the same")
-        << nfd(QStringLiteral("가나다.txt")).toUtf8() << "<n><4:2:1:1>" << nfd(QStringLiteral("가다.txt"));
+    // Every code point is a character of its own, as the list draws it: a Hangul syllable in NFD
+    // is three jamo, a combining mark or a skin tone stands apart from what it follows.
+    const QString nfdHangul = nfd(QStringLiteral("가나다.txt"));
+    QTest::newRow("Hangul NFD twin: jamo count one each")
+        << nfdHangul.toUtf8() << "<n><4:2:1:1>" << nfdHangul.left(1) + nfdHangul.mid(2);
+    QTest::newRow("Hangul NFD twin: insert at 2 is after the first syllable")
+        << nfdHangul.toUtf8() << "<n><3:2:2:_>" << nfd(QStringLiteral("가_나다.txt"));
     QTest::newRow("Hangul: insert at 2") << hangul << "<n><3:2:2:_>" << QStringLiteral("가나_다.txt");
-    QTest::newRow("Hangul NFD twin: insert at 2")
-        << nfd(QStringLiteral("가나다.txt")).toUtf8() << "<n><3:2:2:_>" << nfd(QStringLiteral("가나_다.txt"));
     QTest::newRow("Hangul: last 2 from end") << hangul << "<n><4:3:2:1>" << QStringLiteral("가다.txt");
     QTest::newRow("emoji: delete the first")
         << QStringLiteral("😀a.txt").toUtf8() << "<n><4:0:0:1>" << QStringLiteral("a.txt");
@@ -302,12 +305,22 @@ void TestRename::rulesCountWholeCharactersAndApplyWhatTheyShow_data() {
         << QStringLiteral("😀😀").toUtf8() << "<3:2:1:->" << QStringLiteral("😀-😀");
     QTest::newRow("emoji: insert 1 from end")
         << QStringLiteral("x😀").toUtf8() << "<3:3:1:->" << QStringLiteral("x-😀");
-    QTest::newRow("emoji with skin tone is one")
-        << QStringLiteral("👍🏽x").toUtf8() << "<4:0:0:1>" << QStringLiteral("x");
+    QTest::newRow("skin tone is a character of its own")
+        << QStringLiteral("👍🏽x").toUtf8() << "<4:0:0:1>" << QStringLiteral("🏽x");
     QTest::newRow("emoji: /N(2-2)") << QStringLiteral("a😀b.txt").toUtf8() << "<1:1:1:/N(2-2)>"
                                     << QStringLiteral("😀");
-    QTest::newRow("combining accent stays with its letter")
-        << nfd(QStringLiteral("café")).toUtf8() << "<4:1:0:1>" << QStringLiteral("caf");
+    QTest::newRow("combining accent is a character")
+        << nfd(QStringLiteral("café")).toUtf8() << "<4:1:0:1>" << QStringLiteral("cafe");
+    QTest::newRow("sound mark is a character")
+        << QStringLiteral("ｶﾟ.txt").toUtf8() << "<n><3:2:1:_>" << QStringLiteral("ｶ_ﾟ.txt");
+    // Inserting two at the start and deleting the first two gives the name back, whatever
+    // follows the inserted text (a mark would join the last inserted character if counted so).
+    QTest::newRow("insert then delete before a sound mark")
+        << QStringLiteral("ﾟx.txt").toUtf8() << "<n><r><3:0:0:__><4:0:0:2>" << QStringLiteral("ﾟx.txt");
+    QTest::newRow("insert then delete before an accent")
+        << QStringLiteral("\u0301x").toUtf8() << "<r><3:0:0:__><4:0:0:2>" << QStringLiteral("\u0301x");
+    QTest::newRow("insert then delete before a skin tone")
+        << QStringLiteral("🏽x").toUtf8() << "<r><3:2:0:ab><4:2:0:2>" << QStringLiteral("🏽x");
     QTest::newRow("CP949: delete the last byte")
         << cp949 << "<n><4:1:0:1>" << PathCodec::Decode(QByteArray("\xC2\xF7\xB0.txt"));
     QTest::newRow("CP949: insert between bytes")
@@ -342,7 +355,8 @@ void TestRename::rulesCountWholeCharactersAndApplyWhatTheyShow() {
     QVERIFY(e.ApplyBatchFormat(batch));
     const QString shown = e.Rows()[0].newName;
     QCOMPARE(shown, expected);
-    QCOMPARE(fs::RenameNoReplace(oldPath, tmp.path() + u'/' + shown), 0);
+    if (shown != PathCodec::Decode(oldName))
+        QCOMPARE(fs::RenameNoReplace(oldPath, tmp.path() + u'/' + shown), 0);
     std::vector<fs::DirEntry> entries;
     QCOMPARE(fs::ListDir(tmp.path(), entries), 0);
     QCOMPARE(entries.size(), size_t(1));

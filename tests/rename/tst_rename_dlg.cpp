@@ -14,6 +14,7 @@
 #include "rename/ui/CRenameEditDlg.h"
 #include "rename/ui/CRenamePages.h"
 #include "rename/ui/CRenameRowModel.h"
+#include "rename/ui/CRenameTipDlg.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -25,6 +26,7 @@
 #include <QSpinBox>
 #include <QTabWidget>
 #include <QTest>
+#include <QTextLayout>
 #include <QTimer>
 #include <QTreeView>
 
@@ -91,6 +93,8 @@ private slots:
     void stopLeavesWhatWasDone();
     void directInput();
     void directInputScrollsTogether();
+    void rowsAreTallEnoughForTheirNames();
+    void codeHelpShowsTodaysDate();
 
 private:
     CScriptedPrompt m_prompt;
@@ -636,6 +640,44 @@ void TestRenameDlg::directInputScrollsTogether() {
     edit.reject();
     CRenameEditDlg again(names, names);
     QVERIFY(!again.SyncBox()->isChecked());
+}
+
+// The list's rows hold their names whole: descenders, accents above capitals and Hangul, in the
+// font the list draws with, never cut by the next row or by the header.
+void TestRenameDlg::rowsAreTallEnoughForTheirNames() {
+    const QStringList names{"gjpqy.txt", QStringLiteral("ÀÉÎ.txt"), QStringLiteral("한글파일.txt"),
+                            QStringLiteral("뷁.txt")};
+    CRenameDlg dlg(0, false, PathsIn(QStringLiteral("/data"), names));
+    dlg.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&dlg));
+    QTreeView* list = dlg.List();
+    for (int row = 0; row < names.size(); ++row) {
+        const QModelIndex i = dlg.Model()->index(row, 0);
+        const QRect r = list->visualRect(i);
+        // The height of the name's line as drawn, fallback fonts (Hangul) included.
+        QTextLayout layout(i.data().toString(), list->font());
+        layout.beginLayout();
+        const QTextLine line = layout.createLine();
+        layout.endLayout();
+        const int needed = int(std::ceil(line.height())) + 2; // a pixel free above and below
+        QVERIFY2(
+            r.height() >= needed,
+            qPrintable(
+                QStringLiteral("%1: row %2 px, its line %3 px").arg(names[row]).arg(r.height()).arg(needed)));
+        QVERIFY(r.top() >= 0);
+    }
+}
+
+// "형식 보기" gives today's date and the time now as the examples of /D and /T, as those codes
+// give them.
+void TestRenameDlg::codeHelpShowsTodaysDate() {
+    const QDateTime at(QDate(2031, 11, 5), QTime(14, 7, 9));
+    const QString text = CRenameTipDlg::CodesText(at);
+    QVERIFY2(text.contains(QStringLiteral("/D\t오늘 날짜 (2031년 11월 5일)")), qPrintable(text));
+    QVERIFY(text.contains(QStringLiteral("/T\t현재 시간 (2시 7분 9초)")));
+    const QDate today = QDate::currentDate();
+    QVERIFY(CRenameTipDlg::CodesText().contains(
+        QStringLiteral("(%1년 %2월 %3일)").arg(today.year()).arg(today.month()).arg(today.day())));
 }
 
 QTEST_MAIN(TestRenameDlg)

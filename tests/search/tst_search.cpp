@@ -162,7 +162,7 @@ void TestSearch::patterns() {
     QFETCH(QString, text);
     QFETCH(bool, exact);
     QFETCH(QStringList, expected);
-    QCOMPARE(PrepareSearchPatterns(text, exact), expected);
+    QCOMPARE(SearchPatternTexts(PrepareSearchPatterns(text, exact)), expected);
 }
 
 void TestSearch::contentScan_data() {
@@ -367,8 +367,24 @@ void TestSearch::searchCriteria_data() {
     QTest::newRow("no subfolders") << ""
                                    << "" << false << false << 0 << false
                                    << QStringList{"Notes.TXT", "link", "sub"};
-    QTest::newRow("dot names need a dot") << ".*"
-                                          << "" << false << false << 0 << true << QStringList{".hidden"};
+    QTest::newRow("dot names need a dot")
+        << ".*"
+        << "" << false << false << 0 << true << QStringList{"...", ".hidden"};
+    QTest::newRow("written wildcards keep the dot rule")
+        << "*hidden*"
+        << "" << false << false << 0 << true << QStringList{};
+    // A typed text finds every name that contains it, a name that starts with "." too.
+    QTest::newRow("typed text finds a dot name")
+        << "HIDDEN"
+        << "" << false << false << 0 << true << QStringList{".hidden"};
+    QTest::newRow("a dot name by its own text")
+        << ".hidden"
+        << "" << false << false << 0 << true << QStringList{".hidden"};
+    QTest::newRow("dots by their own text") << "..."
+                                            << "" << false << false << 0 << true << QStringList{"..."};
+    QTest::newRow("a dot") << "."
+                           << "" << false << false << 2 << true
+                           << QStringList{"...", ".hidden", "Notes.TXT", "sub/x.txt", "sub/y.dat"};
     QTest::newRow("text, empty pattern: files only")
         << ""
         << "alpha" << false << false << 0 << true << QStringList{"Notes.TXT", "sub/y.dat"};
@@ -395,6 +411,7 @@ void TestSearch::searchCriteria() {
     const QString root = tmp.path();
     WriteFile(root + "/Notes.TXT", "Alpha beta");
     WriteFile(root + "/.hidden", "alpha");
+    WriteFile(root + "/...", "omega");
     MakeDir(root + "/sub");
     MakeDir(root + "/sub/txt");
     WriteFile(root + "/sub/x.txt", "gamma");

@@ -371,6 +371,13 @@ private slots:
         QCOMPARE(entries[6].indent, 1);
         QCOMPARE(searchloc::FindFolder(entries, "/home"), 5);
         QCOMPARE(searchloc::FindFolder(entries, "/nowhere"), -1);
+        QCOMPARE(searchloc::FindFolder(entries, "/desk"), 0);
+        QCOMPARE(searchloc::FindFolder(entries, "/docs"), 1);
+        // A desktop and documents that stand in for the home folder are not that folder's entries.
+        const auto standIns = searchloc::InitialEntries(volumes, "/home", "/home", "/home");
+        QVERIFY(standIns[0].standIn && standIns[1].standIn);
+        QCOMPARE(searchloc::FindFolder(standIns, "/home"), 5);
+        QCOMPARE(searchloc::FindFolder(standIns, "/home/"), 5);
     }
 
     void criteria_data() {

@@ -188,6 +188,18 @@ private slots:
         s.pane.LocationCombo()->setCurrentIndex(browse);
         emit s.pane.LocationCombo()->activated(browse);
         QCOMPARE(s.pane.Entries()[size_t(s.pane.SelectedEntry())].path, root); // found, not added twice
+
+        // The home folder typed (the desktop and the documents have no folders of their own and
+        // are searched there): the field keeps naming the home folder after the search.
+        QVERIFY(!QDir(QDir::homePath()).exists(QStringLiteral("Desktop")));
+        for (const QString& typed : {QDir::homePath(), QStringLiteral("~")}) {
+            done.clear();
+            s.pane.LocationCombo()->setEditText(typed);
+            QVERIFY(s.pane.StartSearch());
+            QVERIFY(done.wait(10000));
+            QCOMPARE(s.pane.LocationCombo()->currentText(), QDir::homePath());
+            QCOMPARE(s.pane.Entries()[size_t(s.pane.SelectedEntry())].path, QDir::homePath());
+        }
     }
 
     // Renaming a hit: never over an existing sibling, never to a path; a good name renames the

@@ -8,6 +8,7 @@
 
 #include <QDialogButtonBox>
 #include <QGridLayout>
+#include <QGuiApplication>
 #include <QHeaderView>
 #include <QLabel>
 #include <QPushButton>
@@ -41,6 +42,34 @@ QString CAboutDlg::SystemLine() {
 QString CAboutDlg::VersionLine() {
     return QString::asprintf("version %d.%02d build %04d, %s", CSetting::VersionMajor, CSetting::VersionMinor,
                              CSetting::VersionBuild, "Unicode");
+}
+
+QString CAboutDlg::DesktopLine() {
+    const QString platform = QGuiApplication::platformName();
+    const QString windowSystem = platform == QLatin1String("xcb")       ? QStringLiteral("X11")
+                                 : platform == QLatin1String("wayland") ? QStringLiteral("Wayland")
+                                                                        : platform;
+    // "ubuntu:GNOME" names the session's desktops, the most specific first.
+    const QString desktop =
+        qEnvironmentVariable("XDG_CURRENT_DESKTOP").split(u':', Qt::SkipEmptyParts).value(0);
+    if (desktop.isEmpty())
+        return windowSystem;
+    return windowSystem.isEmpty() ? desktop : QStringLiteral("%1 (%2)").arg(desktop, windowSystem);
+}
+
+QList<QStringList> CAboutDlg::ModuleRows() {
+    // The library's version text is "GraphicsMagick 1.3.40 2023-01-14 Q8 http://...": the row's
+    // version is what lies between the name and the web address.
+    QString gm = CImageLib::Version().section(QStringLiteral(" http"), 0, 0).trimmed();
+    if (gm.startsWith(QLatin1String("GraphicsMagick ")))
+        gm = gm.mid(15);
+    const QString desktop = DesktopLine();
+    return {
+        {QStringLiteral("Orvane"), QStringLiteral(ORVANE_FILE_VERSION)},
+        {QStringLiteral("Qt"), QString::fromLatin1(qVersion())},
+        {QStringLiteral("GraphicsMagick"), gm.isEmpty() ? QStringLiteral("-") : gm},
+        {QStringLiteral("데스크톱"), desktop.isEmpty() ? QStringLiteral("-") : desktop},
+    };
 }
 
 QString CAboutDlg::BugReportSubject() {
@@ -89,14 +118,7 @@ CAboutDlg::CAboutDlg(QWidget* parent) : QDialog(parent) {
     auto* modules = new QTreeWidget;
     modules->setRootIsDecorated(false);
     modules->setHeaderLabels({QStringLiteral("모듈명"), QStringLiteral("버전")});
-    // The library's version text ends with its web address; the row shows the name and version.
-    const QString gm = CImageLib::Version().section(QStringLiteral(" http"), 0, 0).trimmed();
-    const QList<QStringList> rows = {
-        {QStringLiteral("Corewright"), QStringLiteral("1.27")},
-        {QStringLiteral("GraphicsMagick"), gm.isEmpty() ? QStringLiteral("-") : gm},
-        {QStringLiteral("shell version"), QStringLiteral("Unknown")},
-        {QStringLiteral("Qt"), QString::fromLatin1(qVersion())},
-    };
+    const QList<QStringList> rows = ModuleRows();
     for (const QStringList& r : rows)
         modules->addTopLevelItem(new QTreeWidgetItem(r));
     modules->header()->setSectionResizeMode(0, QHeaderView::ResizeToContents);

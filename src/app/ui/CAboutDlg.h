@@ -1,6 +1,8 @@
 #pragma once
 
 #include <QDialog>
+#include <QList>
+#include <QStringList>
 
 // "Orvane 정보": the user, the system, the version and the versions of the libraries in use.
 // UI thread.
@@ -13,6 +15,10 @@ public:
     static QString UserName();
     static QString SystemLine();
     static QString VersionLine();
+    // The desktop the program runs in and its window system ("GNOME (X11)"), from the session.
+    static QString DesktopLine();
+    // The list's rows (name, version): the program, the libraries it runs on, the desktop.
+    static QList<QStringList> ModuleRows();
     // The subject of a bug report mail.
     static QString BugReportSubject();
     // The support mailbox ("Settings"/"Support Mailbox" in the profile).

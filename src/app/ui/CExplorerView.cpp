@@ -283,7 +283,7 @@ bool CExplorerView::Refresh() {
 
 bool CExplorerView::GoSystemFolder(int index) {
     const auto folder = sysfolder::Folder(index);
-    return folder && Navigate(*folder);
+    return folder && sysfolder::Prepare(index) && Navigate(*folder);
 }
 
 bool CExplorerView::GoProgramFolder() {

@@ -184,7 +184,7 @@ void CFrameBars::AddCommands(CCommandTable& t) {
         },
         {}, [] { return Options().driveBar != 0; });
     row(
-        cmd::ViewLinkButtons, "연결 항목 단추(&D)", "연결 항목 단추를 보이거나 숨깁니다.", Owner::Frame,
+        cmd::ViewLinkButtons, "연결 항목 단추(&K)", "연결 항목 단추를 보이거나 숨깁니다.", Owner::Frame,
         [this] { m_linkBand->setVisible(m_linkBand->isHidden()); }, {},
         [this] { return !m_linkBand->isHidden(); });
     row(cmd::ViewPathBar, "경로바(&P)", "현재 창의 경로바를 보이거나 숨깁니다.", Owner::Pane,
@@ -202,7 +202,7 @@ void CFrameBars::AddCommands(CCommandTable& t) {
         "드라이브 단추에 드라이브의 긴 이름을 보여 줍니다.", Owner::Frame, driveText(false), {},
         [] { return Options().driveBarShortText == 0; });
     row(
-        cmd::ViewDriveSplit, "분할창에 각각 할당(&H)", "드라이브 단추를 각 창에 따로 보여 줍니다.",
+        cmd::ViewDriveSplit, "분할창에 각각 할당(&E)", "드라이브 단추를 각 창에 따로 보여 줍니다.",
         Owner::Frame,
         [this] {
             Options().driveBarViewSplit = Options().driveBarViewSplit ? 0 : 1;
@@ -242,7 +242,7 @@ void CFrameBars::AddCommands(CCommandTable& t) {
     row(cmd::ViewLinkNoText, "연결 항목 이름 표시하지 않음(&X)", "연결 항목 단추에 아이콘만 보여 줍니다.",
         Owner::Frame, linkText(false), {}, [] { return Options().linkBarText == 0; });
     row(
-        cmd::ViewLinkMultiLine, "연결 항목 여러 줄로 표시(&N)", "연결 항목 단추를 여러 줄에 보여 줍니다.",
+        cmd::ViewLinkMultiLine, "연결 항목 여러 줄로 표시(&M)", "연결 항목 단추를 여러 줄에 보여 줍니다.",
         Owner::Frame,
         [this] {
             Options().linkBarMultiLine = Options().linkBarMultiLine ? 0 : 1;
@@ -270,7 +270,7 @@ void CFrameBars::AddCommands(CCommandTable& t) {
         if (slot >= 0)
             m_frame->CrossPane()->SwitchDrive(slot);
     }).icon = [] { return Themed("drive-harddisk", QStyle::SP_DriveHDIcon); };
-    row(cmd::DriveDetails, "드라이브 상세 정보(&D)...", "드라이브의 자세한 정보를 봅니다.", Owner::App,
+    row(cmd::DriveDetails, "드라이브 상세 정보(&I)...", "드라이브의 자세한 정보를 봅니다.", Owner::App,
         [this] {
             CDriveInfoDlg dlg(m_status ? m_status->Status().slot : -1, m_frame);
             dlg.exec();
@@ -654,12 +654,21 @@ QString CFrameBars::WriteShortcutPage() const {
         const CommandRow* row = table.Find(e.command);
         if (!row || row->label.isEmpty())
             continue;
+        // Delete with Shift skips the trash: the command's own prompt speaks of the trash.
+        const bool forGood = e.command == cmd::Delete && (e.flags & accel::Shift);
+        const QString what = forGood
+                                 ? QStringLiteral("선택한 항목을 휴지통으로 옮기지 않고 영구히 삭제합니다. "
+                                                  "(삭제하기 전에 묻습니다.)")
+                                 : row->prompt;
         html += QStringLiteral("<tr><td><kbd>%1</kbd></td><td>%2</td><td>%3</td></tr>\n")
                     .arg(HtmlEscaped(accel::MenuText(e)), HtmlEscaped(CCommandTable::PlainLabel(row->label)),
-                         HtmlEscaped(row->prompt));
+                         HtmlEscaped(what));
     }
-    html += QStringLiteral("<tr><td><kbd>Ctrl+0</kbd> ~ <kbd>Ctrl+9</kbd></td><td>연결 항목</td>"
-                           "<td>그 단축키를 가진 첫 연결 항목을 엽니다.</td></tr>\n</table></body></html>\n");
+    html +=
+        QStringLiteral("<tr><td><kbd>Ctrl+0</kbd> ~ <kbd>Ctrl+9</kbd></td><td>연결 항목</td>"
+                       "<td>그 단축키를 가진 첫 연결 항목을 엽니다.</td></tr>\n"
+                       "<tr><td><kbd>Shift+F10</kbd>, <kbd>Menu</kbd></td><td>바로 가기 메뉴</td>"
+                       "<td>선택한 항목(없으면 목록)의 메뉴를 엽니다.</td></tr>\n</table></body></html>\n");
     const QString folder = AppPaths::CacheDir() + QStringLiteral("/help");
     QDir().mkpath(folder);
     const QString path = folder + QStringLiteral("/shortkey.html");

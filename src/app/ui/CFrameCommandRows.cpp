@@ -140,7 +140,7 @@ void CFrameCommandRows::Build(CCommandTable& t) {
     list(cmd::Attributes, "속성/날짜 바꾸기(&A)...", "선택한 항목의 속성과 날짜를 바꿉니다.",
          ListCommand::Attributes);
     list(cmd::Properties, "등록 정보(&R)...", "선택한 항목의 등록 정보를 봅니다.", ListCommand::Properties);
-    list(cmd::RunWithParameters, "파라미터 실행(&R)", "선택한 프로그램을 인자와 함께 실행합니다.",
+    list(cmd::RunWithParameters, "파라미터 실행(&X)", "선택한 프로그램을 인자와 함께 실행합니다.",
          ListCommand::RunWithParameters);
     own(
         cmd::ConvertImages, "이미지 포멧 바꾸기(&G)...", "선택한 그림 파일의 형식을 바꿉니다.", Owner::List,
@@ -149,7 +149,7 @@ void CFrameCommandRows::Build(CCommandTable& t) {
         },
         [this] { return m_frame.GetPane(-1)->List()->Status()->SelectedCount() > 0; });
     // Checksums
-    list(cmd::ChecksumCreate, "CRC Checksum 생성(&C)...", "선택한 파일의 검사 목록을 만듭니다.",
+    list(cmd::ChecksumCreate, "CRC Checksum 생성(&H)...", "선택한 파일의 검사 목록을 만듭니다.",
          ListCommand::ChecksumCreate);
     list(cmd::ChecksumVerify, "CRC Checksum 검사(&K)...", "검사 목록으로 파일을 검사합니다.",
          ListCommand::ChecksumVerify);
@@ -158,7 +158,7 @@ void CFrameCommandRows::Build(CCommandTable& t) {
          ListCommand::ExportList);
     list(cmd::JoinTextFiles, "텍스트 문서 합치기(&J)...", "선택한 텍스트 문서를 하나로 합칩니다.",
          ListCommand::JoinTextFiles);
-    list(cmd::SendMail, "파일 첨부하여 메일 보내기(&M)...", "선택한 파일을 첨부하여 메일을 보냅니다.",
+    list(cmd::SendMail, "파일 첨부하여 메일 보내기(&E)...", "선택한 파일을 첨부하여 메일을 보냅니다.",
          ListCommand::SendMail);
     // Printing the active list (one printer for the window, so that the set-up holds).
     auto printing = [this] {
@@ -171,10 +171,10 @@ void CFrameCommandRows::Build(CCommandTable& t) {
     own(cmd::PrintPreview, "인쇄 미리 보기(&V)", "인쇄될 모양을 미리 봅니다.", Owner::Pane, [printing] {
         printing()->Preview();
     }).icon = cmdicon::ThemedIcon("document-print-preview", QStyle::SP_FileDialogContentsView);
-    own(cmd::PrintSetup, "인쇄 설정(&R)...", "프린터와 인쇄 방법을 고릅니다.", Owner::App,
+    own(cmd::PrintSetup, "인쇄 설정(&I)...", "프린터와 인쇄 방법을 고릅니다.", Owner::App,
         [printing] { printing()->Setup(); });
     later(cmd::RecentFileFirst, "최근에 실행된 파일 목록", "최근에 실행한 파일을 엽니다.");
-    own(cmd::MinimizeToTray, "트레이로 최소화(&T)", "창을 알림 영역으로 숨깁니다.", Owner::App,
+    own(cmd::MinimizeToTray, "트레이로 최소화(&Y)", "창을 알림 영역으로 숨깁니다.", Owner::App,
         [this] { emit m_frame.minimizeToTrayRequested(); });
     own(cmd::Close, "닫기(&C)", "프로그램을 마칩니다.", Owner::App, [this] { m_frame.close(); });
 
@@ -186,27 +186,27 @@ void CFrameCommandRows::Build(CCommandTable& t) {
     list(cmd::Copy, "복사(&C)", "선택한 항목을 클립보드에 복사합니다.", ListCommand::Copy);
     list(cmd::CopyName, "이름 복사(&N)", "선택한 항목의 이름을 클립보드에 복사합니다.",
          ListCommand::CopyName);
-    list(cmd::CopyPath, "경로명 복사(&T)", "선택한 항목의 경로를 클립보드에 복사합니다.",
+    list(cmd::CopyPath, "경로명 복사(&H)", "선택한 항목의 경로를 클립보드에 복사합니다.",
          ListCommand::CopyPath);
-    list(cmd::CopyDeveloperPath, "개발자 경로명 복사(&D)",
+    list(cmd::CopyDeveloperPath, "개발자 경로명 복사(&G)",
          "선택한 항목의 경로를 따옴표 규칙에 맞게 복사합니다.", ListCommand::CopyDeveloperPath);
     list(cmd::Paste, "붙여넣기(&P)", "클립보드의 항목을 현재 폴더에 붙여 넣습니다.", ListCommand::Paste);
     list(cmd::PasteAsCopy, "사본 붙여넣기(&Y)", "클립보드의 항목을 사본으로 붙여 넣습니다.",
          ListCommand::PasteAsCopy);
-    list(cmd::PasteShortcut, "바로 가기 붙여넣기(&S)", "클립보드의 항목에 대한 바로 가기를 만듭니다.",
+    list(cmd::PasteShortcut, "바로 가기 붙여넣기(&K)", "클립보드의 항목에 대한 바로 가기를 만듭니다.",
          ListCommand::PasteShortcut);
-    list(cmd::MoveToFolder, "폴더에 이동(&M)...", "선택한 항목을 고른 폴더로 옮깁니다.",
+    list(cmd::MoveToFolder, "폴더에 이동(&B)...", "선택한 항목을 고른 폴더로 옮깁니다.",
          ListCommand::MoveToFolder);
     list(cmd::CopyToFolder, "폴더에 복사(&V)...", "선택한 항목을 고른 폴더에 복사합니다.",
          ListCommand::CopyToFolder);
     // The file collection: its row commands here, the rest in CollectionCommands.
     list(cmd::Collect, "수집하기(&F)", "선택한 항목을 수집함에 넣습니다.", ListCommand::Collect);
-    list(cmd::CollectionCopyHere, "현재 위치로 복사(&F)", "수집한 파일 및 폴더를 현재 폴더에 복사합니다.",
+    list(cmd::CollectionCopyHere, "현재 위치로 복사(&J)", "수집한 파일 및 폴더를 현재 폴더에 복사합니다.",
          ListCommand::CollectionCopyHere);
-    list(cmd::CollectionMoveHere, "현재 위치로 이동(&V)", "수집한 파일 및 폴더를 현재 폴더로 옮깁니다.",
+    list(cmd::CollectionMoveHere, "현재 위치로 이동(&X)", "수집한 파일 및 폴더를 현재 폴더로 옮깁니다.",
          ListCommand::CollectionMoveHere);
     collectioncommands::Add(&m_frame, t);
-    list(cmd::SelectByName, "이름으로 선택(&N)", "이름 패턴에 맞는 항목을 선택합니다.",
+    list(cmd::SelectByName, "이름으로 선택(&R)", "이름 패턴에 맞는 항목을 선택합니다.",
          ListCommand::SelectByName);
     list(cmd::DeselectByName, "이름으로 해제(&Q)", "이름 패턴에 맞는 항목의 선택을 해제합니다.",
          ListCommand::DeselectByName);
@@ -220,7 +220,7 @@ void CFrameCommandRows::Build(CCommandTable& t) {
     // View
     later(cmd::ViewStandardButtons, "표준 단추(&S)", "표준 단추를 보이거나 숨깁니다.", Owner::Frame);
     later(cmd::ViewDriveButtons, "드라이브 단추(&D)", "드라이브 단추를 보이거나 숨깁니다.", Owner::Frame);
-    later(cmd::ViewLinkButtons, "연결 항목 단추(&D)", "연결 항목 단추를 보이거나 숨깁니다.", Owner::Frame);
+    later(cmd::ViewLinkButtons, "연결 항목 단추(&K)", "연결 항목 단추를 보이거나 숨깁니다.", Owner::Frame);
     pane(
         cmd::ViewAddressBar, "주소 표시줄(&A)", "현재 창의 주소 표시줄을 보이거나 숨깁니다.",
         [](CExplorerView* p) {
@@ -229,7 +229,7 @@ void CFrameCommandRows::Build(CCommandTable& t) {
         {}, [](CExplorerView* p) { return p->IsBarVisible(CExplorerView::AddressBarId); });
     later(cmd::ViewPathBar, "경로바(&P)", "현재 창의 경로바를 보이거나 숨깁니다.", Owner::Pane);
     pane(
-        cmd::ViewActivateBar, "활성바(&A)", "현재 창의 활성바를 보이거나 숨깁니다.",
+        cmd::ViewActivateBar, "활성바(&B)", "현재 창의 활성바를 보이거나 숨깁니다.",
         [](CExplorerView* p) {
             p->SetBarVisible(CExplorerView::ActivateBarId, !p->IsBarVisible(CExplorerView::ActivateBarId));
         },
@@ -258,7 +258,7 @@ void CFrameCommandRows::Build(CCommandTable& t) {
         [this] { m_frame.Search()->ToggleWorkPane(); }, Always,
         [this] { return m_frame.Search()->IsWorkPaneShown(); });
     own(
-        cmd::ViewStatusBar, "상태 표시줄(&S)", "상태 표시줄을 보이거나 숨깁니다.", Owner::Frame,
+        cmd::ViewStatusBar, "상태 표시줄(&B)", "상태 표시줄을 보이거나 숨깁니다.", Owner::Frame,
         [this] { m_frame.statusBar()->setVisible(m_frame.statusBar()->isHidden()); }, Always,
         [this] { return !m_frame.statusBar()->isHidden(); });
     const struct {
@@ -286,7 +286,7 @@ void CFrameCommandRows::Build(CCommandTable& t) {
 
     // Go
     later(cmd::DriveBox, "드라이브 상자(&D)...", "드라이브를 골라 엽니다.", Owner::Pane);
-    later(cmd::DriveDetails, "드라이브 상세 정보(&D)...", "드라이브의 자세한 정보를 봅니다.");
+    later(cmd::DriveDetails, "드라이브 상세 정보(&I)...", "드라이브의 자세한 정보를 봅니다.");
     later(cmd::LinkItems, "연결 항목(&L)", "연결 항목 목록을 엽니다.", Owner::Pane);
     later(cmd::LinkAdd, "연결 항목 추가(&A)...", "현재 폴더를 연결 항목에 추가합니다.");
     later(cmd::LinkEdit, "연결 항목 편집(&E)...", "연결 항목을 편집합니다.");
@@ -459,7 +459,7 @@ void CFrameCommandRows::Build(CCommandTable& t) {
                     !m_frame.CrossPane()->SelectionOf(1, ns::attr::CanDelete).isEmpty());
         });
     own(
-        cmd::CompareFolders, "폴더 비교하기(&R)", "두 창의 폴더를 비교합니다.", Owner::Frame,
+        cmd::CompareFolders, "폴더 비교하기(&F)", "두 창의 폴더를 비교합니다.", Owner::Frame,
         [this] { CFolderCompareRunner::Start(&m_frame); },
         [this] { return CFolderCompareRunner::CanStart(m_frame); });
     own(cmd::NextPane, "다음 창(&N)", "다른 창으로 옮겨 갑니다.", Owner::Frame, [this] {

@@ -26,9 +26,11 @@ CNetworkDriveDlg::CNetworkDriveDlg(Mode mode, QWidget* parent) : QDialog(parent)
     connect(box, &QDialogButtonBox::rejected, this, &QDialog::reject);
     if (mode == Connect) {
         setWindowTitle(QStringLiteral("네트워크 드라이브 연결"));
-        layout->addWidget(
-            new QLabel(QStringLiteral("연결할 위치(&L): (예: smb://서버/공유, sftp://호스트/폴더)")));
+        auto* label =
+            new QLabel(QStringLiteral("연결할 위치(&L): (예: smb://서버/공유, sftp://호스트/폴더)"));
         m_url = new QLineEdit;
+        label->setBuddy(m_url);
+        layout->addWidget(label);
         layout->addWidget(m_url);
         m_go = box->addButton(QStringLiteral("연결(&C)"), QDialogButtonBox::AcceptRole);
         connect(m_go, &QPushButton::clicked, this, [this] {
@@ -45,8 +47,10 @@ CNetworkDriveDlg::CNetworkDriveDlg(Mode mode, QWidget* parent) : QDialog(parent)
         });
     } else {
         setWindowTitle(QStringLiteral("네트워크 드라이브 끊기"));
-        layout->addWidget(new QLabel(QStringLiteral("연결된 네트워크 드라이브(&N):")));
+        auto* label = new QLabel(QStringLiteral("연결된 네트워크 드라이브(&N):"));
         m_list = new QListWidget;
+        label->setBuddy(m_list);
+        layout->addWidget(label);
         for (const vol::Volume& v : vol::CVolumeTable::Instance().Volumes())
             if (v.IsNetwork()) {
                 auto* item = new QListWidgetItem(

@@ -44,8 +44,12 @@ CToolBarCustomizeDlg::CToolBarCustomizeDlg(const CCommandTable& table, const std
     connect(box, &QDialogButtonBox::accepted, this, &QDialog::accept);
     connect(box, &QDialogButtonBox::rejected, this, &QDialog::reject);
     auto* grid = new QGridLayout(this);
-    grid->addWidget(new QLabel(QStringLiteral("사용 가능한 단추(&V):")), 0, 0);
-    grid->addWidget(new QLabel(QStringLiteral("현재 단추(&T):")), 0, 2);
+    auto* availableLabel = new QLabel(QStringLiteral("사용 가능한 단추(&V):"));
+    availableLabel->setBuddy(m_available);
+    auto* shownLabel = new QLabel(QStringLiteral("현재 단추(&T):"));
+    shownLabel->setBuddy(m_shown);
+    grid->addWidget(availableLabel, 0, 0);
+    grid->addWidget(shownLabel, 0, 2);
     grid->addWidget(m_available, 1, 0);
     grid->addLayout(buttons, 1, 1);
     grid->addWidget(m_shown, 1, 2);

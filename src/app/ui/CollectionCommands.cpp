@@ -100,27 +100,27 @@ void Add(CMainFrame* frame, CCommandTable& t) {
     } rows[] = {
         {cmd::CollectionDelete, "삭제(&D)", "수집한 파일 및 폴더를 삭제합니다.",
          [service] { service->AskAndDelete(service->Items().Paths()); }, hasItems},
-        {cmd::CollectionCut, "클립보드로 잘라내기(&T)", "수집한 파일 및 폴더를 잘라 클립보드에 둡니다.",
+        {cmd::CollectionCut, "클립보드로 잘라내기(&Z)", "수집한 파일 및 폴더를 잘라 클립보드에 둡니다.",
          [service] {
              service->Handle({RequestType::CutToClipboard, {}, {}});
          },
          hasItems},
-        {cmd::CollectionCopy, "클립보드로 복사(&C)", "수집한 파일 및 폴더를 클립보드에 복사합니다.",
+        {cmd::CollectionCopy, "클립보드로 복사(&W)", "수집한 파일 및 폴더를 클립보드에 복사합니다.",
          [service] {
              service->Handle({RequestType::CopyToClipboard, {}, {}});
          },
          hasItems},
         {cmd::CollectionManage, "수집함 관리(&M)...", "수집한 파일 및 폴더를 관리합니다.",
          [service] { service->Manage(); }, always},
-        {cmd::CollectionClear, "수집함 목록 제거(&R)", "수집함의 목록을 모두 지웁니다.",
+        {cmd::CollectionClear, "수집함 목록 제거(&S)", "수집함의 목록을 모두 지웁니다.",
          [service] {
              service->Handle({RequestType::Clear, {}, {}});
          },
          hasItems},
-        {cmd::CollectionGroupAdd, "현재 폴더 수집 그룹 추가(&A)...", "현재 폴더를 수집 그룹에 추가합니다.",
+        {cmd::CollectionGroupAdd, "현재 폴더 수집 그룹 추가(&1)...", "현재 폴더를 수집 그룹에 추가합니다.",
          [service, frame] { service->AddCurrentFolderGroup(ActiveFolder(frame)); },
          [frame] { return !ActiveFolder(frame).isEmpty(); }},
-        {cmd::CollectionGroupManage, "수집 그룹 관리(&M)...", "수집 그룹을 관리합니다.",
+        {cmd::CollectionGroupManage, "수집 그룹 관리(&2)...", "수집 그룹을 관리합니다.",
          [service] { service->ManageGroups(); }, always},
     };
     for (const auto& row : rows) {

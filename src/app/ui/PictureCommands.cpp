@@ -134,7 +134,7 @@ void Add(CMainFrame* frame, CCommandTable& t) {
         {cmd::PicFitWindow, "창 크기로 고정(&E)", "그림을 창 크기에 맞춥니다.",
          [](CPicViewer* v) { v->FitToWindow(); }, floating,
          [](CPicViewer* v) { return !v->Lock() && !v->LockRealSizeOn(); }},
-        {cmd::PicLockRealSize, "100% 크기로 고정(&P)", "그림을 늘 원래 크기로 보여 줍니다.",
+        {cmd::PicLockRealSize, "100% 크기로 고정(&S)", "그림을 늘 원래 크기로 보여 줍니다.",
          [](CPicViewer* v) { v->LockRealSize(); }, floating,
          [](CPicViewer* v) { return v->LockRealSizeOn(); }},
         {cmd::PicShowFileName, "타이틀바에 파일명만 보이기(&F)", "제목 표시줄에 파일 이름만 보여 줍니다.",

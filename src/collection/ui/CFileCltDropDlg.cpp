@@ -256,7 +256,7 @@ void CFileCltDropDlg::FillMenu(QMenu& menu) {
         [this, folder] { m_service.AddCurrentFolderGroup(folder); });
     add("수집 그룹 관리(&G)...", true, [this] { m_service.ManageGroups(); });
     menu.addSeparator();
-    QAction* top = add("항상 최상위 유지(&A)", true, [this] { SetAlwaysOnTop(!m_topMost); });
+    QAction* top = add("항상 최상위 유지(&O)", true, [this] { SetAlwaysOnTop(!m_topMost); });
     top->setCheckable(true);
     top->setChecked(m_topMost);
     QMenu* blend = menu.addMenu(QStringLiteral("투명 처리(&P)"));
@@ -279,7 +279,7 @@ void CFileCltDropDlg::FillMenu(QMenu& menu) {
             ->setEnabled(false);
     }
     menu.addSeparator();
-    add("닫기(&C)", true, [this] { close(); });
+    add("닫기(&X)", true, [this] { close(); });
 }
 
 void CFileCltDropDlg::dragEnterEvent(QDragEnterEvent* event) {

@@ -60,6 +60,42 @@ protected:
     }
 };
 
+// The icon views (large icons, thumbnails, small icons, list). Home and End go to the first and
+// last row also before any row is current (QListView would take the first row for either), and
+// a row is scrolled into view with its whole grid cell: the picture, its frame and its name.
+class CIconList : public QListView {
+public:
+    using QListView::QListView;
+
+    void scrollTo(const QModelIndex& index, ScrollHint hint = EnsureVisible) override {
+        QListView::scrollTo(index, hint);
+        const QSize grid = gridSize();
+        if (!index.isValid() || !grid.isValid() || viewMode() != IconMode)
+            return;
+        // The row's cell: its grid cell, of which the row's own rectangle is the top middle part.
+        const QRect own = visualRect(index);
+        const QRect cell(own.center().x() - grid.width() / 2, own.top(), grid.width(), grid.height());
+        const QRect room = viewport()->rect();
+        QScrollBar* bar = verticalScrollBar();
+        if (cell.bottom() > room.bottom() && cell.height() <= room.height())
+            bar->setValue(bar->value() + cell.bottom() - room.bottom());
+        else if (cell.top() < room.top())
+            bar->setValue(bar->value() + cell.top() - room.top());
+    }
+
+protected:
+    QModelIndex moveCursor(CursorAction action, Qt::KeyboardModifiers modifiers) override {
+        if (action != MoveHome && action != MoveEnd)
+            return QListView::moveCursor(action, modifiers);
+        const int rows = model() ? model()->rowCount(rootIndex()) : 0;
+        int row = action == MoveHome ? 0 : rows - 1;
+        const int step = action == MoveHome ? 1 : -1;
+        while (row >= 0 && row < rows && isRowHidden(row))
+            row += step;
+        return row >= 0 && row < rows ? model()->index(row, modelColumn(), rootIndex()) : QModelIndex();
+    }
+};
+
 } // namespace
 
 CExplorerListView::CExplorerListView(int paneIndex, QWidget* parent)
@@ -87,7 +123,7 @@ CExplorerListView::CExplorerListView(int paneIndex, QWidget* parent)
     m_table->horizontalHeader()->setContextMenuPolicy(Qt::CustomContextMenu);
     m_table->setIconSize(QSize(16, 16));
 
-    m_list = new QListView;
+    m_list = new CIconList;
     m_list->setModel(m_ctrl->Model());
     m_list->setSelectionModel(m_ctrl->SelectionModel());
     m_list->setSelectionMode(QAbstractItemView::ExtendedSelection);

@@ -132,11 +132,11 @@ void CListMenus::ShowBackgroundMenu(const QPoint& globalPos) {
     if (ordinary) {
         menu.addSeparator();
         add(&menu, "붙여넣기(&P)", ListCommand::Paste);
-        add(&menu, "바로 가기 붙여넣기(&S)", ListCommand::PasteShortcut);
+        add(&menu, "바로 가기 붙여넣기(&K)", ListCommand::PasteShortcut);
         if (COption::Settings().fileCollection) {
             menu.addSeparator();
-            add(&menu, "수집한 파일을 현재 위치로 복사(&F)", ListCommand::CollectionCopyHere);
-            add(&menu, "수집한 파일을 현재 위치로 이동(&V)", ListCommand::CollectionMoveHere);
+            add(&menu, "수집한 파일을 현재 위치로 복사(&J)", ListCommand::CollectionCopyHere);
+            add(&menu, "수집한 파일을 현재 위치로 이동(&X)", ListCommand::CollectionMoveHere);
             const bool any = collection::Count() > 0;
             auto request = [&](const char* text, collection::RequestType type, bool enabled) {
                 AddMenuEntry(menu, QString::fromUtf8(text), enabled, this, [type] {
@@ -147,7 +147,7 @@ void CListMenus::ShowBackgroundMenu(const QPoint& globalPos) {
             };
             request("수집한 파일을 삭제(&D)", collection::RequestType::Delete, any);
             request("수집함 관리(&M)...", collection::RequestType::Manage, collection::Service() != nullptr);
-            request("수집함 제거(&R)", collection::RequestType::Clear, any);
+            request("수집함 제거(&S)", collection::RequestType::Clear, any);
         }
         menu.addSeparator();
         QMenu* newMenu = menu.addMenu(QStringLiteral("새로 만들기(&W)"));

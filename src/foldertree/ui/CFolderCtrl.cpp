@@ -19,6 +19,7 @@
 
 #include <QApplication>
 #include <QContextMenuEvent>
+#include <QCursor>
 #include <QDrag>
 #include <QDragMoveEvent>
 #include <QDropEvent>
@@ -355,6 +356,24 @@ void CFolderCtrl::showEvent(QShowEvent* event) {
     });
 }
 
+void CFolderCtrl::resizeEvent(QResizeEvent* event) {
+    // A selected node that was in view stays in view, whole, when the tree or its viewport changes
+    // size (this runs for both): at start-up the docks get their sizes after the tree chose its
+    // node, and a horizontal scroll bar that comes with a long name covers the bottom row. Done once
+    // the scroll bars have settled.
+    QTreeWidgetItem* node = currentItem();
+    const bool wasShown = node && isVisible() && viewport()->rect().intersects(visualItemRect(node));
+    QTreeWidget::resizeEvent(event);
+    if (!wasShown)
+        return;
+    const ns::ItemIdList id = IdOf(node);
+    QTimer::singleShot(0, this, [this, id] {
+        QTreeWidgetItem* now = currentItem();
+        if (now && IdOf(now) == id)
+            ScrollToNode(now);
+    });
+}
+
 void CFolderCtrl::SetCurrentSilently(QTreeWidgetItem* item) {
     const bool wasBusy = m_busy;
     m_busy = true;
@@ -609,8 +628,57 @@ void CFolderCtrl::OnFolderRenamed(const QString& oldPath, const QString& newPath
 void CFolderCtrl::OnFolderUpdated(const QString& path) {
     if (DeferWhileExpanding([this, path] { OnFolderUpdated(path); }))
         return;
-    if (QTreeWidgetItem* node = FindLoadedNode(path); node && IsLoaded(node))
+    QTreeWidgetItem* node = FindLoadedNode(path);
+    if (node && IsLoaded(node))
         RefreshNode(node);
+    else if (node)
+        UpdateUnreadNode(node, false);
+}
+
+void CFolderCtrl::UpdateUnreadNode(QTreeWidgetItem* node, bool createdInside) {
+    if (node->childIndicatorPolicy() == QTreeWidgetItem::ShowIndicator)
+        return; // it has its button; opening it reads what is there
+    bool has = createdInside;
+    if (!has) {
+        std::vector<foldertree::Node> children;
+        has = foldertree::ListSubFoldersWithin(IdOf(node), m_includeHidden, children,
+                                               foldertree::kListWait) == 0 &&
+              !children.empty();
+    }
+    if (has)
+        node->setChildIndicatorPolicy(QTreeWidgetItem::ShowIndicator);
+}
+
+CFolderCtrl::RowAnchor CFolderCtrl::TakeAnchor() {
+    RowAnchor a;
+    if (!isVisible())
+        return a;
+    const QPoint mouse = viewport()->mapFromGlobal(QCursor::pos());
+    QTreeWidgetItem* item = viewport()->rect().contains(mouse) ? itemAt(mouse) : nullptr;
+    if (!item)
+        item = itemAt(QPoint(viewport()->width() / 2, 1));
+    if (!item)
+        return a;
+    a.id = IdOf(item);
+    a.y = visualItemRect(item).top();
+    a.valid = true;
+    return a;
+}
+
+void CFolderCtrl::RestoreAnchor(const RowAnchor& anchor) {
+    if (!anchor.valid)
+        return;
+    QTreeWidgetItem* item = FindNode(anchor.id, false);
+    if (!item || IdOf(item) != anchor.id)
+        return;
+    const QRect now = visualItemRect(item);
+    if (now.isEmpty())
+        return; // no longer shown (a branch above closed)
+    const int moved = now.top() - anchor.y;
+    if (moved == 0)
+        return;
+    QScrollBar* bar = verticalScrollBar();
+    bar->setValue(bar->value() + (verticalScrollMode() == ScrollPerPixel ? moved : moved / now.height()));
 }
 
 void CFolderCtrl::OnChanges(const std::vector<change::Event>& batch) {
@@ -619,7 +687,7 @@ void CFolderCtrl::OnChanges(const std::vector<change::Event>& batch) {
     // Each folder whose sub-folders may have changed is read again once per batch; events of
     // single files mean nothing to a tree of folders.
     QStringList folders;
-    QSet<QString> seen;
+    QSet<QString> seen, gained; // gained: a sub-folder is known to have been made there
     auto add = [&](const QString& path) {
         if (!path.isEmpty() && !seen.contains(path)) {
             seen.insert(path);
@@ -629,6 +697,11 @@ void CFolderCtrl::OnChanges(const std::vector<change::Event>& batch) {
     for (const change::Event& e : batch) {
         switch (e.kind) {
         case change::Kind::Created:
+            if (e.folder) {
+                add(fs::Parent(e.path));
+                gained.insert(fs::Parent(e.path));
+            }
+            break;
         case change::Kind::Deleted:
         case change::Kind::FolderGone:
             if (e.folder)
@@ -638,6 +711,7 @@ void CFolderCtrl::OnChanges(const std::vector<change::Event>& batch) {
             if (e.folder) {
                 add(fs::Parent(e.path));
                 add(fs::Parent(e.newPath));
+                gained.insert(fs::Parent(e.newPath));
             }
             break;
         case change::Kind::FolderUpdated:
@@ -647,8 +721,18 @@ void CFolderCtrl::OnChanges(const std::vector<change::Event>& batch) {
             break;
         }
     }
-    for (const QString& folder : folders)
-        OnFolderUpdated(folder);
+    if (folders.isEmpty() || DeferWhileExpanding([this, batch] { OnChanges(batch); }))
+        return;
+    // Other programs' changes never move the rows under the user's mouse.
+    const RowAnchor anchor = TakeAnchor();
+    for (const QString& folder : folders) {
+        QTreeWidgetItem* node = FindLoadedNode(folder);
+        if (node && IsLoaded(node))
+            RefreshNode(node);
+        else if (node)
+            UpdateUnreadNode(node, gained.contains(folder));
+    }
+    RestoreAnchor(anchor);
 }
 
 void CFolderCtrl::OnVolumesChanged() {

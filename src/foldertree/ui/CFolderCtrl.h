@@ -96,6 +96,7 @@ protected:
     void focusInEvent(QFocusEvent* event) override;
     void focusOutEvent(QFocusEvent* event) override;
     void showEvent(QShowEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
     // Dragging a folder out, and dropping items onto a folder node.
     void startDrag(Qt::DropActions supportedActions) override;
     void dragEnterEvent(QDragEnterEvent* event) override;
@@ -115,6 +116,18 @@ private:
     // Brings a node into view: its row, and sideways its icon and the start of its name.
     void ScrollToNode(QTreeWidgetItem* node);
     QTreeWidgetItem* FindLoadedNode(const QString& path);
+    // A node never read whose folder may have gained sub-folders: gets its button when it has
+    // some now (createdInside: a sub-folder is known to have been made in it).
+    void UpdateUnreadNode(QTreeWidgetItem* node, bool createdInside);
+    // The row a change must not move: the one under the mouse, else the first one shown, by its
+    // folder and its place in the viewport; RestoreAnchor scrolls it back to that place.
+    struct RowAnchor {
+        ns::ItemIdList id;
+        int y = 0;
+        bool valid = false;
+    };
+    RowAnchor TakeAnchor();
+    void RestoreAnchor(const RowAnchor& anchor);
     void RemoveHiddenNodes(QTreeWidgetItem* item);
     void RereadLoaded(QTreeWidgetItem* item);
     QIcon IconFor(const foldertree::Node& node) const;

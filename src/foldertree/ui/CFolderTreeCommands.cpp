@@ -168,14 +168,14 @@ void CFolderTreeCommands::AddFolderCommands(QMenu& menu) {
     add("복사(&C)", ListCommand::Copy);
     add("붙여넣기(&P)", ListCommand::Paste);
     add("사본 붙여넣기(&Y)", ListCommand::PasteAsCopy);
-    add("바로 가기 붙여넣기(&S)", ListCommand::PasteShortcut);
+    add("바로 가기 붙여넣기(&K)", ListCommand::PasteShortcut);
     menu.addSeparator();
-    add("폴더에 이동(&M)...", ListCommand::MoveToFolder);
+    add("폴더에 이동(&B)...", ListCommand::MoveToFolder);
     add("폴더에 복사(&V)...", ListCommand::CopyToFolder);
     menu.addSeparator();
     add("이름 복사(&N)", ListCommand::CopyName);
-    add("경로명 복사(&T)", ListCommand::CopyPath);
-    add("개발자 경로명 복사(&D)", ListCommand::CopyDeveloperPath);
+    add("경로명 복사(&H)", ListCommand::CopyPath);
+    add("개발자 경로명 복사(&G)", ListCommand::CopyDeveloperPath);
     menu.addSeparator();
     add("바로 가기 만들기(&S)", ListCommand::CreateShortcut);
     add("사본 만들기(&U)", ListCommand::Duplicate);
@@ -185,8 +185,8 @@ void CFolderTreeCommands::AddFolderCommands(QMenu& menu) {
     if (COption::Settings().fileCollection) {
         menu.addSeparator();
         add("수집하기(&F)", ListCommand::Collect);
-        add("현재 위치로 복사(&F)", ListCommand::CollectionCopyHere);
-        add("현재 위치로 이동(&V)", ListCommand::CollectionMoveHere);
+        add("현재 위치로 복사(&J)", ListCommand::CollectionCopyHere);
+        add("현재 위치로 이동(&X)", ListCommand::CollectionMoveHere);
     }
     menu.addSeparator();
     add("등록 정보(&R)...", ListCommand::Properties);
@@ -291,7 +291,7 @@ void CFolderTreeCommands::ShowMenu(const QPoint& globalPos) {
     add(QStringLiteral("모두 확장"), true, [this] { m_tree.ExpandAll(m_tree.currentItem()); });
     add(QStringLiteral("모두 축소"), true, [this] { m_tree.CollapseAll(m_tree.currentItem()); });
     menu.addSeparator();
-    add(QStringLiteral("새로 고침(&R)"), true, [this] { m_tree.RefreshSelected(true); });
+    add(QStringLiteral("새로 고침(&E)"), true, [this] { m_tree.RefreshSelected(true); });
     menu.exec(globalPos);
 }
 

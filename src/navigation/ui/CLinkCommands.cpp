@@ -160,7 +160,7 @@ void CLinkCommands::FillMenu(QMenu* menu, QWidget* parent) {
     for (int i = 0; i < items.size(); ++i) {
         QAction* a = menu->addAction(PlaceholderIcon(items[i]), links::MenuText(items[i]));
         a->setData(links::kCommandFirst + i);
-        a->setStatusTip(PathCodec::DisplayForm(items[i].path));
+        a->setStatusTip(links::ShownPath(items[i].path));
         QPointer<QWidget> owner(parent);
         connect(a, &QAction::triggered, this, [this, i, owner] { Open(i, owner); });
     }

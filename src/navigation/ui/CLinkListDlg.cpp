@@ -75,7 +75,7 @@ void CLinkListDlg::Fill(int select) {
         auto* row = new QTreeWidgetItem(m_list);
         row->setIcon(0, CLinkCommands::PlaceholderIcon(item));
         row->setText(0, PathCodec::DisplayForm(item.name));
-        row->setText(1, PathCodec::DisplayForm(item.path));
+        row->setText(1, links::ShownPath(item.path));
         row->setText(2, item.hotKey >= 0 ? QStringLiteral("Ctrl+%1").arg(item.hotKey) : QString());
         row->setToolTip(1, row->text(1));
     }

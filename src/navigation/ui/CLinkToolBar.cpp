@@ -132,7 +132,7 @@ void CLinkToolBar::Rebuild() {
         b->setText(PathCodec::DisplayForm(item.name));
         b->setToolButtonStyle(m_showText ? Qt::ToolButtonTextBesideIcon : Qt::ToolButtonIconOnly);
         b->setToolTip(links::BarToolTip(item, !m_showText));
-        b->setStatusTip(PathCodec::DisplayForm(item.path));
+        b->setStatusTip(links::ShownPath(item.path));
         b->setProperty("commandId", links::kCommandFirst + i);
         b->setAcceptDrops(false); // drops are the bar's
         connect(b, &QToolButton::clicked, this, [this, i] { m_links.Open(i, this); });

@@ -76,7 +76,8 @@ int CPathBar::ComponentAtX(int x, bool* onSeparator) const {
         const int end = fm.horizontalAdvance(m_layout.text.left(c.offset + c.length));
         if (local < end)
             return int(i);
-        if (c.separator >= 0 && local < fm.horizontalAdvance(m_layout.text.left(c.separator + 1))) {
+        if (c.separator >= 0 &&
+            local < fm.horizontalAdvance(m_layout.text.left(c.separator + c.separatorLength))) {
             if (onSeparator)
                 *onSeparator = true;
             return int(i);
@@ -109,7 +110,7 @@ void CPathBar::paintEvent(QPaintEvent*) {
     p.drawText(textRect, Qt::AlignLeft | Qt::AlignVCenter | Qt::TextSingleLine, shown);
     if (m_hover >= 0 && m_hover < int(m_layout.components.size())) {
         const pathbar::Component& c = m_layout.components[size_t(m_hover)];
-        const qsizetype length = m_hoverSeparator ? c.separator + 1 : c.offset + c.length;
+        const qsizetype length = m_hoverSeparator ? c.separator + c.separatorLength : c.offset + c.length;
         const QString prefix = QFontMetrics(m_underlined)
                                    .elidedText(m_layout.text.left(length), Qt::ElideRight, textRect.width());
         p.fillRect(QRect(textRect.topLeft(),

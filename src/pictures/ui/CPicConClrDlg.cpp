@@ -51,7 +51,7 @@ CPicConClrDlg::CPicConClrDlg(const QString& path, const DepthChoice& remembered,
     apply->setDefault(true);
     auto* all = new QPushButton(QStringLiteral("모두 적용(&A)"));
     all->setObjectName(QStringLiteral("applyAll"));
-    auto* cancel = new QPushButton(QStringLiteral("취소(&C)"));
+    auto* cancel = new QPushButton(QStringLiteral("취소"));
     cancel->setObjectName(QStringLiteral("cancel"));
     connect(apply, &QPushButton::clicked, this, &QDialog::accept);
     connect(all, &QPushButton::clicked, this, [this] {

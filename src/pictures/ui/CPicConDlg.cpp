@@ -67,7 +67,7 @@ CPicConDlg::CPicConDlg(const QStringList& selection, QWidget* parent) : QDialog(
     m_convert = new QPushButton(QStringLiteral("변환(&C)"));
     m_convert->setObjectName(QStringLiteral("convert"));
     m_convert->setDefault(true);
-    m_close = new QPushButton(QStringLiteral("닫기(&C)"));
+    m_close = new QPushButton(QStringLiteral("닫기(&X)"));
     m_close->setObjectName(QStringLiteral("close"));
 
     auto* top = new QHBoxLayout;

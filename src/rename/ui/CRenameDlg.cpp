@@ -29,13 +29,28 @@
 #include <QPushButton>
 #include <QSet>
 #include <QStyle>
+#include <QStyledItemDelegate>
 #include <QTabWidget>
 #include <QToolBar>
 #include <QToolButton>
 #include <QTreeView>
 #include <QVBoxLayout>
 
+#include <algorithm>
+
 namespace {
+
+// Rows as tall as the file list's: the font's height and two pixels above and below it, so that
+// descenders, accents over capitals and Hangul (drawn in a fallback font) are never cut.
+class CRowDelegate : public QStyledItemDelegate {
+public:
+    using QStyledItemDelegate::QStyledItemDelegate;
+    QSize sizeHint(const QStyleOptionViewItem& option, const QModelIndex& index) const override {
+        QSize s = QStyledItemDelegate::sizeHint(option, index);
+        s.setHeight(std::max(s.height(), option.fontMetrics.height() + 4));
+        return s;
+    }
+};
 
 const QString kStateName = QStringLiteral("Rename");
 const QString kKeepExtension = QStringLiteral("Not Replace Extension");
@@ -145,6 +160,7 @@ void CRenameDlg::BuildUi() {
     m_list->setModel(m_model);
     m_list->setRootIsDecorated(false);
     m_list->setUniformRowHeights(true);
+    m_list->setItemDelegate(new CRowDelegate(m_list));
     m_list->setAllColumnsShowFocus(true);
     m_list->setSelectionBehavior(QAbstractItemView::SelectRows);
     m_list->setSelectionMode(QAbstractItemView::SingleSelection);

@@ -1,5 +1,7 @@
 #include "CRenameTipDlg.h"
 
+#include "rename/RenameFormat.h"
+
 #include <QGuiApplication>
 #include <QHeaderView>
 #include <QLabel>
@@ -7,7 +9,7 @@
 #include <QTreeWidget>
 #include <QVBoxLayout>
 
-QString CRenameTipDlg::CodesText() {
+QString CRenameTipDlg::CodesText(const QDateTime& now) {
     static const char* const lines[] = {
         "/?\t숫자 (? 자리에 자릿수 1~9)",
         "/0?\t0으로 채운 숫자 (/03 → 007)",
@@ -15,9 +17,9 @@ QString CRenameTipDlg::CodesText() {
         "/n\t파일명 (확장자 제외)",
         "/e\t확장자 (점 포함)",
         "/N(a-b)\t원본 파일명의 a번째부터 b번째 글자",
-        "/D\t오늘 날짜 (2024년 3월 9일)",
+        "/D\t오늘 날짜 (%D)",
         "/y /m /d\t현재 년도, 월, 일",
-        "/T\t현재 시간 (2시 5분 6초)",
+        "/T\t현재 시간 (%T)",
         "/h /i /s\t현재 시, 분, 초",
         "/A\t파일 생성 날짜",
         "/a /b /c\t파일 생성 년도, 월, 일",
@@ -32,9 +34,15 @@ QString CRenameTipDlg::CodesText() {
         "",
         "이름에 쓸 수 없는 문자: \\ / : * ? \" < > |",
     };
+    // The examples are what the codes themselves give.
+    const auto example = [&](const char* code) {
+        return ExpandRenameFormat(QString(), QString::fromLatin1(code), 1, now, QString()).text;
+    };
     QStringList out;
     for (const char* l : lines)
-        out.append(QString::fromUtf8(l));
+        out.append(QString::fromUtf8(l)
+                       .replace(QLatin1String("%D"), example("/D"))
+                       .replace(QLatin1String("%T"), example("/T")));
     return out.join(u'\n');
 }
 

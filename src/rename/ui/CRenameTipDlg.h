@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QDateTime>
 #include <QDialog>
 
 // "형식 보기": a small window beside the rename dialog listing the codes of the name format and
@@ -10,6 +11,7 @@ public:
     explicit CRenameTipDlg(QWidget* parent);
     // Shows it against the right edge of the window beside.
     void ShowBeside(QWidget* window);
-    // The text of the list (code, tab, meaning; one line each).
-    static QString CodesText();
+    // The text of the list (code, tab, meaning; one line each). The examples of today's date and
+    // the time are what the codes give at now.
+    static QString CodesText(const QDateTime& now = QDateTime::currentDateTime());
 };

@@ -159,7 +159,7 @@ CSearchDlg::CSearchDlg(CSearchResultModel* results, QWidget* parent)
     auto* buttons = new QHBoxLayout;
     buttons->addStretch(1);
     m_start = new QPushButton(QStringLiteral("검색 시작(&S)"), this);
-    m_stop = new QPushButton(QStringLiteral("검색 중지(&T)"), this);
+    m_stop = new QPushButton(QStringLiteral("검색 중지(&Q)"), this);
     m_start->setAutoDefault(false);
     m_stop->setAutoDefault(false);
     m_stop->setEnabled(false);
@@ -172,10 +172,10 @@ CSearchDlg::CSearchDlg(CSearchResultModel* results, QWidget* parent)
     m_subfolders = new QCheckBox(QStringLiteral("하위 폴더 검색(&C)"), advanced);
     m_subfolders->setChecked(true);
     m_case = new QCheckBox(QStringLiteral("대/소문자 구분(&U)"), advanced);
-    m_exact = new QCheckBox(QStringLiteral("해당 파일 및 폴더 검색(&O)"), advanced);
+    m_exact = new QCheckBox(QStringLiteral("해당 파일 및 폴더 검색(&X)"), advanced);
     m_kind = new QComboBox(advanced);
     m_kind->addItems({QStringLiteral("폴더 및 파일"), QStringLiteral("폴더만"), QStringLiteral("파일만")});
-    auto* kindLabel = new QLabel(QStringLiteral("종류(&T):"), advanced);
+    auto* kindLabel = new QLabel(QStringLiteral("종류(&K):"), advanced);
     kindLabel->setBuddy(m_kind);
     grid->addWidget(m_subfolders, 0, 0, 1, 2);
     grid->addWidget(m_case, 1, 0, 1, 2);
@@ -231,9 +231,10 @@ void CSearchDlg::FillLocations() {
     const std::vector<searchloc::Entry> added(
         m_entries.begin() + std::min<size_t>(m_fixedEntries, m_entries.size()), m_entries.end());
     const QString selectedText = m_location->currentIndex() >= 0 ? m_location->currentText() : QString();
-    std::vector<searchloc::Entry> fixed = searchloc::InitialEntries(
-        vol::CVolumeTable::Instance().Volumes(),
-        ns::DesktopPath().isEmpty() ? QDir::homePath() : ns::DesktopPath(), ns::DocumentsPath());
+    std::vector<searchloc::Entry> fixed =
+        searchloc::InitialEntries(vol::CVolumeTable::Instance().Volumes(),
+                                  ns::DesktopPath().isEmpty() ? QDir::homePath() : ns::DesktopPath(),
+                                  ns::DocumentsPath(), QDir::homePath());
     // "찾아보기..." stays the last entry.
     searchloc::Entry browse = fixed.back();
     fixed.pop_back();

@@ -22,7 +22,7 @@ class QStringListModel;
 // stop, the advanced options (sub-folders, case, exact names, kind), and the count and time lines
 // with a turning indicator while the search runs. The walk runs on the pane's worker
 // (CSearchWorker); its hits go into the results model in batches, so the pane stays responsive.
-// Enter starts a search, Esc or "검색 중지(&T)" stops one; at the end the count is told in a message.
+// Enter starts a search, Esc or "검색 중지(&Q)" stops one; at the end the count is told in a message.
 // UI thread.
 class CSearchDlg : public QWidget {
     Q_OBJECT

@@ -600,7 +600,7 @@ void CSearchResultCtrl::ShowItemMenu(const QPoint& globalPos) {
     QAction* open = menu.addAction(QStringLiteral("열기(&O)"));
     connect(open, &QAction::triggered, this, [this] { OpenSelection(false); });
     menu.setDefaultAction(open);
-    add("파라미터 실행(&R)", ListCommand::RunWithParameters);
+    add("파라미터 실행(&X)", ListCommand::RunWithParameters);
     const std::vector<int> rows = SelectedRows();
     if (rows.size() == 1 && !m_model->Row(rows.front()).isFolder) {
         const QString path = m_model->PathOf(rows.front());
@@ -615,7 +615,7 @@ void CSearchResultCtrl::ShowItemMenu(const QPoint& globalPos) {
     add("복사(&C)", ListCommand::Copy);
     menu.addSeparator();
     add("폴더에 복사(&V)...", ListCommand::CopyToFolder);
-    add("폴더에 이동(&M)...", ListCommand::MoveToFolder);
+    add("폴더에 이동(&B)...", ListCommand::MoveToFolder);
     menu.addSeparator();
     add("삭제(&D)", ListCommand::Delete);
     add("이름 바꾸기(&M)", ListCommand::Rename);

@@ -151,7 +151,7 @@ CAttrTimeDlg::CAttrTimeDlg(const QStringList& items, const QString& folderText, 
     depthRow->addStretch(1);
     m_kind = new QComboBox;
     m_kind->addItems({QStringLiteral("파일"), QStringLiteral("폴더"), QStringLiteral("파일+폴더")});
-    auto* kindLabel = new QLabel(QStringLiteral("적용할 종류(&P):"));
+    auto* kindLabel = new QLabel(QStringLiteral("적용할 종류(&K):"));
     kindLabel->setBuddy(m_kind);
     depthRow->addWidget(kindLabel);
     depthRow->addWidget(m_kind);
