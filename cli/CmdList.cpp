@@ -9,8 +9,10 @@
 #include "OrvaneTool.h"
 
 #include "filelist/CExplorerCtrl.h"
+#include "filelist/ColumnState.h"
 #include "platform/Fs.h"
 #include "platform/PathCodec.h"
+#include "platform/Profile.h"
 #include "settings/COption.h"
 
 #include <QElapsedTimer>
@@ -103,7 +105,10 @@ int RunList(const QStringList& rawArgs) {
         return 1;
     }
 
-    // The user's options when there are any (read only: the tool never writes settings).
+    // The user's options and column states when there are any, read only: the tool never writes
+    // settings (the list would save the folder's columns when it closes).
+    CColumnStateStore::Instance().SetReadOnly(true);
+    Profile::Instance().SetReadOnly(true);
     COption& option = COption::Current();
     if (QFile::exists(option.ConfigPath()))
         option.Setting().Read(option.ConfigPath());

@@ -1,15 +1,15 @@
-// orvane-tool thumbs [--size W[xH]] [--cache DIR] [--threads N] [--by-content] FILES...
+// orvane-tool thumbs [--size W[xH]] [--cache DIR] [--threads N] [--by-content] [--] FILES...
 // Makes the thumbnails of the files through the program's thumbnail workers into its thumbnail
 // cache, as the thumbnail view does; with --cache the cache files in DIR are read first and
 // written at the end ("Save Chache"). Prints one line per file ("ok" or "failed", then the name)
 // and, on standard error, "decoded N" (pictures decoded rather than taken from the cache).
 //
-// orvane-tool convert --format NAME [--replace] [--quality Q] FILES...
+// orvane-tool convert --format NAME [--replace] [--quality Q] [--] FILES...
 // Converts pictures into the format (its short name: png, jpeg, bmp, ...) as the conversion
 // dialog does: beside each picture under a free name; with --replace the sources go to the trash.
 // A picture whose colours the format cannot hold takes 256 colours (binary for black-and-white
-// formats, 256 greys for grey ones). Prints the files written; exit 1 when any picture could not be
-// converted.
+// formats, 256 greys for grey ones). Prints the files written, and on standard error each picture
+// that could not be converted with its reason and how many failed; exit 1 when any failed.
 #include "OrvaneTool.h"
 
 #include "filelist/CThumbWorker.h"
@@ -36,6 +36,13 @@ int FormatByName(const QString& name) {
     return -1;
 }
 
+// Names given relative to the working folder, made absolute (the outputs go beside them).
+void Absolute(QStringList& files) {
+    for (QString& f : files)
+        if (!fs::IsAbsolute(f))
+            f = fs::Join(orvanetool::CurrentFolder(), f);
+}
+
 int RunThumbs(const QStringList& rawArgs) {
     const QStringList args = orvanetool::NativeArguments(rawArgs);
     CThumbWorker::Config config;
@@ -58,6 +65,9 @@ int RunThumbs(const QStringList& rawArgs) {
             config.threads = args[++i].toInt();
         } else if (a == QLatin1String("--by-content")) {
             config.byExtension = false;
+        } else if (a == QLatin1String("--")) {
+            files << args.mid(i + 1); // names from here on, even those that start with "--"
+            break;
         } else if (a.startsWith(QLatin1String("--"))) {
             Err(QStringLiteral("orvane-tool thumbs: 알 수 없는 옵션입니다: %1").arg(Shown(a)));
             return 2;
@@ -69,6 +79,7 @@ int RunThumbs(const QStringList& rawArgs) {
         Err(QStringLiteral("orvane-tool thumbs: 파일을 지정하세요."));
         return 2;
     }
+    Absolute(files);
     CImageLib::Init("orvane-tool");
     config.priority = 1;
     CThumbWorker& worker = CThumbWorker::Instance();
@@ -120,6 +131,9 @@ int RunConvert(const QStringList& rawArgs) {
             replace = true;
         } else if (a == QLatin1String("--quality") && i + 1 < args.size()) {
             quality = args[++i].toInt();
+        } else if (a == QLatin1String("--")) {
+            files << args.mid(i + 1); // names from here on, even those that start with "--"
+            break;
         } else if (a.startsWith(QLatin1String("--"))) {
             Err(QStringLiteral("orvane-tool convert: 알 수 없는 옵션입니다: %1").arg(Shown(a)));
             return 2;
@@ -131,6 +145,7 @@ int RunConvert(const QStringList& rawArgs) {
         Err(QStringLiteral("orvane-tool convert: --format 과 파일을 지정하세요."));
         return 2;
     }
+    Absolute(files);
     CPicConverter::Options options;
     options.params = CImageLib::DefaultSaveParams(format);
     if (quality >= 0)
@@ -146,6 +161,16 @@ int RunConvert(const QStringList& rawArgs) {
         files, options, {}, [choice](const QString&) { return std::optional<DepthChoice>(choice); });
     for (const QString& w : result.written)
         Out(Shown(w));
+    // Every picture that was not converted is named with its reason, and the count said.
+    for (const CPicConverter::Failure& f : result.failures)
+        Err(QStringLiteral("orvane-tool convert: %1: %2").arg(Shown(f.path), CPicConverter::FailureText(f)));
+    if (result.failed)
+        Err(QStringLiteral("orvane-tool convert: %1개 중 %2개를 변환하지 못했습니다.")
+                .arg(files.size())
+                .arg(result.failed));
+    if (result.cancelled || result.converted + result.failed < files.size())
+        Err(QStringLiteral("orvane-tool convert: %1개는 변환하지 않았습니다.")
+                .arg(files.size() - result.converted - result.failed));
     if (result.notTrashed)
         Err(QStringLiteral("orvane-tool convert: 원본 %1개를 휴지통으로 옮기지 못했습니다.")
                 .arg(result.notTrashed));
@@ -154,11 +179,11 @@ int RunConvert(const QStringList& rawArgs) {
 
 const orvanetool::CommandRegistrar
     thumbs("thumbs", RunThumbs,
-           "[--size W[xH]] [--cache DIR] [--threads N] [--by-content] FILES...  "
+           "[--size W[xH]] [--cache DIR] [--threads N] [--by-content] [--] FILES...  "
            "(thumbnails through the thumbnail cache; 'ok|failed<TAB>NAME' per file)");
 const orvanetool::CommandRegistrar
     convert("convert", RunConvert,
-            "--format NAME [--replace] [--quality Q] FILES...  (pictures converted "
+            "--format NAME [--replace] [--quality Q] [--] FILES...  (pictures converted "
             "beside themselves, never replacing a file; prints the files written)");
 
 } // namespace

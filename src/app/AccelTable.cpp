@@ -4,7 +4,6 @@
 #include "platform/AppPaths.h"
 #include "platform/AtomicFile.h"
 
-#include <QFile>
 #include <QKeyEvent>
 #include <QKeySequence>
 #include <QtEndian>
@@ -265,10 +264,11 @@ QString FilePath() {
 std::vector<AccelEntry> Load(const QString& path, bool* usedFile) {
     if (usedFile)
         *usedFile = false;
-    QFile file(path);
-    if (file.open(QIODevice::ReadOnly)) {
-        // One byte more than the largest acceptable file tells an oversized one.
-        const QByteArray data = file.read(kFileOverhead + kEntrySize * kMaxEntries + 1);
+    // A regular file no larger than the largest table (a FIFO or a device in its place is never
+    // waited on); anything else gives the defaults.
+    QByteArray data;
+    if (atomicfile::ReadFile(path, data, kFileOverhead + kEntrySize * kMaxEntries) ==
+        atomicfile::ReadResult::Ok) {
         if (std::optional<std::vector<AccelEntry>> entries = Parse(data)) {
             if (usedFile)
                 *usedFile = true;
@@ -281,7 +281,11 @@ std::vector<AccelEntry> Load(const QString& path, bool* usedFile) {
 bool Save(const QString& path, const std::vector<AccelEntry>& entries) {
     if (entries.size() > size_t(kMaxEntries))
         return false;
-    return atomicfile::WriteFile(path, Serialize(entries));
+    int error = 0;
+    if (atomicfile::WriteFile(path, Serialize(entries), &error))
+        return true;
+    atomicfile::NoteSaveFailure(path, error);
+    return false;
 }
 
 std::optional<AccelEntry> EntryOfKey(int qtKey, Qt::KeyboardModifiers modifiers) {

@@ -1,23 +1,8 @@
 #include "WindowPlacement.h"
 
-#include <QStringList>
+#include "settings/StoredRect.h"
 
-namespace {
-
-bool ParseFour(const QString& text, int out[4]) {
-    const QStringList parts = text.split(',');
-    if (parts.size() < 4)
-        return false;
-    for (int i = 0; i < 4; ++i) {
-        bool ok = false;
-        out[i] = parts[i].trimmed().toInt(&ok);
-        if (!ok)
-            return false;
-    }
-    return true;
-}
-
-} // namespace
+#include <algorithm>
 
 Placement ComputeWindowPlacement(const PlacementInput& in) {
     Placement p;
@@ -27,7 +12,7 @@ Placement ComputeWindowPlacement(const PlacementInput& in) {
     p.maximized = in.status == 3;
 
     int v[4] = {0, 0, 640, 480};
-    if (!ParseFour(in.position, v) || v[2] <= v[0] || v[3] <= v[1]) {
+    if (!storedrect::ParseFour(in.position, v, true) || v[2] <= v[0] || v[3] <= v[1]) {
         v[0] = 0;
         v[1] = 0;
         v[2] = 640;
@@ -43,8 +28,10 @@ Placement ComputeWindowPlacement(const PlacementInput& in) {
 
     // Never further right or down than one icon short of the screen's edge, so the title bar
     // stays reachable.
-    const int maxLeft = in.screen.left() + in.screen.width() - in.icon.width();
-    const int maxTop = in.screen.top() + in.screen.height() - in.icon.height();
+    const int maxLeft = int(std::clamp<qint64>(qint64(in.screen.left()) + in.screen.width() - in.icon.width(),
+                                               -storedrect::kMaxCoordinate, storedrect::kMaxCoordinate));
+    const int maxTop = int(std::clamp<qint64>(qint64(in.screen.top()) + in.screen.height() - in.icon.height(),
+                                              -storedrect::kMaxCoordinate, storedrect::kMaxCoordinate));
     if (r.left() > maxLeft)
         r.moveLeft(maxLeft);
     if (r.top() > maxTop)

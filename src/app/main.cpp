@@ -51,6 +51,16 @@ bool ChoosePlatform(bool headlessAllowed) {
     return false;
 }
 
+// The test modes run without anyone to answer: what would be a message box goes to standard error
+// (with the answer a closed box gives), so that a message at exit cannot hold the run.
+class CStderrPrompt : public IPrompt {
+public:
+    Answer Ask(const QString& text, Buttons buttons, Icon, bool) override {
+        std::fprintf(stderr, "Orvane: %s\n", qPrintable(text));
+        return buttons == Ok ? AnswerOk : (buttons == YesNo ? AnswerNo : AnswerCancel);
+    }
+};
+
 #ifdef ORVANE_TEST_SEAMS
 // Builds with tests only: ORVANE_TEST_COPY_DELAY_MS=n makes every chunk a copy writes take n ms
 // longer, so that the program-level tests can close the window or end the session while a copy
@@ -106,7 +116,8 @@ int main(int argc, char** argv) {
         }
 
     CMessageBoxPrompt prompt;
-    IPrompt::Install(&prompt);
+    CStderrPrompt unattended;
+    IPrompt::Install(selfTest || screenshot ? static_cast<IPrompt*>(&unattended) : &prompt);
     CExplorerApp::InstallSignalHandlers();
 #ifdef ORVANE_TEST_SEAMS
     InstallTestSeams();

@@ -1,5 +1,6 @@
 #include "CFileCltGroup.h"
 
+#include "platform/AtomicFile.h"
 #include "platform/Fs.h"
 #include "settings/CIniFile.h"
 
@@ -75,8 +76,13 @@ bool CFileCltGroup::LoadGroups(const QString& path) {
 bool CFileCltGroup::SaveGroups(const QString& path) const {
     CIniFile ini(path);
     ini.AddSection(kSection);
+    // A folder the file cannot hold (a line break in its name) fails the save before anything is
+    // written, rather than leaving that group out of the file.
     for (const Group& g : m_groups)
-        ini.SetString(kSection, g.name, g.folder);
+        if (!ini.SetString(kSection, g.name, g.folder)) {
+            atomicfile::NoteSaveFailure(path, atomicfile::RefusedValue);
+            return false;
+        }
     return ini.Save();
 }
 

@@ -40,7 +40,8 @@ public:
     // when the file cannot be read.
     bool LoadGroups(const QString& path);
     // Writes exactly the groups held, an empty list as an empty section (so that deleted groups
-    // do not come back), whole or not at all.
+    // do not come back), whole or not at all: a folder the file cannot hold (a line break) fails
+    // the save with the old file left as it was.
     bool SaveGroups(const QString& path) const;
 
     // The group an item belongs to: the first whose folder is the item's own folder; -1 for none.

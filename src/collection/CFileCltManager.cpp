@@ -3,7 +3,6 @@
 #include "platform/AtomicFile.h"
 #include "platform/Fs.h"
 
-#include <QFile>
 #include <QSet>
 #include <QtEndian>
 
@@ -121,13 +120,23 @@ int CFileCltManager::Parse(const QByteArray& bytes, bool* ok) {
 }
 
 bool CFileCltManager::Save(const QString& path) const {
-    return atomicfile::WriteFile(path, Serialize());
+    int error = 0;
+    if (atomicfile::WriteFile(path, Serialize(), &error))
+        return true;
+    atomicfile::NoteSaveFailure(path, error);
+    return false;
 }
 
 bool CFileCltManager::Load(const QString& path) {
-    QFile f(path);
-    if (!f.open(QIODevice::ReadOnly))
+    QByteArray bytes;
+    switch (atomicfile::ReadFile(path, bytes, kMaxFileBytes)) {
+    case atomicfile::ReadResult::Ok:
+        Parse(bytes);
+        return true;
+    case atomicfile::ReadResult::TooLarge:
+        atomicfile::KeepAsBackup(path); // moved aside: the collection starts empty
         return false;
-    Parse(f.readAll());
-    return true;
+    default: // missing, unreadable, or a FIFO or device in its place (never waited on)
+        return false;
+    }
 }

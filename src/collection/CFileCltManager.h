@@ -30,6 +30,9 @@ public:
 
     // The longest entry read back (a path far beyond what Linux allows, 4096 bytes).
     static constexpr int kMaxEntryUnits = 32767;
+    // The largest file read (a million paths of a hundred characters); a larger one is kept as
+    // "fileclt.qc.bak" and the collection starts empty.
+    static constexpr qint64 kMaxFileBytes = qint64(256) << 20;
 
     void Add(const QString& path, int group = -1) { m_items.push_back({path, group}); }
     int GetCount() const { return int(m_items.size()); }
@@ -59,7 +62,8 @@ public:
     // is empty, so that removed items never come back. False when it could not be written; the
     // old file is then as it was.
     bool Save(const QString& path) const;
-    // Appends the file's entries; false when it cannot be read.
+    // Appends the file's entries; false when it cannot be read. Only a regular file is read (a
+    // FIFO or device in its place is not waited on, and Save then never replaces it).
     bool Load(const QString& path);
 
 private:

@@ -115,12 +115,10 @@ FilterEntry CFilterTable::ParseEntry(const QString& name, const QString& value) 
 
 QString CFilterTable::FormatValue(const FilterEntry& entry) {
     const QColor c = entry.color.isValid() ? entry.color : WindowText();
-    return QStringLiteral("%1|%2,%3,%4|%5")
-        .arg(entry.extensions)
-        .arg(c.red())
-        .arg(c.green())
-        .arg(c.blue())
-        .arg(entry.iconIndex);
+    // Put together piece by piece: an extension list holding "%1" must not take part in a
+    // replacement.
+    return entry.extensions + u'|' + QString::number(c.red()) + u',' + QString::number(c.green()) + u',' +
+           QString::number(c.blue()) + u'|' + QString::number(entry.iconIndex);
 }
 
 QList<FilterEntry> CFilterTable::FromSections(const QList<IniSectionData>& sections) {
@@ -158,6 +156,14 @@ QString CFilterTable::NameProblem(const QString& name, const QList<FilterEntry>&
     for (int i = 0; i < entries.size(); ++i)
         if (i != self && entries[i].name.toLower() == folded)
             return QStringLiteral("같은 이름의 필터링이 이미 있습니다.");
+    return {};
+}
+
+QString CFilterTable::ExtensionsProblem(const QString& extensions) {
+    const bool control = std::any_of(extensions.cbegin(), extensions.cend(),
+                                     [](QChar c) { return c.category() == QChar::Other_Control; });
+    if (control || extensions.contains(u'|'))
+        return QStringLiteral("확장자에는 '|'와 줄 바꿈, 탭 같은 제어 문자를 쓸 수 없습니다.");
     return {};
 }
 

@@ -65,6 +65,9 @@ public:
     // (letters in either case, as the file reads them). self is the place being edited, -1 a new
     // group.
     static QString NameProblem(const QString& name, const QList<FilterEntry>& entries, int self);
+    // Why an extension list cannot be stored ("" when it can): a "|" (it ends the list in the
+    // file) or a control character (a line break would end the line).
+    static QString ExtensionsProblem(const QString& extensions);
     // A typed colour: "r,g,b", or "rrggbb" with an optional leading "#".
     static std::optional<QColor> ParseTypedColor(const QString& text);
     static bool CanAdd(int count) { return count < kMaxGroups; }

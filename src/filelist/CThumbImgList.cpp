@@ -1,10 +1,15 @@
 #include "CThumbImgList.h"
 
-#include <QSaveFile>
+#include "platform/AtomicFile.h"
+#include "platform/Fs.h"
+
 #include <QtEndian>
 
 #include <cstring>
+#include <fcntl.h>
 #include <functional>
+#include <sys/stat.h>
+#include <unistd.h>
 
 namespace {
 
@@ -56,10 +61,12 @@ std::uint64_t CThumbImgList::ToFileTimeTicks(std::int64_t sec, std::int32_t nsec
     const std::int64_t minSec = -std::int64_t(kEpochDelta / 10000000ull);
     if (sec < minSec)
         return 0;
-    const std::uint64_t since1601 = std::uint64_t(sec - minSec);
+    // Unsigned from here: a time near the 64-bit limit (tmpfs stores one) must not overflow.
+    const std::uint64_t since1601 = std::uint64_t(sec) + std::uint64_t(-minSec);
     if (since1601 > (~0ull - 9999999ull) / 10000000ull)
         return ~0ull;
-    return since1601 * 10000000ull + std::uint64_t(nsec) / 100u;
+    const std::uint64_t ticks = nsec > 0 && nsec < 1000000000 ? std::uint64_t(nsec) / 100u : 0u;
+    return since1601 * 10000000ull + ticks;
 }
 
 QSize CThumbImgList::Size() const {
@@ -322,13 +329,12 @@ bool CThumbImgList::Save(const QString& folder) const {
     PutU32(header, std::uint32_t(entries.size()));
     // The data first: an index is only ever beside the data it describes (a crash between the two
     // renames leaves a pair whose counts disagree, which Load discards).
-    QSaveFile dat(folder + kDatName);
-    if (!dat.open(QIODevice::WriteOnly) || dat.write(header) != header.size() ||
-        dat.write(pictures) != pictures.size() || !dat.commit())
-        return false;
-    QSaveFile idx(folder + kIdxName);
-    const QByteArray index = SerializeIndex(entries);
-    if (!idx.open(QIODevice::WriteOnly) || idx.write(index) != index.size() || !idx.commit())
+    // A full disk leaves the old pair whole; a device or FIFO in place of either is never replaced.
+    const auto data = [&](QIODevice& out) {
+        return atomicfile::WriteTo(out, header) && atomicfile::WriteTo(out, pictures);
+    };
+    if (!atomicfile::WriteFile(folder + kDatName, data) ||
+        !atomicfile::WriteFile(folder + kIdxName, SerializeIndex(entries)))
         return false;
     std::lock_guard lock(m_lock);
     m_syncedFolder = folder;
@@ -340,16 +346,24 @@ bool CThumbImgList::Save(const QString& folder) const {
 bool CThumbImgList::Load(const QString& folder) {
     std::lock_guard lock(m_lock);
     ResetLocked(QSize());
-    QFile idxFile(folder + kIdxName);
-    if (!idxFile.open(QIODevice::ReadOnly) || idxFile.size() > kMaxIndexBytes)
+    QByteArray idx;
+    if (atomicfile::ReadFile(folder + kIdxName, idx, kMaxIndexBytes) != atomicfile::ReadResult::Ok)
         return false;
-    const QByteArray idx = idxFile.readAll();
     std::vector<ThumbEntry> entries;
     if (!ParseIndex(idx, entries))
         return false;
-    auto dat = std::make_unique<QFile>(folder + kDatName);
-    if (!dat->open(QIODevice::ReadOnly))
+    // Only a regular file is mapped: a FIFO in its place must not hold the open, nor a device
+    // (whose size says nothing) be read.
+    const int fd = fs::Open(folder + kDatName, O_RDONLY | O_NOCTTY | O_NONBLOCK);
+    if (fd < 0)
         return false;
+    struct stat st {};
+    auto dat = std::make_unique<QFile>();
+    if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode) ||
+        !dat->open(fd, QIODevice::ReadOnly, QFileDevice::AutoCloseHandle)) {
+        ::close(fd);
+        return false;
+    }
     const qint64 datSize = dat->size();
     if (datSize < kDatHeader)
         return false;

@@ -5,6 +5,7 @@
 #include "platform/Profile.h"
 #include "settings/CSetting.h"
 
+#include <QCoreApplication>
 #include <QtEndian>
 
 namespace {
@@ -111,8 +112,10 @@ QString ColumnStateKey(columns::Set set, const QString& parsingName, bool eachFo
 }
 
 CColumnStateStore& CColumnStateStore::Instance() {
-    if (!g_store)
+    if (!g_store) {
         g_store = std::make_unique<CColumnStateStore>(AppPaths::SettingsFile(QStringLiteral("columns.conf")));
+        qAddPostRoutine(&CColumnStateStore::ResetInstance); // saved while QSettings still works
+    }
     return *g_store;
 }
 
@@ -120,8 +123,10 @@ void CColumnStateStore::ResetInstance() {
     g_store.reset();
 }
 
+// One state is about 200 bytes (the folder's escaped path and 28 bytes of state): tens of
+// thousands of folders fit.
 CColumnStateStore::CColumnStateStore(const QString& filePath)
-    : m_profile(std::make_unique<Profile>(filePath)) {}
+    : m_profile(std::make_unique<Profile>(filePath, qint64(16) << 20)) {}
 
 CColumnStateStore::~CColumnStateStore() = default;
 
@@ -143,6 +148,10 @@ void CColumnStateStore::Write(const QString& key, const ColumnState& state) {
 
 void CColumnStateStore::Sync() {
     m_profile->Sync();
+}
+
+void CColumnStateStore::SetReadOnly(bool on) {
+    m_profile->SetReadOnly(on);
 }
 
 QString CColumnStateStore::FilePath() const {

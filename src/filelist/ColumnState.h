@@ -72,6 +72,8 @@ public:
     void Write(const QString& key, const ColumnState& state);
     void Sync();
     QString FilePath() const;
+    // States written afterwards last for the run only (a tool that never writes settings).
+    void SetReadOnly(bool on);
 
     static QString EscapeKey(const QString& key);
 

@@ -12,6 +12,8 @@
 #include <QRegularExpression>
 
 #include <cerrno>
+#include <fcntl.h>
+#include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -43,7 +45,45 @@ QString FallbackBase() {
     return dir;
 }
 
+const char kLockName[] = "lock";
+
+// Opens (making it when asked) the lock file of a journal folder and takes its lock without
+// waiting. The descriptor, or -1 when the lock is held by a run that is still going (or cannot be
+// had at all).
+int TakeFolderLock(const QString& folder, bool create) {
+    const int flags = O_RDWR | O_NOFOLLOW | O_CLOEXEC | O_NOCTTY | (create ? O_CREAT : 0);
+    const int fd = fs::Open(fs::Join(folder, QString::fromLatin1(kLockName)), flags, 0600);
+    if (fd < 0)
+        return -1;
+    struct stat st {};
+    if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode) || ::flock(fd, LOCK_EX | LOCK_NB) != 0) {
+        ::close(fd);
+        return -1;
+    }
+    return fd;
+}
+
+// When the system started (seconds since the epoch), from /proc/stat; 0 when unknown.
+std::int64_t BootTime() {
+    QByteArray stat;
+    if (fs::ReadFile(QStringLiteral("/proc/stat"), stat, 1 << 20) != 0)
+        return 0;
+    for (const QByteArray& line : stat.split('\n'))
+        if (line.startsWith("btime "))
+            return line.mid(6).trimmed().toLongLong();
+    return 0;
+}
+
 } // namespace
+
+CEndedRun::~CEndedRun() {
+    if (m_lockFd >= 0)
+        ::close(m_lockFd);
+}
+
+void CEndedRun::Remove() {
+    RemoveTree(m_folder);
+}
 
 CFileOpUndo& CFileOpUndo::Instance() {
     static CFileOpUndo instance;
@@ -220,6 +260,9 @@ bool CFileOpUndo::EnsureFolderLocked() {
             if (rc == 0) {
                 m_base = base;
                 m_folder = dir;
+                if (m_lockFd >= 0)
+                    ::close(m_lockFd);
+                m_lockFd = TakeFolderLock(dir, true); // held for as long as this run lives
                 return true;
             }
             if (rc != EEXIST)
@@ -411,6 +454,33 @@ void CFileOpUndo::RemoveFolder() {
     if (!st || st->kind != fs::Kind::Dir)
         return;
     RemoveTree(folder);
+    if (m_lockFd >= 0)
+        ::close(m_lockFd);
+    m_lockFd = -1;
+}
+
+std::vector<std::unique_ptr<CEndedRun>> CFileOpUndo::TakeEndedRuns() {
+    std::lock_guard lock(m_mutex);
+    std::vector<std::unique_ptr<CEndedRun>> out;
+    const std::int64_t boot = BootTime();
+    for (const QString& base : {AppPaths::DataHomeDir(), FallbackBase()}) {
+        std::vector<fs::DirEntry> entries;
+        if (base.isEmpty() || fs::ListDir(base, entries) != 0)
+            continue;
+        for (const fs::DirEntry& e : entries) {
+            const QString folder = fs::Join(base, e.name);
+            if (e.st.kind != fs::Kind::Dir || !IsJournalFolderName(e.name) || folder == m_folder ||
+                e.st.uid != ::geteuid())
+                continue;
+            int fd = TakeFolderLock(folder, false);
+            if (fd < 0 && !fs::Exists(fs::Join(folder, QString::fromLatin1(kLockName))) && boot > 0 &&
+                e.st.mtime.sec < boot)
+                fd = TakeFolderLock(folder, true); // an older version's folder, from before the boot
+            if (fd >= 0)
+                out.push_back(std::make_unique<CEndedRun>(folder, fd));
+        }
+    }
+    return out;
 }
 
 QString CFileOpUndo::FolderPath() {

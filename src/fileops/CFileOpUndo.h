@@ -7,6 +7,7 @@
 
 #include <QString>
 
+#include <memory>
 #include <mutex>
 #include <optional>
 #include <unordered_map>
@@ -29,7 +30,29 @@
 // One process-wide instance; every method takes the one lock (records come from the UI thread
 // and may come from workers). The reversing operation runs on its own worker after the lock is
 // released.
+//
+// A run holds an exclusive lock (flock) on the file "lock" in its folder for as long as it lives,
+// so that a later run tells the folder of a run that ended without removing it (a crash, a kill)
+// from that of a run still going: TakeEndedRuns hands over the former, for an interrupted batch
+// rename to be finished or rolled back from its journal (CRenameJournal) and the folder removed.
 class CFileOpThread;
+
+// The journal folder of a run that has ended. Its lock is held by this process until the object
+// goes away, so that no other run handles the same folder at the same time. UI thread.
+class CEndedRun {
+public:
+    CEndedRun(QString folder, int lockFd) : m_folder(std::move(folder)), m_lockFd(lockFd) {}
+    ~CEndedRun();
+    CEndedRun(const CEndedRun&) = delete;
+    CEndedRun& operator=(const CEndedRun&) = delete;
+    const QString& Folder() const { return m_folder; }
+    // Removes the folder with everything in it.
+    void Remove();
+
+private:
+    QString m_folder;
+    int m_lockFd;
+};
 
 class CFileOpUndo {
 public:
@@ -73,6 +96,10 @@ public:
     // At exit: deletes this run's journal folder (only a folder this run made, named undoNNNN,
     // inside the data home, never through a symlink).
     void RemoveFolder();
+    // The journal folders (undoNNNN beside this run's) of runs that have ended: their lock is free,
+    // or, for a folder without one (written by an older version), it dates from before the
+    // system started. Folders of runs still going are left alone.
+    std::vector<std::unique_ptr<CEndedRun>> TakeEndedRuns();
 
     QString FolderPath();
     int TopNumber();
@@ -92,4 +119,5 @@ private:
     int m_top = -1;
     int m_lastKind = -1;
     std::unordered_map<int, SideInfo> m_side;
+    int m_lockFd = -1; // the lock on this run's folder, held while the folder exists
 };

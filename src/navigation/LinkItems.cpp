@@ -28,27 +28,21 @@ bool HasLineBreak(const QString& s) {
     return s.contains(u'\n') || s.contains(u'\r') || s.contains(QChar(0));
 }
 
-// A path that cannot stand on one line is written as a file:// URL of its bytes.
+const QLatin1String kEncoded("file://");
+
+// A path that cannot stand on one line, or that would read as this very form (it starts with
+// "file://"), is written as "file://" and the percent-encoded bytes of the path: an absolute path
+// gives its file:// URL, a relative one a form that only this file reads back.
 QString PathValue(const QString& path) {
-    if (!HasLineBreak(path))
+    if (!HasLineBreak(path) && !path.startsWith(kEncoded))
         return path;
-    return QString::fromLatin1(QUrl::toPercentEncoding(QString::fromLatin1(PathCodec::Encode(path)), "/"))
-        .prepend(QStringLiteral("file://"));
+    return kEncoded + QString::fromLatin1(PathCodec::Encode(path).toPercentEncoding("/"));
 }
 
 QString ReadPathValue(const QString& value) {
-    if (!value.startsWith(QLatin1String("file:///")))
+    if (!value.startsWith(kEncoded))
         return value;
-    const QByteArray bytes = QByteArray::fromPercentEncoding(value.mid(7).toLatin1());
-    return PathCodec::Decode(bytes);
-}
-
-QString OneLine(QString s) {
-    s.replace(QLatin1String("\r\n"), QLatin1String(" "));
-    s.replace(u'\r', u' ');
-    s.replace(u'\n', u' ');
-    s.remove(QChar(0));
-    return s;
+    return PathCodec::Decode(QByteArray::fromPercentEncoding(value.mid(kEncoded.size()).toLatin1()));
 }
 
 void Fill(CIniFile& ini, const QList<LinkItem>& items) {
@@ -84,6 +78,14 @@ LinkItem Virtual(ns::Root root) {
 }
 
 } // namespace
+
+QString OneLine(QString s) {
+    s.replace(QLatin1String("\r\n"), QLatin1String(" "));
+    s.replace(u'\r', u' ');
+    s.replace(u'\n', u' ');
+    s.remove(QChar(0));
+    return s;
+}
 
 QList<LinkItem> Read(const CIniFile& ini) {
     QList<LinkItem> out;

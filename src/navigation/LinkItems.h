@@ -40,9 +40,13 @@ constexpr int kCommandFirst = 40026;
 // Values: ShowCmd outside 0-2 reads as 0, Index only with an Icon, HotKey only 0-9.
 QList<LinkItem> Read(const CIniFile& ini);
 // The file's contents as Save writes them (for the golden test): values that cannot stand on one
-// line are written safely (a path or folder with a line break as a file:// URL, a name or
-// parameter with its line breaks as spaces).
+// line are written safely (a path or folder with a line break, or one that starts with
+// "file://", as "file://" and its percent-encoded bytes; a name or parameter with its line breaks
+// as spaces).
 QByteArray Serialize(const QList<LinkItem>& items);
+// A name or parameter as the file keeps it: line breaks become spaces, NUL characters go. The item
+// dialog hands over its texts in this form, so that what it accepts is what comes back.
+QString OneLine(QString text);
 // Loads the file. Returns false when the file is missing, unreadable (no byte-order mark) or
 // holds no item section: the caller then keeps it as "link.qvl.bak" and writes the defaults.
 bool Load(const QString& path, QList<LinkItem>& out);

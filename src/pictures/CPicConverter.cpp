@@ -110,6 +110,25 @@ int CPicConverter::WriteUnique(const QString& source, int formatIndex, const QBy
     return 0;
 }
 
+QString CPicConverter::FailureText(const Failure& failure) {
+    switch (failure.imageError) {
+    case CImageLib::Ok:
+        return QStringLiteral("저장하지 못했습니다: %1").arg(fs::ErrorText(failure.writeError));
+    case CImageLib::ErrRead:
+        return QStringLiteral("파일을 읽을 수 없습니다.");
+    case CImageLib::ErrFormat:
+        return QStringLiteral("그림 파일이 아니거나 읽을 수 없는 형식입니다.");
+    case CImageLib::ErrData:
+        return QStringLiteral("그림이 손상되었거나 이 형식으로 바꿀 수 없습니다.");
+    case CImageLib::ErrTooLarge:
+        return QStringLiteral("그림이 너무 큽니다.");
+    case CImageLib::ErrWrite:
+        return QStringLiteral("저장하지 못했습니다.");
+    default:
+        return QStringLiteral("이 형식으로 바꿀 수 없습니다.");
+    }
+}
+
 CPicConverter::Result CPicConverter::Run(const QStringList& paths, const Options& options,
                                          std::stop_token stop, const AskDepth& ask,
                                          const Progress& progress) {
@@ -146,7 +165,8 @@ CPicConverter::Result CPicConverter::Run(const QStringList& paths, const Options
                 r = CImageLib::Encode(reduced, params, bytes);
         }
         QString written;
-        if (r == CImageLib::Ok && WriteUnique(path, params.formatIndex, bytes, written) == 0) {
+        const int writeError = r == CImageLib::Ok ? WriteUnique(path, params.formatIndex, bytes, written) : 0;
+        if (r == CImageLib::Ok && writeError == 0) {
             ++result.converted;
             if (!options.keepSource) {
                 const QString wanted = CImageLib::PathWithFormatExtension(path, params.formatIndex);
@@ -160,6 +180,8 @@ CPicConverter::Result CPicConverter::Run(const QStringList& paths, const Options
             }
             result.written << written;
         } else {
+            // A full disk, a damaged picture: each is named, none silently left out of the count.
+            result.failures.append({path, r == CImageLib::Ok ? 0 : r, writeError});
             ++result.failed;
         }
         if (progress)

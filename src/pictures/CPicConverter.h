@@ -34,9 +34,18 @@ public:
         SaveParams params;
         bool keepSource = true;
     };
+    // A picture that was not converted, and why: the image library's result (ErrRead ... ErrParams)
+    // when it could not be read or encoded, else the errno value of writing the output.
+    struct Failure {
+        QString path;
+        int imageError = 0;
+        int writeError = 0;
+        bool operator==(const Failure&) const = default;
+    };
     struct Result {
         int converted = 0;
-        int failed = 0;         // could not be read, encoded or written
+        int failed = 0;          // could not be read, encoded or written (failures.size())
+        QList<Failure> failures; // each of them, in order
         int notTrashed = 0;     // converted, but the source could not be moved to the trash
         bool cancelled = false; // a colour-depth question was cancelled
         bool stopped = false;   // the stop token ended the run
@@ -61,6 +70,8 @@ public:
     // 3 progressive, 4 lossless, 5 quality, 6 TIFF compression, 7 compression level, 8 RLE);
     // empty when the format has no options.
     static QList<int> OptionGroups(int formatIndex);
+    // Why a picture failed, in the program's words ("손상되었거나 ..." / "디스크 공간이 부족합니다.").
+    static QString FailureText(const Failure& failure);
     // A typed quality outside 0..255 is 70; the library takes 0..100.
     static int TypedQuality(int typed);
 

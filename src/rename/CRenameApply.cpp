@@ -1,5 +1,7 @@
 #include "CRenameApply.h"
 
+#include "fileops/CRenameJournal.h"
+
 #include "RenameFormat.h"
 
 #include "platform/Fs.h"
@@ -121,7 +123,19 @@ RenameJobResult RunRenameJob(const RenameJob& job, std::stop_token stop,
     if (callbacks.onRow)
         options.onPair = [&callbacks](int i) { callbacks.onRow(false, i); };
     options.onSourceMoved = callbacks.onSourceMoved;
+    CRenameJournal journal;
+    const bool journalled =
+        !job.journalFolder.isEmpty() &&
+        journal.Begin(job.journalFolder, job.sources, r.targets, job.backupText, job.moveAsideOutsiders);
+    if (journalled || callbacks.beforeRename)
+        options.beforeRename = [&](const QString& from, const QString& to) {
+            if (journalled)
+                journal.Before(from, to);
+            if (callbacks.beforeRename)
+                callbacks.beforeRename(from, to);
+        };
     r.set = fileop::RenameSet(std::move(pairs), options);
+    journal.End(); // the run is over: what it did is the caller's to report and record
     r.moved = fileop::NetRenames(r.set.steps);
     r.status = r.set.stopped ? RenameJobResult::Stopped : RenameJobResult::Done;
     return r;

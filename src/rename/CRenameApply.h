@@ -34,6 +34,9 @@ struct RenameJob {
     // An item in the way that is not one of the rows is kept under the backup name (the dialog);
     // when off that row fails and the item stays as it is.
     bool moveAsideOutsiders = true;
+    // The run's undo journal folder: while the renames run, a journal there (CRenameJournal) lets
+    // a run killed part-way be finished or rolled back at the next start. "" for none.
+    QString journalFolder;
 };
 
 // The full path each row gets: its own folder and its new name.
@@ -64,6 +67,8 @@ struct RenameJobCallbacks {
     std::function<void(bool checking, int row)> onRow;
     // A later row's item was moved aside: its source (and its old name) changed.
     std::function<void(int row, const QString& newSource)> onSourceMoved;
+    // Right before each rename tried, once the journal has noted it. May be empty.
+    std::function<void(const QString& from, const QString& to)> beforeRename;
 };
 
 RenameJobResult RunRenameJob(const RenameJob& job, std::stop_token stop,

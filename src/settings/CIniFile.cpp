@@ -2,8 +2,6 @@
 
 #include "platform/AtomicFile.h"
 
-#include <QFile>
-
 #include <algorithm>
 #include <charconv>
 #include <climits>
@@ -88,7 +86,7 @@ void AppendUtf16Le(QByteArray& out, QStringView text) {
 
 } // namespace
 
-CIniFile::CIniFile(const QString& path) : m_path(path) {}
+CIniFile::CIniFile(const QString& path, qint64 maxBytes) : m_path(path), m_maxBytes(maxBytes) {}
 
 CIniFile::~CIniFile() = default;
 
@@ -128,11 +126,14 @@ void CIniFile::RebuildSectionIndex() {
 
 bool CIniFile::Load() {
     m_fileRead = false;
-    QFile file(m_path);
-    if (!file.open(QIODevice::ReadOnly))
+    QByteArray bytes;
+    if (atomicfile::ReadFile(m_path, bytes, m_maxBytes) != atomicfile::ReadResult::Ok)
         return false;
-    const QByteArray bytes = file.readAll();
-    file.close();
+    return LoadBytes(bytes);
+}
+
+bool CIniFile::LoadBytes(const QByteArray& bytes) {
+    m_fileRead = false;
     if (bytes.size() < 2 || static_cast<unsigned char>(bytes[0]) != (Bom & 0xFF) ||
         static_cast<unsigned char>(bytes[1]) != (Bom >> 8))
         return false;
@@ -211,7 +212,11 @@ QByteArray CIniFile::Serialize() const {
 }
 
 bool CIniFile::Save() const {
-    return atomicfile::WriteFile(m_path, Serialize());
+    int error = 0;
+    if (atomicfile::WriteFile(m_path, Serialize(), &error))
+        return true;
+    atomicfile::NoteSaveFailure(m_path, error);
+    return false;
 }
 
 bool CIniFile::SaveTo(QIODevice& device) const {

@@ -25,19 +25,29 @@ class QIODevice;
 // default or 0 as described at each getter.
 class CIniFile {
 public:
-    explicit CIniFile(const QString& path);
+    // The largest file Load reads. The program's files hold tens to a few thousand keys (a few
+    // hundred kilobytes at most); a larger file is not one of them and is not parsed.
+    static constexpr qint64 kMaxFileBytes = qint64(4) << 20;
+
+    explicit CIniFile(const QString& path, qint64 maxBytes = kMaxFileBytes);
     virtual ~CIniFile();
 
     // Merges the file into what the object holds. Returns true when at least one section exists
     // afterwards. A file that cannot be opened or does not start with the byte-order mark FF FE is
-    // ignored entirely (false, nothing changes).
+    // ignored entirely (false, nothing changes); so is anything but a regular file (a FIFO or a
+    // device is never waited on or read) and a file larger than maxBytes.
     bool Load();
+    // Merges the bytes of a file (what Load does once it has read them): false, and nothing
+    // changes, without the byte-order mark.
+    bool LoadBytes(const QByteArray& bytes);
     // True when the last Load found a readable file with the byte-order mark, even one that held
     // no section (an empty list that the user saved is not an unreadable file).
     bool FileRead() const { return m_fileRead; }
 
     // Writes everything held to the path: to a temporary file renamed over the old one only when
-    // every byte was written. False on any error; the old file is then untouched.
+    // every byte was written and synced. False on any error (noted for
+    // atomicfile::ReportSaveFailures); the old file is then untouched, and a name that is not a
+    // regular file (or a link to one) is never replaced.
     bool Save() const;
     // Writes the same bytes to an open device; false on any write error, a short one included.
     bool SaveTo(QIODevice& device) const;
@@ -105,6 +115,7 @@ private:
     void RebuildSectionIndex();
 
     QString m_path;
+    qint64 m_maxBytes;
     bool m_caseFold = true;
     bool m_fileRead = false;
     QList<Section> m_sections;

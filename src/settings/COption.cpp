@@ -72,14 +72,20 @@ bool LoadSections(const QString& path, QList<IniSectionData>& out) {
     return true;
 }
 
-// Writes the sections as the whole file, behind one header comment.
+// Writes the sections as the whole file, behind one header comment. A name or value the file
+// cannot hold (a line break) fails the save before anything is written: the old file stays, rather
+// than a file without that entry.
 bool SaveSections(const QString& path, const QString& comment, const QList<IniSectionData>& sections) {
     CIniFile ini(path);
     ini.AddComment(comment);
     for (const IniSectionData& data : sections) {
-        ini.AddSection(data.name);
+        bool stored = ini.AddSection(data.name) >= 0;
         for (qsizetype k = 0; k < data.keys.size() && k < data.values.size(); ++k)
-            ini.SetString(data.name, data.keys[k], data.values[k], 1);
+            stored = ini.SetString(data.name, data.keys[k], data.values[k], 1) && stored;
+        if (!stored) {
+            atomicfile::NoteSaveFailure(path, atomicfile::RefusedValue);
+            return false;
+        }
     }
     return ini.Save();
 }

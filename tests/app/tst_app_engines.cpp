@@ -46,6 +46,12 @@ void TestAppEngines::placement_data() {
     QTest::newRow("left pulled back")
         << 1 << "1270,20,1900,500" << false << QRect(1248, 50, 630, 480) << false;
     QTest::newRow("top pulled back") << 1 << "10,760,500,1000" << false << QRect(10, 768, 490, 240) << false;
+    // A damaged profile: numbers whose differences or offsets leave the int range are not used.
+    QTest::newRow("width beyond int")
+        << 1 << "-2147483648,0,2147483647,600" << false << QRect(0, 30, 640, 480) << false;
+    QTest::newRow("offset beyond int")
+        << 1 << "2147483600,2147483600,2147483647,2147483647" << false << QRect(0, 30, 640, 480) << false;
+    QTest::newRow("beyond any screen") << 1 << "0,0,2000000,600" << false << QRect(0, 30, 640, 480) << false;
 }
 
 void TestAppEngines::placement() {

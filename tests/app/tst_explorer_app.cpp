@@ -6,11 +6,14 @@
 #include "app/ui/CMainFrame.h"
 #include "app/ui/CTipDlg.h"
 #include "fileops/CFileOpThread.h"
+#include "fileops/CFileOpUndo.h"
+#include "fileops/CRenameJournal.h"
 #include "fileops/IFileOperationSink.h"
 #include "fileops/ui/CFileOpQuestionDlg.h"
 #include "platform/IPrompt.h"
 #include "platform/PathCodec.h"
 #include "platform/Profile.h"
+#include "util/TestFiles.h"
 #include "util/TestReset.h"
 
 #include <QApplication>
@@ -46,6 +49,8 @@ private slots:
     void dialogsOfFixedContentsAreNotResizable();
     void aboutBoxNamesWhatItRunsOn();
     void panesCopyThroughTheEngine();
+    void interruptedRenameIsOfferedAtStart_data();
+    void interruptedRenameIsOfferedAtStart();
 
 private:
     CScriptedPrompt m_prompt;
@@ -59,6 +64,62 @@ void TestExplorerApp::init() {
 
 void TestExplorerApp::cleanup() {
     IPrompt::Install(nullptr);
+}
+
+// At start the journal folders of runs that ended without removing them go; one holding a batch
+// rename that was interrupted is first offered: Yes finishes it, No rolls it back, Cancel leaves
+// everything for the next start.
+void TestExplorerApp::interruptedRenameIsOfferedAtStart_data() {
+    QTest::addColumn<int>("answer");
+    QTest::addColumn<QStringList>("after");
+    QTest::addColumn<bool>("kept");
+    QTest::newRow("finish") << int(IPrompt::AnswerYes) << QStringList{"b", "c"} << false;
+    QTest::newRow("roll back") << int(IPrompt::AnswerNo) << QStringList{"a", "b"} << false;
+    QTest::newRow("ask again") << int(IPrompt::AnswerCancel) << QStringList{"[원본] b", "a"} << true;
+}
+
+void TestExplorerApp::interruptedRenameIsOfferedAtStart() {
+    QFETCH(int, answer);
+    QFETCH(QStringList, after);
+    QFETCH(bool, kept);
+    for (const std::unique_ptr<CEndedRun>& run : CFileOpUndo::Instance().TakeEndedRuns())
+        run->Remove();
+    testutil::TempDir t;
+    QVERIFY(testutil::Write(t("a"), "a") && testutil::Write(t("b"), "b"));
+    // Two runs that ended (their lock files free): one with nothing in hand, one killed in the
+    // middle of "a" -> "b", "b" -> "c", after moving "b" aside and before renaming "a".
+    const QString base = fs::Parent(CFileOpUndo::Instance().FolderPath());
+    const QString idle = fs::Join(base, "undo0900"), killed = fs::Join(base, "undo0901");
+    for (const QString& folder : {idle, killed}) {
+        QCOMPARE(fs::MakeDir(folder, 0700), 0);
+        QVERIFY(testutil::Write(fs::Join(folder, "lock")));
+    }
+    {
+        CRenameJournal journal;
+        QVERIFY(journal.Begin(killed, {t("a"), t("b")}, {t("b"), t("c")}, QStringLiteral("[원본] "), true));
+        journal.Before(t("a"), t("b"));
+        journal.Before(t("b"), t("[원본] b"));
+        QCOMPARE(fs::RenameNoReplace(t("b"), t("[원본] b")), 0);
+        journal.Before(t("a"), t("b"));
+    } // never ended, as by a kill
+    m_prompt.answers.append(IPrompt::Answer(answer));
+    CExplorerApp app;
+    QCOMPARE(app.Start(QString(), false), CExplorerApp::Started);
+    QCOMPARE(m_prompt.asked.size(), 1);
+    QVERIFY2(m_prompt.asked[0].contains(QStringLiteral("항목 2개 중 0개는 새 이름으로 바뀌었고 2개는 아직")),
+             qPrintable(m_prompt.asked[0]));
+    QStringList names = testutil::Names(t.path());
+    QCOMPARE(names, after);
+    if (answer == IPrompt::AnswerYes) {
+        QCOMPARE(testutil::Read(t("b")), QByteArray("a"));
+        QCOMPARE(testutil::Read(t("c")), QByteArray("b"));
+        QCOMPARE(CFileOpUndo::Instance().GetLastOpName(), QStringLiteral("이름 바꾸기")); // one undo for it
+    }
+    QVERIFY(!fs::Exists(idle));
+    QCOMPARE(fs::Exists(killed), kept);
+    app.Shutdown();
+    if (kept) // asked again at the next start
+        QVERIFY(CRenameJournal::Read(killed));
 }
 
 void TestExplorerApp::closePath_data() {

@@ -20,6 +20,7 @@ class TestOrvaneProgram : public QObject {
     Q_OBJECT
 private slots:
     void selfTestLeavesSettingsFiles();
+    void fifosInPlaceOfSettingsHoldNothing();
     void screenshotWritesPng();
     void singleInstanceSimultaneousStarts();
     void sigtermSavesLayout();
@@ -63,6 +64,34 @@ void TestOrvaneProgram::selfTestLeavesSettingsFiles() {
     }
     QVERIFY(QFile::exists(home.filePath(QStringLiteral("link.qvl"))));
     QVERIFY(QFile::exists(home.filePath(QStringLiteral("filter.qvf"))));
+}
+
+// A FIFO in place of every settings and cache file: the program starts, builds its window and
+// ends as usual (nothing waits for a writer), says once which files it could not save, and leaves
+// every FIFO where it was.
+void TestOrvaneProgram::fifosInPlaceOfSettingsHoldNothing() {
+    QTemporaryDir home;
+    const QStringList names{"config.qvc", "Orvane.conf",  "link.qvl",      "filter.qvf",
+                            "accel.qac",  "columns.conf", "Thumbnail.idx", "Thumbnail.dat"};
+    for (const QString& name : names)
+        QCOMPARE(::mkfifo(QFile::encodeName(home.filePath(name)).constData(), 0600), 0);
+    QProcess p;
+    p.setProcessEnvironment(Env(home.path()));
+    p.start(QStringLiteral(ORVANE_BIN), {QStringLiteral("--self-test")});
+    const bool ended = p.waitForFinished(60000);
+    if (!ended)
+        p.kill();
+    QVERIFY2(ended, "Orvane waited on a FIFO");
+    QCOMPARE(p.exitCode(), 0);
+    for (const QString& name : names) {
+        struct stat st {};
+        QVERIFY(::lstat(QFile::encodeName(home.filePath(name)).constData(), &st) == 0 &&
+                S_ISFIFO(st.st_mode));
+    }
+    const QString err = QString::fromUtf8(p.readAllStandardError());
+    QCOMPARE(err.count(QStringLiteral("설정 파일을 저장하지 못했습니다")), 1);
+    QVERIFY2(err.contains(QStringLiteral("config.qvc")) && err.contains(QStringLiteral("Orvane.conf")),
+             qPrintable(err));
 }
 
 void TestOrvaneProgram::screenshotWritesPng() {

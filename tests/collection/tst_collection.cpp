@@ -7,6 +7,9 @@
 
 #include <QtTest>
 
+#include <sys/stat.h>
+#include <unistd.h>
+
 using testutil::TempDir;
 
 class TestCollection : public QObject {
@@ -23,6 +26,7 @@ private slots:
     void groupsLoad_data();
     void groupsLoad();
     void groupsSaveRoundTrip();
+    void filesThatAreNotFilesAreLeftAlone();
     void groupOfItem_data();
     void groupOfItem();
     void groupNames_data();
@@ -218,6 +222,34 @@ void TestCollection::groupsSaveRoundTrip() {
     QVERIFY(none.SaveGroups(file));
     QVERIFY(back.LoadGroups(file));
     QCOMPARE(back.GetGroupCount(), 0);
+}
+
+// A FIFO in place of either file is not waited on and never replaced; a group folder the file
+// cannot hold fails the save instead of vanishing from it.
+void TestCollection::filesThatAreNotFilesAreLeftAlone() {
+    ::alarm(60); // an open that waits for a writer would hang the test: end it instead
+    TempDir dir;
+    const QString items = dir("fileclt.qc"), groups = dir("fileclt_group.qcg");
+    for (const QString& f : {items, groups})
+        QCOMPARE(::mkfifo(PathCodec::Encode(f).constData(), 0600), 0);
+    CFileCltManager m;
+    QVERIFY(!m.Load(items));
+    m.Add(QStringLiteral("/a"));
+    QVERIFY(!m.Save(items));
+    CFileCltGroup g;
+    QVERIFY(!g.LoadGroups(groups));
+    g.AddGroup(QStringLiteral("사진"), QStringLiteral("/photos"));
+    QVERIFY(!g.SaveGroups(groups));
+    for (const QString& f : {items, groups})
+        QVERIFY(S_ISFIFO(fs::LStat(f)->mode));
+    ::alarm(0);
+
+    const QString file = dir("other.qcg");
+    QVERIFY(g.SaveGroups(file));
+    const QByteArray before = testutil::Read(file);
+    g.AddGroup(QStringLiteral("줄"), QStringLiteral("/two\nlines"));
+    QVERIFY(!g.SaveGroups(file));
+    QCOMPARE(testutil::Read(file), before);
 }
 
 void TestCollection::groupOfItem_data() {

@@ -5,9 +5,11 @@
 #include "filelist/CExplorerCtrl.h"
 #include "filelist/CFilterTable.h"
 #include "platform/AppPaths.h"
+#include "platform/AtomicFile.h"
 #include "platform/Fs.h"
 #include "settings/CIniFile.h"
 #include "settings/COption.h"
+#include "util/TestFiles.h"
 
 #include <QFile>
 #include <QTemporaryDir>
@@ -21,6 +23,8 @@ private slots:
     void parseEntry_data();
     void parseEntry();
     void fileBytes();
+    void extensionListsRoundTrip_data();
+    void extensionListsRoundTrip();
     void twentyGroupsAtMost();
     void emptyFileGivesDefaults();
     void currentFollowsTheOptions();
@@ -116,6 +120,49 @@ void TestFilterTable::fileBytes() {
     QCOMPARE(rows.size(), 3);
     QCOMPARE(rows[2].color, QColor(255, 128, 0));
     QCOMPARE(CFilterTable::ToSections(rows), again.FiltersConst());
+}
+
+// What the group dialog accepts comes back from "filter.qvf" whole (list, colour, icon); what it
+// refuses would come back cut, or fails the save (a line break) with the old file left as it was.
+void TestFilterTable::extensionListsRoundTrip_data() {
+    QTest::addColumn<QString>("extensions");
+    QTest::addColumn<bool>("accepted");
+    QTest::newRow("ordinary") << "zip;7z" << true;
+    QTest::newRow("percent and digits") << "a%1b;%2;%5;100%" << true;
+    QTest::newRow("Hangul") << "한글;확장" << true;
+    QTest::newRow("equals sign") << "x=y;=" << true;
+    QTest::newRow("bar") << "doc|txt" << false;
+    QTest::newRow("line break") << "doc\ntxt" << false;
+    QTest::newRow("carriage return") << "doc\rtxt" << false;
+    QTest::newRow("tab") << "doc\ttxt" << false;
+}
+
+void TestFilterTable::extensionListsRoundTrip() {
+    QFETCH(QString, extensions);
+    QFETCH(bool, accepted);
+    QCOMPARE(CFilterTable::ExtensionsProblem(extensions).isEmpty(), accepted);
+    const QList<FilterEntry> rows = {{QStringLiteral("폴더"), "*", QColor(255, 0, 0), 6},
+                                     {QStringLiteral("일반 파일"), "*.*", QColor(0, 0, 0), 7},
+                                     {QStringLiteral("그룹"), extensions, QColor(1, 2, 3), 12}};
+    COption option;
+    option.SetFilters(CFilterTable::ToSections(CFilterTable::Defaults()));
+    QVERIFY(option.SaveFilters()); // the defaults, to see that a refused save leaves them
+    const QByteArray before = testutil::ReadAll(option.FiltersPath());
+    option.SetFilters(CFilterTable::ToSections(rows));
+    atomicfile::TakeSaveFailures();
+    const bool lineBreak = extensions.contains(u'\n') || extensions.contains(u'\r');
+    QCOMPARE(option.SaveFilters(), !lineBreak);
+    COption again;
+    QVERIFY(again.LoadFilters());
+    const QList<FilterEntry> back = CFilterTable::FromSections(again.FiltersConst());
+    if (accepted) {
+        QCOMPARE(back, rows);
+    } else if (lineBreak) {
+        QCOMPARE(testutil::ReadAll(option.FiltersPath()), before);
+        const QList<atomicfile::SaveFailure> failures = atomicfile::TakeSaveFailures();
+        QCOMPARE(failures.size(), 1);
+        QCOMPARE(failures[0].error, atomicfile::RefusedValue);
+    }
 }
 
 void TestFilterTable::twentyGroupsAtMost() {

@@ -17,7 +17,10 @@
 #include <QtEndian>
 
 #include <condition_variable>
+#include <limits>
 #include <mutex>
+#include <sys/stat.h>
+#include <unistd.h>
 
 namespace {
 
@@ -83,6 +86,7 @@ private slots:
     void saveLoadRoundTrip();
     void damagedDataFile_data();
     void damagedDataFile();
+    void cacheFilesThatAreNotFilesAreLeftAlone();
     void purgeKeepsIndicesConsecutive();
     void fileTimeTicks();
     void changedPictureMadeAgain();
@@ -255,6 +259,34 @@ void TestThumbnails::damagedDataFile() {
     QVERIFY(!loaded.Load(dir.path()));
 }
 
+// A FIFO in place of the index or the data file is not waited on, and a save never replaces a
+// FIFO or a link to one (the cache is then simply not kept).
+void TestThumbnails::cacheFilesThatAreNotFilesAreLeftAlone() {
+    ::alarm(60); // an open that waits for a writer would hang the test: end it instead
+    QTemporaryDir dir;
+    const QString idx = dir.path() + "/Thumbnail.idx", dat = dir.path() + "/Thumbnail.dat";
+    CThumbImgList list(QSize(8, 8));
+    list.Add(Solid({8, 8}, qRgb(9, 9, 9)), "/a.jpg", 8, 8, 24, 1);
+    QVERIFY(list.Save(dir.path()));
+    QCOMPARE(fs::Unlink(dat), 0);
+    QCOMPARE(::mkfifo(QFile::encodeName(dat).constData(), 0600), 0);
+    CThumbImgList loaded(QSize(8, 8));
+    QVERIFY(!loaded.Load(dir.path()));
+    list.Add(Solid({8, 8}, qRgb(1, 1, 1)), "/b.jpg", 8, 8, 24, 1);
+    QVERIFY(!list.Save(dir.path()));
+    QVERIFY(S_ISFIFO(fs::LStat(dat)->mode));
+
+    QCOMPARE(fs::Unlink(dat), 0);
+    QCOMPARE(fs::Unlink(idx), 0);
+    QCOMPARE(::mkfifo(QFile::encodeName(dir.path() + "/fifo").constData(), 0600), 0);
+    QCOMPARE(fs::MakeSymlink("fifo", idx), 0);
+    QVERIFY(!loaded.Load(dir.path()));
+    QVERIFY(!list.Save(dir.path()));
+    QCOMPARE(fs::ReadLink(idx), QString("fifo"));
+    QVERIFY(S_ISFIFO(fs::LStat(dir.path() + "/fifo")->mode));
+    ::alarm(0);
+}
+
 void TestThumbnails::purgeKeepsIndicesConsecutive() {
     QTemporaryDir dir;
     const QString pics = dir.path() + "/pics";
@@ -292,6 +324,10 @@ void TestThumbnails::fileTimeTicks() {
     QCOMPARE(CThumbImgList::ToFileTimeTicks(0, 0), 116444736000000000ull);
     QCOMPARE(CThumbImgList::ToFileTimeTicks(1, 500), 116444736000000000ull + 10000000ull + 5ull);
     QCOMPARE(CThumbImgList::ToFileTimeTicks(-11644473601ll, 0), 0ull); // before 1601
+    // Times near the 64-bit limit (tmpfs takes them) saturate instead of overflowing.
+    QCOMPARE(CThumbImgList::ToFileTimeTicks(std::numeric_limits<std::int64_t>::max(), 999999999), ~0ull);
+    QCOMPARE(CThumbImgList::ToFileTimeTicks(std::numeric_limits<std::int64_t>::min(), 0), 0ull);
+    QCOMPARE(CThumbImgList::ToFileTimeTicks(0, -1), 116444736000000000ull);
 }
 
 void TestThumbnails::changedPictureMadeAgain() {

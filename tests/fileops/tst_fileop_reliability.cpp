@@ -8,6 +8,7 @@
 #include "FileOpTestUtil.h"
 
 #include "fileops/CFileOpUndo.h"
+#include "platform/namespace/FsFolder.h"
 
 #include <QRandomGenerator>
 
@@ -111,7 +112,7 @@ private slots:
     void nameAppearsBetweenCheckAndCreate_data();
     void nameAppearsBetweenCheckAndCreate();
     void killedMidCopyLeavesOnlyTemporaryFiles();
-    void partFileOfKilledCopyGoesWithTheNextCopyIntoItsFolder();
+    void partFileOfKilledCopyGoesWhenItsFolderIsListedOrCopiedInto();
     void crossDeviceMoveKeepsHoles();
 
 private:
@@ -433,10 +434,11 @@ void TestFileOpReliability::killedMidCopyLeavesOnlyTemporaryFiles() {
     QVERIFY(left.firstKey().startsWith(".orvane-part-"));
 }
 
-// Copies in other processes: one killed (kill -9) mid-file, one still writing. The next copy into
-// their folder removes the dead one's temporary file, leaves the live one's alone, and a copy of
-// that folder carries neither; the live copy then completes as if nothing had happened.
-void TestFileOpReliability::partFileOfKilledCopyGoesWithTheNextCopyIntoItsFolder() {
+// Copies in other processes: one killed (kill -9) mid-file, one still writing. Listing their folder
+// (as the file list does) removes the dead one's temporary file and leaves the live one's alone; a
+// copy of that folder carries neither; the next copy into it removes what a crash left; the live
+// copy then completes as if nothing had happened.
+void TestFileOpReliability::partFileOfKilledCopyGoesWhenItsFolderIsListedOrCopiedInto() {
     const QString fix = qEnvironmentVariable("ORVANE_FILEOP_FIXTURE");
     if (testutil::ChildRole() == QLatin1String(QTest::currentTestFunction())) {
         // The child: copies the file named by the fixture, says when the first chunk is written,
@@ -467,19 +469,27 @@ void TestFileOpReliability::partFileOfKilledCopyGoesWithTheNextCopyIntoItsFolder
             said += child.readAllStandardOutput();
         return said.contains("chunk");
     };
+    // The live one first: a copy starting into the folder would sweep the dead one's file itself.
     QProcess dead, live;
+    QVERIFY(startCopy(live, t("s/live.bin")));
+    const QStringList liveParts = fotest::PartFiles(t("d"));
+    QCOMPARE(liveParts.size(), 1);
     QVERIFY(startCopy(dead, t("s/dead.bin")));
     ::kill(pid_t(dead.processId()), SIGKILL);
     QVERIFY(dead.waitForFinished());
-    const QStringList deadParts = fotest::PartFiles(t("d"));
-    QCOMPARE(deadParts.size(), 1);
-    QVERIFY(startCopy(live, t("s/live.bin")));
-    const QStringList liveParts = [&] {
-        QStringList l = fotest::PartFiles(t("d"));
-        l.removeAll(deadParts.first());
-        return l;
-    }();
-    QCOMPARE(liveParts.size(), 1);
+    QCOMPARE(fotest::PartFiles(t("d")).size(), 2);
+
+    // Listing the folder: the dead copy's file goes, the live one's stays, neither is an item.
+    std::vector<QString> listed;
+    QCOMPARE(ns::FsFolder(t("d")).Enumerate(ns::enumflags::Folders | ns::enumflags::NonFolders |
+                                                ns::enumflags::IncludeHidden,
+                                            [&](ns::NsItem&& item) {
+                                                listed.push_back(item.name);
+                                                return true;
+                                            }),
+             0);
+    QCOMPARE(listed, std::vector<QString>{"mine.txt"});
+    QCOMPARE(fotest::PartFiles(t("d")), liveParts);
 
     // A copy of that folder elsewhere carries only the user's items.
     fotest::Run run;
@@ -487,7 +497,9 @@ void TestFileOpReliability::partFileOfKilledCopyGoesWithTheNextCopyIntoItsFolder
     QCOMPARE(r.Count(Outcome::Created), 1);
     QCOMPARE(testutil::Names(t("elsewhere/d")), QStringList{"mine.txt"});
 
-    // The next copy into the folder: the dead copy's file goes, the live one's stays.
+    // The next copy into the folder: a dead copy's file goes (here one left without a lock), the
+    // live one's stays.
+    testutil::Write(t("d/.orvane-part-Dead42"), "left by a crash");
     r = run(FileOpRequest::Copy({t("s/small.txt")}, t("d")));
     QCOMPARE(r.Count(Outcome::Created), 1);
     QCOMPARE(fotest::PartFiles(t("d")), liveParts);

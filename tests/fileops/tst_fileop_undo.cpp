@@ -184,6 +184,7 @@ void TestFileOpUndo::removeFolderNeverFollowsASymlink() {
     testutil::Write(t("precious.txt"), "keep");
     CFileOpUndo& j = CFileOpUndo::Instance();
     const QString folder = j.FolderPath();
+    QCOMPARE(fs::Unlink(fs::Join(folder, "lock")), 0); // the run's lock, the folder's only entry
     QCOMPARE(fs::RemoveDir(folder), 0);
     QCOMPARE(fs::MakeSymlink(t.path(), folder), 0);
     j.RemoveFolder();

@@ -69,6 +69,7 @@ private slots:
     void linkFileReading_data();
     void linkFileReading();
     void linkFileDamagedIsKept();
+    void linkValuesThatCannotStandOnOneLine_data();
     void linkValuesThatCannotStandOnOneLine();
     void linkCapAndHotKeys();
     void linkPathForms();
@@ -172,22 +173,39 @@ void TestNavEngines::linkFileDamagedIsKept() {
     QCOMPARE(written, links::Defaults());
 }
 
-// Names are bytes: a folder whose name holds a line break, one that is not UTF-8 and one with a
-// backslash survive the file; a name with a line break is written on one line.
+// Every path the item dialog accepts comes back from the file as it was: names are bytes, and a
+// value that cannot stand on one line (or reads like the encoded form) is encoded once, from its
+// own bytes. The same holds for the icon file and the start folder. A name or parameter is kept on
+// one line by the dialog itself (links::OneLine), and comes back in that form.
+void TestNavEngines::linkValuesThatCannotStandOnOneLine_data() {
+    QTest::addColumn<QString>("value");
+    QTest::newRow("line break") << "/tmp/a\nb";
+    QTest::newRow("line break and Hangul") << "/tmp/새\n폴더";
+    QTest::newRow("line break and a byte not UTF-8") << PathCodec::Decode(QByteArray("/tmp/caf\xE9\r\nx"));
+    QTest::newRow("not UTF-8") << PathCodec::Decode(QByteArray("/tmp/caf\xE9"));
+    QTest::newRow("backslash") << "/tmp/a\\b";
+    QTest::newRow("typed file URL") << "file:///home/사용자";
+    QTest::newRow("typed file URL with escapes") << "file:///tmp/a%20b";
+    QTest::newRow("relative with a line break") << "a\nb/c";
+    QTest::newRow("percent and digits") << "/tmp/100%25 %1 %2";
+    QTest::newRow("percent and a line break") << "/tmp/%41\n%2F";
+}
+
 void TestNavEngines::linkValuesThatCannotStandOnOneLine() {
-    const QString nonUtf8 = PathCodec::Decode(QByteArray("/tmp/caf\xE9"));
-    const QList<LinkItem> items = {Item("two\nlines", "/tmp/a\nb"), Item("bytes", nonUtf8),
-                                   Item("back\\slash", "/tmp/a\\b")};
+    QFETCH(QString, value);
+    LinkItem item = Item(links::OneLine("two\nlines\r\nhere"), value);
+    item.iconFile = value;
+    item.iconIndex = 2;
+    item.startup = value;
+    item.parameter = links::OneLine("--a\n--b");
     const QString path = m_tmp.filePath("lines.qvl");
-    QVERIFY(links::Save(path, items));
+    QVERIFY(links::Save(path, {item, Item("next", "/tmp")}));
     QList<LinkItem> back;
     QVERIFY(links::Load(path, back));
-    QCOMPARE(back.size(), 3);
-    QCOMPARE(back[0].name, QString("two lines"));
-    QCOMPARE(back[0].path, QString("/tmp/a\nb"));
-    QCOMPARE(back[1].path, nonUtf8);
-    QCOMPARE(back[2].path, QString("/tmp/a\\b"));
-    QCOMPARE(back[2].name, QString("back\\slash"));
+    QCOMPARE(back.size(), 2);
+    QCOMPARE(back[0], item);
+    QCOMPARE(back[0].name, QString("two lines here"));
+    QCOMPARE(back[1].path, QString("/tmp"));
 }
 
 void TestNavEngines::linkCapAndHotKeys() {

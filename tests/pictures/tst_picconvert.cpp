@@ -5,11 +5,16 @@
 #include "platform/Fs.h"
 #include "platform/PathCodec.h"
 #include "platform/Trash.h"
+#include "util/ChildProcess.h"
 
+#include <QDir>
 #include <QFile>
 #include <QSet>
 #include <QTemporaryDir>
 #include <QTest>
+
+#include <fcntl.h>
+#include <unistd.h>
 
 namespace {
 
@@ -84,10 +89,75 @@ private slots:
     void picturesOnly();
     void qualityAndOptions();
     void namesThatAreNotUtf8();
+    void everyFailureIsCountedAndNamed();
 
 private:
     QTemporaryDir m_dir;
 };
+
+// On a full disk no output is written, and each picture is counted as failed and named with the
+// reason, as is a damaged one; nothing half-written stays behind. With room again the good ones
+// convert and only the damaged ones fail.
+void TestPicConvert::everyFailureIsCountedAndNamed() {
+    const QString disk = qEnvironmentVariable("ORVANE_TEST_DISK");
+    if (testutil::ChildRole() != QLatin1String(QTest::currentTestFunction())) {
+        if (!testutil::IsRoot() || !testutil::HasTool(QStringLiteral("unshare")))
+            QSKIP("needs root and unshare for a private tmpfs");
+        const QString at = m_dir.path() + "/disk";
+        QVERIFY(QDir().mkpath(at));
+        QString out;
+        const bool passed =
+            testutil::RunChild(QString::fromLatin1(QTest::currentTestFunction()),
+                               {at, QStringLiteral("1m"), false, {"ORVANE_TEST_DISK=" + at}}, &out);
+        if (!passed)
+            qWarning().noquote() << out;
+        QVERIFY(passed);
+        return;
+    }
+    QStringList sources;
+    for (int i = 0; i < 6; ++i) {
+        sources << disk + QStringLiteral("/p%1.bmp").arg(i);
+        QVERIFY(Save(sources.last(), Photo(64, 64), "bmp"));
+    }
+    // Two of them damaged: the header of a picture, the data cut short.
+    for (int i : {1, 4}) {
+        const QByteArray whole = Bytes(sources[i]);
+        QCOMPARE(fs::Unlink(sources[i]), 0);
+        QCOMPARE(fs::CreateFileExclusive(sources[i], whole.left(200)), 0);
+    }
+    const int fd = ::open(QFile::encodeName(disk + "/filler").constData(), O_WRONLY | O_CREAT, 0600);
+    const QByteArray block(4096, 'f');
+    while (::write(fd, block.constData(), size_t(block.size())) > 0) {
+    }
+    while (::write(fd, "f", 1) > 0) {
+    }
+    ::close(fd);
+
+    auto r = CPicConverter::Run(sources, To("png"), {}, {});
+    QCOMPARE(r.converted, 0);
+    QCOMPARE(r.failed, 6);
+    QCOMPARE(r.failures.size(), 6);
+    for (int i = 0; i < 6; ++i) {
+        QCOMPARE(r.failures[i].path, sources[i]);
+        if (i == 1 || i == 4) {
+            QVERIFY(r.failures[i].imageError != CImageLib::Ok);
+        } else {
+            QCOMPARE(r.failures[i].writeError, ENOSPC);
+            QCOMPARE(CPicConverter::FailureText(r.failures[i]),
+                     QStringLiteral("저장하지 못했습니다: ") + fs::ErrorText(ENOSPC));
+        }
+    }
+    QStringList left = QDir(disk).entryList(QDir::Files | QDir::Hidden);
+    QCOMPARE(left.filter(".png").size() + left.filter(".tmp").size(), 0);
+
+    QCOMPARE(fs::Unlink(disk + "/filler"), 0);
+    r = CPicConverter::Run(sources, To("png"), {}, {});
+    QCOMPARE(r.converted, 4);
+    QCOMPARE(r.failed, 2);
+    QCOMPARE(r.failures.size(), 2);
+    QCOMPARE(r.failures[0].path, sources[1]);
+    QCOMPARE(r.failures[1].path, sources[4]);
+}
 
 void TestPicConvert::pngToJpegKeepsTheSource() {
     const QString src = m_dir.path() + "/photo.png";

@@ -43,6 +43,7 @@ private slots:
     void listsOnlyPictures();
     void emptySelectionSaysSo();
     void runsOnItsWorker();
+    void failuresAreCountedAndNamed();
     void optionsOfAFormat();
 
 private:
@@ -109,6 +110,37 @@ void TestPicConvertUi::runsOnItsWorker() {
     QVERIFY(dlg.FormatList()->isEnabled());
     for (int i = 0; i < 3; ++i)
         QVERIFY(fs::Exists(m_dir.path() + QStringLiteral("/run%1.gif").arg(i)));
+}
+
+// A picture that cannot be converted is not left out silently: the count line says how many
+// failed, and a message names each with its reason.
+void TestPicConvertUi::failuresAreCountedAndNamed() {
+    const QString good = m_dir.path() + "/good.png", cut = m_dir.path() + "/손상.png";
+    QVERIFY(SavePng(good, 40, 30));
+    QVERIFY(SavePng(cut, 40, 30));
+    QByteArray bytes;
+    QCOMPARE(fs::ReadFile(cut, bytes), 0);
+    QCOMPARE(fs::Unlink(cut), 0);
+    // The header and the start of the data: known as a picture, but its data are cut off.
+    QCOMPARE(fs::CreateFileExclusive(cut, bytes.left(bytes.size() / 2)), 0);
+    CPicConDlg dlg({good, cut});
+    QCOMPARE(dlg.Pictures().size(), 2);
+    dlg.FormatList()->setCurrentIndex(dlg.FormatList()->findText("(bmp)", Qt::MatchContains));
+    m_prompt.asked.clear();
+    dlg.Convert();
+    QTRY_VERIFY(!dlg.IsRunning());
+    QCOMPARE(dlg.LastResult().converted, 1);
+    QCOMPARE(dlg.CountLine()->text(), QString("1개 이미지가 변환되었습니다. (실패: 1개)"));
+    QCOMPARE(m_prompt.asked.size(), 1);
+    QVERIFY2(m_prompt.asked[0].startsWith("1개 이미지를 변환하지 못했습니다.") &&
+                 m_prompt.asked[0].contains("손상.png: "),
+             qPrintable(m_prompt.asked[0]));
+    QList<CPicConverter::Failure> many;
+    for (int i = 0; i < 20; ++i)
+        many.append({QStringLiteral("/p/%1.png").arg(i), CImageLib::ErrData, 0});
+    const QString text = CPicConDlg::FailureMessage(many);
+    QVERIFY(text.startsWith("20개 이미지를 변환하지 못했습니다."));
+    QVERIFY(text.contains("14.png") && !text.contains("15.png") && text.endsWith("... 외 5개"));
 }
 
 void TestPicConvertUi::optionsOfAFormat() {

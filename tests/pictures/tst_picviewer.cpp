@@ -131,6 +131,9 @@ void TestPicViewer::windowText() {
     QVERIFY(!CPicViewer::ParseWindow("").isValid());
     QVERIFY(!CPicViewer::ParseWindow("1,2,3").isValid());
     QVERIFY(!CPicViewer::ParseWindow("0,0,10,10").isValid()); // smaller than the minimum
+    // A damaged profile: differences beyond the int range are not computed.
+    QVERIFY(!CPicViewer::ParseWindow("-2147483647,-2147483647,2147483647,2147483647").isValid());
+    QVERIFY(!CPicViewer::ParseWindow("2147483647,0,-2147483647,100").isValid());
     QCOMPARE(CPicViewer::DefaultRect(QRect(100, 50, 800, 600)), QRect(120, 70, 200, 190));
     QCOMPARE(CPicViewer::MinimumFor(false, QSize(1, 1000), QSize(1280, 800)), QSize(70, 70));
     // A picture of 1 x 1000 with the size locked: never taller than the screen.

@@ -3,6 +3,7 @@
 #include "platform/AtomicFile.h"
 #include "platform/Profile.h"
 #include "util/CFailingDevice.h"
+#include "util/ChildProcess.h"
 
 #include <QDir>
 #include <QFile>
@@ -10,7 +11,10 @@
 #include <QTemporaryDir>
 #include <QTest>
 
+#include <cerrno>
+#include <fcntl.h>
 #include <sys/stat.h>
+#include <sys/sysmacros.h>
 #include <unistd.h>
 
 namespace {
@@ -31,6 +35,40 @@ std::uint32_t ModeOf(const QString& path) {
     return st.st_mode & 07777;
 }
 
+// What stands at a name: "file:<bytes>", "link:<target>", "fifo", "chardev", "dir" or "missing".
+QString WhatIs(const QString& path) {
+    struct stat st {};
+    const QByteArray native = QFile::encodeName(path);
+    if (::lstat(native.constData(), &st) != 0)
+        return "missing";
+    if (S_ISLNK(st.st_mode))
+        return "link:" + QFile::symLinkTarget(path).section(u'/', -1);
+    if (S_ISFIFO(st.st_mode))
+        return "fifo";
+    if (S_ISCHR(st.st_mode))
+        return "chardev";
+    if (S_ISDIR(st.st_mode))
+        return "dir";
+    return "file:" + QString::fromLatin1(Slurp(path));
+}
+
+// Everything in a folder, hidden names included.
+QStringList Entries(const QString& folder) {
+    return QDir(folder).entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot,
+                                  QDir::Name);
+}
+
+// Writes until the disk takes no more.
+void FillDisk(const QString& path) {
+    const int fd = ::open(QFile::encodeName(path).constData(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
+    const QByteArray block(4096, 'f');
+    while (::write(fd, block.constData(), size_t(block.size())) > 0) {
+    }
+    for (int i = 0; i < 4096 && ::write(fd, "f", 1) > 0; ++i) { // the last partial block
+    }
+    ::close(fd);
+}
+
 } // namespace
 
 class TestAppFiles : public QObject {
@@ -42,11 +80,19 @@ private slots:
     void writeFileReplacesWhole();
     void writeToReportsFailure_data();
     void writeToReportsFailure();
+    void fullDiskKeepsOldFiles();
+    void onlyRegularFilesAreReplaced_data();
+    void onlyRegularFilesAreReplaced();
+    void readsTakeOnlyBoundedRegularFiles();
     void keepAsBackup();
 
     void profileSectionsAreNestedGroups();
     void profileBinaryAndDefaults();
     void profileDamagedFileIsKeptAndReplaced();
+    void profileUnusableFileIsKeptAside_data();
+    void profileUnusableFileIsKeptAside();
+    void profileNeverReplacesWhatIsNotAFile();
+    void profileKeepsWhatAnotherProcessSaved();
 
     void orvaneHomeHoldsEverything();
     void runtimeDirMustBePrivate_data();
@@ -108,6 +154,171 @@ void TestAppFiles::writeToReportsFailure() {
     const QByteArray data(100, 'd');
     QCOMPARE(atomicfile::WriteTo(device, data), expected);
     QCOMPARE(device.written, data.left(int(room)));
+
+    // A file written through such a device: what failed part-way is never committed.
+    const QString path = P("accel.qac");
+    QVERIFY(atomicfile::WriteFile(path, "old"));
+    const bool written = atomicfile::WriteFile(path, [&](QIODevice& file) {
+        CFailingDevice through(room, stuck);
+        const bool ok = atomicfile::WriteTo(through, data);
+        return atomicfile::WriteTo(file, through.written) && ok;
+    });
+    QCOMPARE(written, expected);
+    QCOMPARE(Slurp(path), expected ? data : QByteArray("old"));
+    QCOMPARE(Entries(m_tmp->path()), QStringList{"accel.qac"});
+}
+
+// On a full disk every writer fails and leaves the old file as it was, byte for byte: the shared
+// writer, and the profile (whose QSettings copy, on the same disk here, is cut short without
+// QSettings noticing). Each file is reported once; once there is room again it is written whole.
+void TestAppFiles::fullDiskKeepsOldFiles() {
+    const QString disk = qEnvironmentVariable("ORVANE_TEST_DISK");
+    if (testutil::ChildRole() != QLatin1String(QTest::currentTestFunction())) {
+        if (!testutil::IsRoot() || !testutil::HasTool(QStringLiteral("unshare")))
+            QSKIP("needs root and unshare for a private tmpfs");
+        const QString at = P("disk");
+        QVERIFY(QDir().mkpath(at));
+        QString out;
+        const bool passed =
+            testutil::RunChild(QString::fromLatin1(QTest::currentTestFunction()),
+                               {at, QStringLiteral("512k"), false, {"ORVANE_TEST_DISK=" + at}}, &out);
+        if (!passed)
+            qWarning().noquote() << out;
+        QVERIFY(passed);
+        return;
+    }
+    const QString config = disk + "/config.qvc";
+    const QByteArray old(4902, 'o');
+    QVERIFY(atomicfile::WriteFile(config, old));
+    const QString run = disk + "/run";
+    QVERIFY(::mkdir(QFile::encodeName(run).constData(), 0700) == 0);
+    qputenv("XDG_RUNTIME_DIR", QFile::encodeName(run));
+    AppPaths::Reset();
+    const QString profilePath = disk + "/Orvane.conf";
+    {
+        Profile p(profilePath);
+        p.SetString("FrameWnd", "Position", "1,2,3,4");
+        QVERIFY(p.Sync());
+    }
+    const QByteArray oldProfile = Slurp(profilePath);
+    Profile profile(profilePath);
+    FillDisk(disk + "/filler");
+
+    int error = 0;
+    QVERIFY(!atomicfile::WriteFile(config, QByteArray(8000, 'n'), &error));
+    QCOMPARE(error, ENOSPC);
+    QVERIFY(!atomicfile::WriteFile(config, "x", &error)); // not even a byte: the sync cannot be had
+    QCOMPARE(Slurp(config), old);
+
+    for (int i = 0; i < 300; ++i)
+        profile.SetString("Settings", QStringLiteral("Key%1").arg(i), QString(40, u'v'));
+    QVERIFY(!profile.Sync());
+    QVERIFY(!profile.Sync());
+    QCOMPARE(Slurp(profilePath), oldProfile);
+    QCOMPARE(atomicfile::TakeSaveFailures().size(), 1);
+    QVERIFY(!profile.Sync());
+    QVERIFY(atomicfile::TakeSaveFailures().isEmpty()); // told once
+    QCOMPARE(Entries(disk), (QStringList{"Orvane.conf", "config.qvc", "filler", "run"}));
+
+    QVERIFY(::unlink(QFile::encodeName(disk + "/filler").constData()) == 0);
+    QVERIFY(profile.Sync());
+    Profile again(profilePath);
+    QCOMPARE(again.GetString("Settings", "Key299"), QString(40, u'v'));
+    QCOMPARE(again.GetString("FrameWnd", "Position"), QString("1,2,3,4"));
+}
+
+void TestAppFiles::onlyRegularFilesAreReplaced_data() {
+    // What stands at the name before the write; "t" is a regular file "old" beside it.
+    QTest::addColumn<QString>("setup");
+    QTest::addColumn<bool>("written");
+    QTest::addColumn<QString>("after");  // what stands at the name afterwards
+    QTest::addColumn<QString>("target"); // what "t" holds afterwards
+    QTest::newRow("regular file") << "file" << true << "file:new"
+                                  << "file:old";
+    QTest::newRow("link to a regular file") << "link" << true << "link:t"
+                                            << "file:new";
+    QTest::newRow("chain of links") << "chain" << true << "link:mid"
+                                    << "file:new";
+    QTest::newRow("link to a missing file") << "dangling" << true << "link:t"
+                                            << "file:new";
+    QTest::newRow("FIFO") << "fifo" << false << "fifo"
+                          << "file:old";
+    QTest::newRow("link to a FIFO") << "linkfifo" << false << "link:t"
+                                    << "fifo";
+    QTest::newRow("link to a device") << "linkdev" << false << "link:t"
+                                      << "chardev";
+    QTest::newRow("folder") << "dir" << false << "dir"
+                            << "file:old";
+    QTest::newRow("link loop") << "loop" << false << "link:name"
+                               << "file:old";
+}
+
+// A settings file that is a link is written through to the regular file it names; a device, a
+// FIFO or a folder (or a link to one) is never replaced, and nothing is left beside it.
+void TestAppFiles::onlyRegularFilesAreReplaced() {
+    QFETCH(QString, setup);
+    QFETCH(bool, written);
+    QFETCH(QString, after);
+    QFETCH(QString, target);
+    const QString name = P("name"), t = P("t");
+    const QByteArray n = QFile::encodeName(name), tn = QFile::encodeName(t);
+    QVERIFY(Spit(t, "old"));
+    if (setup == "file") {
+        QVERIFY(Spit(name, "x"));
+    } else if (setup == "link") {
+        QCOMPARE(::symlink("t", n.constData()), 0);
+    } else if (setup == "chain") {
+        QCOMPARE(::symlink("t", QFile::encodeName(P("mid")).constData()), 0);
+        QCOMPARE(::symlink(QFile::encodeName(P("mid")).constData(), n.constData()), 0);
+    } else if (setup == "dangling") {
+        QVERIFY(QFile::remove(t));
+        QCOMPARE(::symlink("t", n.constData()), 0);
+    } else if (setup == "fifo") {
+        QCOMPARE(::mkfifo(n.constData(), 0600), 0);
+    } else if (setup == "linkfifo" || setup == "linkdev") {
+        QVERIFY(QFile::remove(t));
+        if (setup == "linkfifo") {
+            QCOMPARE(::mkfifo(tn.constData(), 0600), 0);
+        } else {
+            if (!testutil::IsRoot())
+                QSKIP("making a device node needs root");
+            QCOMPARE(::mknod(tn.constData(), S_IFCHR | 0600, makedev(1, 3)), 0);
+        }
+        QCOMPARE(::symlink("t", n.constData()), 0);
+    } else if (setup == "dir") {
+        QVERIFY(QDir().mkdir(name));
+    } else if (setup == "loop") {
+        QCOMPARE(::symlink("name", n.constData()), 0);
+    }
+    int error = 0;
+    QCOMPARE(atomicfile::WriteFile(name, "new", &error), written);
+    if (!written && setup != "loop")
+        QCOMPARE(error, atomicfile::NotRegularFile);
+    QCOMPARE(WhatIs(name).replace("file:x", "file:new"), after);
+    QCOMPARE(WhatIs(t), target);
+    QVERIFY(!atomicfile::KeepAsBackup(name) || written); // a backup never moves a device or FIFO
+    QCOMPARE(WhatIs(name).replace("file:x", "file:new"), after);
+    const QStringList left = Entries(m_tmp->path()).filter(".tmp");
+    QVERIFY2(left.isEmpty(), qPrintable(left.join(", ")));
+}
+
+// A FIFO in place of a settings file is not waited on, a link to an endless device is not read,
+// and no more than the bound is ever read.
+void TestAppFiles::readsTakeOnlyBoundedRegularFiles() {
+    ::alarm(60); // a read that waits for a writer would hang the test: end it instead
+    const QString fifo = P("fifo"), zero = P("zero"), big = P("big"), missing = P("missing");
+    QCOMPARE(::mkfifo(QFile::encodeName(fifo).constData(), 0600), 0);
+    QCOMPARE(::symlink("/dev/zero", QFile::encodeName(zero).constData()), 0);
+    QVERIFY(Spit(big, QByteArray(1001, 'b')));
+    QByteArray data("stale");
+    QCOMPARE(atomicfile::ReadFile(fifo, data, 1000), atomicfile::ReadResult::NotRegular);
+    QCOMPARE(atomicfile::ReadFile(zero, data, 1000), atomicfile::ReadResult::NotRegular);
+    QCOMPARE(atomicfile::ReadFile(big, data, 1000), atomicfile::ReadResult::TooLarge);
+    QVERIFY(data.isEmpty());
+    QCOMPARE(atomicfile::ReadFile(missing, data, 1000), atomicfile::ReadResult::Missing);
+    QCOMPARE(atomicfile::ReadFile(big, data, 1001), atomicfile::ReadResult::Ok);
+    QCOMPARE(data.size(), 1001);
+    ::alarm(0);
 }
 
 void TestAppFiles::keepAsBackup() {
@@ -189,6 +400,92 @@ void TestAppFiles::profileDamagedFileIsKeptAndReplaced() {
     Profile again(path);
     QCOMPARE(again.GetInt("FrameWnd", "Tip, Startup", 0), 1);
     QCOMPARE(again.GetInt("Settings", "PreviewPages", 0), 2);
+}
+
+void TestAppFiles::profileUnusableFileIsKeptAside_data() {
+    QTest::addColumn<QByteArray>("content");
+    QByteArray large;
+    while (large.size() <= Profile::kDefaultMaxBytes)
+        large += "[Column]\nKey" + QByteArray::number(large.size()) + "=@ByteArray(0123456789abcdef)\n";
+    QByteArray random(65536, Qt::Uninitialized);
+    quint32 seed = 12345;
+    for (char& c : random) {
+        seed = seed * 1103515245u + 12345u;
+        c = char(seed >> 16);
+    }
+    QTest::newRow("larger than the bound") << large;
+    QTest::newRow("random bytes") << random;
+    QTest::newRow("text of another program") << QByteArray("Orvane\n\nA two-pane file manager.\n");
+}
+
+// A profile too large or not in the INI syntax is not parsed: it is kept as "NAME.bak" and the
+// defaults are used; the next save writes a profile of this run's values.
+void TestAppFiles::profileUnusableFileIsKeptAside() {
+    QFETCH(QByteArray, content);
+    const QString path = P("columns.conf");
+    QVERIFY(Spit(path, content));
+    {
+        Profile p(path);
+        QVERIFY(p.GetString("Column", "Key0").isEmpty());
+        QVERIFY(p.SetInt("Column", "Width", 5));
+    }
+    QCOMPARE(Slurp(path + ".bak"), content);
+    Profile again(path);
+    QCOMPARE(again.GetInt("Column", "Width", 0), 5);
+    QVERIFY(QFileInfo(path).size() < 100);
+}
+
+// A FIFO in place of the profile, or a link to a device: read as empty at once, never replaced.
+void TestAppFiles::profileNeverReplacesWhatIsNotAFile() {
+    ::alarm(60);
+    const QString fifo = P("Orvane.conf"), link = P("columns.conf"), dev = P("dev");
+    QCOMPARE(::mkfifo(QFile::encodeName(fifo).constData(), 0600), 0);
+    const bool device =
+        testutil::IsRoot() && ::mknod(QFile::encodeName(dev).constData(), S_IFCHR | 0600, makedev(1, 3)) == 0;
+    if (!device)
+        QCOMPARE(::mkfifo(QFile::encodeName(dev).constData(), 0600), 0);
+    QCOMPARE(::symlink("dev", QFile::encodeName(link).constData()), 0);
+    atomicfile::TakeSaveFailures();
+    for (const QString& path : {fifo, link}) {
+        Profile p(path);
+        QVERIFY(p.SetString("FrameWnd", "Position", "1,2,3,4"));
+        QCOMPARE(p.GetString("FrameWnd", "Position"), QString("1,2,3,4")); // in force for the run
+        QVERIFY(!p.Sync());
+    }
+    QCOMPARE(WhatIs(fifo), QString("fifo"));
+    QCOMPARE(WhatIs(link), QString("link:dev"));
+    QCOMPARE(WhatIs(dev), QString(device ? "chardev" : "fifo"));
+    const QList<atomicfile::SaveFailure> failures = atomicfile::TakeSaveFailures();
+    QCOMPARE(failures.size(), 2);
+    QCOMPARE(failures[0].error, atomicfile::NotRegularFile);
+    ::alarm(0);
+}
+
+// Two processes on one profile (two windows without "Single Instance"): what the other saved
+// stays, under this one's changes and removals.
+void TestAppFiles::profileKeepsWhatAnotherProcessSaved() {
+    const QString path = P("Orvane.conf");
+    {
+        Profile seed(path);
+        seed.SetInt("Settings", "Shared", 1);
+        seed.SetInt("Settings\\Rename", "Width", 10);
+        seed.SetInt("Settings", "Gone", 1);
+    }
+    Profile mine(path);
+    Profile theirs(path);
+    theirs.SetInt("Settings", "Theirs", 2);
+    theirs.SetInt("Settings", "Shared", 2);
+    QVERIFY(theirs.Sync());
+    mine.SetInt("Settings", "Mine", 3);
+    mine.Remove("Settings", "Gone");
+    mine.Remove("Settings\\Rename");
+    QVERIFY(mine.Sync());
+    Profile after(path);
+    QCOMPARE(after.GetInt("Settings", "Theirs", 0), 2);
+    QCOMPARE(after.GetInt("Settings", "Shared", 0), 2);
+    QCOMPARE(after.GetInt("Settings", "Mine", 0), 3);
+    QVERIFY(!after.Contains("Settings", "Gone"));
+    QVERIFY(!after.Contains("Settings\\Rename", "Width"));
 }
 
 void TestAppFiles::orvaneHomeHoldsEverything() {

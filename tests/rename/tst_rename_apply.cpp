@@ -4,13 +4,18 @@
 #include "../fileops/FileOpTestUtil.h"
 
 #include "fileops/CFileOpUndo.h"
+#include "fileops/CRenameJournal.h"
 #include "platform/fileop/RenameSet.h"
 #include "rename/CRenameApply.h"
 #include "rename/RenameFormat.h"
 
+#include <QProcess>
+#include <QScopeGuard>
 #include <QTest>
 
 #include <atomic>
+#include <csignal>
+#include <cstdio>
 
 using testutil::TempDir;
 
@@ -74,7 +79,171 @@ private slots:
     void undoRestoresEveryName();
     void undoNeverReplacesWhatAppeared();
     void readOnlyFolderTerminates();
+    void killedBatchIsFinishedOrRolledBack_data();
+    void killedBatchIsFinishedOrRolledBack();
+    void journalOfACutRunReadsWhatIsThere();
 };
+
+// A batch killed (kill -9) part-way, in another process, with items moved aside under "[원본] ...":
+// at the next start its journal folder is found among those of ended runs (never that of a run
+// still going), and the batch is finished or rolled back from its journal.
+void TestRenameApply::killedBatchIsFinishedOrRolledBack_data() {
+    QTest::addColumn<bool>("finish");
+    QTest::addColumn<int>("killAt"); // the rename tried when the run is killed (1 = the first)
+    QTest::addColumn<QStringList>("after");
+    const QStringList finished{"[원본] x:x", "a:c", "b:a", "c:b", "f:e", "x:d"};
+    const QStringList original{"a:a", "b:b", "c:c", "d:d", "e:e", "x:x"};
+    // The renames tried: 1 a>b (b is in the way), 2 b aside, 3 a>b, 4 "[원본] b">c, 5 c aside,
+    // 6 "[원본] b">c, 7 "[원본] c">a, 8 d>x (x is in the way), 9 x aside, 10 d>x, 11 e>f.
+    QTest::newRow("finished after the first aside") << true << 3 << finished;
+    QTest::newRow("finished in the middle of the cycle") << true << 6 << finished;
+    QTest::newRow("finished with an outsider aside") << true << 10 << finished;
+    QTest::newRow("rolled back after the first aside") << false << 3 << original;
+    QTest::newRow("rolled back in the middle of the cycle") << false << 6 << original;
+    QTest::newRow("rolled back with an outsider aside") << false << 10 << original;
+}
+
+void TestRenameApply::killedBatchIsFinishedOrRolledBack() {
+    const QString role = qEnvironmentVariable("ORVANE_RENAME_ROLE");
+    if (testutil::ChildRole() == QLatin1String(QTest::currentTestFunction())) {
+        // A run of its own: its journal folder (locked while it lives), then the batch, stopping
+        // before the rename the parent names and waiting there to be killed.
+        const QString journal = CFileOpUndo::Instance().FolderPath();
+        std::printf("folder %s\n", qPrintable(journal));
+        std::fflush(stdout);
+        if (role == QLatin1String("live")) {
+            std::getchar();
+            return;
+        }
+        const QString fix = qEnvironmentVariable("ORVANE_RENAME_FIXTURE");
+        RenameJob job;
+        for (const char* r : {"a>b", "b>c", "c>a", "d>x", "e>f"}) {
+            job.sources.append(fs::Join(fix, QString::fromLatin1(r).section(u'>', 0, 0)));
+            job.newNames.append(QString::fromLatin1(r).section(u'>', 1));
+        }
+        job.journalFolder = journal;
+        const int killAt = qEnvironmentVariableIntValue("ORVANE_RENAME_KILL_AT");
+        int tried = 0;
+        RenameJobCallbacks cb;
+        cb.beforeRename = [&](const QString&, const QString&) {
+            if (++tried == killAt) {
+                std::printf("rename %d\n", tried);
+                std::fflush(stdout);
+                std::getchar();
+            }
+        };
+        RunRenameJob(job, {}, cb);
+        return;
+    }
+    QFETCH(bool, finish);
+    QFETCH(int, killAt);
+    QFETCH(QStringList, after);
+    TempDir t;
+    Files(t, {"a", "b", "c", "d", "e", "x"});
+    for (const std::unique_ptr<CEndedRun>& run : CFileOpUndo::Instance().TakeEndedRuns())
+        run->Remove(); // what children of earlier rows left
+    const auto start = [&](QProcess& child, const QString& childRole, const QByteArray& until) {
+        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        env.insert("ORVANE_TEST_CHILD", QTest::currentTestFunction());
+        env.insert("ORVANE_RENAME_ROLE", childRole);
+        env.insert("ORVANE_RENAME_FIXTURE", t.path());
+        env.insert("ORVANE_RENAME_KILL_AT", QString::number(killAt));
+        child.setProcessEnvironment(env);
+        child.start(QCoreApplication::applicationFilePath(),
+                    {QStringLiteral("%1:%2").arg(QTest::currentTestFunction(), QTest::currentDataTag())});
+        // Until a whole line starting with `until` has come (after QTest's own lines).
+        QByteArray said;
+        const QByteArray marker = QByteArray("\n") + until;
+        const auto told = [&] {
+            const qsizetype at = said.indexOf(marker);
+            return at >= 0 && said.indexOf('\n', at + 1) > at;
+        };
+        while (child.waitForStarted() && !told() && child.waitForReadyRead(60000))
+            said += child.readAllStandardOutput();
+        const qsizetype at = said.indexOf("\nfolder ") + 8;
+        return told() && at >= 8 ? PathCodec::Decode(said.mid(at, said.indexOf('\n', at) - at)) : QString();
+    };
+    QProcess live, killed;
+    const auto ends = qScopeGuard([&] {
+        for (QProcess* p : {&live, &killed}) {
+            p->kill();
+            p->waitForFinished();
+        }
+    });
+    const QString liveFolder = start(live, "live", "folder ");
+    const QString killedFolder = start(killed, "kill", "rename ");
+    QVERIFY2(!liveFolder.isEmpty() && !killedFolder.isEmpty() && liveFolder != killedFolder,
+             qPrintable(liveFolder + " / " + killedFolder));
+    ::kill(pid_t(killed.processId()), SIGKILL);
+    QVERIFY(killed.waitForFinished());
+    QVERIFY2(Contents(t.path()).join(u' ').contains(QStringLiteral("[원본] ")),
+             qPrintable(Contents(t.path()).join(u' ')));
+
+    std::vector<std::unique_ptr<CEndedRun>> ended = CFileOpUndo::Instance().TakeEndedRuns();
+    QCOMPARE(ended.size(), std::size_t(1));
+    QCOMPARE(ended[0]->Folder(), killedFolder);
+    QVERIFY(CFileOpUndo::Instance().TakeEndedRuns().empty()); // held while it is being handled
+    const std::optional<CRenameJournal::Interrupted> batch = CRenameJournal::Read(killedFolder);
+    QVERIFY(batch);
+    QCOMPARE(batch->rows.size(), std::size_t(5));
+    QCOMPARE(batch->Missing(), 0);
+    QVERIFY(CRenameJournal::OfferText(*batch).contains(
+        QStringLiteral("항목 5개 중 %1개는").arg(batch->Renamed())));
+    const CRenameJournal::Recovery r =
+        finish ? CRenameJournal::Finish(*batch) : CRenameJournal::RollBack(*batch);
+    QVERIFY2(r.failed.isEmpty(), qPrintable(r.failed.join(u' ')));
+    QCOMPARE(Contents(t.path()), after);
+    ended[0]->Remove();
+    QVERIFY(!fs::Exists(killedFolder));
+    QVERIFY(fs::Exists(liveFolder));
+    live.closeWriteChannel();
+    QVERIFY(live.waitForFinished());
+}
+
+// A journal cut anywhere by a kill reads up to its last whole record; a foreign or damaged one is
+// refused (nullopt), and a batch without a journal file is no interrupted batch.
+void TestRenameApply::journalOfACutRunReadsWhatIsThere() {
+    TempDir t;
+    Files(t, {"a", "b"});
+    const QString folder = t("journal");
+    QCOMPARE(fs::MakeDir(folder), 0);
+    QVERIFY(!CRenameJournal::Read(folder));
+    {
+        CRenameJournal j;
+        QVERIFY(j.Begin(folder, {t("a"), t("b")}, {t("b"), t("c")}, QStringLiteral("[원본] "), true));
+        j.Before(t("b"), t("[원본] b"));
+        j.Before(t("a"), t("b"));
+    } // not ended: the file stays, as after a kill
+    const QByteArray whole = testutil::Read(fs::Join(folder, CRenameJournal::kFileName));
+    const std::optional<CRenameJournal::Parsed> all = CRenameJournal::Parse(whole);
+    QVERIFY(all);
+    QCOMPARE(all->rows.size(), std::size_t(2));
+    QCOMPARE(all->steps.size(), std::size_t(2));
+    QCOMPARE(all->asideText, QStringLiteral("[원본] "));
+    QVERIFY(all->asideOutsiders);
+    int headerEnd = 0;
+    for (int cut = 0; cut < whole.size(); ++cut) {
+        const std::optional<CRenameJournal::Parsed> part = CRenameJournal::Parse(whole.left(cut));
+        if (!part) {
+            QVERIFY2(headerEnd == 0, "a cut after the header always reads");
+            continue;
+        }
+        if (headerEnd == 0)
+            headerEnd = cut;
+        QCOMPARE(part->rows.size(), std::size_t(2));
+        QVERIFY(part->steps.size() <= 2);
+    }
+    QVERIFY(headerEnd > 0);
+    QByteArray damaged = whole;
+    damaged[headerEnd] = 'X'; // not a rename record
+    QVERIFY(!CRenameJournal::Parse(damaged));
+    QVERIFY(!CRenameJournal::Parse(QByteArray("ORVREN1\n") + QByteArray(12, '\xFF')));
+    QVERIFY(!CRenameJournal::Parse("something else entirely"));
+    CRenameJournal ended;
+    QVERIFY(ended.Begin(folder, {t("a")}, {t("z")}, QStringLiteral("[원본] "), true));
+    ended.End();
+    QVERIFY(!CRenameJournal::Read(folder));
+}
 
 void TestRenameApply::validation_data() {
     QTest::addColumn<QStringList>("names");

@@ -1,9 +1,12 @@
 // The option record and its files: "config.qvc" byte for byte, value clamps, the legacy key,
 // start-up with missing or unreadable files, links and filters, and the folder verb.
 #include "platform/AppPaths.h"
+#include "platform/AtomicFile.h"
+#include "platform/IPrompt.h"
 #include "settings/CIniFile.h"
 #include "settings/COption.h"
 #include "settings/CSetting.h"
+#include "util/ChildProcess.h"
 #include "util/TestFiles.h"
 
 #include <QDir>
@@ -14,7 +17,9 @@
 #include <QTemporaryDir>
 #include <QTest>
 
+#include <fcntl.h>
 #include <memory>
+#include <unistd.h>
 
 namespace {
 
@@ -82,6 +87,8 @@ private slots:
     void firstRun();
     void unreadableFileKeptAsBackup_data();
     void unreadableFileKeptAsBackup();
+    void settingsThatAreNotFilesAreLeftAlone();
+    void fullDiskKeepsEverySettingsFile();
     void linksAndFiltersRoundTrip();
     void shellVerb();
     void applyGroups();
@@ -393,6 +400,18 @@ void TestOption::unreadableFileKeptAsBackup_data() {
         << "config.qvc" << QByteArray("\xFF\xFE;\0x\0\r\0\n\0", 10);
     QTest::newRow("links as UTF-8") << "link.qvl" << QByteArray("[Link01]\r\nName=a\r\n");
     QTest::newRow("filters as UTF-8") << "filter.qvf" << QByteArray("[Filter]\r\nx=y\r\n");
+    QString many = QStringLiteral("[General]\r\n");
+    while (many.size() * 2 <= CIniFile::kMaxFileBytes)
+        many += QStringLiteral("Mouse=0\r\n");
+    QTest::newRow("config larger than any configuration") << "config.qvc" << U16(many);
+    QByteArray random(65536, Qt::Uninitialized);
+    quint32 seed = 7;
+    for (char& c : random) {
+        seed = seed * 1103515245u + 12345u;
+        c = char(seed >> 16);
+    }
+    random[0] = 'R'; // no byte-order mark by chance
+    QTest::newRow("filters of random bytes") << "filter.qvf" << random;
 }
 
 void TestOption::unreadableFileKeptAsBackup() {
@@ -408,6 +427,110 @@ void TestOption::unreadableFileKeptAsBackup() {
     QVERIFY(fresh.FileRead());
     QCOMPARE(opt.Setting().mouse, 1);
     QCOMPARE(QDir(AppPaths::SettingsDir()).entryList({"*.bak"}, QDir::Files), QStringList{name + ".bak"});
+}
+
+// A FIFO (or a link to one) in place of a settings file: start-up does not wait on it, the
+// defaults are used, and no save replaces it; each file is named once as not saved.
+void TestOption::settingsThatAreNotFilesAreLeftAlone() {
+    ::alarm(60); // an open that waits for a writer would hang the test: end it instead
+    QVERIFY(QDir().mkpath(AppPaths::SettingsDir()));
+    COption opt;
+    const QString fifo = Path("fifo");
+    QCOMPARE(::mkfifo(QFile::encodeName(opt.ConfigPath()).constData(), 0600), 0);
+    QCOMPARE(::mkfifo(QFile::encodeName(opt.FiltersPath()).constData(), 0600), 0);
+    QCOMPARE(::mkfifo(QFile::encodeName(fifo).constData(), 0600), 0);
+    QCOMPARE(::symlink(QFile::encodeName(fifo).constData(), QFile::encodeName(opt.LinksPath()).constData()),
+             0);
+    atomicfile::TakeSaveFailures();
+
+    opt.LoadAll();
+    QCOMPARE(opt.Setting().mouse, 1);
+    QCOMPARE(opt.Links(), links::Defaults());
+    QCOMPARE(opt.Filters()[0].keys.size(), 11);
+    opt.Setting().mouse = 0;
+    QVERIFY(!opt.SaveAll());
+    QVERIFY(!opt.SaveLayout());
+    for (const QString& path : {opt.ConfigPath(), opt.FiltersPath(), fifo})
+        QVERIFY(fs::LStat(path) && S_ISFIFO(fs::LStat(path)->mode));
+    QCOMPARE(fs::LStat(opt.LinksPath())->kind, fs::Kind::Symlink);
+    QCOMPARE(QDir(AppPaths::SettingsDir()).entryList({"*.bak"}, QDir::Files), QStringList());
+
+    CScriptedPrompt prompt;
+    IPrompt::Install(&prompt);
+    QVERIFY(atomicfile::ReportSaveFailures());
+    QVERIFY(!atomicfile::ReportSaveFailures());
+    IPrompt::Install(nullptr);
+    QCOMPARE(prompt.asked.size(), 1);
+    for (const char* name : {"config.qvc", "link.qvl", "filter.qvf"})
+        QVERIFY2(prompt.asked[0].contains(name), qPrintable(prompt.asked[0]));
+    QVERIFY(prompt.asked[0].contains(atomicfile::ErrorText(atomicfile::NotRegularFile)));
+    ::alarm(0);
+}
+
+// Saving on a full disk fails for every settings file and leaves each as it was; one message
+// names them all.
+void TestOption::fullDiskKeepsEverySettingsFile() {
+    const QString home = qEnvironmentVariable("ORVANE_TEST_DISK");
+    if (testutil::ChildRole() != QLatin1String(QTest::currentTestFunction())) {
+        if (!testutil::IsRoot() || !testutil::HasTool(QStringLiteral("unshare")))
+            QSKIP("needs root and unshare for a private tmpfs");
+        const QString at = Path("disk");
+        QVERIFY(QDir().mkpath(at));
+        QString out;
+        const bool passed =
+            testutil::RunChild(QString::fromLatin1(QTest::currentTestFunction()),
+                               {at, QStringLiteral("256k"), false, {"ORVANE_TEST_DISK=" + at}}, &out);
+        if (!passed)
+            qWarning().noquote() << out;
+        QVERIFY(passed);
+        return;
+    }
+    qputenv("ORVANE_HOME", QFile::encodeName(home));
+    AppPaths::Reset();
+    COption opt;
+    opt.LoadAll();
+    LinkItem tmp;
+    tmp.name = "tmp";
+    tmp.path = "/tmp";
+    opt.Links().append(tmp);
+    QVERIFY(opt.SaveAll());
+    QVERIFY(opt.SaveLayout());
+    const QStringList files{opt.ConfigPath(), opt.LinksPath(), opt.FiltersPath()};
+    QList<QByteArray> before;
+    for (const QString& f : files)
+        before << ReadAll(f);
+    QVERIFY(before[0].size() > 4000);
+
+    const int fd = ::open(QFile::encodeName(home + "/filler").constData(), O_WRONLY | O_CREAT, 0600);
+    const QByteArray block(1024, 'f');
+    while (::write(fd, block.constData(), size_t(block.size())) > 0) {
+    }
+    while (::write(fd, "f", 1) > 0) {
+    }
+    ::close(fd);
+
+    opt.Setting().mouse = 0;
+    opt.Setting().viewStyle2 = 4;
+    tmp.path = "/home";
+    opt.Links().append(tmp);
+    atomicfile::TakeSaveFailures();
+    QVERIFY(!opt.SaveAll());
+    QVERIFY(!opt.SaveLayout());
+    for (int i = 0; i < files.size(); ++i)
+        QCOMPARE(ReadAll(files[i]), before[i]);
+    QCOMPARE(QDir(home).entryList(QDir::Files | QDir::Hidden),
+             (QStringList{"config.qvc", "filler", "filter.qvf", "link.qvl"}));
+
+    CScriptedPrompt prompt;
+    IPrompt::Install(&prompt);
+    QVERIFY(atomicfile::ReportSaveFailures());
+    QVERIFY(!opt.SaveLayout());
+    QVERIFY(!atomicfile::ReportSaveFailures()); // each file is named once a run
+    IPrompt::Install(nullptr);
+    QCOMPARE(prompt.asked.size(), 1);
+    QVERIFY2(prompt.asked[0].contains("config.qvc") && prompt.asked[0].contains("link.qvl") &&
+                 prompt.asked[0].contains(fs::ErrorText(ENOSPC)),
+             qPrintable(prompt.asked[0]));
 }
 
 void TestOption::linksAndFiltersRoundTrip() {

@@ -8,13 +8,16 @@
 #include "CTipDlg.h"
 #include "app/WindowPlacement.h"
 #include "filelist/CThumbWorker.h"
+#include "filelist/ColumnState.h"
 #include "fileops/CFileOpSink.h"
 #include "fileops/CFileOpThread.h"
 #include "fileops/CFileOpUndo.h"
+#include "fileops/CRenameJournal.h"
 #include "fileops/ui/CFileOpWindows.h"
 #include "pictures/CImageLib.h"
 #include "pictures/CPicLoader.h"
 #include "platform/AppPaths.h"
+#include "platform/AtomicFile.h"
 #include "platform/CSHChangeNotify.h"
 #include "platform/Fs.h"
 #include "platform/IPrompt.h"
@@ -33,6 +36,7 @@
 #include <QPointer>
 #include <QScreen>
 #include <QSessionManager>
+#include <QSet>
 #include <QSocketNotifier>
 #include <QStandardPaths>
 #include <QStyle>
@@ -183,10 +187,54 @@ CExplorerApp::StartResult CExplorerApp::Start(const QString& commandLine, bool s
     m_frame->raise();
     m_frame->activateWindow();
     m_started = true;
+    ResumeInterruptedRuns();
 
     if (showTipOfTheDay && CTipDlg::ShowAtStartup(Profile::Instance()))
         ShowTip();
     return Started;
+}
+
+void CExplorerApp::ResumeInterruptedRuns() {
+    for (const std::unique_ptr<CEndedRun>& run : CFileOpUndo::Instance().TakeEndedRuns()) {
+        if (const std::optional<CRenameJournal::Interrupted> batch = CRenameJournal::Read(run->Folder())) {
+            const IPrompt::Answer answer = IPrompt::Current().Ask(CRenameJournal::OfferText(*batch),
+                                                                  IPrompt::YesNoCancel, IPrompt::Question);
+            if (answer != IPrompt::AnswerYes && answer != IPrompt::AnswerNo)
+                continue; // the journal stays for the next start
+            const bool finish = answer == IPrompt::AnswerYes;
+            const CRenameJournal::Recovery done =
+                finish ? CRenameJournal::Finish(*batch) : CRenameJournal::RollBack(*batch);
+            // A finished batch can be undone as one, like a batch that was never interrupted.
+            QStringList before, after;
+            std::vector<fileop::ItemIdentity> ids;
+            QSet<QString> folders;
+            for (const fileop::RenameStep& s : done.moved) {
+                before.append(s.from);
+                after.append(s.to);
+                ids.push_back(s.id);
+            }
+            for (const CRenameJournal::Item& item : batch->rows) {
+                folders.insert(fs::Parent(item.source));
+                folders.insert(fs::Parent(item.target));
+            }
+            if (!before.isEmpty())
+                CFileOpUndo::Instance().RecordRenames(before, after, ids);
+            for (const QString& folder : folders)
+                CFileOpThread::Announce(folder);
+            if (!done.failed.isEmpty()) {
+                QString text =
+                    (finish ? QStringLiteral("%1개 항목의 이름을 새 이름으로 바꾸지 못했습니다.")
+                            : QStringLiteral("%1개 항목의 이름을 원래 이름으로 되돌리지 못했습니다."))
+                        .arg(done.failed.size());
+                for (qsizetype i = 0; i < done.failed.size() && i < 10; ++i)
+                    text += u'\n' + PathCodec::DisplayForm(done.failed.at(i));
+                if (done.failed.size() > 10)
+                    text += QStringLiteral("\n... 외 %1개").arg(done.failed.size() - 10);
+                IPrompt::Current().Tell(text, IPrompt::Warning);
+            }
+        }
+        run->Remove();
+    }
 }
 
 void CExplorerApp::PlaceWindow() {
@@ -241,6 +289,10 @@ void CExplorerApp::Shutdown() {
     m_single->Release();
     m_recent.Save(Profile::Instance());
     Profile::Instance().Sync();
+    CColumnStateStore::Instance().Sync();
+    // Settings that could not be saved (a full disk, a name that is not a regular file) are named
+    // once; their old files are as they were.
+    atomicfile::ReportSaveFailures();
 }
 
 bool CExplorerApp::EnableSingleInstance(bool on) {

@@ -89,6 +89,12 @@ public:
     // SIGTERM and SIGHUP end the session the same way as a log-out.
     static void InstallSignalHandlers();
 
+    // The undo journals of runs that ended without removing them (a crash, a kill) are removed;
+    // a batch rename one of them interrupted is first offered to be finished (Yes) or rolled back
+    // (No) from its journal, or left to be asked about at the next start (Cancel). Run by Start
+    // once the window is up.
+    void ResumeInterruptedRuns();
+
 private:
     void ApplyAdvanced();
     void PlaceWindow();

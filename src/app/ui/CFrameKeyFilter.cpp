@@ -1,5 +1,7 @@
 #include "CFrameKeyFilter.h"
 
+#include "platform/AtomicFile.h"
+
 #include "CFrameBars.h"
 
 #include "CAccelTableDlg.h"
@@ -197,11 +199,15 @@ void CFrameKeyFilter::EditShortcuts() {
     CAccelTableDlg dlg(m_accel, m_frame.menuBar(), &m_frame);
     if (dlg.exec() != QDialog::Accepted)
         return;
-    if (!SetTable(dlg.Entries()) && !dlg.Entries().empty())
-        IPrompt::Current().Ask(QStringLiteral("단축키 설정을 '%1' 파일에 저장하지 못했습니다.\n바뀐 단축키는 "
-                                              "프로그램을 마칠 때까지만 쓰입니다.")
-                                   .arg(PathCodec::DisplayForm(accel::FilePath())),
-                               IPrompt::Ok, IPrompt::Warning);
+    if (!SetTable(dlg.Entries()) && !dlg.Entries().empty()) {
+        const int error = atomicfile::TakeSaveFailure(accel::FilePath());
+        IPrompt::Current().Ask(
+            QStringLiteral("단축키 설정을 '%1' 파일에 저장하지 못했습니다.\n바뀐 단축키는 "
+                           "프로그램을 마칠 때까지만 쓰입니다.")
+                    .arg(PathCodec::DisplayForm(accel::FilePath())) +
+                (error ? QStringLiteral("\n%1").arg(atomicfile::ErrorText(error)) : QString()),
+            IPrompt::Ok, IPrompt::Warning);
+    }
 }
 
 QString CFrameKeyFilter::ShortcutText(int id) const {

@@ -111,6 +111,14 @@ void CExtFltDlg::accept() {
         m_name->setFocus();
         return;
     }
+    if (m_extensions->isEnabled()) {
+        const QString extensionProblem = CFilterTable::ExtensionsProblem(m_extensions->text());
+        if (!extensionProblem.isEmpty()) {
+            IPrompt::Current().Tell(extensionProblem, IPrompt::Error);
+            m_extensions->setFocus();
+            return;
+        }
+    }
     m_entry.name = name;
     if (m_extensions->isEnabled())
         m_entry.extensions = m_extensions->text().trimmed();

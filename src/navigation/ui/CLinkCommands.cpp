@@ -1,5 +1,7 @@
 #include "CLinkCommands.h"
 
+#include "platform/AtomicFile.h"
+
 #include "CLinkItemDlg.h"
 #include "CLinkListDlg.h"
 #include "fileops/ui/ItemMenu.h"
@@ -158,10 +160,14 @@ bool CLinkCommands::Replace(const QList<LinkItem>& items) {
 
 bool CLinkCommands::Save() {
     const bool ok = m_option.SaveLinks();
-    if (!ok)
-        IPrompt::Current().Ask(QStringLiteral("연결 항목을 '%1' 파일에 저장하지 못했습니다.")
-                                   .arg(PathCodec::DisplayForm(m_option.LinksPath())),
-                               IPrompt::Ok, IPrompt::Warning);
+    if (!ok) {
+        const int error = atomicfile::TakeSaveFailure(m_option.LinksPath());
+        IPrompt::Current().Ask(
+            QStringLiteral("연결 항목을 '%1' 파일에 저장하지 못했습니다.")
+                    .arg(PathCodec::DisplayForm(m_option.LinksPath())) +
+                (error ? QStringLiteral("\n%1").arg(atomicfile::ErrorText(error)) : QString()),
+            IPrompt::Ok, IPrompt::Warning);
+    }
     emit m_option.linksChanged();
     return ok;
 }

@@ -138,11 +138,11 @@ CLinkItemDlg::CLinkItemDlg(const LinkItem& item, QWidget* parent) : QDialog(pare
 
 LinkItem CLinkItemDlg::Item() const {
     LinkItem out = m_item;
-    out.name = m_name->text();
+    out.name = links::OneLine(m_name->text());
     out.path = m_path->text();
     out.iconFile = m_customIcon->isChecked() ? m_icon->text() : QString();
     out.iconIndex = out.iconFile.isEmpty() ? -1 : m_iconIndex->value();
-    out.parameter = m_parameter->text();
+    out.parameter = links::OneLine(m_parameter->text());
     out.startup = m_startup->text();
     out.showCmd = m_showCmd->currentIndex();
     if (out.showCmd < 0 || out.showCmd > 2)

@@ -4,6 +4,7 @@
 #include "CPicConOptDlg.h"
 #include "fileops/AskOnUiThread.h"
 #include "platform/CSHChangeNotify.h"
+#include "platform/Fs.h"
 #include "platform/IPrompt.h"
 #include "platform/PathCodec.h"
 #include "platform/Profile.h"
@@ -198,15 +199,33 @@ void CPicConDlg::OnProgress(int done, int total) {
     m_count->setText(QStringLiteral("%1 / %2 처리 중... %3%").arg(done).arg(total).arg(percent));
 }
 
+QString CPicConDlg::FailureMessage(const QList<CPicConverter::Failure>& failures) {
+    // A box stays readable: the first pictures by name, the rest as a number.
+    constexpr int kNamed = 15;
+    QString text = QStringLiteral("%1개 이미지를 변환하지 못했습니다.\n").arg(failures.size());
+    for (qsizetype i = 0; i < failures.size() && i < kNamed; ++i)
+        text += QStringLiteral("\n%1: %2")
+                    .arg(PathCodec::DisplayForm(fs::FileName(failures[i].path)),
+                         CPicConverter::FailureText(failures[i]));
+    if (failures.size() > kNamed)
+        text += QStringLiteral("\n... 외 %1개").arg(failures.size() - kNamed);
+    return text;
+}
+
 void CPicConDlg::OnDone(const CPicConverter::Result& result) {
     if (m_worker.joinable())
         m_worker.join();
     m_result = result;
-    m_count->setText(QStringLiteral("%1개 이미지가 변환되었습니다.").arg(result.converted));
+    QString count = QStringLiteral("%1개 이미지가 변환되었습니다.").arg(result.converted);
+    if (result.failed > 0)
+        count += QStringLiteral(" (실패: %1개)").arg(result.failed);
+    m_count->setText(count);
     SetRunning(false);
     if (!result.lastFolder.isEmpty())
         if (CSHChangeNotify* hub = CSHChangeNotify::Existing())
             hub->AnnounceFolder(result.lastFolder);
+    if (!result.failures.isEmpty())
+        IPrompt::Current().Tell(FailureMessage(result.failures), IPrompt::Warning);
     if (result.notTrashed > 0)
         IPrompt::Current().Tell(QStringLiteral("%1개 원본 파일을 휴지통으로 옮기지 못해 그대로 두었습니다.")
                                     .arg(result.notTrashed),

@@ -46,6 +46,9 @@ public:
     void SetAsker(Asker asker) { m_asker = std::move(asker); }
     // "닫기(&C)" and Esc: refused while the worker runs.
     void reject() override;
+    // The message at the end of a run in which pictures failed: how many, and each by name with
+    // its reason (the first ones; the rest as a number).
+    static QString FailureMessage(const QList<CPicConverter::Failure>& failures);
 
 signals:
     void finished(int converted);

@@ -5,6 +5,7 @@
 #include "platform/PathCodec.h"
 #include "platform/Profile.h"
 #include "settings/COption.h"
+#include "settings/StoredRect.h"
 
 #include <QApplication>
 #include <QCloseEvent>
@@ -22,16 +23,9 @@ constexpr int kMinSide = 70;
 } // namespace
 
 QRect CPicViewer::ParseWindow(const QString& text) {
-    const QStringList parts = text.split(u',');
-    if (parts.size() != 4)
-        return {};
     int v[4];
-    for (int i = 0; i < 4; ++i) {
-        bool ok = false;
-        v[i] = parts[i].trimmed().toInt(&ok);
-        if (!ok)
-            return {};
-    }
+    if (!storedrect::ParseFour(text, v))
+        return {};
     if (v[2] - v[0] < kMinSide || v[3] - v[1] < kMinSide)
         return {};
     return QRect(QPoint(v[0], v[1]), QPoint(v[2] - 1, v[3] - 1));

@@ -168,6 +168,11 @@ int RemoveTree(const QString& path) {
     return detail::RemoveAt(parent.get(), PathCodec::Encode(fs::FileName(path)).constData(), none);
 }
 
+int SweepStalePartFiles(const QString& folder) {
+    const detail::Fd dir = detail::OpenDirPath(folder);
+    return dir.ok() ? detail::SweepPartFiles(dir.get()) : 0;
+}
+
 std::int64_t ToFileTime(const FileTime& time) {
     // 11644473600 s lie between 1601-01-01 and 1970-01-01; a file time counts 100 ns steps, which
     // reach to the year 30828. Beyond either end it saturates.

@@ -62,6 +62,11 @@ public:
 // with the rest after an error). Used by the trash and the undo journal.
 int RemoveTree(const QString& path);
 
+// Removes the temporary files (".orvane-part-XXXXXX") that copies killed part-way left in folder:
+// only regular files of this user that no running copy holds locked, checked on the opened file
+// and on the name (the same inode). Returns how many went. Called on a worker: it opens files.
+int SweepStalePartFiles(const QString& folder);
+
 // The file time (100-ns intervals since 1601-01-01 UTC) of a file's time stamp, as the undo
 // journal stores it.
 std::int64_t ToFileTime(const FileTime& time);

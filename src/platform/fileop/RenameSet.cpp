@@ -31,7 +31,7 @@ ItemIdentity IdentityOf(const fs::Stat& st) {
 // Moves the item at path aside to the first free name of text + name, text twice + name, ...
 // Only a taken name moves on to the next candidate; any other failure, or a candidate longer
 // than a name may be, ends the attempt.
-int MoveAside(const QString& path, const QString& text, QString* aside) {
+int MoveAside(const QString& path, const QString& text, QString* aside, const RenameSetOptions& options) {
     if (text.isEmpty())
         return EEXIST;
     const QString folder = fs::Parent(path);
@@ -42,6 +42,8 @@ int MoveAside(const QString& path, const QString& text, QString* aside) {
         if (PathCodec::Encode(candidate).size() > kMaxNameBytes)
             return ENAMETOOLONG;
         const QString target = fs::Join(folder, candidate);
+        if (options.beforeRename)
+            options.beforeRename(path, target);
         const int rc = fs::RenameNoReplace(path, target);
         if (rc == 0) {
             *aside = target;
@@ -77,6 +79,11 @@ RenameSetResult RenameSet(std::vector<RenamePair> pairs, const RenameSetOptions&
     for (int i = n - 1; i >= 0; --i)
         pending.insert(pairs[std::size_t(i)].from, i);
 
+    const auto rename = [&options](const QString& from, const QString& to) {
+        if (options.beforeRename)
+            options.beforeRename(from, to);
+        return fs::RenameNoReplace(from, to);
+    };
     auto step = [&r](const QString& from, const QString& to) {
         RenameStep s{from, to, {}};
         if (const auto st = fs::LStat(to))
@@ -109,12 +116,14 @@ RenameSetResult RenameSet(std::vector<RenamePair> pairs, const RenameSetOptions&
                 continue;
             }
         }
-        int rc = fs::RenameNoReplace(src, dst);
+        int rc = rename(src, dst);
         if (rc == EEXIST) {
             const auto a = fs::LStat(src);
             const auto b = fs::LStat(dst);
             if (a && b && SameItem(*a, *b) && (a->kind == fs::Kind::Dir || a->nlink <= 1)) {
                 // The name in the way is the item itself: a file system that ignores case.
+                if (options.beforeRename)
+                    options.beforeRename(src, dst);
                 rc = ::rename(PathCodec::Encode(src).constData(), PathCodec::Encode(dst).constData()) == 0
                          ? 0
                          : errno;
@@ -123,7 +132,7 @@ RenameSetResult RenameSet(std::vector<RenamePair> pairs, const RenameSetOptions&
                 const bool inSet = later != pending.end();
                 if (inSet || options.asideOutsiders) {
                     QString aside;
-                    rc = MoveAside(dst, options.asideText, &aside);
+                    rc = MoveAside(dst, options.asideText, &aside, options);
                     if (rc == 0) {
                         step(dst, aside);
                         if (inSet) {
@@ -135,7 +144,7 @@ RenameSetResult RenameSet(std::vector<RenamePair> pairs, const RenameSetOptions&
                             if (options.onSourceMoved)
                                 options.onSourceMoved(j, aside);
                         }
-                        rc = fs::RenameNoReplace(src, dst);
+                        rc = rename(src, dst);
                     }
                 }
             }

@@ -51,6 +51,10 @@ struct RenameSetOptions {
     std::function<void(int index)> onPair;
     // A later pair's item was moved aside: its source is now newSource. May be empty.
     std::function<void(int index, const QString& newSource)> onSourceMoved;
+    // Right before every rename the set tries (a pair's own, or moving an item aside to a
+    // candidate name), so that a journal knows what may have happened if the run is killed. May be
+    // empty.
+    std::function<void(const QString& from, const QString& to)> beforeRename;
 };
 
 struct RenameSetResult {

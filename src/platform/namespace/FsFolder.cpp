@@ -1,5 +1,6 @@
 #include "FsFolder.h"
 
+#include "platform/fileop/CFileOperation.h"
 #include "platform/fileop/UniqueName.h"
 
 #include "platform/PathCodec.h"
@@ -102,17 +103,25 @@ int FsFolder::Enumerate(unsigned flags, const Sink& sink) const {
     const bool wantFolders = flags & enumflags::Folders;
     const bool wantFiles = flags & enumflags::NonFolders;
     const bool wantHidden = flags & enumflags::IncludeHidden;
-    return fs::ListDir(m_path, [&](const fs::DirEntry& e) {
+    bool partFiles = false;
+    const int rc = fs::ListDir(m_path, [&](const fs::DirEntry& e) {
         const bool dir = e.st.IsDirLike();
         if (dir ? !wantFolders : !wantFiles)
             return true;
-        if (fileop::IsPartName(e.name))
+        if (fileop::IsPartName(e.name)) {
+            partFiles = true;
             return true; // a copy still being written (or left by one that was killed)
+        }
         const bool listedHidden = !hidden.isEmpty() && hidden.contains(e.name);
         if (!wantHidden && (listedHidden || e.name.startsWith(u'.')))
             return true;
         return sink(MakeFsItem(e.name, e.st, writable, listedHidden));
     });
+    // What a killed copy left would stay hidden and take space until the next copy into this
+    // folder: it goes when the folder is listed (a part file a running copy writes stays).
+    if (partFiles && writable)
+        fileop::SweepStalePartFiles(m_path);
+    return rc;
 }
 
 int FsFolder::Rename(const NsItem& item, const QString& newName) const {

@@ -661,6 +661,8 @@ void CRenameDlg::StartOrStop() {
     RenameJob job;
     job.backupText = backup;
     job.moveAsideOutsiders = true;
+    // A run killed part-way is offered for finishing or rolling back at the next start.
+    job.journalFolder = CFileOpUndo::Instance().FolderPath();
     for (const RenameRow& r : m_engine.Rows()) {
         job.sources.append(r.fullPath);
         job.newNames.append(r.newName);

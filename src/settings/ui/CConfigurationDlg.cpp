@@ -1,5 +1,7 @@
 #include "CConfigurationDlg.h"
 
+#include "platform/AtomicFile.h"
+
 #include "CAdvancedPage.h"
 #include "CCheckListPage.h"
 #include "CContentsPage.h"
@@ -269,7 +271,10 @@ bool CConfigurationDlg::ApplyChanges() {
         return false;
     for (int group : groups)
         m_option.Apply(group);
-    m_option.SaveAll(); // a failed write is not reported: the options stay in effect for this run
+    // The options stay in effect for this run even when a file could not be written; that is said
+    // once, and the old file is as it was.
+    if (!m_option.SaveAll())
+        atomicfile::ReportSaveFailures();
     UpdateApplyButton();
     return true;
 }

@@ -1,6 +1,7 @@
 #include "CSaveStateInDialog.h"
 
 #include "platform/Profile.h"
+#include "settings/StoredRect.h"
 
 #include <QAbstractButton>
 #include <QCheckBox>
@@ -106,29 +107,20 @@ void CSaveStateInDialog::Restore(const QString& dialogName) {
     const Profile& profile = Profile::Instance();
     const QString section = Section(dialogName);
     // 1. Where the dialog was and how big, unless that place is on no screen now.
-    if (m_dialog) {
-        const QStringList parts = profile.GetString(section, QStringLiteral("Position")).split(u',');
-        if (parts.size() == 4) {
-            int v[4];
-            bool good = true;
-            for (int i = 0; i < 4 && good; ++i) {
-                bool ok = false;
-                v[i] = parts.at(i).trimmed().toInt(&ok);
-                good = ok && v[i] != -1;
-            }
-            if (good && v[2] > 0 && v[3] > 0) {
-                if (OnSomeScreen(QRect(v[0], v[1], v[2], v[3])))
-                    m_dialog->move(v[0], v[1]);
-                // Never larger than the largest screen there is (a damaged or foreign value).
-                QSize most(v[2], v[3]);
-                QSize largest(0, 0);
-                for (const QScreen* screen : QGuiApplication::screens())
-                    largest = largest.expandedTo(screen->availableGeometry().size());
-                if (!largest.isEmpty())
-                    most = most.boundedTo(largest);
-                m_dialog->resize(most);
-            }
-        }
+    // Numbers beyond any screen are damage and are not used (nor summed into an overflow).
+    int v[4];
+    if (m_dialog && storedrect::ParseFour(profile.GetString(section, QStringLiteral("Position")), v) &&
+        v[0] != -1 && v[1] != -1 && v[2] > 0 && v[3] > 0) {
+        if (OnSomeScreen(QRect(v[0], v[1], v[2], v[3])))
+            m_dialog->move(v[0], v[1]);
+        // Never larger than the largest screen there is (a damaged or foreign value).
+        QSize most(v[2], v[3]);
+        QSize largest(0, 0);
+        for (const QScreen* screen : QGuiApplication::screens())
+            largest = largest.expandedTo(screen->availableGeometry().size());
+        if (!largest.isEmpty())
+            most = most.boundedTo(largest);
+        m_dialog->resize(most);
     }
     // 2. Column widths, up to the first one not stored.
     if (m_header) {

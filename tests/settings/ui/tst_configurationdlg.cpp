@@ -816,6 +816,16 @@ private slots:
         dlg.NameEdit()->setText("a=b");
         dlg.accept();
         QCOMPARE(m_prompt->asked.size(), 2);
+        // An extension list the file cannot hold: "|" ends it there, a line break ends the line.
+        dlg.NameEdit()->setText("문서2");
+        for (const char* list : {"doc|txt", "doc\ntxt", "doc\ttxt"}) {
+            dlg.ExtensionsEdit()->setText(QString::fromUtf8(list));
+            dlg.accept();
+            QCOMPARE(dlg.result(), int(QDialog::Rejected));
+        }
+        QCOMPARE(m_prompt->asked.size(), 5);
+        QVERIFY(m_prompt->asked.last().contains(u'|'));
+        dlg.ExtensionsEdit()->setText("doc;%1;%2");
         dlg.TypedColourEdit()->setText("#FF8000");
         QVERIFY(dlg.ApplyTypedColour());
         QCOMPARE(dlg.ColourButton()->Color(), QColor(255, 128, 0));
@@ -825,6 +835,7 @@ private slots:
         dlg.accept();
         QCOMPARE(dlg.result(), int(QDialog::Accepted));
         QCOMPARE(dlg.Entry().name, QString("문서2"));
+        QCOMPARE(dlg.Entry().extensions, QString("doc;%1;%2"));
         QCOMPARE(dlg.Entry().color, QColor(255, 128, 0));
         QCOMPARE(dlg.Entry().iconIndex, 0); // no icon chosen: none (never the optical drive's)
         // The fixed groups' extensions cannot be changed.

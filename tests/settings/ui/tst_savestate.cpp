@@ -72,6 +72,16 @@ void TestSaveState::positionOffEveryScreenIsSkipped() {
     big.Restore(QStringLiteral("Test"));
     QVERIFY(huge.width() <= QGuiApplication::primaryScreen()->availableGeometry().width());
     QVERIFY(huge.height() <= QGuiApplication::primaryScreen()->availableGeometry().height());
+    // Numbers whose sum leaves the int range (a damaged profile) are not used.
+    Profile::Instance().SetString(QStringLiteral("Settings\\Test"), QStringLiteral("Position"),
+                                  QStringLiteral("2147483647,2147483647,2147483647,2147483647"));
+    QDialog damaged;
+    damaged.move(10, 20);
+    damaged.resize(123, 45);
+    CSaveStateInDialog broken(&damaged);
+    broken.Restore(QStringLiteral("Test"));
+    QCOMPARE(damaged.pos(), QPoint(10, 20));
+    QCOMPARE(damaged.size(), QSize(123, 45));
     // Rubbish is ignored.
     Profile::Instance().SetString(QStringLiteral("Settings\\Test"), QStringLiteral("Position"),
                                   QStringLiteral("1,2,-1,4"));
